@@ -1,0 +1,52 @@
+#include "OstrelApplication.h"
+
+#include <QFont>
+#include <QMessageBox>
+
+#include <exception>
+
+OstrelApplication::OstrelApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(title());
+    setApplicationVersion(QStringLiteral(OSTREL_FILE_VERSION));
+    installFontSubstitutes();
+}
+
+QString OstrelApplication::title()
+{
+    return QStringLiteral("Ostrel-4.5 Programmer");
+}
+
+bool OstrelApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        showException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showException(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+void OstrelApplication::showException(const QString &what)
+{
+    QMessageBox::critical(activeWindow(), title(), what);
+}
+
+void installFontSubstitutes()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // Liberation Sans Narrow has the metrics of the narrow face the window was laid out with.
+    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
+                               {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial")});
+    const QStringList chineseFaces{QStringLiteral("Noto Sans CJK TC"),
+                                   QStringLiteral("AR PL UMing TW"),
+                                   QStringLiteral("Liberation Sans")};
+    QFont::insertSubstitutions(QStringLiteral("Microsoft JhengHei UI"), chineseFaces);
+    QFont::insertSubstitutions(QStringLiteral("微軟正黑體"), chineseFaces);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object: carries the title and shows any error that escapes an event
+// handler instead of ending the program.
+class OstrelApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    OstrelApplication(int &argc, char **argv);
+
+    static QString title();
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Shows an escaped error in a critical message box captioned with the title.
+    static void showException(const QString &what);
+};
+
+// Maps the form fonts to faces that exist on this system with the same metrics.
+void installFontSubstitutes();

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Draws the product logo (341 x 112, transparent) into resources/logo.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+convert -size 341x112 xc:none \
+    -fill '#0080FF' -stroke white -strokewidth 6 -draw 'roundrectangle 6,6 106,106 18,18' \
+    -fill none -stroke white -strokewidth 7 \
+    -draw 'arc 30,30 82,82 200,340' -draw 'arc 42,42 70,70 200,340' \
+    -fill white -stroke none -draw 'circle 56,62 56,69' \
+    -fill '#0080FF' -stroke none -font Liberation-Sans-Bold -pointsize 50 \
+    -draw "text 116,78 'OSTREL'" \
+    -define png:exclude-chunks=date,time -strip resources/logo.png

@@ -1,0 +1,3 @@
+#include "uutils.h"
+
+#include <gtest/gtest.h>
