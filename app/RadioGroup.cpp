@@ -87,7 +87,7 @@ void RadioGroup::placeButtons()
         QAbstractButton *radio = m_group->button(i);
         const int height = std::min(cellHeight, radio->sizeHint().height());
         radio->setGeometry(area.left() + column * cellWidth + 8,
-                           area.top() + row * cellHeight + (cellHeight - height) / 2,
-                           cellWidth - 8, height);
+                           area.top() + row * cellHeight + (cellHeight - height) / 2, cellWidth - 8,
+                           height);
     }
 }

@@ -44,7 +44,7 @@ TfmMsgBox::~TfmMsgBox()
     delete ui;
 }
 
-void TfmMsgBox::FormCreate() {}
+void TfmMsgBox::FormCreate() { }
 
 QString TfmMsgBox::text() const
 {

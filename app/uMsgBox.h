@@ -24,7 +24,7 @@ public:
     QString text() const;
 
     // Esc leaves the box open: only OK or the close box end it.
-    void reject() override {}
+    void reject() override { }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 
 TfmOstrelSetting *fmOstrelSetting = nullptr;
@@ -91,8 +91,8 @@ void TfmOstrelSetting::applyDesignLooks()
     ui->Panel4->setFont(versionFont);
 
     const QPixmap logo(QStringLiteral(":/logo.png"));
-    ui->Image1->setPixmap(logo.scaled(ui->Image1->size(), Qt::KeepAspectRatio,
-                                      Qt::SmoothTransformation));
+    ui->Image1->setPixmap(
+        logo.scaled(ui->Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     ui->rgModel->setColumns(2);
     ui->rgModel->setItems({QStringLiteral("Kelvo-433"), QStringLiteral("Kelvo-915")});
@@ -114,8 +114,8 @@ void TfmOstrelSetting::applyDesignLooks()
 void TfmOstrelSetting::connectHandlers()
 {
     connect(ui->rgModel, &RadioGroup::itemIndexChanged, this, &TfmOstrelSetting::rgModelClick);
-    for (QComboBox *combo : {ui->cbPort, ui->cbBaud, ui->cbData, ui->cbBaudN, ui->cbDataN,
-                             ui->cbFreq}) {
+    for (QComboBox *combo :
+         {ui->cbPort, ui->cbBaud, ui->cbData, ui->cbBaudN, ui->cbDataN, ui->cbFreq}) {
         connect(combo, &QComboBox::editTextChanged, this, [this, combo] { CheckValue(combo); });
     }
     connect(ui->edAddr, &QLineEdit::textChanged, this, [this] { CheckValue(ui->edAddr); });
@@ -138,10 +138,9 @@ void TfmOstrelSetting::FormCreate()
     setWindowTitle(title);
     ui->pnVersion->setText(QStringLiteral("Ver:") + Utils.GetAppVersion(3));
 
-    IniPropStorage1->IniFileName
-        = m_iniFileName.isEmpty()
-              ? ChangeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".ini"))
-              : m_iniFileName;
+    IniPropStorage1->IniFileName = m_iniFileName.isEmpty()
+        ? ChangeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".ini"))
+        : m_iniFileName;
     IniPropStorage1->IniSection = QStringLiteral("Last");
     IniPropStorage1->SessionProperties = sessionProperties;
 
@@ -181,9 +180,9 @@ void TfmOstrelSetting::cbPortEnter()
     ui->cbPort->setEditText(port);
 }
 
-void TfmOstrelSetting::btReadClick() {}
+void TfmOstrelSetting::btReadClick() { }
 
-void TfmOstrelSetting::btWriteClick() {}
+void TfmOstrelSetting::btWriteClick() { }
 
 void TfmOstrelSetting::btExitClick()
 {

@@ -184,7 +184,7 @@ QString TUtils::TraceFileName(bool perDay) const
 QString TUtils::TraceLine(const QString &text)
 {
     return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")) + u' '
-           + QString::number(freeHeapBytes()) + QChar(0xFF1A) + text + u' ';
+        + QString::number(freeHeapBytes()) + QChar(0xFF1A) + text + u' ';
 }
 
 void TUtils::Log(int32_t level, const QString &text, bool perDay)

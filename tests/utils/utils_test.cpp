@@ -68,7 +68,8 @@ TEST(StrToIntDef0, FollowsTheIntegerGrammar)
         {"minus zero", "-0", 0},
     };
     for (const IntCase &c : cases)
-        EXPECT_EQ(Utils.StrToIntDef0(c.text), c.expected) << c.name << ": \"" << c.text.toStdString() << '"';
+        EXPECT_EQ(Utils.StrToIntDef0(c.text), c.expected)
+            << c.name << ": \"" << c.text.toStdString() << '"';
 }
 
 TEST(IntToStrSafe, WritesPlainDecimal)
@@ -103,10 +104,18 @@ struct VersionCase
 TEST(GetAppVersion, CutsByPartsOnly)
 {
     const VersionCase cases[] = {
-        {"4.5.2.0", 4, "4.5.2.0"}, {"4.5.2.0", 5, "4.5.2.0"}, {"4.5.2.0", 3, "4.5.2"},
-        {"4.5.2.0", 2, "4.5"},     {"4.5.2.0", 1, "4"},       {"4.5.2.0", 0, "4"},
-        {"4.5", 3, "4"},           {"4.5", 2, ""},            {"4", 3, ""},
-        {"4", 1, ""},              {"4", 4, "4"},             {"", 3, ""},
+        {"4.5.2.0", 4, "4.5.2.0"},
+        {"4.5.2.0", 5, "4.5.2.0"},
+        {"4.5.2.0", 3, "4.5.2"},
+        {"4.5.2.0", 2, "4.5"},
+        {"4.5.2.0", 1, "4"},
+        {"4.5.2.0", 0, "4"},
+        {"4.5", 3, "4"},
+        {"4.5", 2, ""},
+        {"4", 3, ""},
+        {"4", 1, ""},
+        {"4", 4, "4"},
+        {"", 3, ""},
     };
     for (const VersionCase &c : cases)
         EXPECT_EQ(TUtils::CutVersion(c.version, c.parts), c.expected)
@@ -118,8 +127,10 @@ TEST(GetAppVersion, CutsByPartsOnly)
 
 TEST(ChangeFileExt, ReplacesOnlyTheNamesExtension)
 {
-    EXPECT_EQ(ChangeFileExt("/opt/ostrel/ostrel-programmer", ".ini"), "/opt/ostrel/ostrel-programmer.ini");
-    EXPECT_EQ(ChangeFileExt("/opt/v4.5/ostrel-programmer", ".ini"), "/opt/v4.5/ostrel-programmer.ini");
+    EXPECT_EQ(ChangeFileExt("/opt/ostrel/ostrel-programmer", ".ini"),
+              "/opt/ostrel/ostrel-programmer.ini");
+    EXPECT_EQ(ChangeFileExt("/opt/v4.5/ostrel-programmer", ".ini"),
+              "/opt/v4.5/ostrel-programmer.ini");
     EXPECT_EQ(ChangeFileExt("C:\\v4.5\\Ostrel.exe", ".ini"), "C:\\v4.5\\Ostrel.ini");
     EXPECT_EQ(ChangeFileExt("/a/b.c.exe", ".log"), "/a/b.c.log");
 }

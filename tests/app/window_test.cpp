@@ -1,0 +1,374 @@
+#include "OstrelApplication.h"
+#include "RadioGroup.h"
+#include "uMsgBox.h"
+#include "uOstrelSetting.h"
+#include "uutils.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Offset of a group box's client area: the layout places its children below the caption.
+constexpr QPoint groupClient(2, 18);
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TfmOstrelSetting>(nullptr, dir.filePath("absent.ini"));
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    template<typename T = QWidget>
+    T *get(const char *name) const
+    {
+        T *widget = form->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QComboBox *combo(const char *name) const { return get<QComboBox>(name); }
+    QLineEdit *address() const { return get<QLineEdit>("edAddr"); }
+
+    static QStringList items(const QComboBox *box)
+    {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TfmOstrelSetting> form;
+};
+
+struct Placement
+{
+    const char *name;
+    const char *parent;
+    QRect geometry;
+    QString caption;
+};
+
+TEST_F(WindowTest, ComponentsArePlacedAsDesigned)
+{
+    const QRect any;
+    const Placement table[] = {
+        {"pnProgram", "fmOstrelSetting", {0, 0, 424, 50}, "Ostrel-4.5 Programmer"},
+        {"Panel4", "pnProgram", {350, 1, 73, 48}, {}},
+        {"pnVersion", "Panel4", {0, 26, 73, 22}, "Ver:4.5.2"},
+        {"Image1", "Panel4", {4, 0, 69, 26}, {}},
+        {"Panel6", "fmOstrelSetting", {0, 50, 424, 46}, {}},
+        {"Label1", "Panel6", {16, 12, -1, -1}, "Current Parm. :"},
+        {"cbPort", "Panel6", {112, 8, 77, 28}, "COM1"},
+        {"cbBaud", "Panel6", {204, 8, 69, 28}, "9600"},
+        {"cbData", "Panel6", {288, 8, 57, 28}, "8E1"},
+        {"Panel2", "fmOstrelSetting", {0, 96, 424, 174}, {}},
+        {"Panel3", "Panel2", {1, 1, 422, 172}, {}},
+        {"rgModel", "Panel3", {68, -2, 298, 49}, "Select Model"},
+        {"GroupBox1", "Panel3", {16, 52, 180, 110}, "Modbus Parm."},
+        {"cbBaudN", "GroupBox1", QRect(QPoint(87, 8) + groupClient, QSize(68, 28)), "9600"},
+        {"cbDataN", "GroupBox1", QRect(QPoint(87, 48) + groupClient, QSize(68, 28)), "8E1"},
+        {"Label2", "GroupBox1", QRect(QPoint(24, 12) + groupClient, QSize(-1, -1)), "BAUD :"},
+        {"Label3", "GroupBox1", QRect(QPoint(24, 48) + groupClient, QSize(-1, -1)), "Data :"},
+        {"GroupBox2", "Panel3", {204, 52, 201, 110}, "Ostrel Parm."},
+        {"cbFreq", "GroupBox2", QRect(QPoint(92, 8) + groupClient, QSize(56, 28)), "410"},
+        {"edAddr", "GroupBox2", QRect(QPoint(92, 47) + groupClient, QSize(56, 28)), "0"},
+        {"Label4", "GroupBox2", QRect(QPoint(20, 12) + groupClient, QSize(-1, -1)), "Frequency :"},
+        {"Label5", "GroupBox2", QRect(QPoint(20, 51) + groupClient, QSize(-1, -1)), "Address  :"},
+        {"Label6", "GroupBox2", QRect(QPoint(156, 12) + groupClient, QSize(-1, -1)), "MHz"},
+        {"Panel5", "fmOstrelSetting", {0, 270, 424, 79}, {}},
+        {"btRead", "Panel5", {56, 24, 75, 30}, "Read"},
+        {"btWrite", "Panel5", {168, 24, 75, 30}, "Write"},
+        {"btExit", "Panel5", {284, 24, 75, 30}, "Exit"},
+    };
+    Q_UNUSED(any);
+    for (const Placement &p : table) {
+        QWidget *w = get(p.name);
+        if (!w)
+            continue;
+        EXPECT_EQ(w->parentWidget()->objectName(), p.parent) << p.name;
+        EXPECT_EQ(w->pos(), p.geometry.topLeft()) << p.name;
+        if (p.geometry.width() > 0)
+            EXPECT_EQ(w->size(), p.geometry.size()) << p.name;
+        else // a label is sized to its caption, which must not be clipped
+            EXPECT_GE(w->width(), w->sizeHint().width()) << p.name;
+        QString caption;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            caption = label->text();
+        else if (auto *box = qobject_cast<QComboBox *>(w))
+            caption = box->currentText();
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            caption = edit->text();
+        else if (auto *button = qobject_cast<QPushButton *>(w))
+            caption = button->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            caption = group->title();
+        EXPECT_EQ(caption, p.caption) << p.name;
+    }
+}
+
+TEST_F(WindowTest, WindowIsFixedWithTitleAndPosition)
+{
+    EXPECT_EQ(form->objectName(), "fmOstrelSetting");
+    EXPECT_EQ(form->windowTitle(), "Ostrel-4.5 Programmer");
+    EXPECT_EQ(form->size(), QSize(424, 349));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(form->pos(), QPoint(534, 267));
+}
+
+TEST_F(WindowTest, FontsAndColoursFollowTheDesign)
+{
+    // The narrow face must really be there, or captions are laid out wider than designed.
+    EXPECT_EQ(QFontInfo(get("Label1")->font()).family(), "Liberation Sans Narrow");
+    EXPECT_EQ(form->font().pixelSize(), 15);
+    EXPECT_EQ(get("pnProgram")->font().pixelSize(), 21);
+    EXPECT_EQ(get("pnVersion")->font().pixelSize(), 13);
+    EXPECT_EQ(get("pnProgram")->palette().color(QPalette::Window), QColor(0, 128, 255));
+    EXPECT_EQ(get("pnProgram")->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(get("pnVersion")->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(get("Label1")->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    const QPixmap logo = get<QLabel>("Image1")->pixmap();
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(logo.width(), 69); // 341 x 112 kept in proportion
+    EXPECT_NEAR(logo.height(), 69 * 112 / 341, 1);
+}
+
+TEST_F(WindowTest, ListsAndDefaults)
+{
+    const QStringList bauds{"9600", "19200", "38400"};
+    const QStringList formats{"8E1", "8N1"};
+    EXPECT_EQ(items(combo("cbBaud")), bauds);
+    EXPECT_EQ(items(combo("cbBaudN")), bauds);
+    EXPECT_EQ(items(combo("cbData")), formats);
+    EXPECT_EQ(items(combo("cbDataN")), formats);
+    EXPECT_EQ(items(combo("cbPort")), QStringList{"COM1"});
+    EXPECT_EQ(combo("cbFreq")->count(), 32);
+    EXPECT_EQ(combo("cbFreq")->itemText(0), "410");
+    EXPECT_EQ(combo("cbFreq")->itemText(31), "441");
+
+    auto *model = get<RadioGroup>("rgModel");
+    EXPECT_EQ(model->items(), (QStringList{"Kelvo-433", "Kelvo-915"}));
+    EXPECT_EQ(model->itemIndex(), 0);
+    EXPECT_EQ(model->columns(), 2);
+
+    for (QComboBox *box : form->findChildren<QComboBox *>()) {
+        EXPECT_TRUE(box->isEditable()) << box->objectName().toStdString();
+        EXPECT_EQ(box->insertPolicy(), QComboBox::NoInsert) << box->objectName().toStdString();
+        ASSERT_NE(box->completer(), nullptr);
+        EXPECT_EQ(box->completer()->completionMode(), QCompleter::InlineCompletion);
+    }
+}
+
+TEST_F(WindowTest, TabVisitsFieldsInDesignOrder)
+{
+    const QStringList expected{"cbBaudN",       "cbDataN", "edAddr",  "cbFreq",
+                               "rgModel_item0", "btRead",  "btWrite", "btExit",
+                               "cbPort",        "cbBaud",  "cbData",  "cbBaudN"};
+    combo("cbBaudN")->setFocus(Qt::TabFocusReason);
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    auto owner = [](QWidget *w) {
+        // An editable combo's focus lands on its line edit.
+        while (w && w->objectName().isEmpty())
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    visited = {owner(QApplication::focusWidget())};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << owner(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, expected);
+}
+
+TEST_F(WindowTest, EnterInAFieldPressesReadWithoutTouchingLists)
+{
+    QSignalSpy read(get<QPushButton>("btRead"), &QPushButton::clicked);
+    const char *fields[] = {"edAddr", "cbPort", "cbBaud", "cbData", "cbBaudN", "cbDataN", "cbFreq"};
+    int presses = 0;
+    for (const char *name : fields) {
+        QWidget *field = get(name);
+        field->setFocus(Qt::TabFocusReason);
+        if (auto *box = qobject_cast<QComboBox *>(field))
+            box->setEditText("77");
+        const int countBefore
+            = qobject_cast<QComboBox *>(field) ? qobject_cast<QComboBox *>(field)->count() : 0;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(read.count(), ++presses) << name;
+        if (auto *box = qobject_cast<QComboBox *>(field)) {
+            EXPECT_EQ(box->count(), countBefore) << name;
+            EXPECT_EQ(box->currentText(), "77") << name;
+        }
+    }
+    get("rgModel_item0")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(read.count(), ++presses) << "model selector";
+}
+
+TEST_F(WindowTest, EnterOnAButtonPressesThatButton)
+{
+    QSignalSpy read(get<QPushButton>("btRead"), &QPushButton::clicked);
+    QSignalSpy write(get<QPushButton>("btWrite"), &QPushButton::clicked);
+    get("btWrite")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(write.count(), 1);
+    EXPECT_EQ(read.count(), 0);
+
+    get("btRead")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(read.count(), 1);
+}
+
+TEST_F(WindowTest, EscapeDoesNothing)
+{
+    QSignalSpy read(get<QPushButton>("btRead"), &QPushButton::clicked);
+    for (const char *name : {"edAddr", "cbPort", "btExit"}) {
+        get(name)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(read.count(), 0);
+    EXPECT_EQ(address()->text(), "0");
+}
+
+TEST_F(WindowTest, ExitClosesTheWindow)
+{
+    QTest::mouseClick(get("btExit"), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(WindowTest, ModelChoosesTheFrequencyBand)
+{
+    auto *model = get<RadioGroup>("rgModel");
+    QComboBox *freq = combo("cbFreq");
+
+    QTest::mouseClick(model->button(1), Qt::LeftButton);
+    EXPECT_EQ(model->itemIndex(), 1);
+    EXPECT_EQ(freq->count(), 32);
+    EXPECT_EQ(freq->itemText(0), "900");
+    EXPECT_EQ(freq->itemText(31), "931");
+    EXPECT_EQ(freq->currentText(), "900");
+
+    freq->setEditText("925");
+    QTest::mouseClick(model->button(0), Qt::LeftButton);
+    EXPECT_EQ(freq->itemText(0), "410");
+    EXPECT_EQ(freq->currentText(), "410");
+
+    model->setItemIndex(-1); // none selected means the 900 MHz band
+    EXPECT_EQ(model->itemIndex(), -1);
+    EXPECT_EQ(freq->itemText(0), "900");
+    EXPECT_EQ(freq->currentText(), "900");
+
+    model->setItemIndex(5); // outside the items: refused
+    EXPECT_EQ(model->itemIndex(), -1);
+}
+
+TEST_F(WindowTest, AddressIsAlwaysCanonical)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"65536", "65535"},   {"-1", "0"},    {"", "0"},    {"abc", "0"},       {"-5", "0"},
+        {"007", "7"},         {"$1F", "31"},  {"12 ", "0"}, {"65535", "65535"}, {"$FFFFFFFF", "0"},
+        {"99999999999", "0"}, {"  42", "42"},
+    };
+    for (const Case &c : cases) {
+        address()->setText(c.typed);
+        EXPECT_EQ(address()->text(), c.expected) << '"' << c.typed << '"';
+    }
+
+    // Typing goes through the same rule key by key.
+    address()->setFocus(Qt::TabFocusReason);
+    address()->selectAll();
+    QTest::keyClicks(address(), "70000");
+    EXPECT_EQ(address()->text(), "65535");
+}
+
+TEST_F(WindowTest, OtherFieldsAcceptAnyText)
+{
+    for (const char *name : {"cbPort", "cbBaud", "cbData", "cbBaudN", "cbDataN", "cbFreq"}) {
+        combo(name)->setEditText(QStringLiteral("anything ü"));
+        EXPECT_EQ(combo(name)->currentText(), QStringLiteral("anything ü")) << name;
+    }
+}
+
+TEST_F(WindowTest, PortListRefillsOnlyWhenTheFieldIsEntered)
+{
+    QComboBox *port = combo("cbPort");
+    port->setEditText("/tmp/typed-by-hand");
+    port->addItem("MARKER");
+
+    // Focus coming back from the list or from another window is not an entry.
+    for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent back(QEvent::FocusIn, reason);
+        QApplication::sendEvent(port, &back);
+        EXPECT_TRUE(items(port).contains("MARKER"));
+    }
+
+    get("cbBaud")->setFocus(Qt::TabFocusReason);
+    port->setFocus(Qt::TabFocusReason);
+    QStringList machinePorts;
+    Utils.ListComPorts(machinePorts);
+    machinePorts.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(items(port), machinePorts);
+    EXPECT_EQ(port->currentText(), "/tmp/typed-by-hand");
+}
+
+// An object whose event handler fails, standing in for a handler that meets a platform error.
+class Thrower : public QObject
+{
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("device table unreadable");
+        return QObject::event(e);
+    }
+};
+
+TEST(Application, EscapedErrorIsShownAndTheProgramGoesOn)
+{
+    QString caption;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    Thrower thrower;
+    QEvent event(QEvent::User);
+    QApplication::sendEvent(&thrower, &event);
+    EXPECT_EQ(caption, "Ostrel-4.5 Programmer");
+    EXPECT_EQ(text, "device table unreadable");
+
+    bool stillRunning = false;
+    QTimer::singleShot(0, [&] { stillRunning = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stillRunning);
+}
+
+} // namespace
