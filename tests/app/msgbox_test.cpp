@@ -1,6 +1,8 @@
 #include "OstrelApplication.h"
 #include "uMsgBox.h"
 
+#include "qt_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>

@@ -4,6 +4,8 @@
 #include "uOstrelSetting.h"
 #include "uutils.h"
 
+#include "qt_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>

@@ -1,5 +1,7 @@
 #include "uutils.h"
 
+#include "qt_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
