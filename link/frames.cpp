@@ -57,6 +57,38 @@ ReplyFields decodeReply(const QByteArray &reply)
             byteAt(reply, ReplyChannelPos)};
 }
 
+bool isReadRequest(const QByteArray &bytes)
+{
+    return bytes == readRequest();
+}
+
+bool isWriteRequest(const QByteArray &bytes)
+{
+    return bytes.size() == WriteRequestLength && bytes.startsWith(header());
+}
+
+WriteFields decodeWriteRequest(const QByteArray &request)
+{
+    const int formatBaud = byteAt(request, WriteFormatBaudPos);
+    return {byteAt(request, WriteAddressHighPos) * HighByteFactor
+                + byteAt(request, WriteAddressLowPos),
+            byteAt(request, WriteChannelPos), formatBaud >> FormatIndexShift,
+            formatBaud & BaudIndexMask};
+}
+
+QByteArray reply(int address, int channelIndex, uint8_t lastByte)
+{
+    const auto address16 = uint16_t(address);
+    QByteArray bytes;
+    bytes.append(char(ReplyMarker0));
+    bytes.append(char(ReplyMarker1));
+    bytes.append(char(Utils.HiByte(address16)));
+    bytes.append(char(Utils.LoByte(address16)));
+    bytes.append(char(channelIndex & ByteMask));
+    bytes.append(char(lastByte));
+    return bytes;
+}
+
 int indexOfText(const QStringList &list, const QString &text)
 {
     for (int i = 0; i < list.size(); ++i) {

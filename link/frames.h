@@ -65,6 +65,22 @@ struct ReplyFields
 // as 0.
 ReplyFields decodeReply(const QByteArray &reply);
 
+// The device's side of the wire: the simulated device builds replies and reads write requests
+// with these.
+bool isReadRequest(const QByteArray &bytes);
+bool isWriteRequest(const QByteArray &bytes);
+
+struct WriteFields
+{
+    int address = 0;
+    int channelIndex = 0;
+    int formatIndex = 0;
+    int baudIndex = 0;
+};
+
+WriteFields decodeWriteRequest(const QByteArray &request);
+QByteArray reply(int address, int channelIndex, uint8_t lastByte);
+
 // Position of text in list ignoring letter case, -1 when absent.
 int indexOfText(const QStringList &list, const QString &text);
 

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// A configuration device on the slave side of a pseudo-terminal. It judges every frame by the
+// line settings the program really put on the line, as a device on a wire would.
+namespace Devsim {
+
+inline const QString Format8E1 = QStringLiteral("8E1");
+inline const QString Format8N1 = QStringLiteral("8N1");
+// The device's speeds and formats in the order of their indices in a write request.
+inline const QList<int> Bauds = {9600, 19200, 38400};
+inline const QStringList Formats = {Format8E1, Format8N1};
+
+// How a frame travelled: speed and character format ("8E1", "8N1", "8O1", "8N2"...).
+struct LineSettings
+{
+    int baud = 0;
+    QString format;
+
+    QString text() const { return QStringLiteral("%1 %2").arg(baud).arg(format); }
+    bool operator==(const LineSettings &) const = default;
+};
+
+struct DeviceSettings
+{
+    int baud = 19200;
+    QString format = Format8N1;
+    int address = 0;
+    // Sent back as is, so values outside the 32 channels can be simulated too.
+    int channel = 0;
+
+    LineSettings line() const { return {baud, format}; }
+};
+
+// How the device answers a read request it accepts.
+struct Mode
+{
+    enum class Kind { Ok, Silent, WrongMarker, Short, Late, Noise, Hangup };
+
+    static constexpr int DefaultNoiseBytes = 32;
+
+    Kind kind = Kind::Ok;
+    // Late: delay in ms. Noise: bytes per burst. Hangup: frames before the line goes dead.
+    int value = 0;
+
+    // "ok", "silent", "wrong-marker", "short", "late=MS", "noise", "noise=BYTES", "hangup=N".
+    static std::optional<Mode> parse(const QString &text);
+    QString text() const;
+};
+
+struct FrameRecord
+{
+    enum class Action {
+        Answered, // a reply (in the current mode's shape) was sent or scheduled
+        Silent, // a read request it accepted but did not answer (silent mode)
+        Applied, // a write request it took
+        Rejected, // a write request under its settings with an index it has no entry for
+        Ignored, // a frame under other line settings
+        NotAFrame, // bytes that are neither request
+    };
+
+    QDateTime time;
+    QByteArray bytes;
+    LineSettings line;
+    Action action = Action::Ignored;
+    // Everything sent in response, noise included.
+    QByteArray sent;
+    QString note;
+
+    QString logLine() const;
+};
+
+class DeviceSimulator
+{
+public:
+    // Bytes that follow each other closer than this belong to one frame.
+    static constexpr int FrameGapMs = 20;
+    // Byte 5 of a reply; the program does not read it.
+    static constexpr uint8_t ReplyTrailer = 0xA5;
+    static constexpr int ShortReplyLength = 3;
+    static constexpr char WrongMarker1 = char(0x52);
+
+    explicit DeviceSimulator(const DeviceSettings &settings = {}, const Mode &mode = {});
+    ~DeviceSimulator();
+
+    DeviceSimulator(const DeviceSimulator &) = delete;
+    DeviceSimulator &operator=(const DeviceSimulator &) = delete;
+
+    // Opens the pseudo-terminal and starts answering; on failure errorText says why.
+    bool start(QString *errorText = nullptr);
+    void stop();
+
+    // The slave side, the path the program opens.
+    QString portPath() const { return m_portPath; }
+
+    void setMode(const Mode &mode);
+    DeviceSettings settings() const;
+    QList<FrameRecord> frames() const;
+    void clearFrames();
+    // Waits until at least count frames have been handled; false after timeoutMs.
+    bool waitForFrames(int count, int timeoutMs) const;
+    // Called with each frame's log line, from the device's own thread.
+    void setLogSink(std::function<void(const QString &)> sink);
+
+    // Puts bytes on the line toward the program at once, as a device would babble.
+    void inject(const QByteArray &bytes);
+    // Bytes that reached the port but are still waiting for the program to read them.
+    int queuedTowardProgram() const;
+    bool hungUp() const;
+
+private:
+    struct Pending
+    {
+        std::chrono::steady_clock::time_point due;
+        QByteArray bytes;
+    };
+
+    void run();
+    void handleFrame();
+    FrameRecord judge(const QByteArray &bytes, const LineSettings &line);
+    QByteArray noiseBytes(int count);
+    void queueOutput(const QByteArray &bytes, int delayMs);
+    void flushDueOutput();
+    void hangUp();
+    void wake();
+    LineSettings currentLine() const;
+
+    DeviceSettings m_settings;
+    Mode m_mode;
+    QString m_portPath;
+    int m_masterFd = -1;
+    // Held open so the line stays up between the program's openings, and to read its settings.
+    int m_slaveFd = -1;
+    int m_wakeFds[2] = {-1, -1};
+    std::thread m_thread;
+    bool m_stopping = false;
+    bool m_hungUp = false;
+
+    QByteArray m_frame;
+    QDateTime m_frameTime;
+    LineSettings m_frameLine;
+    std::chrono::steady_clock::time_point m_lastByte;
+    std::deque<Pending> m_output;
+    int m_framesSeen = 0;
+    uint32_t m_noiseState = 0x2545F491;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_framesChanged;
+    QList<FrameRecord> m_records;
+    std::function<void(const QString &)> m_logSink;
+};
+
+} // namespace Devsim

@@ -1,0 +1,154 @@
+#include "DeviceSimulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int UsageError = 2;
+constexpr int StartError = 1;
+constexpr int MaxAddress = 65535;
+constexpr int MaxChannel = 255;
+
+int fail(int code, const QString &text)
+{
+    std::fprintf(stderr, "ostrel-devsim: %s\n", qPrintable(text));
+    return code;
+}
+
+std::optional<int> numberIn(const QString &text, int low, int high)
+{
+    bool isNumber = false;
+    const int value = text.toInt(&isNumber);
+    if (!isNumber || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+void writeLine(std::FILE *stream, const QString &line)
+{
+    std::fprintf(stream, "%s\n", qPrintable(line));
+    std::fflush(stream);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ostrel-devsim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A simulated Ostrel-4.5 device on a pseudo-terminal. Prints the port path on the first "
+        "line of its output and runs until interrupted."));
+    parser.addHelpOption();
+    const QCommandLineOption baudOption(QStringLiteral("baud"),
+                                        QStringLiteral("Line speed: 9600, 19200 or 38400."),
+                                        QStringLiteral("baud"), QStringLiteral("19200"));
+    const QCommandLineOption formatOption(QStringLiteral("format"),
+                                          QStringLiteral("Character format: 8E1 or 8N1."),
+                                          QStringLiteral("format"), Devsim::Format8N1);
+    const QCommandLineOption addressOption(QStringLiteral("address"),
+                                           QStringLiteral("Radio address, 0 to 65535."),
+                                           QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption channelOption(
+        QStringLiteral("channel"),
+        QStringLiteral("Radio channel index (0 to 31; up to 255 sent as is)."), QStringLiteral("N"),
+        QStringLiteral("0"));
+    const QCommandLineOption linkOption(
+        QStringLiteral("link"), QStringLiteral("Make a symbolic link to the port at this path."),
+        QStringLiteral("path"));
+    const QCommandLineOption modeOption(
+        QStringLiteral("mode"),
+        QStringLiteral("ok, silent, wrong-marker, short, late=MS, noise[=BYTES] or hangup=N."),
+        QStringLiteral("mode"), QStringLiteral("ok"));
+    const QCommandLineOption logOption(
+        QStringLiteral("log"),
+        QStringLiteral("Append the frame log to this file instead of standard output."),
+        QStringLiteral("file"));
+    parser.addOptions({baudOption, formatOption, addressOption, channelOption, linkOption,
+                       modeOption, logOption});
+    parser.process(app);
+
+    Devsim::DeviceSettings settings;
+    const std::optional<int> baud = numberIn(parser.value(baudOption), 0, INT_MAX);
+    if (!baud || !Devsim::Bauds.contains(*baud))
+        return fail(UsageError, QStringLiteral("--baud must be 9600, 19200 or 38400"));
+    settings.baud = *baud;
+    settings.format = parser.value(formatOption);
+    if (!Devsim::Formats.contains(settings.format))
+        return fail(UsageError, QStringLiteral("--format must be 8E1 or 8N1"));
+    const std::optional<int> address = numberIn(parser.value(addressOption), 0, MaxAddress);
+    if (!address)
+        return fail(UsageError, QStringLiteral("--address must be 0 to 65535"));
+    settings.address = *address;
+    const std::optional<int> channel = numberIn(parser.value(channelOption), 0, MaxChannel);
+    if (!channel)
+        return fail(UsageError, QStringLiteral("--channel must be 0 to 255"));
+    settings.channel = *channel;
+    const std::optional<Devsim::Mode> mode = Devsim::Mode::parse(parser.value(modeOption));
+    if (!mode)
+        return fail(UsageError, QStringLiteral("unknown --mode %1").arg(parser.value(modeOption)));
+
+    QFile logFile(parser.value(logOption));
+    if (parser.isSet(logOption) && !logFile.open(QIODevice::Append | QIODevice::Text))
+        return fail(
+            StartError,
+            QStringLiteral("cannot write %1: %2").arg(logFile.fileName(), logFile.errorString()));
+
+    // The device thread inherits this mask, so the signals reach only the wait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    Devsim::DeviceSimulator device(settings, *mode);
+    const auto log = [&](const QString &line) {
+        if (logFile.isOpen()) {
+            logFile.write(line.toUtf8() + '\n');
+            logFile.flush();
+        } else {
+            writeLine(stdout, line);
+        }
+    };
+    QString error;
+    if (!device.start(&error))
+        return fail(StartError, error);
+
+    const QString linkPath = parser.value(linkOption);
+    if (!linkPath.isEmpty()) {
+        const QFileInfo existing(linkPath);
+        // Only a link of an earlier run is replaced; a file at that path is left alone.
+        if (existing.isSymLink())
+            QFile::remove(linkPath);
+        QDir().mkpath(existing.absolutePath());
+        if (!QFile::link(device.portPath(), linkPath))
+            return fail(StartError, QStringLiteral("cannot make the link %1").arg(linkPath));
+    }
+
+    writeLine(stdout, device.portPath());
+    log(QStringLiteral("%1  listening at %2, address %3, channel %4, mode %5%6")
+            .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), settings.line().text())
+            .arg(settings.address)
+            .arg(settings.channel)
+            .arg(mode->text(),
+                 linkPath.isEmpty() ? QString() : QStringLiteral(", link %1").arg(linkPath)));
+    device.setLogSink(log);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+
+    device.stop();
+    if (!linkPath.isEmpty() && QFileInfo(linkPath).symLinkTarget() == device.portPath())
+        QFile::remove(linkPath);
+    return 0;
+}
