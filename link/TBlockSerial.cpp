@@ -128,11 +128,22 @@ void TBlockSerial::open(const QString &portName)
 
     m_port.setPortName(m_devicePath);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        // Access was checked above, so a refusal now means another program holds the port.
-        const Failure failure = m_port.error() == QSerialPort::DeviceNotFoundError
-            ? Failure::NotFound
-            : m_port.error() == QSerialPort::PermissionError ? Failure::Busy
-                                                             : Failure::Other;
+        // Access was checked above, so a refusal now means another program holds the port; a
+        // device whose line settings cannot be read is no serial port.
+        Failure failure = Failure::Other;
+        switch (m_port.error()) {
+        case QSerialPort::DeviceNotFoundError:
+            failure = Failure::NotFound;
+            break;
+        case QSerialPort::PermissionError:
+            failure = Failure::Busy;
+            break;
+        case QSerialPort::UnsupportedOperationError:
+            failure = Failure::NotATerminal;
+            break;
+        default:
+            break;
+        }
         failOpen(failure, m_port.errorString());
         return;
     }

@@ -232,11 +232,11 @@ void DeviceSimulator::setLogSink(std::function<void(const QString &)> sink)
     m_logSink = std::move(sink);
 }
 
-void DeviceSimulator::inject(const QByteArray &bytes)
+void DeviceSimulator::inject(const QByteArray &bytes, int delayMs)
 {
     {
         std::lock_guard lock(m_mutex);
-        queueOutput(bytes, 0);
+        queueOutput(bytes, delayMs);
     }
     wake();
 }

@@ -113,8 +113,8 @@ public:
     // Called with each frame's log line, from the device's own thread.
     void setLogSink(std::function<void(const QString &)> sink);
 
-    // Puts bytes on the line toward the program at once, as a device would babble.
-    void inject(const QByteArray &bytes);
+    // Puts bytes on the line toward the program after delayMs, as a device might babble.
+    void inject(const QByteArray &bytes, int delayMs = 0);
     // Bytes that reached the port but are still waiting for the program to read them.
     int queuedTowardProgram() const;
     bool hungUp() const;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DeviceSimulator.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace DevsimTest {
+
+// Long enough for a loaded machine; waits end as soon as their condition holds.
+constexpr int PatienceMs = 5000;
+constexpr int PollStepMs = 5;
+
+inline QByteArray bytes(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+// The tests that look at parity need the preload that ctest puts in front of them.
+inline bool parityPreloadActive()
+{
+    return ::dlsym(RTLD_DEFAULT, "ostrel_parity_preload_active") != nullptr;
+}
+
+template<typename Condition>
+bool waitUntil(Condition condition, int timeoutMs = PatienceMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(PollStepMs);
+    }
+    return true;
+}
+
+inline Devsim::DeviceSettings deviceAt(int baud, const QString &format, int address = 258,
+                                       int channel = 5)
+{
+    Devsim::DeviceSettings settings;
+    settings.baud = baud;
+    settings.format = format;
+    settings.address = address;
+    settings.channel = channel;
+    return settings;
+}
+
+} // namespace DevsimTest

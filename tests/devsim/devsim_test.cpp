@@ -1,0 +1,229 @@
+#include "DevsimTestSupport.h"
+#include "TBlockSerial.h"
+#include "frames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace DevsimTest;
+
+namespace {
+
+// A window long enough to hear an answer that is coming; silence is only ever judged this way.
+constexpr int ListenMs = 400;
+constexpr int CollectMs = 800;
+constexpr int OneMiB = 1 << 20;
+constexpr int TerminateMs = 5000;
+
+const QList<std::pair<int, QString>> allPairs = {
+    {9600, Devsim::Format8E1},  {9600, Devsim::Format8N1},  {19200, Devsim::Format8E1},
+    {19200, Devsim::Format8N1}, {38400, Devsim::Format8E1}, {38400, Devsim::Format8N1},
+};
+
+void configureAt(TBlockSerial &serial, int baud, const QString &format)
+{
+    serial.configure(baud, Frames::DataBits, Frames::parityFor(format), Frames::StopBits, false,
+                     false);
+}
+
+// Everything the device sends within CollectMs after a read request at its own settings.
+QByteArray answerToReadRequest(Devsim::DeviceSimulator &device, int expectedBytes)
+{
+    TBlockSerial serial;
+    serial.open(device.portPath());
+    configureAt(serial, device.settings().baud, device.settings().format);
+    serial.setReceiveTimeout(CollectMs);
+    serial.send(Frames::readRequest());
+    // Asking for more than can come makes receive gather until its limit.
+    return serial.receive(expectedBytes + 1);
+}
+
+bool containsReplyMarkers(const QByteArray &bytes)
+{
+    return bytes.contains(QByteArray::fromHex("D451"));
+}
+
+class DeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(parityPreloadActive())
+            << "run through ctest, which preloads the parity library (LD_PRELOAD)";
+        QString error;
+        ASSERT_TRUE(device.start(&error)) << error.toStdString();
+    }
+
+    Devsim::DeviceSimulator device{deviceAt(19200, Devsim::Format8N1, 258, 5)};
+};
+
+TEST_F(DeviceTest, ModesShapeTheAnswer)
+{
+    const QByteArray reply = bytes("D451010205A5");
+    const struct
+    {
+        const char *mode;
+        QByteArray expected;
+    } rows[] = {
+        {"ok", reply},
+        {"silent", {}},
+        {"wrong-marker", bytes("D452010205A5")},
+        {"short", bytes("D45101")},
+        {"late=150", reply},
+        {"hangup=1", {}},
+    };
+    for (const auto &row : rows) {
+        const std::optional<Devsim::Mode> mode = Devsim::Mode::parse(QString::fromLatin1(row.mode));
+        ASSERT_TRUE(mode) << row.mode;
+        device.setMode(*mode);
+        EXPECT_EQ(answerToReadRequest(device, Frames::ReplyLength), row.expected) << row.mode;
+    }
+    EXPECT_TRUE(device.hungUp());
+    EXPECT_FALSE(QFileInfo::exists(device.portPath())) << "the port outlived the hang-up";
+}
+
+TEST_F(DeviceTest, NoiseComesBeforeTheReplyAndNeverLooksLikeOne)
+{
+    const int sizes[] = {Devsim::Mode::DefaultNoiseBytes, OneMiB};
+    for (const int size : sizes) {
+        device.setMode({Devsim::Mode::Kind::Noise, size});
+        const QByteArray received = answerToReadRequest(device, size + Frames::ReplyLength);
+        ASSERT_EQ(received.size(), size + Frames::ReplyLength) << size;
+        EXPECT_FALSE(containsReplyMarkers(received.left(size))) << size;
+        EXPECT_EQ(received.right(Frames::ReplyLength), bytes("D451010205A5")) << size;
+    }
+    EXPECT_EQ(Devsim::Mode::parse(QStringLiteral("noise"))->value, Devsim::Mode::DefaultNoiseBytes);
+}
+
+TEST_F(DeviceTest, WriteRequestTakenOnlyUnderItsOwnSettings)
+{
+    using Action = Devsim::FrameRecord::Action;
+    const struct
+    {
+        const char *name;
+        int baud;
+        QString format;
+        QByteArray request;
+        Action action;
+        Devsim::DeviceSettings after;
+    } rows[] = {
+        {"other speed", 9600, Devsim::Format8N1, Frames::writeRequest(1000, 7, 0, 2),
+         Action::Ignored, deviceAt(19200, Devsim::Format8N1, 258, 5)},
+        {"other parity", 19200, Devsim::Format8E1, Frames::writeRequest(1000, 7, 0, 2),
+         Action::Ignored, deviceAt(19200, Devsim::Format8N1, 258, 5)},
+        {"baud not listed", 19200, Devsim::Format8N1, Frames::writeRequest(1000, 7, 0, -1),
+         Action::Rejected, deviceAt(19200, Devsim::Format8N1, 258, 5)},
+        {"own settings", 19200, Devsim::Format8N1, Frames::writeRequest(1000, 7, 0, 2),
+         Action::Applied, deviceAt(38400, Devsim::Format8E1, 1000, 7)},
+        {"new settings", 38400, Devsim::Format8E1, Frames::writeRequest(258, 5, 1, 1),
+         Action::Applied, deviceAt(19200, Devsim::Format8N1, 258, 5)},
+    };
+    TBlockSerial serial;
+    serial.open(device.portPath());
+    int frames = 0;
+    for (const auto &row : rows) {
+        configureAt(serial, row.baud, row.format);
+        serial.send(row.request);
+        ASSERT_TRUE(device.waitForFrames(++frames, PatienceMs)) << row.name;
+        EXPECT_EQ(device.frames().last().action, row.action) << row.name;
+        const Devsim::DeviceSettings now = device.settings();
+        EXPECT_EQ(now.line(), row.after.line()) << row.name;
+        EXPECT_EQ(now.address, row.after.address) << row.name;
+        EXPECT_EQ(now.channel, row.after.channel) << row.name;
+    }
+}
+
+TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
+{
+    ASSERT_TRUE(parityPreloadActive())
+        << "run through ctest, which preloads the parity library (LD_PRELOAD)";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString linkPath = scratch.filePath(QStringLiteral("x/ttyDEV"));
+    const QString logPath = scratch.filePath(QStringLiteral("devsim.log"));
+
+    QProcess program;
+    program.start(QStringLiteral(OSTREL_DEVSIM_PROGRAM),
+                  {QStringLiteral("--baud"), QStringLiteral("19200"), QStringLiteral("--format"),
+                   QStringLiteral("8N1"), QStringLiteral("--address"), QStringLiteral("258"),
+                   QStringLiteral("--channel"), QStringLiteral("5"), QStringLiteral("--link"),
+                   linkPath, QStringLiteral("--log"), logPath});
+    ASSERT_TRUE(waitUntil([&] {
+        program.waitForReadyRead(PollStepMs);
+        return program.canReadLine();
+    })) << program.readAllStandardError().toStdString();
+    const QString portPath = QString::fromLocal8Bit(program.readLine()).trimmed();
+    EXPECT_TRUE(portPath.startsWith(QStringLiteral("/dev/pts/"))) << portPath.toStdString();
+    EXPECT_EQ(QFileInfo(linkPath).symLinkTarget(), portPath);
+
+    {
+        TBlockSerial serial;
+        serial.open(linkPath);
+        ASSERT_TRUE(serial.isOpen()) << serial.openFailureDescription().toStdString();
+        for (const auto &[baud, format] : allPairs) {
+            const bool own = baud == 19200 && format == Devsim::Format8N1;
+            configureAt(serial, baud, format);
+            serial.send(Frames::readRequest());
+            const bool answered = serial.waitForInput(own ? PatienceMs : ListenMs);
+            EXPECT_EQ(answered, own) << baud << " " << format.toStdString();
+            if (answered) {
+                const QByteArray reply = serial.receive(Frames::ReplyLength);
+                EXPECT_EQ(reply.left(5), bytes("D451010205")) << reply.toHex().toStdString();
+                EXPECT_EQ(reply.size(), Frames::ReplyLength);
+            }
+        }
+        EXPECT_FALSE(serial.waitForInput(ListenMs)) << "an answer came late";
+    }
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(TerminateMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(linkPath).isSymLink()) << "the link outlived the device";
+
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList frameLines = QString::fromUtf8(log.readAll())
+                                       .split(u'\n', Qt::SkipEmptyParts)
+                                       .filter(QStringLiteral(" rx "));
+    ASSERT_EQ(frameLines.size(), allPairs.size()) << frameLines.join(u'\n').toStdString();
+    for (int i = 0; i < allPairs.size(); ++i) {
+        const auto &[baud, format] = allPairs.at(i);
+        const QString &line = frameLines.at(i);
+        EXPECT_TRUE(line.contains(QStringLiteral("12 24 36 48 03"))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("line %1 %2").arg(baud).arg(format)))
+            << line.toStdString();
+        EXPECT_EQ(line.contains(QStringLiteral("answered")),
+                  baud == 19200 && format == Devsim::Format8N1)
+            << line.toStdString();
+    }
+}
+
+TEST(DevsimProgram, RefusesSettingsTheDeviceDoesNotHave)
+{
+    const QStringList rows[] = {
+        {QStringLiteral("--baud"), QStringLiteral("4800")},
+        {QStringLiteral("--format"), QStringLiteral("8O1")},
+        {QStringLiteral("--address"), QStringLiteral("65536")},
+        {QStringLiteral("--channel"), QStringLiteral("-1")},
+        {QStringLiteral("--mode"), QStringLiteral("late")},
+        {QStringLiteral("--mode"), QStringLiteral("loud")},
+    };
+    for (const QStringList &arguments : rows) {
+        QProcess program;
+        program.start(QStringLiteral(OSTREL_DEVSIM_PROGRAM), arguments);
+        ASSERT_TRUE(program.waitForFinished(TerminateMs)) << arguments.join(u' ').toStdString();
+        EXPECT_NE(program.exitCode(), 0) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty())
+            << arguments.join(u' ').toStdString();
+    }
+}
+
+} // namespace
