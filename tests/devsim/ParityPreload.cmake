@@ -5,7 +5,10 @@ include_guard(GLOBAL)
 
 add_library(ostrel_parity_preload SHARED ${CMAKE_CURRENT_LIST_DIR}/parity_preload.cpp)
 target_link_libraries(ostrel_parity_preload PRIVATE ${CMAKE_DL_LIBS})
-set_target_properties(ostrel_parity_preload PROPERTIES CXX_VISIBILITY_PRESET hidden)
+# Beside the program and the simulated device, where a manual try can find it.
+set_target_properties(ostrel_parity_preload PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 add_library(ostrel_devsim_test_support INTERFACE)
 target_include_directories(ostrel_devsim_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR})
