@@ -30,6 +30,7 @@ TfmMsgBox::TfmMsgBox(QWidget *parent)
     QFont messageFont = ui->mmMsg->font();
     messageFont.setPixelSize(messageFontPixels);
     ui->mmMsg->setFont(messageFont);
+    ui->mmMsg->setAcceptRichText(false);
     ui->mmMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->mmMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui->btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));

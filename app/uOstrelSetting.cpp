@@ -2,16 +2,20 @@
 #include "ui_uOstrelSetting.h"
 
 #include "OstrelApplication.h"
+#include "TBlockSerial.h"
 #include "TIniPropStorage.h"
+#include "uMsgBox.h"
 #include "uutils.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QThread>
 
 TfmOstrelSetting *fmOstrelSetting = nullptr;
 
@@ -21,6 +25,7 @@ constexpr int formFontPixels = 15;
 constexpr int bannerFontPixels = 21;
 constexpr int versionFontPixels = 13;
 constexpr int comboRowHeight = 20;
+constexpr int scanBarFontPixels = 11;
 const QColor bannerBlue(0, 128, 255);
 
 const QString sessionProperties = QStringLiteral(
@@ -66,6 +71,9 @@ TfmOstrelSetting::TfmOstrelSetting(QWidget *parent, const QString &iniFileName)
 
 TfmOstrelSetting::~TfmOstrelSetting()
 {
+    // A window destroyed without being closed saves at the start of its destruction.
+    if (!m_sessionSaved)
+        IniPropStorage1->Save();
     delete ui;
 }
 
@@ -93,6 +101,9 @@ void TfmOstrelSetting::applyDesignLooks()
     const QPixmap logo(QStringLiteral(":/logo.png"));
     ui->Image1->setPixmap(
         logo.scaled(ui->Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    setPixelFont(ui->pbScan, scanBarFontPixels);
+    ui->pbScan->hide();
 
     ui->rgModel->setColumns(2);
     ui->rgModel->setItems({QStringLiteral("Kelvo-433"), QStringLiteral("Kelvo-915")});
@@ -180,9 +191,129 @@ void TfmOstrelSetting::cbPortEnter()
     ui->cbPort->setEditText(port);
 }
 
-void TfmOstrelSetting::btReadClick() { }
+void TfmOstrelSetting::btReadClick()
+{
+    runOperation(ConfigOperations::readParameters);
+}
 
-void TfmOstrelSetting::btWriteClick() { }
+void TfmOstrelSetting::btWriteClick()
+{
+    runOperation(ConfigOperations::writeParameters);
+}
+
+template<typename Operation>
+void TfmOstrelSetting::runOperation(Operation operation)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    for (QPushButton *button : {ui->btRead, ui->btWrite, ui->btExit})
+        button->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_cursorOverridden = true;
+
+    operation(*this);
+
+    workDone();
+    for (QPushButton *button : {ui->btRead, ui->btWrite, ui->btExit})
+        button->setEnabled(true);
+    m_busy = false;
+    if (m_closePending) {
+        m_closePending = false;
+        close();
+    }
+}
+
+QComboBox *TfmOstrelSetting::combo(Field field) const
+{
+    switch (field) {
+    case Field::Port:
+        return ui->cbPort;
+    case Field::Baud:
+        return ui->cbBaud;
+    case Field::Data:
+        return ui->cbData;
+    case Field::BaudN:
+        return ui->cbBaudN;
+    case Field::DataN:
+        return ui->cbDataN;
+    case Field::Frequency:
+        return ui->cbFreq;
+    case Field::Address:
+        break;
+    }
+    return nullptr;
+}
+
+QString TfmOstrelSetting::fieldText(Field field) const
+{
+    if (field == Field::Address)
+        return ui->edAddr->text();
+    return combo(field)->currentText();
+}
+
+QStringList TfmOstrelSetting::fieldList(Field field) const
+{
+    QStringList list;
+    if (QComboBox *box = combo(field)) {
+        for (int i = 0; i < box->count(); ++i)
+            list.append(box->itemText(i));
+    }
+    return list;
+}
+
+void TfmOstrelSetting::setFieldText(Field field, const QString &text)
+{
+    if (field == Field::Address)
+        ui->edAddr->setText(text);
+    else
+        combo(field)->setEditText(text);
+}
+
+void TfmOstrelSetting::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+double TfmOstrelSetting::now() const
+{
+    // Local wall-clock time in days, to the millisecond.
+    constexpr double msPerDay = 86'400'000.0;
+    const QDateTime local = QDateTime::currentDateTime();
+    return double(local.toMSecsSinceEpoch() + qint64(local.offsetFromUtc()) * 1000) / msPerDay;
+}
+
+void TfmOstrelSetting::sleep(int ms)
+{
+    QThread::msleep(ulong(ms));
+}
+
+std::unique_ptr<SerialPort> TfmOstrelSetting::createSerial()
+{
+    return std::make_unique<TBlockSerial>();
+}
+
+void TfmOstrelSetting::scanAttempt(int attempt, int attempts, const QString &pair)
+{
+    ui->pbScan->setRange(0, attempts);
+    ui->pbScan->setValue(attempt);
+    ui->pbScan->setFormat(QStringLiteral("%1 (%2/%3)").arg(pair).arg(attempt).arg(attempts));
+    ui->pbScan->show();
+}
+
+void TfmOstrelSetting::workDone()
+{
+    ui->pbScan->hide();
+    if (m_cursorOverridden) {
+        m_cursorOverridden = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+int TfmOstrelSetting::showMessage(const QString &text)
+{
+    return fmMsgBox ? fmMsgBox->ShowMsg(text) : 0;
+}
 
 void TfmOstrelSetting::btExitClick()
 {
@@ -219,6 +350,16 @@ bool TfmOstrelSetting::eventFilter(QObject *watched, QEvent *event)
 
 void TfmOstrelSetting::closeEvent(QCloseEvent *event)
 {
-    IniPropStorage1->Save();
+    // Closing under a running operation would end the program beneath it: wait for its end.
+    if (m_busy) {
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
+    // Set first: the error box of a failed save runs events, and the window closes anyway.
+    if (!m_sessionSaved) {
+        m_sessionSaved = true;
+        IniPropStorage1->Save();
+    }
     event->accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConfigOperations.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -11,7 +13,7 @@ class TIniPropStorage;
 
 // The main window: the port and line settings the device uses now, the settings to read or
 // write, and the buttons that run the operations.
-class TfmOstrelSetting : public QWidget
+class TfmOstrelSetting : public QWidget, public ConfigHost
 {
     Q_OBJECT
 
@@ -27,6 +29,8 @@ public:
 
     // When the current read request was sent, in days.
     double FStartTime = 0.0;
+    // The port object of the running operation; none between operations.
+    SerialPort *FSerial = nullptr;
 
     TIniPropStorage *IniPropStorage1 = nullptr;
 
@@ -38,6 +42,23 @@ public:
     void btWriteClick();
     void btExitClick();
 
+    bool isBusy() const { return m_busy; }
+
+    // What the read and write operations need from the window.
+    QString fieldText(Field field) const override;
+    QStringList fieldList(Field field) const override;
+    void setFieldText(Field field, const QString &text) override;
+    void processEvents() override;
+    double now() const override;
+    void sleep(int ms) override;
+    std::unique_ptr<SerialPort> createSerial() override;
+    void setSerial(SerialPort *serial) override { FSerial = serial; }
+    void setStartTime(double days) override { FStartTime = days; }
+    double startTime() const override { return FStartTime; }
+    void scanAttempt(int attempt, int attempts, const QString &pair) override;
+    void workDone() override;
+    int showMessage(const QString &text) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -46,9 +67,17 @@ private:
     void applyDesignLooks();
     void connectHandlers();
     void installKeyHandling();
+    QComboBox *combo(Field field) const;
+    // Runs one operation with the buttons disabled; a close asked for meanwhile waits for its end.
+    template<typename Operation>
+    void runOperation(Operation operation);
 
     Ui::TfmOstrelSetting *ui;
     QString m_iniFileName;
+    bool m_sessionSaved = false;
+    bool m_busy = false;
+    bool m_closePending = false;
+    bool m_cursorOverridden = false;
 };
 
 extern TfmOstrelSetting *fmOstrelSetting;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -61,6 +63,17 @@ TEST_F(MsgBoxTest, DesignTextsGiveWayToPromptAndOk)
     EXPECT_EQ(captured.text, "Read Parameter OK !");
     EXPECT_EQ(captured.geometry.size(), QSize(338, 181));
     EXPECT_FALSE(box.isVisible());
+}
+
+TEST_F(MsgBoxTest, EveryLineIsCentred)
+{
+    showAndThen("Read Parameter Error !\nThe serial port /dev/ttyX does not exist.",
+                [this] { button()->click(); });
+    const QTextDocument *document = box.findChild<QTextEdit *>("mmMsg")->document();
+    ASSERT_EQ(document->blockCount(), 2);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(box.findChild<QTextEdit *>("mmMsg")->isReadOnly());
 }
 
 TEST_F(MsgBoxTest, ResultTellsOkFromTheCloseBox)
