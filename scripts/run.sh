@@ -33,4 +33,10 @@ if ! compgen -G '/dev/ttyUSB*' >/dev/null && ! compgen -G '/dev/ttyACM*' >/dev/n
     echo "Its frame log: $sim_dir/devsim.log"
 fi
 
-build/ostrel-programmer
+# A pseudo-terminal drops the parity bit; the test preload keeps it so that the simulated
+# device sees the format the program really asked for.
+if [ -n "${sim_dir:-}" ] && [ -f build/libostrel_parity_preload.so ]; then
+    LD_PRELOAD=$PWD/build/libostrel_parity_preload.so build/ostrel-programmer
+else
+    build/ostrel-programmer
+fi
