@@ -1,0 +1,160 @@
+// Times a read through the main window against the simulated device: each attempt against the
+// nominal 1345.6 ms, the delay from the device's reply to the fields being set, and the CPU the
+// window's thread uses during a scan that finds no device.
+#include "DeviceSimulator.h"
+#include "OstrelApplication.h"
+#include "uOstrelSetting.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double nominalAttemptMs = 500 + 500 + 345.6;
+
+double msBetween(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The real window with its hooks timed; the message box is answered at once.
+class TimedWindow : public TfmOstrelSetting
+{
+public:
+    using TfmOstrelSetting::TfmOstrelSetting;
+
+    void scanAttempt(int attempt, int attempts, const QString &pair) override
+    {
+        attemptStarts.push_back(Clock::now());
+        TfmOstrelSetting::scanAttempt(attempt, attempts, pair);
+    }
+    void setFieldText(Field field, const QString &text) override
+    {
+        TfmOstrelSetting::setFieldText(field, text);
+        if (field == Field::Frequency)
+            fieldsSet = Clock::now();
+    }
+    void workDone() override
+    {
+        if (!ended)
+            ended = Clock::now();
+        TfmOstrelSetting::workDone();
+    }
+    int showMessage(const QString &text) override
+    {
+        message = text;
+        return 1;
+    }
+
+    std::vector<Clock::time_point> attemptStarts;
+    Clock::time_point fieldsSet;
+    std::optional<Clock::time_point> ended;
+    QString message;
+};
+
+struct Run
+{
+    std::vector<double> attemptsMs;
+    double replyToFieldsMs = -1;
+    double cpuMs = 0;
+    double wallMs = 0;
+    QString message;
+};
+
+Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode)
+{
+    Devsim::DeviceSimulator device(settings, mode);
+    std::mutex lock;
+    Clock::time_point replySent;
+    device.setLogSink([&](const QString &line) {
+        if (line.contains(QStringLiteral("answered"), Qt::CaseInsensitive)) {
+            std::lock_guard guard(lock);
+            replySent = Clock::now();
+        }
+    });
+    QString error;
+    if (!device.start(&error)) {
+        std::fprintf(stderr, "simulated device: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+
+    QTemporaryDir dir;
+    TimedWindow window(nullptr, dir.filePath("bench.ini"));
+    window.findChild<QComboBox *>(QStringLiteral("cbPort"))->setEditText(device.portPath());
+    window.show();
+    QCoreApplication::processEvents();
+
+    Run run;
+    const double cpuBefore = threadCpuMs();
+    const auto start = Clock::now();
+    window.btReadClick();
+    run.wallMs = msBetween(start, Clock::now());
+    run.cpuMs = threadCpuMs() - cpuBefore;
+    run.message = window.message;
+
+    auto &starts = window.attemptStarts;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const auto end = i + 1 < starts.size() ? starts[i + 1] : *window.ended;
+        run.attemptsMs.push_back(msBetween(starts[i], end));
+    }
+    if (window.message.startsWith(QStringLiteral("Read Parameter OK"))) {
+        std::lock_guard guard(lock);
+        run.replyToFieldsMs = msBetween(replySent, window.fieldsSet);
+    }
+    window.close();
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    OstrelApplication app(argc, argv);
+
+    Devsim::DeviceSettings last;
+    last.baud = 38400;
+    last.format = Devsim::Format8N1;
+    last.address = 258;
+    last.channel = 5;
+    const Run found = readOnce(last, {});
+    std::printf("Read of a device at 38400 8N1 (found on the sixth attempt): %s\n",
+                qPrintable(found.message));
+    std::printf("  attempt   duration ms   / nominal %.1f ms\n", nominalAttemptMs);
+    for (size_t i = 0; i + 1 < found.attemptsMs.size(); ++i)
+        std::printf("  %7zu   %11.1f   %.4f\n", i + 1, found.attemptsMs[i],
+                    found.attemptsMs[i] / nominalAttemptMs);
+    std::printf("  reply sent -> fields set: %.1f ms (target < 15 ms; 10 ms of it is the "
+                "wait that lets the whole reply arrive)\n",
+                found.replyToFieldsMs);
+
+    const Run silent = readOnce(last, Devsim::Mode{Devsim::Mode::Kind::Silent, 0});
+    double total = 0;
+    double worst = 0;
+    for (double ms : silent.attemptsMs) {
+        total += ms;
+        worst = std::max(worst, ms / nominalAttemptMs);
+    }
+    std::printf("Scan without an answer: %zu attempts, %.1f ms (nominal %.1f ms), worst "
+                "attempt / nominal %.4f (target <= 1.02)\n",
+                silent.attemptsMs.size(), total, 6 * nominalAttemptMs, worst);
+    std::printf("  CPU of the window's thread: %.1f ms in %.1f ms = %.2f %% of one core "
+                "(target < 2 %%)\n",
+                silent.cpuMs, silent.wallMs, 100.0 * silent.cpuMs / silent.wallMs);
+    return 0;
+}
