@@ -1,6 +1,106 @@
 #include "TIniPropStorage.h"
 
+#include "IniFile.h"
+#include "OstrelApplication.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QVariant>
 #include <QWidget>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString leftProperty = QStringLiteral("Left");
+const QString topProperty = QStringLiteral("Top");
+const QString textProperty = QStringLiteral("Text");
+constexpr QChar entrySeparator = u';';
+constexpr QChar componentSeparator = u'.';
+constexpr QChar keySeparator = u'_';
+
+void showCritical(const QString &message)
+{
+    QMessageBox::critical(QApplication::activeWindow(), OstrelApplication::title(), message);
+}
+
+TIniPropStorage::ErrorReporter &errorReporter()
+{
+    static TIniPropStorage::ErrorReporter reporter = showCritical;
+    return reporter;
+}
+
+// The Qt property behind a stored property name: "ItemIndex" is "itemIndex", and the text of
+// a combo box is the text in its edit field.
+QByteArray qtPropertyName(const QWidget *component, const QString &property)
+{
+    if (property == textProperty && qobject_cast<const QComboBox *>(component))
+        return QByteArrayLiteral("currentText");
+    QString name = property;
+    if (!name.isEmpty())
+        name[0] = name[0].toLower();
+    return name.toLatin1();
+}
+
+// An int or a QString; invalid when the component has no such property of either type.
+QVariant currentValue(const QWidget *component, const QString &property)
+{
+    // The position of a window is that of its frame, as move() takes it.
+    if (property == leftProperty)
+        return component->x();
+    if (property == topProperty)
+        return component->y();
+    const QVariant value = component->property(qtPropertyName(component, property));
+    if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::QString)
+        return value;
+    return {};
+}
+
+void applyValue(QWidget *component, const QString &property, const QVariant &value)
+{
+    if (property == leftProperty)
+        component->move(value.toInt(), component->y());
+    else if (property == topProperty)
+        component->move(component->x(), value.toInt());
+    else
+        component->setProperty(qtPropertyName(component, property), value);
+}
+
+// The content of an existing file; nothing, and the reason, when it cannot be read.
+std::optional<QByteArray> readSettingsFile(const QString &fileName, QString &reason)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return std::nullopt;
+    }
+    const QString tooLarge = TIniPropStorage::tr("The file is larger than %1 bytes.")
+                                 .arg(TIniPropStorage::MaxFileSize);
+    if (file.size() > TIniPropStorage::MaxFileSize) {
+        reason = tooLarge;
+        return std::nullopt;
+    }
+    // A device or pipe reports no size; its reading stops after the limit.
+    const QByteArray data
+        = file.isSequential() ? file.read(TIniPropStorage::MaxFileSize + 1) : file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return std::nullopt;
+    }
+    if (data.size() > TIniPropStorage::MaxFileSize) {
+        reason = tooLarge;
+        return std::nullopt;
+    }
+    return data;
+}
+
+} // namespace
 
 TIniPropStorage::TIniPropStorage(QWidget *form)
     : QObject(form)
@@ -9,9 +109,107 @@ TIniPropStorage::TIniPropStorage(QWidget *form)
     setObjectName(QStringLiteral("IniPropStorage1"));
 }
 
-void TIniPropStorage::Restore() {}
+TIniPropStorage::ErrorReporter TIniPropStorage::setErrorReporter(ErrorReporter reporter)
+{
+    return std::exchange(errorReporter(), std::move(reporter));
+}
+
+void TIniPropStorage::report(const QString &message) const
+{
+    if (errorReporter())
+        errorReporter()(message);
+}
+
+QList<TIniPropStorage::SessionValue> TIniPropStorage::sessionValues() const
+{
+    QList<SessionValue> values;
+    for (const QString &entry : SessionProperties.split(entrySeparator, Qt::SkipEmptyParts)) {
+        const QString trimmed = entry.trimmed();
+        const qsizetype dot = trimmed.lastIndexOf(componentSeparator);
+        QWidget *component = m_form;
+        if (dot >= 0)
+            component = m_form->findChild<QWidget *>(trimmed.first(dot));
+        const QString property = trimmed.sliced(dot + 1);
+        // An entry naming no component or no usable property is left out.
+        if (!component || !currentValue(component, property).isValid())
+            continue;
+        values.append({component->objectName() + keySeparator + property, component, property});
+    }
+    return values;
+}
+
+void TIniPropStorage::Restore()
+{
+    m_fileUnreadable = false;
+    if (!QFileInfo::exists(IniFileName))
+        return;
+    QString reason;
+    const std::optional<QByteArray> data = readSettingsFile(IniFileName, reason);
+    if (!data) {
+        m_fileUnreadable = true;
+        report(tr("The settings file %1 cannot be read:\n%2")
+                   .arg(QDir::toNativeSeparators(IniFileName), reason));
+        return;
+    }
+
+    const IniFile ini = IniFile::parse(*data);
+    for (const SessionValue &entry : sessionValues()) {
+        const QVariant current = currentValue(entry.component, entry.property);
+        const QVariant stored = current.typeId() == QMetaType::Int
+            ? QVariant(ini.readInteger(IniSection, entry.key, current.toInt()))
+            : QVariant(ini.readString(IniSection, entry.key, current.toString()));
+        if (stored == current)
+            continue;
+        // A value the property rejects is dropped by the property itself; a handler that fails
+        // costs only its own entry.
+        try {
+            applyValue(entry.component, entry.property, stored);
+        } catch (const std::exception &) { }
+    }
+}
 
 bool TIniPropStorage::Save()
 {
-    return true;
+    // Writing would replace the sections of that file that could not be read.
+    if (m_fileUnreadable)
+        return false;
+
+    IniFile ini;
+    QString reason;
+    if (QFileInfo::exists(IniFileName)) {
+        const std::optional<QByteArray> data = readSettingsFile(IniFileName, reason);
+        if (!data) {
+            report(tr("The settings file %1 cannot be read:\n%2")
+                       .arg(QDir::toNativeSeparators(IniFileName), reason));
+            return false;
+        }
+        ini = IniFile::parse(*data);
+    }
+    for (const SessionValue &entry : sessionValues()) {
+        const QVariant current = currentValue(entry.component, entry.property);
+        if (current.typeId() == QMetaType::Int)
+            ini.writeInteger(IniSection, entry.key, current.toInt());
+        else
+            ini.writeString(IniSection, entry.key, current.toString());
+    }
+
+    // The previous file stays whole until the new content is complete on disk.
+    const QByteArray content = ini.serialize();
+    QSaveFile file(IniFileName);
+    bool saved = false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+    } else if (file.write(content) != content.size()) {
+        reason = file.errorString();
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        reason = file.errorString();
+    } else {
+        saved = true;
+    }
+    if (!saved) {
+        report(tr("The settings cannot be saved to the file %1:\n%2")
+                   .arg(QDir::toNativeSeparators(IniFileName), reason));
+    }
+    return saved;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // Saves and restores named properties of a form and its components in one section of an
@@ -13,6 +15,12 @@ class TIniPropStorage : public QObject
     Q_OBJECT
 
 public:
+    // Tells the user about a settings file that cannot be read or written.
+    using ErrorReporter = std::function<void(const QString &message)>;
+
+    // A settings file is a few hundred bytes; anything beyond this is not one.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
     explicit TIniPropStorage(QWidget *form);
 
     QString IniFileName;
@@ -20,10 +28,28 @@ public:
     // "Left;Top;cbPort.Text;...": an entry without a component part belongs to the form.
     QString SessionProperties;
 
+    // Applies the saved values; without a file nothing changes. A file that cannot be read is
+    // reported and is then never overwritten by Save().
     void Restore();
-    // Writes the entries; returns false (after telling the user) when the file could not be written.
+    // Writes the entries; returns false when they are not in the file afterwards: the file
+    // could not be read or written (the user was told) or was left alone after a failed Restore().
     bool Save();
 
+    // Replaces the reporter of all storages (a critical message box by default) and returns the
+    // previous one, so that tests can record the messages instead.
+    static ErrorReporter setErrorReporter(ErrorReporter reporter);
+
 private:
+    struct SessionValue
+    {
+        QString key;
+        QWidget *component = nullptr;
+        QString property;
+    };
+
+    QList<SessionValue> sessionValues() const;
+    void report(const QString &message) const;
+
     QWidget *m_form;
+    bool m_fileUnreadable = false;
 };

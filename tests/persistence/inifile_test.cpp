@@ -1,9 +1,7 @@
 #include "IniFile.h"
-#include "printers.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
-
-#include <QRandomGenerator>
 
 #include <optional>
 
@@ -11,16 +9,6 @@ namespace {
 
 const QString lastSection = QStringLiteral("Last");
 const QString key = QStringLiteral("k");
-
-// Bytes of every kind, lines of every length and line end, the same on every run.
-QByteArray noise(qsizetype size, quint32 seed)
-{
-    QRandomGenerator generator(seed);
-    QByteArray data(size, '\0');
-    for (char &c : data)
-        c = char(generator.bounded(256));
-    return data;
-}
 
 TEST(IniFile, KeepsBytesUntilAValueIsWritten)
 {

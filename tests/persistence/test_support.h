@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <ostream>
@@ -37,5 +38,15 @@ inline QByteArray crlfLines(std::initializer_list<const char *> lines)
     QByteArray data;
     for (const char *line : lines)
         data += QByteArray(line) + "\r\n";
+    return data;
+}
+
+// Bytes of every kind, lines of every length and line end, the same on every run.
+inline QByteArray noise(qsizetype size, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray data(size, '\0');
+    for (char &c : data)
+        c = char(generator.bounded(256));
     return data;
 }

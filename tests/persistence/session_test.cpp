@@ -1,0 +1,555 @@
+#include "OstrelApplication.h"
+#include "RadioGroup.h"
+#include "TIniPropStorage.h"
+#include "test_support.h"
+#include "uOstrelSetting.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+const QByteArray freshFile = "[Last]\r\nfmOstrelSetting_Left=534\r\nfmOstrelSetting_Top=267\r\n"
+                             "cbPort_Text=COM1\r\nrgModel_ItemIndex=0\r\ncbBaud_Text=9600\r\n"
+                             "cbData_Text=8E1\r\ncbBaudN_Text=9600\r\ncbDataN_Text=8E1\r\n"
+                             "cbFreq_Text=410\r\nedAddr_Text=0\r\n";
+
+// The design values as the file holds them.
+constexpr const char *designLeft = "fmOstrelSetting_Left=534";
+constexpr const char *designTop = "fmOstrelSetting_Top=267";
+constexpr const char *designPort = "cbPort_Text=COM1";
+constexpr const char *designModel = "rgModel_ItemIndex=0";
+constexpr const char *designBaud = "cbBaud_Text=9600";
+constexpr const char *designData = "cbData_Text=8E1";
+constexpr const char *designBaudN = "cbBaudN_Text=9600";
+constexpr const char *designDataN = "cbDataN_Text=8E1";
+constexpr const char *designFreq = "cbFreq_Text=410";
+constexpr const char *designAddr = "edAddr_Text=0";
+
+const QString band433 = QStringLiteral("410..441");
+const QString band915 = QStringLiteral("900..931");
+
+// What the operator sees of the saved values, design values by default.
+struct Fields
+{
+    int left = TfmOstrelSetting::DesignLeft;
+    int top = TfmOstrelSetting::DesignTop;
+    QString port = QStringLiteral("COM1");
+    int model = 0;
+    QString baud = QStringLiteral("9600");
+    QString data = QStringLiteral("8E1");
+    QString baudN = QStringLiteral("9600");
+    QString dataN = QStringLiteral("8E1");
+    QString freq = QStringLiteral("410");
+    // First and last entry of the frequency list.
+    QString band = band433;
+    QString addr = QStringLiteral("0");
+
+    bool operator==(const Fields &) const = default;
+};
+
+void PrintTo(const Fields &f, std::ostream *os)
+{
+    *os << "{left " << f.left << ", top " << f.top << ", port " << f.port.toStdString()
+        << ", model " << f.model << ", baud " << f.baud.toStdString() << ", data "
+        << f.data.toStdString() << ", baudN " << f.baudN.toStdString() << ", dataN "
+        << f.dataN.toStdString() << ", freq " << f.freq.toStdString() << ", band "
+        << f.band.toStdString() << ", addr " << f.addr.toStdString() << "}";
+}
+
+QComboBox *combo(const QWidget &form, const char *name)
+{
+    return form.findChild<QComboBox *>(QLatin1String(name));
+}
+
+RadioGroup *modelGroup(const QWidget &form)
+{
+    return form.findChild<RadioGroup *>(QStringLiteral("rgModel"));
+}
+
+QLineEdit *addressField(const QWidget &form)
+{
+    return form.findChild<QLineEdit *>(QStringLiteral("edAddr"));
+}
+
+Fields fieldsOf(const QWidget &form)
+{
+    const QComboBox *freq = combo(form, "cbFreq");
+    return {form.x(),
+            form.y(),
+            combo(form, "cbPort")->currentText(),
+            modelGroup(form)->itemIndex(),
+            combo(form, "cbBaud")->currentText(),
+            combo(form, "cbData")->currentText(),
+            combo(form, "cbBaudN")->currentText(),
+            combo(form, "cbDataN")->currentText(),
+            freq->currentText(),
+            freq->itemText(0) + QStringLiteral("..") + freq->itemText(freq->count() - 1),
+            addressField(form)->text()};
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What is at a path: a folder's entries or a file's bytes.
+QByteArray snapshot(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return "folder: "
+            + QDir(path).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(u' ').toUtf8();
+    if (info.exists())
+        return "file: " + readFile(path);
+    return "nothing";
+}
+
+void removePath(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+// Other sections filling the file up to exactly size bytes together with tail.
+QByteArray filledTo(qint64 size, const QByteArray &tail)
+{
+    const QByteArray line = "key=0123456789\r\n";
+    QByteArray data = "[Filler]\r\n";
+    const qint64 room = size - tail.size() - 2;
+    while (data.size() + line.size() <= room)
+        data += line;
+    data += QByteArray(room - data.size(), ';') + "\r\n";
+    return data + tail;
+}
+
+class SessionPersistence : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previousReporter = TIniPropStorage::setErrorReporter(
+            [this](const QString &message) { m_messages.append(message); });
+    }
+    void TearDown() override { TIniPropStorage::setErrorReporter(m_previousReporter); }
+
+    QString iniPath() const { return m_dir.filePath(QStringLiteral("OstrelProgrammer.ini")); }
+
+    QTemporaryDir m_dir;
+    QStringList m_messages;
+    TIniPropStorage::ErrorReporter m_previousReporter;
+};
+
+TEST_F(SessionPersistence, RestoresTheSectionAndSavesItLineByLine)
+{
+    const auto design = [](Fields &) {
+    };
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> before;
+        std::function<void(Fields &)> restored;
+        QByteArray after;
+    } rows[] = {
+        {"no file: design values, and the fresh file byte for byte", std::nullopt, design,
+         freshFile},
+        {"empty file: design values, the section without byte-order mark", "", design, freshFile},
+        {"model 1 refills the 900 list, the saved frequency then replaces the reset one",
+         crlfLines({"[Last]", "rgModel_ItemIndex=1", "cbFreq_Text=915"}),
+         [](Fields &f) {
+             f.model = 1;
+             f.band = band915;
+             f.freq = QStringLiteral("915");
+         },
+         crlfLines({"[Last]", "rgModel_ItemIndex=1", "cbFreq_Text=915", designLeft, designTop,
+                    designPort, designBaud, designData, designBaudN, designDataN, designAddr})},
+        {"model -1 leaves none selected and the 900 band",
+         crlfLines({"[Last]", "rgModel_ItemIndex=-1"}),
+         [](Fields &f) {
+             f.model = -1;
+             f.band = band915;
+             f.freq = QStringLiteral("900");
+         },
+         crlfLines({"[Last]", "rgModel_ItemIndex=-1", designLeft, designTop, designPort, designBaud,
+                    designData, designBaudN, designDataN, "cbFreq_Text=900", designAddr})},
+        {"model 5 is rejected and the entries after it still apply",
+         crlfLines({"[Last]", "rgModel_ItemIndex=5", "cbFreq_Text=415"}),
+         [](Fields &f) { f.freq = QStringLiteral("415"); },
+         crlfLines({"[Last]", "rgModel_ItemIndex=0", "cbFreq_Text=415", designLeft, designTop,
+                    designPort, designBaud, designData, designBaudN, designDataN, designAddr})},
+        {"model abc reads as item 0", crlfLines({"[Last]", "rgModel_ItemIndex=abc"}), design,
+         crlfLines({"[Last]", designModel, designLeft, designTop, designPort, designBaud,
+                    designData, designBaudN, designDataN, designFreq, designAddr})},
+        {"model in the integer grammar", crlfLines({"[Last]", "rgModel_ItemIndex=$1"}),
+         [](Fields &f) {
+             f.model = 1;
+             f.band = band915;
+             f.freq = QStringLiteral("900");
+         },
+         crlfLines({"[Last]", "rgModel_ItemIndex=1", designLeft, designTop, designPort, designBaud,
+                    designData, designBaudN, designDataN, "cbFreq_Text=900", designAddr})},
+        {"address above 65535 goes through the field rule",
+         crlfLines({"[Last]", "edAddr_Text=70000"}),
+         [](Fields &f) { f.addr = QStringLiteral("65535"); },
+         crlfLines({"[Last]", "edAddr_Text=65535", designLeft, designTop, designPort, designModel,
+                    designBaud, designData, designBaudN, designDataN, designFreq})},
+        {"address in canonical form", crlfLines({"[Last]", "edAddr_Text=007"}),
+         [](Fields &f) { f.addr = QStringLiteral("7"); },
+         crlfLines({"[Last]", "edAddr_Text=7", designLeft, designTop, designPort, designModel,
+                    designBaud, designData, designBaudN, designDataN, designFreq})},
+        {"position restored",
+         crlfLines({"[Last]", "fmOstrelSetting_Left=100", "fmOstrelSetting_Top=40"}),
+         [](Fields &f) {
+             f.left = 100;
+             f.top = 40;
+         },
+         crlfLines({"[Last]", "fmOstrelSetting_Left=100", "fmOstrelSetting_Top=40", designPort,
+                    designModel, designBaud, designData, designBaudN, designDataN, designFreq,
+                    designAddr})},
+        {"position that is no number reads as 0", crlfLines({"[Last]", "fmOstrelSetting_Left=abc"}),
+         [](Fields &f) { f.left = 0; },
+         crlfLines({"[Last]", "fmOstrelSetting_Left=0", designTop, designPort, designModel,
+                    designBaud, designData, designBaudN, designDataN, designFreq, designAddr})},
+        {"double-quoted text loses its quotes, the line stays as written",
+         crlfLines({"[Last]", "cbPort_Text=\"COM3\""}),
+         [](Fields &f) { f.port = QStringLiteral("COM3"); },
+         crlfLines({"[Last]", "cbPort_Text=\"COM3\"", designLeft, designTop, designModel,
+                    designBaud, designData, designBaudN, designDataN, designFreq, designAddr})},
+        {"single-quoted text loses its quotes", crlfLines({"[Last]", "cbPort_Text='COM4'"}),
+         [](Fields &f) { f.port = QStringLiteral("COM4"); },
+         crlfLines({"[Last]", "cbPort_Text='COM4'", designLeft, designTop, designModel, designBaud,
+                    designData, designBaudN, designDataN, designFreq, designAddr})},
+        {"keys in capitals found and updated where they stand",
+         crlfLines({"[LAST]", "FMOSTRELSETTING_LEFT=100", "CBPORT_TEXT=COM5", "EDADDR_TEXT=99999"}),
+         [](Fields &f) {
+             f.left = 100;
+             f.port = QStringLiteral("COM5");
+             f.addr = QStringLiteral("65535");
+         },
+         crlfLines({"[LAST]", "FMOSTRELSETTING_LEFT=100", "CBPORT_TEXT=COM5", "EDADDR_TEXT=65535",
+                    designTop, designModel, designBaud, designData, designBaudN, designDataN,
+                    designFreq})},
+        {"blanks and control characters around names and values cut",
+         crlfLines({"[Last]", " \t cbBaud_Text \x01= \x1f 19200 \t"}),
+         [](Fields &f) { f.baud = QStringLiteral("19200"); },
+         crlfLines({"[Last]", " \t cbBaud_Text \x01= \x1f 19200 \t", designLeft, designTop,
+                    designPort, designModel, designData, designBaudN, designDataN, designFreq,
+                    designAddr})},
+        {"line split at its first equals sign", crlfLines({"[Last]", "cbData_Text=8N1=x"}),
+         [](Fields &f) { f.data = QStringLiteral("8N1=x"); },
+         crlfLines({"[Last]", "cbData_Text=8N1=x", designLeft, designTop, designPort, designModel,
+                    designBaud, designBaudN, designDataN, designFreq, designAddr})},
+        {"empty text restored and written as key and equals sign",
+         crlfLines({"[Last]", "cbPort_Text="}), [](Fields &f) { f.port.clear(); },
+         crlfLines({"[Last]", "cbPort_Text=", designLeft, designTop, designModel, designBaud,
+                    designData, designBaudN, designDataN, designFreq, designAddr})},
+        {"texts outside the lists restored as they are",
+         crlfLines({"[Last]", "cbBaudN_Text=12345", "cbDataN_Text=7O2",
+                    "cbPort_Text=/dev/\xE4\xB8\xB2\xE5\x8F\xA3"}),
+         [](Fields &f) {
+             f.baudN = QStringLiteral("12345");
+             f.dataN = QStringLiteral("7O2");
+             f.port = QStringLiteral("/dev/串口");
+         },
+         crlfLines({"[Last]", "cbBaudN_Text=12345", "cbDataN_Text=7O2",
+                    "cbPort_Text=/dev/\xE4\xB8\xB2\xE5\x8F\xA3", designLeft, designTop, designModel,
+                    designBaud, designData, designFreq, designAddr})},
+        {"a complete section in another order keeps its order",
+         crlfLines({"[Last]", designAddr, designFreq, designDataN, designBaudN, designData,
+                    designBaud, designModel, designPort, designTop, designLeft}),
+         design,
+         crlfLines({"[Last]", designAddr, designFreq, designDataN, designBaudN, designData,
+                    designBaud, designModel, designPort, designTop, designLeft})},
+        {"keys before the first section are not read and stay",
+         crlfLines({"cbPort_Text=COM9", "[Last]"}), design,
+         crlfLines({"cbPort_Text=COM9", "[Last]", designLeft, designTop, designPort, designModel,
+                    designBaud, designData, designBaudN, designDataN, designFreq, designAddr})},
+        {"keys of other sections are not read; the section is added at the end",
+         crlfLines({"[Other]", "cbPort_Text=COM9"}), design,
+         crlfLines({"[Other]", "cbPort_Text=COM9", "[Last]", designLeft, designTop, designPort,
+                    designModel, designBaud, designData, designBaudN, designDataN, designFreq,
+                    designAddr})},
+        {"comments, unknown keys, garbage and other sections stay where they are",
+         crlfLines({"; written by hand", "[Last]", "foo=bar", "cbPort_Text=COM2", "# trailer",
+                    "garbage", "", "[Other]", "k=v"}),
+         [](Fields &f) { f.port = QStringLiteral("COM2"); },
+         crlfLines({"; written by hand", "[Last]", "foo=bar", "cbPort_Text=COM2", designLeft,
+                    designTop, designModel, designBaud, designData, designBaudN, designDataN,
+                    designFreq, designAddr, "# trailer", "garbage", "", "[Other]", "k=v"})},
+        {"byte-order mark kept", "\xEF\xBB\xBF" + crlfLines({"[Last]", "cbPort_Text=COM2"}),
+         [](Fields &f) { f.port = QStringLiteral("COM2"); },
+         "\xEF\xBB\xBF"
+             + crlfLines({"[Last]", "cbPort_Text=COM2", designLeft, designTop, designModel,
+                          designBaud, designData, designBaudN, designDataN, designFreq,
+                          designAddr})},
+        {"LF lines keep their line ends, new lines end with CR LF",
+         "[Last]\ncbPort_Text=COM2\n[Other]\nk=v\n",
+         [](Fields &f) { f.port = QStringLiteral("COM2"); },
+         "[Last]\ncbPort_Text=COM2\n"
+             + crlfLines({designLeft, designTop, designModel, designBaud, designData, designBaudN,
+                          designDataN, designFreq, designAddr})
+             + "[Other]\nk=v\n"},
+        {"a last line without line end gets one", "[Last]\r\ncbPort_Text=COM2",
+         [](Fields &f) { f.port = QStringLiteral("COM2"); },
+         crlfLines({"[Last]", "cbPort_Text=COM2", designLeft, designTop, designModel, designBaud,
+                    designData, designBaudN, designDataN, designFreq, designAddr})},
+    };
+
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        removePath(iniPath());
+        if (row.before)
+            ASSERT_TRUE(writeFile(iniPath(), *row.before));
+        Fields expected;
+        row.restored(expected);
+        {
+            TfmOstrelSetting form(nullptr, iniPath());
+            EXPECT_EQ(fieldsOf(form), expected);
+            EXPECT_EQ(QFileInfo::exists(iniPath()), row.before.has_value())
+                << "restoring never creates the file";
+        }
+        EXPECT_EQ(readFile(iniPath()), row.after);
+        EXPECT_EQ(m_messages, QStringList());
+        m_messages.clear();
+    }
+}
+
+TEST_F(SessionPersistence, SecondRunRestoresWhatTheFirstSaved)
+{
+    Fields edited;
+    edited.left = 100;
+    edited.top = 120;
+    edited.port = QStringLiteral("ttyUSB7");
+    edited.model = 1;
+    edited.band = band915;
+    edited.baud = QStringLiteral("19200");
+    edited.data = QStringLiteral("8N1");
+    edited.baudN = QStringLiteral("38400");
+    edited.dataN = QStringLiteral("8N1");
+    edited.freq = QStringLiteral("917");
+    edited.addr = QStringLiteral("1234");
+    {
+        TfmOstrelSetting form(nullptr, iniPath());
+        form.show();
+        form.move(edited.left, edited.top);
+        combo(form, "cbPort")->setEditText(edited.port);
+        modelGroup(form)->setItemIndex(edited.model);
+        combo(form, "cbBaud")->setEditText(edited.baud);
+        combo(form, "cbData")->setEditText(edited.data);
+        combo(form, "cbBaudN")->setEditText(edited.baudN);
+        combo(form, "cbDataN")->setEditText(edited.dataN);
+        combo(form, "cbFreq")->setEditText(edited.freq);
+        addressField(form)->setText(edited.addr);
+        ASSERT_EQ(fieldsOf(form), edited);
+        EXPECT_TRUE(form.close());
+    }
+    const QByteArray saved = readFile(iniPath());
+    EXPECT_EQ(saved,
+              crlfLines({"[Last]", "fmOstrelSetting_Left=100", "fmOstrelSetting_Top=120",
+                         "cbPort_Text=ttyUSB7", "rgModel_ItemIndex=1", "cbBaud_Text=19200",
+                         "cbData_Text=8N1", "cbBaudN_Text=38400", "cbDataN_Text=8N1",
+                         "cbFreq_Text=917", "edAddr_Text=1234"}));
+    {
+        TfmOstrelSetting form(nullptr, iniPath());
+        EXPECT_EQ(fieldsOf(form), edited);
+        // Showing the window keeps the restored position.
+        form.show();
+        EXPECT_EQ(form.pos(), QPoint(edited.left, edited.top));
+    }
+    EXPECT_EQ(readFile(iniPath()), saved);
+    EXPECT_EQ(m_messages, QStringList());
+}
+
+TEST_F(SessionPersistence, SavesOnceWhenTheWindowCloses)
+{
+    const QByteArray changedOutside = crlfLines({"[Other]", "k=v"});
+    {
+        TfmOstrelSetting form(nullptr, iniPath());
+        form.show();
+        form.findChild<QPushButton *>(QStringLiteral("btExit"))->click();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(readFile(iniPath()), freshFile);
+
+        ASSERT_TRUE(writeFile(iniPath(), changedOutside));
+        combo(form, "cbPort")->setEditText(QStringLiteral("COM9"));
+        form.close();
+    }
+    EXPECT_EQ(readFile(iniPath()), changedOutside)
+        << "neither a second close nor the destruction saves again";
+}
+
+TEST_F(SessionPersistence, FileThatCannotBeReadIsReportedAndLeftAlone)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &path)> make;
+        QString reason;
+    } rows[] = {
+        {"a folder at the file's path",
+         [](const QString &path) { QDir().mkpath(path + QStringLiteral("/inside")); },
+         QStringLiteral("directory")},
+        {"a file above the size limit",
+         [](const QString &path) {
+             writeFile(path, crlfLines({"[Last]", "cbPort_Text=COM9"}));
+             QFile file(path);
+             file.resize(TIniPropStorage::MaxFileSize + 1);
+         },
+         QStringLiteral("larger than")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        removePath(iniPath());
+        row.make(iniPath());
+        const QByteArray before = snapshot(iniPath());
+        {
+            TfmOstrelSetting form(nullptr, iniPath());
+            EXPECT_EQ(fieldsOf(form), Fields());
+            ASSERT_EQ(m_messages.size(), 1);
+            EXPECT_TRUE(m_messages.first().contains(QDir::toNativeSeparators(iniPath())))
+                << m_messages.first().toStdString();
+            EXPECT_TRUE(m_messages.first().contains(row.reason, Qt::CaseInsensitive))
+                << m_messages.first().toStdString();
+            form.show();
+            EXPECT_TRUE(form.close());
+        }
+        EXPECT_EQ(m_messages.size(), 1) << "closing reports nothing more";
+        EXPECT_EQ(snapshot(iniPath()), before);
+        m_messages.clear();
+    }
+}
+
+TEST_F(SessionPersistence, FailedSaveIsReportedAndTheWindowStillCloses)
+{
+    const QString notAFolder = m_dir.filePath(QStringLiteral("notAFolder"));
+    const QString replacedPath = m_dir.filePath(QStringLiteral("replaced.ini"));
+    const struct
+    {
+        const char *name;
+        QString path;
+        std::function<void()> beforeStart;
+        std::function<void()> whileRunning;
+        Fields restored;
+        QString reason;
+    } rows[] = {
+        {"the file's folder is a regular file",
+         notAFolder + QStringLiteral("/OstrelProgrammer.ini"), [&] { writeFile(notAFolder, "x"); },
+         [] {}, Fields(), QStringLiteral("cannot be saved")},
+        {"the file turned into a folder while the program ran", replacedPath,
+         [&] {
+             writeFile(replacedPath, crlfLines({"[Last]", "cbPort_Text=COM2"}));
+         },
+         [&] {
+             QFile::remove(replacedPath);
+             QDir().mkpath(replacedPath + QStringLiteral("/inside"));
+         },
+         [] {
+             Fields f;
+             f.port = QStringLiteral("COM2");
+             return f;
+         }(),
+         QStringLiteral("cannot be read")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.beforeStart();
+        TfmOstrelSetting form(nullptr, row.path);
+        EXPECT_EQ(fieldsOf(form), row.restored);
+        row.whileRunning();
+        const QByteArray before = snapshot(row.path);
+        const QByteArray folderBefore = snapshot(QFileInfo(row.path).path());
+        form.show();
+        EXPECT_TRUE(form.close());
+        EXPECT_FALSE(form.isVisible());
+        ASSERT_EQ(m_messages.size(), 1);
+        EXPECT_TRUE(m_messages.first().contains(QDir::toNativeSeparators(row.path)))
+            << m_messages.first().toStdString();
+        EXPECT_TRUE(m_messages.first().contains(row.reason)) << m_messages.first().toStdString();
+        EXPECT_EQ(snapshot(row.path), before);
+        EXPECT_EQ(snapshot(QFileInfo(row.path).path()), folderBefore)
+            << "no temporary file left behind";
+        m_messages.clear();
+    }
+}
+
+TEST_F(SessionPersistence, LargeOrBinaryFilesWithinTheLimitAreReadAndKept)
+{
+    const QByteArray section = crlfLines({"[Last]", "cbPort_Text=COM8"});
+    const struct
+    {
+        const char *name;
+        QByteArray before;
+    } rows[] = {
+        {"random bytes before the section", noise(256 * 1024, 3) + "\r\n" + section},
+        {"a file of exactly the size limit", filledTo(TIniPropStorage::MaxFileSize, section)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_LE(row.before.size(), TIniPropStorage::MaxFileSize);
+        ASSERT_TRUE(writeFile(iniPath(), row.before));
+        {
+            TfmOstrelSetting form(nullptr, iniPath());
+            EXPECT_EQ(fieldsOf(form).port, QStringLiteral("COM8"));
+        }
+        // Compared as a whole: a megabyte of bytes in a failure message helps nobody.
+        const QByteArray expected = row.before
+            + crlfLines({designLeft, designTop, designModel, designBaud, designData, designBaudN,
+                         designDataN, designFreq, designAddr});
+        EXPECT_TRUE(readFile(iniPath()) == expected)
+            << "the file differs from its expected content";
+        EXPECT_EQ(m_messages, QStringList());
+        m_messages.clear();
+    }
+}
+
+// Without a reporter of its own the storage shows a critical message box with the title.
+TEST(SessionPersistenceMessage, ErrorIsShownInACriticalBoxCaptionedWithTheTitle)
+{
+    QTemporaryDir folderAsFile;
+    ASSERT_TRUE(folderAsFile.isValid());
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    watcher.start();
+    {
+        TfmOstrelSetting form(nullptr, folderAsFile.path());
+        watcher.stop();
+    }
+    EXPECT_EQ(caption, OstrelApplication::title());
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(folderAsFile.path()))) << text.toStdString();
+}
+
+} // namespace
