@@ -97,6 +97,7 @@ void TBlockSerial::open(const QString &portName)
     m_devicePath = devicePathFor(portName);
     if (portName.isEmpty()) {
         failOpen(Failure::NotFound, QStringLiteral("No port name given"));
+        m_openFailureDescription = QStringLiteral("No serial port is given.");
         return;
     }
 

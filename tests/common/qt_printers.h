@@ -6,6 +6,11 @@
 #include <ostream>
 
 // Lets test failures show Qt strings as text.
+inline std::ostream &operator<<(std::ostream &out, const QString &text)
+{
+    return out << text.toStdString();
+}
+
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';

@@ -1,6 +1,7 @@
 #include "DevsimTestSupport.h"
 #include "OstrelApplication.h"
 #include "TBlockSerial.h"
+#include "WindowHarness.h"
 #include "frames.h"
 #include "qt_printers.h"
 #include "uMsgBox.h"
@@ -23,8 +24,6 @@ using Action = Devsim::FrameRecord::Action;
 
 namespace {
 
-constexpr int messagePollMs = 20;
-
 // The main window and its message box, with the simulated device on the port field.
 class ReadWriteTest : public ::testing::Test
 {
@@ -33,13 +32,7 @@ protected:
     {
         ASSERT_TRUE(parityPreloadActive())
             << "run through ctest, which preloads the parity library (LD_PRELOAD)";
-        form = std::make_unique<TfmOstrelSetting>(nullptr, dir.filePath("session.ini"));
-        box = std::make_unique<TfmMsgBox>(form.get());
-        fmMsgBox = box.get();
-        form->show();
     }
-
-    void TearDown() override { fmMsgBox = nullptr; }
 
     void startDevice(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode = {})
     {
@@ -49,42 +42,12 @@ protected:
         setText("cbPort", device->portPath());
     }
 
-    QComboBox *combo(const char *name) const { return form->findChild<QComboBox *>(name); }
-    QString text(const char *name) const
+    QString text(const char *name) const { return window.text(name); }
+    void setText(const char *name, const QString &value) { window.setText(name, value); }
+    QPushButton *button(const char *name) const { return window.button(name); }
+    QString press(const char *name, const std::function<void()> &whileRunning = {})
     {
-        if (auto *edit = form->findChild<QLineEdit *>(name))
-            return edit->text();
-        return combo(name)->currentText();
-    }
-    void setText(const char *name, const QString &value)
-    {
-        if (auto *edit = form->findChild<QLineEdit *>(name))
-            edit->setText(value);
-        else
-            combo(name)->setEditText(value);
-    }
-    QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(name); }
-
-    // Presses a button and answers the message box the operation ends with; returns its text.
-    QString press(const char *name, std::function<void()> whileRunning = {})
-    {
-        QString message;
-        QTimer poll;
-        poll.setInterval(messagePollMs);
-        bool checked = false;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!checked && whileRunning && form->isBusy() && !box->isVisible()) {
-                checked = true;
-                whileRunning();
-            }
-            if (box->isVisible()) {
-                message = box->text();
-                box->findChild<QPushButton *>("btOk")->click();
-            }
-        });
-        poll.start();
-        button(name)->click();
-        return message;
+        return window.press(name, whileRunning);
     }
 
     QList<Devsim::FrameRecord> framesWithAction(Action action) const
@@ -96,18 +59,12 @@ protected:
         return matching;
     }
 
-    // The port is free again once another object can take it.
-    bool portReleased() const
-    {
-        TBlockSerial probe;
-        probe.open(device->portPath());
-        return probe.isOpen();
-    }
+    bool portReleased() const { return WindowHarness::portFree(device->portPath()); }
 
     QTemporaryDir dir;
     std::unique_ptr<Devsim::DeviceSimulator> device;
-    std::unique_ptr<TfmOstrelSetting> form;
-    std::unique_ptr<TfmMsgBox> box;
+    WindowHarness window{std::make_unique<TfmOstrelSetting>(nullptr, dir.filePath("session.ini"))};
+    TfmOstrelSetting *form = &window.form();
 };
 
 TEST_F(ReadWriteTest, ReadFindsTheDeviceOnTheFourthPair)

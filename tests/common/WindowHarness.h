@@ -1,0 +1,85 @@
+#pragma once
+
+#include "TBlockSerial.h"
+#include "uMsgBox.h"
+#include "uOstrelSetting.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// The main window with its message box, driven as an operator would: set field texts, press a
+// button, read the message the operation ends with.
+class WindowHarness
+{
+public:
+    static constexpr int MessagePollMs = 20;
+
+    explicit WindowHarness(std::unique_ptr<TfmOstrelSetting> window)
+        : m_form(std::move(window))
+        , m_box(std::make_unique<TfmMsgBox>(m_form.get()))
+    {
+        fmMsgBox = m_box.get();
+        m_form->show();
+    }
+    ~WindowHarness() { fmMsgBox = nullptr; }
+
+    TfmOstrelSetting &form() const { return *m_form; }
+    TfmMsgBox &box() const { return *m_box; }
+
+    QComboBox *combo(const char *name) const { return m_form->findChild<QComboBox *>(name); }
+    QPushButton *button(const char *name) const { return m_form->findChild<QPushButton *>(name); }
+
+    QString text(const char *name) const
+    {
+        if (auto *edit = m_form->findChild<QLineEdit *>(name))
+            return edit->text();
+        return combo(name)->currentText();
+    }
+    void setText(const char *name, const QString &value) const
+    {
+        if (auto *edit = m_form->findChild<QLineEdit *>(name))
+            edit->setText(value);
+        else
+            combo(name)->setEditText(value);
+    }
+
+    // Presses a button and answers the message box the operation ends with; returns its text.
+    // whileRunning runs once, at a moment the running operation lets window events through.
+    QString press(const char *name, const std::function<void()> &whileRunning = {}) const
+    {
+        QString message;
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(MessagePollMs);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!ran && whileRunning && m_form->isBusy() && !m_box->isVisible()) {
+                ran = true;
+                whileRunning();
+            }
+            if (m_box->isVisible()) {
+                message = m_box->text();
+                m_box->findChild<QPushButton *>("btOk")->click();
+            }
+        });
+        poll.start();
+        button(name)->click();
+        return message;
+    }
+
+    // A port is free again once another object can take it.
+    static bool portFree(const QString &port)
+    {
+        TBlockSerial probe;
+        probe.open(port);
+        return probe.isOpen();
+    }
+
+private:
+    std::unique_ptr<TfmOstrelSetting> m_form;
+    std::unique_ptr<TfmMsgBox> m_box;
+};
