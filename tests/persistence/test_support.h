@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qt_printers.h"
+
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <QString>
@@ -25,11 +27,6 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
             *os << c;
     }
     *os << '"';
-}
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    PrintTo(text.toUtf8(), os);
 }
 
 // The lines, each ended with CR LF as the file writes them.
