@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev
     libgtest-dev libgmock-dev
-    xvfb xauth xdotool imagemagick fonts-liberation
+    xvfb xauth xdotool imagemagick fonts-liberation desktop-file-utils
 )
 
 missing=()
