@@ -41,7 +41,9 @@ QByteArray writeRequest(int address, int channelIndex, int formatIndex, int baud
     bytes.append(char(Utils.HiByte(address16)));
     bytes.append(char(Utils.LoByte(address16)));
     bytes.append(char(channelIndex & ByteMask));
-    bytes.append(char((formatIndex * FormatIndexFactor + baudIndex) & ByteMask));
+    // Unsigned, so that any index wraps into the byte instead of overflowing on the way.
+    bytes.append(
+        char((unsigned(formatIndex) * FormatIndexFactor + unsigned(baudIndex)) & ByteMask));
     return bytes;
 }
 

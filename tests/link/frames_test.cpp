@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QStringList formatList = {QStringLiteral("8E1"), QStringLiteral("8N1")};
@@ -53,6 +55,33 @@ TEST(Frames, WriteRequestFromFieldValues)
                       .toHex()
                       .toUpper(),
                   QByteArray(row.expected).toUpper())
+            << row.name;
+    }
+}
+
+TEST(Frames, WriteRequestWrapsAnyIndexIntoItsByte)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const struct
+    {
+        const char *name;
+        int address;
+        int channelIndex;
+        int formatIndex;
+        int baudIndex;
+        const char *expected;
+    } rows[] = {
+        {"largest values", most, most, most, most, "12243648FFFFFFEF"},
+        {"smallest values", least, least, least, least, "1224364800000000"},
+        {"format index beyond four bits", 1, 2, 0x123, 1, "1224364800010231"},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(
+            Frames::writeRequest(row.address, row.channelIndex, row.formatIndex, row.baudIndex)
+                .toHex()
+                .toUpper(),
+            QByteArray(row.expected))
             << row.name;
     }
 }
