@@ -2,6 +2,8 @@
 
 #include "uutils.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 const QByteArray utf8ByteOrderMark("\xEF\xBB\xBF");
@@ -25,6 +27,14 @@ QString withoutEnclosingQuotes(const QString &value)
         return value.sliced(1, value.size() - 2);
     }
     return value;
+}
+
+// The file's own byte-order mark is taken off before the lines are read; one at the start of a
+// line inside the file is text, as anywhere else in a line.
+QString lineText(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 bool sameName(const QString &a, const QString &b)
@@ -90,7 +100,7 @@ QByteArray IniFile::serialize() const
 IniFile::Line IniFile::parseLine(const QByteArray &text, Line::End end)
 {
     Line line{text, end};
-    const QString content = trimmedBelowPrintable(QString::fromUtf8(text));
+    const QString content = trimmedBelowPrintable(lineText(text));
     if (content.isEmpty() || content.front() == u';' || content.front() == u'#')
         return line;
     if (content.size() >= 2 && content.front() == u'[' && content.back() == u']') {
@@ -114,7 +124,13 @@ IniFile::Line IniFile::entryLine(const QString &key, const QString &value)
     QString text = trimmedBelowPrintable(value);
     text.replace(u'\r', u' ').replace(u'\n', u' ');
     const QString name = trimmedBelowPrintable(key);
-    return {(name + u'=' + text).toUtf8(), Line::End::CrLf, Line::Kind::Entry, name, text};
+    QByteArray line = (name + u'=' + text).toUtf8();
+    // A value in quotes of its own would lose them on reading, and one ending in a bracket can
+    // turn the line into a section header: such a value is written inside a further pair.
+    const Line read = parseLine(line, Line::End::CrLf);
+    if (read.kind != Line::Kind::Entry || read.value != text)
+        line = (name + QStringLiteral("=\"") + text + u'"').toUtf8();
+    return {line, Line::End::CrLf, Line::Kind::Entry, name, text};
 }
 
 qsizetype IniFile::findEntry(const QString &section, const QString &key) const
