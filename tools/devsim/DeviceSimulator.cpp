@@ -330,38 +330,40 @@ void DeviceSimulator::handleFrame()
     m_framesChanged.notify_all();
 }
 
-FrameRecord DeviceSimulator::judge(const QByteArray &bytes, const LineSettings &line)
+FrameRecord judgeFrame(const QByteArray &bytes, const LineSettings &line, DeviceSettings &settings,
+                       const Mode &mode)
 {
     FrameRecord record;
     record.bytes = bytes;
     record.line = line;
-    const bool ownLine = line == m_settings.line();
+    const bool ownLine = line == settings.line();
 
     if (Frames::isReadRequest(bytes) && !ownLine) {
-        record.note = QStringLiteral("read request; the device listens at %1")
-                          .arg(m_settings.line().text());
+        record.note
+            = QStringLiteral("read request; the device listens at %1").arg(settings.line().text());
     } else if (Frames::isReadRequest(bytes)) {
-        QByteArray reply = Frames::reply(m_settings.address, m_settings.channel, ReplyTrailer);
+        QByteArray reply
+            = Frames::reply(settings.address, settings.channel, DeviceSimulator::ReplyTrailer);
         record.action = FrameRecord::Action::Answered;
-        switch (m_mode.kind) {
+        switch (mode.kind) {
         case Mode::Kind::Silent:
             record.action = FrameRecord::Action::Silent;
             reply.clear();
             break;
         case Mode::Kind::WrongMarker:
-            reply[1] = WrongMarker1;
+            reply[1] = DeviceSimulator::WrongMarker1;
             break;
         case Mode::Kind::Short:
-            reply.truncate(ShortReplyLength);
+            reply.truncate(DeviceSimulator::ShortReplyLength);
             break;
         default:
             break;
         }
         record.sent = reply;
-        record.note = QStringLiteral("read request; mode %1").arg(m_mode.text());
+        record.note = QStringLiteral("read request; mode %1").arg(mode.text());
     } else if (Frames::isWriteRequest(bytes) && !ownLine) {
-        record.note = QStringLiteral("write request; the device listens at %1")
-                          .arg(m_settings.line().text());
+        record.note
+            = QStringLiteral("write request; the device listens at %1").arg(settings.line().text());
     } else if (Frames::isWriteRequest(bytes)) {
         const Frames::WriteFields fields = Frames::decodeWriteRequest(bytes);
         if (fields.formatIndex >= Formats.size() || fields.baudIndex >= Bauds.size()) {
@@ -370,20 +372,25 @@ FrameRecord DeviceSimulator::judge(const QByteArray &bytes, const LineSettings &
                               .arg(fields.formatIndex)
                               .arg(fields.baudIndex);
         } else {
-            m_settings.baud = Bauds.at(fields.baudIndex);
-            m_settings.format = Formats.at(fields.formatIndex);
-            m_settings.address = fields.address;
-            m_settings.channel = fields.channelIndex;
+            settings.baud = Bauds.at(fields.baudIndex);
+            settings.format = Formats.at(fields.formatIndex);
+            settings.address = fields.address;
+            settings.channel = fields.channelIndex;
             record.action = FrameRecord::Action::Applied;
             record.note = QStringLiteral("now at %1, address %2, channel %3")
-                              .arg(m_settings.line().text())
-                              .arg(m_settings.address)
-                              .arg(m_settings.channel);
+                              .arg(settings.line().text())
+                              .arg(settings.address)
+                              .arg(settings.channel);
         }
     } else {
         record.action = FrameRecord::Action::NotAFrame;
     }
+    return record;
+}
 
+FrameRecord DeviceSimulator::judge(const QByteArray &bytes, const LineSettings &line)
+{
+    FrameRecord record = judgeFrame(bytes, line, m_settings, m_mode);
     // Noise rides on the line whatever the device makes of the frame.
     if (m_mode.kind == Mode::Kind::Noise)
         record.sent.prepend(noiseBytes(m_mode.value));

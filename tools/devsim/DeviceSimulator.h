@@ -81,6 +81,11 @@ struct FrameRecord
     QString logLine() const;
 };
 
+// What a device with settings, answering in mode, makes of one frame that came under line: the
+// record with what it sends back (noise aside). A write request it takes changes settings.
+FrameRecord judgeFrame(const QByteArray &bytes, const LineSettings &line, DeviceSettings &settings,
+                       const Mode &mode);
+
 class DeviceSimulator
 {
 public:
