@@ -1,0 +1,165 @@
+// The simulated device's judging of frames: any bytes, under its own line settings or others, in
+// every mode, one frame after another so that a write it takes governs the frames after it.
+
+#include "DeviceSimulator.h"
+#include "frames.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using Devsim::DeviceSettings;
+using Devsim::FrameRecord;
+using Devsim::LineSettings;
+using Devsim::Mode;
+
+namespace {
+
+constexpr int AddressMask = 0xFFFF;
+constexpr int ByteMask = 0xFF;
+// Line settings a program might put on the line besides the device's own.
+const QList<int> OtherBauds = {1200, 4800, 57600, 115200};
+const QStringList OtherFormats
+    = {QStringLiteral("8O1"), QStringLiteral("8N2"), QStringLiteral("7E1")};
+constexpr Mode::Kind Kinds[]
+    = {Mode::Kind::Ok,   Mode::Kind::Silent, Mode::Kind::WrongMarker, Mode::Kind::Short,
+       Mode::Kind::Late, Mode::Kind::Noise,  Mode::Kind::Hangup};
+
+void check(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "property broken: %s\n", what);
+        std::abort();
+    }
+}
+
+bool sameSettings(const DeviceSettings &a, const DeviceSettings &b)
+{
+    return a.line() == b.line() && a.address == b.address && a.channel == b.channel;
+}
+
+template<typename T>
+T pick(FuzzedDataProvider &provider, const QList<T> &list)
+{
+    return list.at(provider.ConsumeIntegralInRange<qsizetype>(0, list.size() - 1));
+}
+
+LineSettings lineFor(FuzzedDataProvider &provider, const DeviceSettings &device)
+{
+    // Mostly the device's own line, so that requests get through.
+    if (provider.ConsumeBool())
+        return device.line();
+    const QList<int> bauds = Devsim::Bauds + OtherBauds;
+    const QStringList formats = Devsim::Formats + OtherFormats;
+    return {pick(provider, bauds), pick(provider, formats)};
+}
+
+QByteArray frameFor(FuzzedDataProvider &provider)
+{
+    // Whole requests most of the time, as the program sends them; raw bytes otherwise.
+    switch (provider.ConsumeIntegralInRange(0, 2)) {
+    case 0:
+        return Frames::readRequest();
+    case 1: {
+        const int address = provider.ConsumeIntegral<int>();
+        const int channelIndex = provider.ConsumeIntegral<int>();
+        const int formatIndex = provider.ConsumeIntegral<int>();
+        return Frames::writeRequest(address, channelIndex, formatIndex,
+                                    provider.ConsumeIntegral<int>());
+    }
+    default: {
+        const std::string bytes
+            = provider.ConsumeRandomLengthString(Frames::WriteRequestLength * 2);
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
+    }
+}
+
+void checkFrame(const QByteArray &bytes, const LineSettings &line, DeviceSettings &settings,
+                const Mode &mode)
+{
+    const DeviceSettings before = settings;
+    const FrameRecord record = Devsim::judgeFrame(bytes, line, settings, mode);
+    check(record.bytes == bytes && record.line == line, "the record keeps the frame and its line");
+    check(!record.logLine().isEmpty(), "every frame has a log line");
+
+    const bool isRead = Frames::isReadRequest(bytes);
+    const bool isWrite = Frames::isWriteRequest(bytes);
+    if (record.action != FrameRecord::Action::Applied)
+        check(sameSettings(settings, before), "only a write request it takes changes the device");
+
+    if (!isRead && !isWrite) {
+        check(record.action == FrameRecord::Action::NotAFrame && record.sent.isEmpty(),
+              "other bytes are not a frame and get no answer");
+        return;
+    }
+    if (line != before.line()) {
+        check(record.action == FrameRecord::Action::Ignored && record.sent.isEmpty(),
+              "a request under other line settings is ignored");
+        return;
+    }
+    if (isWrite) {
+        check(record.sent.isEmpty(), "a write request gets no answer");
+        const Frames::WriteFields fields = Frames::decodeWriteRequest(bytes);
+        const bool known = fields.formatIndex < Devsim::Formats.size()
+            && fields.baudIndex < Devsim::Bauds.size();
+        check(record.action
+                  == (known ? FrameRecord::Action::Applied : FrameRecord::Action::Rejected),
+              "a write request is taken exactly when the device has its indices");
+        if (known) {
+            check(settings.baud == Devsim::Bauds.at(fields.baudIndex)
+                      && settings.format == Devsim::Formats.at(fields.formatIndex)
+                      && settings.address == fields.address
+                      && settings.channel == fields.channelIndex,
+                  "the device takes what the request says");
+        }
+        return;
+    }
+
+    switch (mode.kind) {
+    case Mode::Kind::Silent:
+        check(record.action == FrameRecord::Action::Silent && record.sent.isEmpty(),
+              "a silent device answers nothing");
+        return;
+    case Mode::Kind::WrongMarker:
+        check(record.sent.size() == Frames::ReplyLength && !Frames::isReplyAccepted(record.sent),
+              "a wrong marker is never accepted");
+        return;
+    case Mode::Kind::Short:
+        check(record.sent.size() < Frames::ReplyLength && Frames::isReplyAccepted(record.sent),
+              "a short reply has its markers but not its fields");
+        return;
+    default:
+        break;
+    }
+    check(record.action == FrameRecord::Action::Answered
+              && record.sent.size() == Frames::ReplyLength && Frames::isReplyAccepted(record.sent),
+          "a read request under its own line gets a whole reply");
+    const Frames::ReplyFields fields = Frames::decodeReply(record.sent);
+    check(fields.address == (settings.address & AddressMask)
+              && fields.channelIndex == (settings.channel & ByteMask),
+          "the reply carries the device's address and channel");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider provider(data, size);
+    DeviceSettings settings;
+    settings.baud = pick(provider, Devsim::Bauds);
+    settings.format = pick(provider, Devsim::Formats);
+    settings.address = provider.ConsumeIntegralInRange(0, AddressMask);
+    // Channels outside the list are simulated too.
+    settings.channel = provider.ConsumeIntegral<int>();
+    const Mode mode{provider.PickValueInArray(Kinds), provider.ConsumeIntegral<uint8_t>()};
+
+    while (provider.remaining_bytes() > 0) {
+        const LineSettings line = lineFor(provider, settings);
+        checkFrame(frameFor(provider), line, settings, mode);
+    }
+    return 0;
+}

@@ -1,0 +1,94 @@
+// The program's reply check and decode on any bytes, and the write request built from any field
+// values read back by the device's side.
+
+#include "frames.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int AddressMask = 0xFFFF;
+constexpr int ByteMask = 0xFF;
+constexpr int NibbleMask = 0x0F;
+constexpr int NibbleShift = 4;
+constexpr int HighByteFactor = 256;
+constexpr uint8_t AnyTrailer = 0x5A;
+
+void check(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "property broken: %s\n", what);
+        std::abort();
+    }
+}
+
+void checkReply(const QByteArray &bytes)
+{
+    const bool accepted = Frames::isReplyAccepted(bytes);
+    check(accepted
+              == (bytes.size() >= 2 && uint8_t(bytes[0]) == Frames::ReplyMarker0
+                  && uint8_t(bytes[1]) == Frames::ReplyMarker1),
+          "a reply is accepted on its two markers alone");
+
+    const Frames::ReplyFields fields = Frames::decodeReply(bytes);
+    check(fields.address >= 0 && fields.address <= AddressMask, "address is 16 bits");
+    check(fields.channelIndex >= 0 && fields.channelIndex <= ByteMask, "channel is one byte");
+    // Only the first six bytes count, and missing ones read as 0.
+    QByteArray padded = bytes.left(Frames::ReplyLength);
+    padded.append(Frames::ReplyLength - padded.size(), '\0');
+    const Frames::ReplyFields fromPadded = Frames::decodeReply(padded);
+    check(fields.address == fromPadded.address && fields.channelIndex == fromPadded.channelIndex,
+          "decode reads only the reply's own bytes");
+    check(fields.address
+                  == uint8_t(padded[Frames::ReplyAddressHighPos]) * HighByteFactor
+                      + uint8_t(padded[Frames::ReplyAddressLowPos])
+              && fields.channelIndex == uint8_t(padded[Frames::ReplyChannelPos]),
+          "address is high byte then low byte, channel is the byte after");
+}
+
+void checkWriteRequest(int address, int channelIndex, int formatIndex, int baudIndex)
+{
+    const QByteArray request = Frames::writeRequest(address, channelIndex, formatIndex, baudIndex);
+    check(request.size() == Frames::WriteRequestLength, "a write request has eight bytes");
+    check(Frames::isWriteRequest(request), "the device knows the write request");
+    check(!Frames::isReadRequest(request), "a write request is no read request");
+    const Frames::WriteFields fields = Frames::decodeWriteRequest(request);
+    check(fields.address == (address & AddressMask), "address travels as its low 16 bits");
+    check(fields.channelIndex == (channelIndex & ByteMask), "channel travels modulo 256");
+    // The format index takes the high nibble and the baud index the low one, modulo 256.
+    const auto formatBaud
+        = uint8_t(unsigned(formatIndex) * (1u << NibbleShift) + unsigned(baudIndex));
+    check(fields.formatIndex == formatBaud >> NibbleShift
+              && fields.baudIndex == (formatBaud & NibbleMask),
+          "format and baud share one byte");
+    if (formatIndex >= 0 && formatIndex <= NibbleMask && baudIndex >= 0 && baudIndex <= NibbleMask)
+        check(fields.formatIndex == formatIndex && fields.baudIndex == baudIndex,
+              "indices of up to four bits come back unchanged");
+
+    // The device's reply to these settings is accepted and read back the same way.
+    const QByteArray reply = Frames::reply(address, channelIndex, AnyTrailer);
+    check(Frames::isReplyAccepted(reply), "the device's reply is accepted");
+    const Frames::ReplyFields replied = Frames::decodeReply(reply);
+    check(replied.address == fields.address && replied.channelIndex == fields.channelIndex,
+          "reply carries the address and channel written");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    checkReply(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+
+    FuzzedDataProvider provider(data, size);
+    const int address = provider.ConsumeIntegral<int>();
+    const int channelIndex = provider.ConsumeIntegral<int>();
+    const int formatIndex = provider.ConsumeIntegral<int>();
+    const int baudIndex = provider.ConsumeIntegral<int>();
+    checkWriteRequest(address, channelIndex, formatIndex, baudIndex);
+    return 0;
+}
