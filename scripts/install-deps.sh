@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev libgl-dev
     libgtest-dev libgmock-dev
     xvfb xauth xdotool imagemagick fonts-liberation desktop-file-utils
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()
