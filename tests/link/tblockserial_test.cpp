@@ -214,7 +214,10 @@ TEST_F(SerialTest, PortNames)
             continue;
         }
         EXPECT_EQ(serial.lastFailure(), row.failure) << row.name;
-        EXPECT_TRUE(serial.openFailureDescription().contains(row.devicePath))
+        // An empty field names no port, so the operator is told that instead of a bare folder.
+        const QString expected
+            = row.portName.isEmpty() ? QStringLiteral("No serial port is given.") : row.devicePath;
+        EXPECT_TRUE(serial.openFailureDescription().contains(expected))
             << row.name << ": " << serial.openFailureDescription().toStdString();
         EXPECT_FALSE(serial.lastErrorText().isEmpty()) << row.name;
     }

@@ -1,0 +1,19 @@
+// The toolkit's floor: a plain Qt window built from the same form, with none of the program.
+#include "FirstPaint.h"
+#include "ui_uOstrelSetting.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    FirstPaint probe;
+    QApplication app(argc, argv);
+    QWidget window;
+    Ui::TfmOstrelSetting ui;
+    ui.setupUi(&window);
+    window.move(534, 267);
+    window.installEventFilter(&probe);
+    window.show();
+    return app.exec();
+}
