@@ -73,8 +73,9 @@ ReadResult readParameters(ConfigHost &host)
     for (qsizetype b = 0; b < bauds.size() && !answered; ++b) {
         for (qsizetype f = 0; f < formats.size() && !answered; ++f) {
             ++result.attempts;
-            host.processEvents();
+            // Announced first, so that the events run next repaint the progress at once.
             host.scanAttempt(result.attempts, attempts, bauds[b] + u' ' + formats[f]);
+            host.processEvents();
             host.sleep(SettleMs);
             serial->configure(Frames::baudFor(bauds[b]), Frames::DataBits,
                               Frames::parityFor(formats[f]), Frames::StopBits, false, false);
