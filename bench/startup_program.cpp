@@ -1,22 +1,12 @@
-// The program's own start-up, step for step as its entry, with the first-shown probe.
+// The program's own start-up, with the first-paint probe on its main window.
 #include "FirstPaint.h"
-#include "OstrelApplication.h"
-#include "uMsgBox.h"
-#include "uOstrelSetting.h"
-#include "uutils.h"
+#include "Program.h"
+
+#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     FirstPaint probe;
-    OstrelApplication app(argc, argv);
-    TfmOstrelSetting mainForm;
-    fmOstrelSetting = &mainForm;
-    Utils.setMainForm(&mainForm);
-    TfmMsgBox msgBox(&mainForm);
-    fmMsgBox = &msgBox;
-    mainForm.installEventFilter(&probe);
-    mainForm.show();
-    const int result = app.exec();
-    fmMsgBox = nullptr;
-    return result;
+    return runProgram(argc, argv,
+                      [&probe](QWidget &mainForm) { mainForm.installEventFilter(&probe); });
 }

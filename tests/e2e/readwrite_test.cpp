@@ -1,4 +1,4 @@
-#include "DevsimTestSupport.h"
+#include "DeviceWindowTest.h"
 #include "OstrelApplication.h"
 #include "TBlockSerial.h"
 #include "WindowHarness.h"
@@ -25,23 +25,9 @@ using Action = Devsim::FrameRecord::Action;
 namespace {
 
 // The main window and its message box, with the simulated device on the port field.
-class ReadWriteTest : public ::testing::Test
+class ReadWriteTest : public DeviceWindowTest<>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(parityPreloadActive())
-            << "run through ctest, which preloads the parity library (LD_PRELOAD)";
-    }
-
-    void startDevice(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode = {})
-    {
-        device = std::make_unique<Devsim::DeviceSimulator>(settings, mode);
-        QString error;
-        ASSERT_TRUE(device->start(&error)) << error.toStdString();
-        setText("cbPort", device->portPath());
-    }
-
     QString text(const char *name) const { return window.text(name); }
     void setText(const char *name, const QString &value) { window.setText(name, value); }
     QPushButton *button(const char *name) const { return window.button(name); }
@@ -61,9 +47,6 @@ protected:
 
     bool portReleased() const { return WindowHarness::portFree(device->portPath()); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<Devsim::DeviceSimulator> device;
-    WindowHarness window{std::make_unique<TfmOstrelSetting>(nullptr, dir.filePath("session.ini"))};
     TfmOstrelSetting *form = &window.form();
 };
 

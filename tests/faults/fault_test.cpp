@@ -1,4 +1,4 @@
-#include "DevsimTestSupport.h"
+#include "DeviceWindowTest.h"
 #include "OstrelApplication.h"
 #include "WindowHarness.h"
 #include "qt_printers.h"
@@ -35,23 +35,9 @@ public:
     }
 };
 
-class FaultTest : public ::testing::Test
+class FaultTest : public DeviceWindowTest<ShortReceiveWindow>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(parityPreloadActive())
-            << "run through ctest, which preloads the parity library (LD_PRELOAD)";
-    }
-
-    void startDevice(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode = {})
-    {
-        device = std::make_unique<Devsim::DeviceSimulator>(settings, mode);
-        QString error;
-        ASSERT_TRUE(device->start(&error)) << error.toStdString();
-        window.setText("cbPort", device->portPath());
-    }
-
     QStringList fieldTexts() const
     {
         QStringList texts;
@@ -60,10 +46,6 @@ protected:
             texts << window.text(name);
         return texts;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<Devsim::DeviceSimulator> device;
-    WindowHarness window{std::make_unique<ShortReceiveWindow>(nullptr, dir.filePath("s.ini"))};
 };
 
 TEST_F(FaultTest, MisbehavingDeviceEndsTheReadCleanly)
@@ -211,7 +193,7 @@ TEST_F(FaultTest, OddTextInEveryField)
     // Nothing was created beside the session file.
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()
                 || QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
-                    == QStringList{"s.ini"});
+                    == QStringList{"session.ini"});
 }
 
 } // namespace

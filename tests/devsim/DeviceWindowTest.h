@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DevsimTestSupport.h"
+#include "WindowHarness.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The main window, driven through its fields and buttons, with a simulated device that the
+// test starts on its port field.
+template<typename Window = TfmOstrelSetting>
+class DeviceWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DevsimTest::parityPreloadActive())
+            << "run through ctest, which preloads the parity library (LD_PRELOAD)";
+    }
+
+    void startDevice(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode = {})
+    {
+        device = std::make_unique<Devsim::DeviceSimulator>(settings, mode);
+        QString error;
+        ASSERT_TRUE(device->start(&error)) << error.toStdString();
+        window.setText("cbPort", device->portPath());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Devsim::DeviceSimulator> device;
+    WindowHarness window{std::make_unique<Window>(nullptr, dir.filePath("session.ini"))};
+};
