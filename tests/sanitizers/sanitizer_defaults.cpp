@@ -1,0 +1,24 @@
+// Built into every program of the sanitized tree (OSTREL_SANITIZE), so that its options hold
+// wherever it runs, a test that starts it with a clean environment included. The runtimes read
+// these before any options given in the environment.
+//
+// The tests preload the parity library ahead of the sanitizer runtime; the library replaces no
+// memory functions, so the runtime's check that it comes first is turned off. Leaks are
+// reported and fail the program: the suite leaks nothing, Qt's part of it included, so nothing is
+// suppressed.
+
+extern "C" {
+
+__attribute__((visibility("default"), used, no_sanitize("address", "undefined"))) const char *
+__asan_default_options()
+{
+    return "halt_on_error=1:detect_leaks=1:verify_asan_link_order=0";
+}
+
+__attribute__((visibility("default"), used, no_sanitize("address", "undefined"))) const char *
+__ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
+} // extern "C"
