@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the tree incrementally. Usage: build.sh [build-dir] [extra cmake args...]
+# A folder whose configure failed half-way has a cache but no build file; it is configured again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${1:-build}
 shift || true
 
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+if [ ! -f "$build_dir/build.ninja" ]; then
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
 cmake --build "$build_dir" --parallel "$(nproc)"
