@@ -112,10 +112,8 @@ void TfmOstrelSetting::applyDesignLooks()
     for (QLabel *label : findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label\\d$"))))
         label->adjustSize();
 
-    for (QComboBox *combo : findChildren<QComboBox *>()) {
+    for (QComboBox *combo : findChildren<QComboBox *>())
         combo->setItemDelegate(new FixedRowDelegate(combo));
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    }
 
     setTabOrder(ui->cbFreq, ui->rgModel->button(0));
     setTabOrder(ui->rgModel->button(0), ui->rgModel->button(1));
