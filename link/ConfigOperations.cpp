@@ -35,9 +35,19 @@ private:
     std::unique_ptr<SerialPort> m_serial;
 };
 
-QString withReason(const QString &message, const QString &reason)
+// Opens the port named in the port field. Nothing can answer on a port that did not open, so
+// the operation then ends at once with errorMessage and the reason, put into message.
+bool openOrExplain(ConfigHost &host, const SerialSession &serial, const QString &errorMessage,
+                   QString &message)
 {
-    return reason.isEmpty() ? message : message + u'\n' + reason;
+    serial->open(host.fieldText(Field::Port));
+    if (serial->isOpen())
+        return true;
+    host.workDone();
+    const QString reason = serial->openFailureDescription();
+    message = reason.isEmpty() ? errorMessage : errorMessage + u'\n' + reason;
+    host.showMessage(message);
+    return false;
 }
 
 QString entryOr(const QStringList &list, qsizetype index, const QString &fallback)
@@ -51,14 +61,8 @@ ReadResult readParameters(ConfigHost &host)
 {
     ReadResult result;
     SerialSession serial(host);
-    serial->open(host.fieldText(Field::Port));
-    if (!serial->isOpen()) {
-        // Nothing can answer on a port that did not open: say why at once instead of scanning.
-        host.workDone();
-        result.message = withReason(rsReadError, serial->openFailureDescription());
-        host.showMessage(result.message);
+    if (!openOrExplain(host, serial, rsReadError, result.message))
         return result;
-    }
 
     // The scan walks the lists, not the texts, so edits made while it runs do not disturb it.
     const QStringList bauds = host.fieldList(Field::Baud);
@@ -140,13 +144,8 @@ WriteResult writeParameters(ConfigHost &host)
 
     WriteResult result;
     SerialSession serial(host);
-    serial->open(host.fieldText(Field::Port));
-    if (!serial->isOpen()) {
-        host.workDone();
-        result.message = withReason(rsWriteError, serial->openFailureDescription());
-        host.showMessage(result.message);
+    if (!openOrExplain(host, serial, rsWriteError, result.message))
         return result;
-    }
 
     host.sleep(SettleMs);
     serial->configure(Frames::baudFor(host.fieldText(Field::Baud)), Frames::DataBits,
