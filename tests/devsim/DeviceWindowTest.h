@@ -15,17 +15,12 @@ template<typename Window = TfmOstrelSetting>
 class DeviceWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(DevsimTest::parityPreloadActive())
-            << "run through ctest, which preloads the parity library (LD_PRELOAD)";
-    }
+    void SetUp() override { ASSERT_TRUE(DevsimTest::parityPreloadActive()); }
 
     void startDevice(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode = {})
     {
         device = std::make_unique<Devsim::DeviceSimulator>(settings, mode);
-        QString error;
-        ASSERT_TRUE(device->start(&error)) << error.toStdString();
+        ASSERT_TRUE(DevsimTest::started(*device));
         window.setText("cbPort", device->portPath());
     }
 

@@ -22,9 +22,21 @@ inline QByteArray bytes(const char *hex)
 }
 
 // The tests that look at parity need the preload that ctest puts in front of them.
-inline bool parityPreloadActive()
+inline ::testing::AssertionResult parityPreloadActive()
 {
-    return ::dlsym(RTLD_DEFAULT, "ostrel_parity_preload_active") != nullptr;
+    if (::dlsym(RTLD_DEFAULT, "ostrel_parity_preload_active") != nullptr)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "run through ctest, which preloads the parity library (LD_PRELOAD)";
+}
+
+inline ::testing::AssertionResult started(Devsim::DeviceSimulator &device)
+{
+    QString error;
+    if (device.start(&error))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "the simulated device did not start: " << error.toStdString();
 }
 
 template<typename Condition>

@@ -55,10 +55,8 @@ class DeviceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(parityPreloadActive())
-            << "run through ctest, which preloads the parity library (LD_PRELOAD)";
-        QString error;
-        ASSERT_TRUE(device.start(&error)) << error.toStdString();
+        ASSERT_TRUE(parityPreloadActive());
+        ASSERT_TRUE(started(device));
     }
 
     Devsim::DeviceSimulator device{deviceAt(19200, Devsim::Format8N1, 258, 5)};
@@ -142,8 +140,7 @@ TEST_F(DeviceTest, WriteRequestTakenOnlyUnderItsOwnSettings)
 
 TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
 {
-    ASSERT_TRUE(parityPreloadActive())
-        << "run through ctest, which preloads the parity library (LD_PRELOAD)";
+    ASSERT_TRUE(parityPreloadActive());
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString linkPath = scratch.filePath(QStringLiteral("x/ttyDEV"));

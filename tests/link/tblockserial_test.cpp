@@ -32,10 +32,8 @@ class SerialTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(parityPreloadActive())
-            << "run through ctest, which preloads the parity library (LD_PRELOAD)";
-        QString error;
-        ASSERT_TRUE(device.start(&error)) << error.toStdString();
+        ASSERT_TRUE(parityPreloadActive());
+        ASSERT_TRUE(started(device));
     }
 
     void configureAt(TBlockSerial &serial, int baud, const QString &format)
