@@ -120,6 +120,16 @@ void TIniPropStorage::report(const QString &message) const
         errorReporter()(message);
 }
 
+std::optional<QByteArray> TIniPropStorage::readOrReport() const
+{
+    QString reason;
+    std::optional<QByteArray> data = readSettingsFile(IniFileName, reason);
+    if (!data)
+        report(tr("The settings file %1 cannot be read:\n%2")
+                   .arg(QDir::toNativeSeparators(IniFileName), reason));
+    return data;
+}
+
 QList<TIniPropStorage::SessionValue> TIniPropStorage::sessionValues() const
 {
     QList<SessionValue> values;
@@ -143,12 +153,9 @@ void TIniPropStorage::Restore()
     m_fileUnreadable = false;
     if (!QFileInfo::exists(IniFileName))
         return;
-    QString reason;
-    const std::optional<QByteArray> data = readSettingsFile(IniFileName, reason);
+    const std::optional<QByteArray> data = readOrReport();
     if (!data) {
         m_fileUnreadable = true;
-        report(tr("The settings file %1 cannot be read:\n%2")
-                   .arg(QDir::toNativeSeparators(IniFileName), reason));
         return;
     }
 
@@ -175,14 +182,10 @@ bool TIniPropStorage::Save()
         return false;
 
     IniFile ini;
-    QString reason;
     if (QFileInfo::exists(IniFileName)) {
-        const std::optional<QByteArray> data = readSettingsFile(IniFileName, reason);
-        if (!data) {
-            report(tr("The settings file %1 cannot be read:\n%2")
-                       .arg(QDir::toNativeSeparators(IniFileName), reason));
+        const std::optional<QByteArray> data = readOrReport();
+        if (!data)
             return false;
-        }
         ini = IniFile::parse(*data);
     }
     for (const SessionValue &entry : sessionValues()) {
@@ -196,6 +199,7 @@ bool TIniPropStorage::Save()
     // The previous file stays whole until the new content is complete on disk.
     const QByteArray content = ini.serialize();
     QSaveFile file(IniFileName);
+    QString reason;
     bool saved = false;
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -49,6 +51,8 @@ private:
 
     QList<SessionValue> sessionValues() const;
     void report(const QString &message) const;
+    // The file's content; nothing, after telling the user why, when it cannot be read.
+    std::optional<QByteArray> readOrReport() const;
 
     QWidget *m_form;
     bool m_fileUnreadable = false;
