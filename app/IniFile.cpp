@@ -1,6 +1,6 @@
 #include "IniFile.h"
 
-#include "uutils.h"
+#include "IntegerText.h"
 
 #include <QStringDecoder>
 
@@ -163,7 +163,7 @@ QString IniFile::readString(const QString &section, const QString &key,
 int32_t IniFile::readInteger(const QString &section, const QString &key, int32_t defaultValue) const
 {
     const std::optional<QString> text = value(section, key);
-    return text ? Utils.StrToIntDef0(*text) : defaultValue;
+    return text ? IntegerText::parse(*text) : defaultValue;
 }
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)

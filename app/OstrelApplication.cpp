@@ -23,14 +23,14 @@ bool OstrelApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        showException(QString::fromUtf8(error.what()));
+        showError(QString::fromUtf8(error.what()));
     } catch (...) {
-        showException(QStringLiteral("Unknown error"));
+        showError(QStringLiteral("Unknown error"));
     }
     return false;
 }
 
-void OstrelApplication::showException(const QString &what)
+void OstrelApplication::showError(const QString &what)
 {
     QMessageBox::critical(activeWindow(), title(), what);
 }

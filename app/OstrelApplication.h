@@ -15,8 +15,8 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Shows an escaped error in a critical message box captioned with the title.
-    static void showException(const QString &what);
+    // Shows an error in a critical message box captioned with the title; the program goes on.
+    static void showError(const QString &what);
 };
 
 // Maps the form fonts to faces that exist on this system with the same metrics.

@@ -1,27 +1,138 @@
 #include "Program.h"
 
+#include "AppVersion.h"
+#include "MainWindow.h"
 #include "OstrelApplication.h"
-#include "uMsgBox.h"
-#include "uOstrelSetting.h"
-#include "uutils.h"
+#include "SettingsLocation.h"
+#include "Trace.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int UsageError = 2;
+constexpr int NoDisplay = 1;
+const QString NoDisplayText = QStringLiteral(
+    "no display to show the window on; on a machine without one, use the command-line program "
+    "ostrel-cli.");
+
+QString programName(const char *argv0)
+{
+    return QFileInfo(QString::fromLocal8Bit(argv0)).fileName();
+}
+
+void printLine(std::FILE *stream, const QString &text)
+{
+    std::fprintf(stream, "%s\n", qPrintable(text));
+}
+
+// The arguments without Qt's own options (-platform offscreen, -style fusion...), which the
+// application object takes for itself.
+QStringList ownArguments(int argc, char **argv)
+{
+    static const QStringList withValue
+        = {QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+           QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+           QStringLiteral("style"),           QStringLiteral("stylesheet"),
+           QStringLiteral("display"),         QStringLiteral("geometry"),
+           QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowtitle"),
+           QStringLiteral("qwindowicon"),     QStringLiteral("session")};
+    static const QStringList flags
+        = {QStringLiteral("reverse"), QStringLiteral("nograb"), QStringLiteral("dograb"),
+           QStringLiteral("sync"), QStringLiteral("widgetcount")};
+    QStringList arguments{QString::fromLocal8Bit(argv[0])};
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        const QString bare
+            = argument.startsWith(QStringLiteral("--")) ? argument.mid(2) : argument.mid(1);
+        if (argument.startsWith(u'-') && withValue.contains(bare)) {
+            ++i;
+            continue;
+        }
+        if (argument.startsWith(u'-') && flags.contains(bare))
+            continue;
+        arguments << argument;
+    }
+    return arguments;
+}
+
+// Where no display can be reached the platform plugin gives up with a fatal message; until the
+// application object stands, that ends the program with one clear line instead.
+QString g_programName;
+QtMessageHandler g_previousHandler = nullptr;
+void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        printLine(stderr, g_programName + QStringLiteral(": ") + NoDisplayText);
+        std::_Exit(NoDisplay);
+    }
+    // The platform's own complaints on the way there are left out: the line above says it.
+    if (context.category && QByteArray(context.category).startsWith("qt.qpa"))
+        return;
+    g_previousHandler(type, context, text);
+}
+
+} // namespace
 
 int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &beforeShow)
 {
+    const QString name = programName(argv[0]);
+
+    // The options are read before any display is needed, so --help works on any machine.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("%1: reads and writes the settings of an Ostrel-4.5 device over a serial "
+                       "line.")
+            .arg(OstrelApplication::title()));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help and end."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Show the version and end."));
+    const QCommandLineOption traceOption(
+        QStringLiteral("trace"),
+        QStringLiteral("Append a byte trace of every port opened, line setting applied, frame "
+                       "sent and byte received to FILE, for support."),
+        QStringLiteral("FILE"));
+    parser.addOptions({helpOption, versionOption, traceOption});
+    const bool parsed = parser.parse(ownArguments(argc, argv));
+    if (!parsed || !parser.positionalArguments().isEmpty()) {
+        const QString error = parsed
+            ? QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first())
+            : parser.errorText();
+        printLine(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.").arg(name, error));
+        return UsageError;
+    }
+    if (parser.isSet(helpOption)) {
+        std::printf(
+            "%s", qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"), name)));
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        printLine(stdout, QStringLiteral("%1 %2").arg(name, AppVersion::fileVersion()));
+        return 0;
+    }
+
+    g_programName = name;
+    g_previousHandler = qInstallMessageHandler(startupMessageHandler);
     OstrelApplication app(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
 
-    TfmOstrelSetting mainForm;
-    fmOstrelSetting = &mainForm;
-    Utils.setMainForm(&mainForm);
+    if (parser.isSet(traceOption)) {
+        QString error;
+        if (!Trace::instance().startToFile(parser.value(traceOption), &error)) {
+            printLine(stderr, QStringLiteral("%1: --trace: %2").arg(name, error));
+            return UsageError;
+        }
+    }
 
-    TfmMsgBox msgBox(&mainForm);
-    fmMsgBox = &msgBox;
-
+    MainWindow window(settingsFilePath(QCoreApplication::applicationFilePath()));
     if (beforeShow)
-        beforeShow(mainForm);
-    mainForm.show();
-    const int result = app.exec();
-
-    fmMsgBox = nullptr;
-    fmOstrelSetting = nullptr;
-    return result;
+        beforeShow(window);
+    window.show();
+    return app.exec();
 }

@@ -2,11 +2,14 @@
 // nominal 1345.6 ms, the delay from the device's reply to the fields being set, and the CPU the
 // window's thread uses during a scan that finds no device.
 #include "DeviceSimulator.h"
+#include "MainWindow.h"
+#include "MessageDialog.h"
 #include "OstrelApplication.h"
-#include "uOstrelSetting.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -32,39 +35,47 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The real window with its hooks timed; the message box is answered at once.
-class TimedWindow : public TfmOstrelSetting
+// Times the moments of the real window's scan from what it shows: each attempt appears on the
+// progress bar, the frequency is the last field a reply sets, and the bar goes when the scan
+// ends; the message box is answered at once.
+class ScanTimer : public QObject
 {
 public:
-    using TfmOstrelSetting::TfmOstrelSetting;
+    explicit ScanTimer(MainWindow &window)
+        : m_window(window)
+    {
+        auto *bar = window.findChild<QProgressBar *>(QStringLiteral("pbScan"));
+        connect(bar, &QProgressBar::valueChanged, this,
+                [this] { attemptStarts.push_back(Clock::now()); });
+        bar->installEventFilter(this);
+        connect(window.findChild<QComboBox *>(QStringLiteral("cbFreq")),
+                &QComboBox::editTextChanged, this, [this] { fieldsSet = Clock::now(); });
+        m_answer.setInterval(5);
+        connect(&m_answer, &QTimer::timeout, this, [this] {
+            MessageDialog &box = m_window.messageDialog();
+            if (box.isVisible()) {
+                message = box.text();
+                box.done(MessageDialog::OkResult);
+            }
+        });
+        m_answer.start();
+    }
 
-    void scanAttempt(int attempt, int attempts, const QString &pair) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        attemptStarts.push_back(Clock::now());
-        TfmOstrelSetting::scanAttempt(attempt, attempts, pair);
-    }
-    void setFieldText(Field field, const QString &text) override
-    {
-        TfmOstrelSetting::setFieldText(field, text);
-        if (field == Field::Frequency)
-            fieldsSet = Clock::now();
-    }
-    void workDone() override
-    {
-        if (!ended)
+        if (event->type() == QEvent::Hide && !ended)
             ended = Clock::now();
-        TfmOstrelSetting::workDone();
-    }
-    int showMessage(const QString &text) override
-    {
-        message = text;
-        return 1;
+        return QObject::eventFilter(watched, event);
     }
 
     std::vector<Clock::time_point> attemptStarts;
     Clock::time_point fieldsSet;
     std::optional<Clock::time_point> ended;
     QString message;
+
+private:
+    MainWindow &m_window;
+    QTimer m_answer;
 };
 
 struct Run
@@ -94,7 +105,8 @@ Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode)
     }
 
     QTemporaryDir dir;
-    TimedWindow window(nullptr, dir.filePath("bench.ini"));
+    MainWindow window(dir.filePath("bench.ini"));
+    ScanTimer timer(window);
     window.findChild<QComboBox *>(QStringLiteral("cbPort"))->setEditText(device.portPath());
     window.show();
     QCoreApplication::processEvents();
@@ -102,19 +114,19 @@ Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode)
     Run run;
     const double cpuBefore = threadCpuMs();
     const auto start = Clock::now();
-    window.btReadClick();
+    window.read();
     run.wallMs = msBetween(start, Clock::now());
     run.cpuMs = threadCpuMs() - cpuBefore;
-    run.message = window.message;
+    run.message = timer.message;
 
-    auto &starts = window.attemptStarts;
+    auto &starts = timer.attemptStarts;
     for (size_t i = 0; i < starts.size(); ++i) {
-        const auto end = i + 1 < starts.size() ? starts[i + 1] : *window.ended;
+        const auto end = i + 1 < starts.size() ? starts[i + 1] : *timer.ended;
         run.attemptsMs.push_back(msBetween(starts[i], end));
     }
-    if (window.message.startsWith(QStringLiteral("Read Parameter OK"))) {
+    if (timer.message.startsWith(QStringLiteral("Read Parameter OK"))) {
         std::lock_guard guard(lock);
-        run.replyToFieldsMs = msBetween(replySent, window.fieldsSet);
+        run.replyToFieldsMs = msBetween(replySent, timer.fieldsSet);
     }
     window.close();
     return run;
@@ -127,11 +139,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     OstrelApplication app(argc, argv);
 
-    Devsim::DeviceSettings last;
-    last.baud = 38400;
-    last.format = Devsim::Format8N1;
-    last.address = 258;
-    last.channel = 5;
+    const Devsim::DeviceSettings last{{38400, DeviceModel::Format::None8N1}, 258, 5};
     const Run found = readOnce(last, {});
     std::printf("Read of a device at 38400 8N1 (found on the sixth attempt): %s\n",
                 qPrintable(found.message));

@@ -1,6 +1,6 @@
 // The toolkit's floor: a plain Qt window built from the same form, with none of the program.
 #include "FirstPaint.h"
-#include "ui_uOstrelSetting.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
     FirstPaint probe;
     QApplication app(argc, argv);
     QWidget window;
-    Ui::TfmOstrelSetting ui;
+    Ui::MainWindow ui;
     ui.setupUi(&window);
     window.move(534, 267);
     window.installEventFilter(&probe);

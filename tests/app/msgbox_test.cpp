@@ -1,5 +1,5 @@
+#include "MessageDialog.h"
 #include "OstrelApplication.h"
-#include "uMsgBox.h"
 
 #include "qt_printers.h"
 
@@ -34,7 +34,7 @@ protected:
                 captured = {box.windowTitle(), button()->text(), box.text(), box.geometry()};
             action();
         });
-        return box.ShowMsg(text);
+        return box.showMessage(text);
     }
 
     QPushButton *button() { return box.findChild<QPushButton *>("btOk"); }
@@ -48,7 +48,7 @@ protected:
     } captured;
 
     QWidget owner;
-    TfmMsgBox box{&owner};
+    MessageDialog box{&owner};
 };
 
 TEST_F(MsgBoxTest, DesignTextsGiveWayToPromptAndOk)
@@ -81,16 +81,16 @@ TEST_F(MsgBoxTest, ResultTellsOkFromTheCloseBox)
     struct Case
     {
         const char *name;
-        std::function<void(TfmMsgBox &, QPushButton *)> act;
+        std::function<void(MessageDialog &, QPushButton *)> act;
         int expected;
     };
     const Case cases[] = {
-        {"mouse on OK", [](TfmMsgBox &, QPushButton *ok) { QTest::mouseClick(ok, Qt::LeftButton); },
-         1},
-        {"Enter", [](TfmMsgBox &b, QPushButton *) { QTest::keyClick(&b, Qt::Key_Return); }, 1},
-        {"Space on OK", [](TfmMsgBox &, QPushButton *ok) { QTest::keyClick(ok, Qt::Key_Space); },
-         1},
-        {"close box", [](TfmMsgBox &b, QPushButton *) { b.close(); }, 2},
+        {"mouse on OK",
+         [](MessageDialog &, QPushButton *ok) { QTest::mouseClick(ok, Qt::LeftButton); }, 1},
+        {"Enter", [](MessageDialog &b, QPushButton *) { QTest::keyClick(&b, Qt::Key_Return); }, 1},
+        {"Space on OK",
+         [](MessageDialog &, QPushButton *ok) { QTest::keyClick(ok, Qt::Key_Space); }, 1},
+        {"close box", [](MessageDialog &b, QPushButton *) { b.close(); }, 2},
     };
     for (const Case &c : cases) {
         const int result = showAndThen("text", [this, &c] { c.act(box, button()); });

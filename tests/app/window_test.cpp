@@ -1,8 +1,9 @@
+#include "MainWindow.h"
+#include "MessageDialog.h"
 #include "OstrelApplication.h"
 #include "RadioGroup.h"
-#include "uMsgBox.h"
-#include "uOstrelSetting.h"
-#include "uutils.h"
+#include "SerialPorts.h"
+#include "Trace.h"
 
 #include "qt_printers.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,10 +33,19 @@ class WindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TfmOstrelSetting>(nullptr, dir.filePath("absent.ini"));
+        form = std::make_unique<MainWindow>(dir.filePath("absent.ini"));
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // A button pressed here opens no port ("COM1" does not exist); its message is answered.
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [this] {
+            if (form->messageDialog().isVisible()) {
+                messages << form->messageDialog().text();
+                form->messageDialog().done(MessageDialog::OkResult);
+            }
+        });
+        answer.start();
     }
 
     template<typename T = QWidget>
@@ -57,7 +68,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<TfmOstrelSetting> form;
+    std::unique_ptr<MainWindow> form;
+    QTimer answer;
+    QStringList messages;
 };
 
 struct Placement
@@ -209,6 +222,8 @@ TEST_F(WindowTest, EnterInAFieldPressesReadWithoutTouchingLists)
     int presses = 0;
     for (const char *name : fields) {
         QWidget *field = get(name);
+        // The message of the last press took the focus away with it.
+        QApplication::setActiveWindow(form.get());
         field->setFocus(Qt::TabFocusReason);
         if (auto *box = qobject_cast<QComboBox *>(field))
             box->setEditText("77");
@@ -221,6 +236,7 @@ TEST_F(WindowTest, EnterInAFieldPressesReadWithoutTouchingLists)
             EXPECT_EQ(box->currentText(), "77") << name;
         }
     }
+    QApplication::setActiveWindow(form.get());
     get("rgModel_item0")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     EXPECT_EQ(read.count(), ++presses) << "model selector";
@@ -235,6 +251,7 @@ TEST_F(WindowTest, EnterOnAButtonPressesThatButton)
     EXPECT_EQ(write.count(), 1);
     EXPECT_EQ(read.count(), 0);
 
+    QApplication::setActiveWindow(form.get());
     get("btRead")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(read.count(), 1);
@@ -258,7 +275,7 @@ TEST_F(WindowTest, ExitClosesTheWindow)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(WindowTest, ModelChoosesTheFrequencyBand)
+TEST_F(WindowTest, ModelChoosesTheFrequencyBandAndKeepsTheChannel)
 {
     auto *model = get<RadioGroup>("rgModel");
     QComboBox *freq = combo("cbFreq");
@@ -270,15 +287,22 @@ TEST_F(WindowTest, ModelChoosesTheFrequencyBand)
     EXPECT_EQ(freq->itemText(31), "931");
     EXPECT_EQ(freq->currentText(), "900");
 
-    freq->setEditText("925");
-    QTest::mouseClick(model->button(0), Qt::LeftButton);
-    EXPECT_EQ(freq->itemText(0), "410");
-    EXPECT_EQ(freq->currentText(), "410");
-
-    model->setItemIndex(-1); // none selected means the 900 MHz band
-    EXPECT_EQ(model->itemIndex(), -1);
-    EXPECT_EQ(freq->itemText(0), "900");
-    EXPECT_EQ(freq->currentText(), "900");
+    // The device knows a frequency by its channel: the other band shows the same channel.
+    const struct
+    {
+        int model;
+        const char *before;
+        const char *after;
+    } rows[] = {
+        {0, "925", "435"}, {1, "441", "931"}, {0, "931", "441"},
+        {1, "999", "900"}, {0, "", "410"},    {-1, "415", "905"},
+    };
+    for (const auto &row : rows) {
+        freq->setEditText(row.before);
+        model->setItemIndex(row.model);
+        EXPECT_EQ(freq->itemText(0), row.model == 0 ? "410" : "900") << row.before;
+        EXPECT_EQ(freq->currentText(), row.after) << row.before;
+    }
 
     model->setItemIndex(5); // outside the items: refused
     EXPECT_EQ(model->itemIndex(), -1);
@@ -332,10 +356,32 @@ TEST_F(WindowTest, PortListRefillsOnlyWhenTheFieldIsEntered)
     get("cbBaud")->setFocus(Qt::TabFocusReason);
     port->setFocus(Qt::TabFocusReason);
     QStringList machinePorts;
-    Utils.ListComPorts(machinePorts);
+    for (const SerialPortEntry &entry : availableSerialPorts())
+        machinePorts << entry.name;
     machinePorts.sort(Qt::CaseInsensitive);
     EXPECT_EQ(items(port), machinePorts);
     EXPECT_EQ(port->currentText(), "/tmp/typed-by-hand");
+}
+
+TEST_F(WindowTest, TraceEchoGoesToPanelFourOrTheSingleLine)
+{
+    auto *fourPanels = new QStatusBar(form.get());
+    auto *fivePanels = new QStatusBar(form.get());
+    QList<QLabel *> panels;
+    for (int i = 0; i < 4; ++i)
+        fourPanels->addWidget(new QLabel);
+    for (int i = 0; i < 5; ++i) {
+        panels.append(new QLabel);
+        fivePanels->addWidget(panels.last());
+    }
+    Trace &trace = Trace::instance();
+    trace.setMask(Trace::VersionLevel | Trace::ToStatusBar);
+    trace.log(Trace::VersionLevel, "echo");
+    trace.setMask(0);
+
+    EXPECT_EQ(fourPanels->currentMessage(), "echo");
+    EXPECT_EQ(panels[4]->text(), "echo");
+    EXPECT_TRUE(fivePanels->currentMessage().isEmpty());
 }
 
 // An object whose event handler fails, standing in for a handler that meets a platform error.

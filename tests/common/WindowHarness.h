@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TBlockSerial.h"
-#include "uMsgBox.h"
-#include "uOstrelSetting.h"
+#include "MainWindow.h"
+#include "MessageDialog.h"
+#include "SerialLine.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,17 +19,14 @@ class WindowHarness
 public:
     static constexpr int MessagePollMs = 20;
 
-    explicit WindowHarness(std::unique_ptr<TfmOstrelSetting> window)
+    explicit WindowHarness(std::unique_ptr<MainWindow> window)
         : m_form(std::move(window))
-        , m_box(std::make_unique<TfmMsgBox>(m_form.get()))
     {
-        fmMsgBox = m_box.get();
         m_form->show();
     }
-    ~WindowHarness() { fmMsgBox = nullptr; }
 
-    TfmOstrelSetting &form() const { return *m_form; }
-    TfmMsgBox &box() const { return *m_box; }
+    MainWindow &form() const { return *m_form; }
+    MessageDialog &box() const { return m_form->messageDialog(); }
 
     QComboBox *combo(const char *name) const { return m_form->findChild<QComboBox *>(name); }
     QPushButton *button(const char *name) const { return m_form->findChild<QPushButton *>(name); }
@@ -48,8 +45,9 @@ public:
             combo(name)->setEditText(value);
     }
 
-    // Presses a button and answers the message box the operation ends with; returns its text.
-    // whileRunning runs once, at a moment the running operation lets window events through.
+    // Presses a button and answers the message box the operation ends with; returns its text,
+    // empty when the operation ended without one. whileRunning runs once, at a moment the
+    // running operation lets window events through.
     QString press(const char *name, const std::function<void()> &whileRunning = {}) const
     {
         QString message;
@@ -57,13 +55,13 @@ public:
         QTimer poll;
         poll.setInterval(MessagePollMs);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!ran && whileRunning && m_form->isBusy() && !m_box->isVisible()) {
+            if (!ran && whileRunning && m_form->isBusy() && !box().isVisible()) {
                 ran = true;
                 whileRunning();
             }
-            if (m_box->isVisible()) {
-                message = m_box->text();
-                m_box->findChild<QPushButton *>("btOk")->click();
+            if (box().isVisible()) {
+                message = box().text();
+                box().findChild<QPushButton *>("btOk")->click();
             }
         });
         poll.start();
@@ -74,12 +72,10 @@ public:
     // A port is free again once another object can take it.
     static bool portFree(const QString &port)
     {
-        TBlockSerial probe;
-        probe.open(port);
-        return probe.isOpen();
+        SerialLine probe;
+        return probe.open(port);
     }
 
 private:
-    std::unique_ptr<TfmOstrelSetting> m_form;
-    std::unique_ptr<TfmMsgBox> m_box;
+    std::unique_ptr<MainWindow> m_form;
 };

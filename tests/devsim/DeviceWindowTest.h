@@ -11,7 +11,7 @@
 
 // The main window, driven through its fields and buttons, with a simulated device that the
 // test starts on its port field.
-template<typename Window = TfmOstrelSetting>
+template<typename Window = MainWindow>
 class DeviceWindowTest : public ::testing::Test
 {
 protected:
@@ -26,5 +26,5 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<Devsim::DeviceSimulator> device;
-    WindowHarness window{std::make_unique<Window>(nullptr, dir.filePath("session.ini"))};
+    WindowHarness window{std::make_unique<Window>(dir.filePath("session.ini"))};
 };

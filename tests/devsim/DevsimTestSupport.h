@@ -51,15 +51,10 @@ bool waitUntil(Condition condition, int timeoutMs = PatienceMs)
     return true;
 }
 
-inline Devsim::DeviceSettings deviceAt(int baud, const QString &format, int address = 258,
+inline Devsim::DeviceSettings deviceAt(int baud, DeviceModel::Format format, int address = 258,
                                        int channel = 5)
 {
-    Devsim::DeviceSettings settings;
-    settings.baud = baud;
-    settings.format = format;
-    settings.address = address;
-    settings.channel = channel;
-    return settings;
+    return {{baud, format}, address, channel};
 }
 
 } // namespace DevsimTest

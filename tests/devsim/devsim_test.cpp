@@ -1,6 +1,6 @@
 #include "DevsimTestSupport.h"
-#include "TBlockSerial.h"
-#include "frames.h"
+#include "Frames.h"
+#include "SerialLine.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,27 +22,15 @@ constexpr int CollectMs = 800;
 constexpr int OneMiB = 1 << 20;
 constexpr int TerminateMs = 5000;
 
-const QList<std::pair<int, QString>> allPairs = {
-    {9600, Devsim::Format8E1},  {9600, Devsim::Format8N1},  {19200, Devsim::Format8E1},
-    {19200, Devsim::Format8N1}, {38400, Devsim::Format8E1}, {38400, Devsim::Format8N1},
-};
-
-void configureAt(TBlockSerial &serial, int baud, const QString &format)
-{
-    serial.configure(baud, Frames::DataBits, Frames::parityFor(format), Frames::StopBits, false,
-                     false);
-}
-
 // Everything the device sends within CollectMs after a read request at its own settings.
 QByteArray answerToReadRequest(Devsim::DeviceSimulator &device, int expectedBytes)
 {
-    TBlockSerial serial;
+    SerialLine serial;
     serial.open(device.portPath());
-    configureAt(serial, device.settings().baud, device.settings().format);
-    serial.setReceiveTimeout(CollectMs);
+    serial.configure(device.settings().line);
     serial.send(Frames::readRequest());
     // Asking for more than can come makes receive gather until its limit.
-    return serial.receive(expectedBytes + 1);
+    return serial.receive(expectedBytes + 1, CollectMs);
 }
 
 bool containsReplyMarkers(const QByteArray &bytes)
@@ -59,7 +47,7 @@ protected:
         ASSERT_TRUE(started(device));
     }
 
-    Devsim::DeviceSimulator device{deviceAt(19200, Devsim::Format8N1, 258, 5)};
+    Devsim::DeviceSimulator device{deviceAt(19200, DeviceModel::Format::None8N1, 258, 5)};
 };
 
 TEST_F(DeviceTest, ModesShapeTheAnswer)
@@ -75,6 +63,7 @@ TEST_F(DeviceTest, ModesShapeTheAnswer)
         {"wrong-marker", bytes("D452010205A5")},
         {"short", bytes("D45101")},
         {"late=150", reply},
+        {"ignore-writes", reply},
         {"hangup=1", {}},
     };
     for (const auto &row : rows) {
@@ -107,35 +96,43 @@ TEST_F(DeviceTest, WriteRequestTakenOnlyUnderItsOwnSettings)
     {
         const char *name;
         int baud;
-        QString format;
+        DeviceModel::Format format;
         QByteArray request;
         Action action;
         Devsim::DeviceSettings after;
     } rows[] = {
-        {"other speed", 9600, Devsim::Format8N1, Frames::writeRequest(1000, 7, 0, 2),
-         Action::Ignored, deviceAt(19200, Devsim::Format8N1, 258, 5)},
-        {"other parity", 19200, Devsim::Format8E1, Frames::writeRequest(1000, 7, 0, 2),
-         Action::Ignored, deviceAt(19200, Devsim::Format8N1, 258, 5)},
-        {"baud not listed", 19200, Devsim::Format8N1, Frames::writeRequest(1000, 7, 0, -1),
-         Action::Rejected, deviceAt(19200, Devsim::Format8N1, 258, 5)},
-        {"own settings", 19200, Devsim::Format8N1, Frames::writeRequest(1000, 7, 0, 2),
-         Action::Applied, deviceAt(38400, Devsim::Format8E1, 1000, 7)},
-        {"new settings", 38400, Devsim::Format8E1, Frames::writeRequest(258, 5, 1, 1),
-         Action::Applied, deviceAt(19200, Devsim::Format8N1, 258, 5)},
+        {"other speed", 9600, DeviceModel::Format::None8N1, Frames::writeRequest(1000, 7, 0, 2),
+         Action::Ignored, deviceAt(19200, DeviceModel::Format::None8N1, 258, 5)},
+        {"other parity", 19200, DeviceModel::Format::Even8E1, Frames::writeRequest(1000, 7, 0, 2),
+         Action::Ignored, deviceAt(19200, DeviceModel::Format::None8N1, 258, 5)},
+        {"baud not listed", 19200, DeviceModel::Format::None8N1,
+         Frames::writeRequest(1000, 7, 0, -1), Action::Rejected,
+         deviceAt(19200, DeviceModel::Format::None8N1, 258, 5)},
+        {"own settings", 19200, DeviceModel::Format::None8N1, Frames::writeRequest(1000, 7, 0, 2),
+         Action::Applied, deviceAt(38400, DeviceModel::Format::Even8E1, 1000, 7)},
+        {"new settings", 38400, DeviceModel::Format::Even8E1, Frames::writeRequest(258, 5, 1, 1),
+         Action::Applied, deviceAt(19200, DeviceModel::Format::None8N1, 258, 5)},
     };
-    TBlockSerial serial;
+    SerialLine serial;
     serial.open(device.portPath());
     int frames = 0;
     for (const auto &row : rows) {
-        configureAt(serial, row.baud, row.format);
+        serial.configure({row.baud, row.format});
         serial.send(row.request);
         ASSERT_TRUE(device.waitForFrames(++frames, PatienceMs)) << row.name;
         EXPECT_EQ(device.frames().last().action, row.action) << row.name;
-        const Devsim::DeviceSettings now = device.settings();
-        EXPECT_EQ(now.line(), row.after.line()) << row.name;
-        EXPECT_EQ(now.address, row.after.address) << row.name;
-        EXPECT_EQ(now.channel, row.after.channel) << row.name;
+        EXPECT_EQ(device.settings(), row.after) << row.name;
     }
+
+    // A device told to ignore writes keeps its settings under its own line too.
+    device.setMode(*Devsim::Mode::parse(QStringLiteral("ignore-writes")));
+    const Devsim::DeviceSettings before = device.settings();
+    serial.configure(before.line);
+    serial.send(Frames::writeRequest(7, 1, 0, 0));
+    ASSERT_TRUE(device.waitForFrames(++frames, PatienceMs));
+    EXPECT_EQ(device.frames().last().action, Action::Ignored);
+    EXPECT_TRUE(device.frames().last().note.contains("ignore-writes"));
+    EXPECT_EQ(device.settings(), before);
 }
 
 TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
@@ -161,17 +158,17 @@ TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
     EXPECT_EQ(QFileInfo(linkPath).symLinkTarget(), portPath);
 
     {
-        TBlockSerial serial;
+        SerialLine serial;
         serial.open(linkPath);
         ASSERT_TRUE(serial.isOpen()) << serial.openFailureDescription().toStdString();
-        for (const auto &[baud, format] : allPairs) {
-            const bool own = baud == 19200 && format == Devsim::Format8N1;
-            configureAt(serial, baud, format);
+        for (const DeviceModel::LineSettings &line : DeviceModel::scanOrder()) {
+            const bool own = line.toString() == "19200 8N1";
+            serial.configure(line);
             serial.send(Frames::readRequest());
             const bool answered = serial.waitForInput(own ? PatienceMs : ListenMs);
-            EXPECT_EQ(answered, own) << baud << " " << format.toStdString();
+            EXPECT_EQ(answered, own) << line.toString().toStdString();
             if (answered) {
-                const QByteArray reply = serial.receive(Frames::ReplyLength);
+                const QByteArray reply = serial.receive(Frames::ReplyLength, PatienceMs);
                 EXPECT_EQ(reply.left(5), bytes("D451010205")) << reply.toHex().toStdString();
                 EXPECT_EQ(reply.size(), Frames::ReplyLength);
             }
@@ -190,15 +187,14 @@ TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
     const QStringList frameLines = QString::fromUtf8(log.readAll())
                                        .split(u'\n', Qt::SkipEmptyParts)
                                        .filter(QStringLiteral(" rx "));
-    ASSERT_EQ(frameLines.size(), allPairs.size()) << frameLines.join(u'\n').toStdString();
-    for (int i = 0; i < allPairs.size(); ++i) {
-        const auto &[baud, format] = allPairs.at(i);
+    const QList<DeviceModel::LineSettings> pairs = DeviceModel::scanOrder();
+    ASSERT_EQ(frameLines.size(), pairs.size()) << frameLines.join(u'\n').toStdString();
+    for (int i = 0; i < pairs.size(); ++i) {
         const QString &line = frameLines.at(i);
         EXPECT_TRUE(line.contains(QStringLiteral("12 24 36 48 03"))) << line.toStdString();
-        EXPECT_TRUE(line.contains(QStringLiteral("line %1 %2").arg(baud).arg(format)))
+        EXPECT_TRUE(line.contains(QStringLiteral("line %1").arg(pairs[i].toString())))
             << line.toStdString();
-        EXPECT_EQ(line.contains(QStringLiteral("answered")),
-                  baud == 19200 && format == Devsim::Format8N1)
+        EXPECT_EQ(line.contains(QStringLiteral("answered")), pairs[i].toString() == "19200 8N1")
             << line.toStdString();
     }
 }

@@ -1,26 +1,24 @@
 #include "DeviceWindowTest.h"
-#include "OstrelApplication.h"
-#include "TBlockSerial.h"
-#include "WindowHarness.h"
-#include "frames.h"
+#include "Frames.h"
+#include "RadioGroup.h"
+#include "SerialLine.h"
+#include "Trace.h"
 #include "qt_printers.h"
-#include "uMsgBox.h"
-#include "uOstrelSetting.h"
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 
 #include <functional>
 
 using namespace DevsimTest;
 using Action = Devsim::FrameRecord::Action;
+using DeviceModel::Format;
 
 namespace {
 
@@ -35,6 +33,7 @@ protected:
     {
         return window.press(name, whileRunning);
     }
+    QProgressBar *bar() const { return window.form().findChild<QProgressBar *>("pbScan"); }
 
     QList<Devsim::FrameRecord> framesWithAction(Action action) const
     {
@@ -45,14 +44,22 @@ protected:
         return matching;
     }
 
-    bool portReleased() const { return WindowHarness::portFree(device->portPath()); }
+    // The new settings under Modbus Parm. and Ostrel Parm.
+    void setNew(const char *baud, const char *data, const char *address, const char *frequency)
+    {
+        setText("cbBaudN", baud);
+        setText("cbDataN", data);
+        setText("edAddr", address);
+        setText("cbFreq", frequency);
+    }
+    QString currentParm() const { return text("cbBaud") + ' ' + text("cbData"); }
 
-    TfmOstrelSetting *form = &window.form();
+    bool portReleased() const { return WindowHarness::portFree(device->portPath()); }
 };
 
 TEST_F(ReadWriteTest, ReadFindsTheDeviceOnTheFourthPair)
 {
-    startDevice(deviceAt(19200, Devsim::Format8N1, 258, 5));
+    startDevice(deviceAt(19200, Format::None8N1, 258, 5));
     EXPECT_EQ(press("btRead"), "Read Parameter OK !");
 
     EXPECT_EQ(text("cbBaud"), "19200");
@@ -71,34 +78,151 @@ TEST_F(ReadWriteTest, ReadFindsTheDeviceOnTheFourthPair)
     }
     EXPECT_EQ(lines, (QStringList{"9600 8E1", "9600 8N1", "19200 8E1", "19200 8N1"}));
     EXPECT_EQ(framesWithAction(Action::Answered).size(), 1);
-    EXPECT_EQ(form->FSerial, nullptr);
     EXPECT_TRUE(portReleased());
 }
 
-TEST_F(ReadWriteTest, WriteChangesTheDeviceAndReadFindsItThere)
+TEST_F(ReadWriteTest, VerifiedWriteMovesCurrentParmAndReadFindsItThere)
 {
-    startDevice(deviceAt(9600, Devsim::Format8E1, 1, 0));
-    setText("cbBaudN", "19200");
-    setText("cbDataN", "8N1");
-    setText("edAddr", "258");
-    setText("cbFreq", "415");
-    EXPECT_EQ(press("btWrite"), "Write Parameter Completed !");
+    startDevice(deviceAt(9600, Format::Even8E1, 1, 0));
+    setNew("19200", "8N1", "258", "415");
+    EXPECT_EQ(press("btWrite"),
+              "Write Parameter Completed !\n"
+              "The device now holds 19200 8N1, address 258, 415 MHz.");
 
     const auto applied = framesWithAction(Action::Applied);
     ASSERT_EQ(applied.size(), 1);
     EXPECT_EQ(applied[0].bytes.toHex(' '), "12 24 36 48 01 02 05 11");
     EXPECT_EQ(applied[0].line.text(), "9600 8E1");
-    EXPECT_EQ(device->settings().baud, 19200);
-    EXPECT_EQ(device->settings().format, "8N1");
+    // The check read the device back at the new line only.
+    EXPECT_EQ(device->frames().last().line.text(), "19200 8N1");
+    EXPECT_EQ(device->frames().last().action, Action::Answered);
+    EXPECT_EQ(device->settings(), (Devsim::DeviceSettings{{19200, Format::None8N1}, 258, 5}));
+    EXPECT_EQ(currentParm(), "19200 8N1");
     EXPECT_TRUE(portReleased());
 
-    setText("edAddr", "0");
-    setText("cbFreq", "410");
+    // The next write goes out under the settings the device uses now.
+    setNew("19200", "8N1", "300", "416");
+    EXPECT_EQ(press("btWrite"),
+              "Write Parameter Completed !\n"
+              "The device now holds 19200 8N1, address 300, 416 MHz.");
+
+    setNew("9600", "8E1", "0", "410");
     EXPECT_EQ(press("btRead"), "Read Parameter OK !");
-    EXPECT_EQ(text("cbBaud"), "19200");
-    EXPECT_EQ(text("cbData"), "8N1");
+    EXPECT_EQ(currentParm(), "19200 8N1");
+    EXPECT_EQ(text("edAddr"), "300");
+    EXPECT_EQ(text("cbFreq"), "416");
+}
+
+TEST_F(ReadWriteTest, WriteThatDoesNotStickIsReported)
+{
+    const struct
+    {
+        const char *name;
+        Devsim::Mode mode;
+        const char *current; // baud and format after Current Parm.
+        const char *newBaud;
+        QString message;
+        const char *currentAfter;
+    } rows[] = {
+        {"the device ignores writes, same line",
+         {Devsim::Mode::Kind::IgnoreWrites, 0},
+         "19200 8N1",
+         "19200",
+         "Write Parameter Error !\nThe device holds 19200 8N1, address 1, 410 MHz instead.",
+         "19200 8N1"},
+        {"the device ignores writes, new line",
+         {Devsim::Mode::Kind::IgnoreWrites, 0},
+         "19200 8N1",
+         "38400",
+         "Write Parameter Completed !\nThe device has not answered at 38400 8N1 since: press "
+         "Read to find it.",
+         "19200 8N1"},
+        {"Current Parm. does not match the device",
+         {},
+         "9600 8E1",
+         "38400",
+         "Write Parameter Completed !\nThe device has not answered at 38400 8N1 since: press "
+         "Read to find it.",
+         "9600 8E1"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        startDevice(deviceAt(19200, Format::None8N1, 1, 0), row.mode);
+        const QStringList current = QString::fromLatin1(row.current).split(' ');
+        setText("cbBaud", current[0]);
+        setText("cbData", current[1]);
+        setNew(row.newBaud, "8N1", "258", "415");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_EQ(press("btWrite"), row.message);
+        EXPECT_EQ(currentParm(), row.currentAfter);
+        EXPECT_EQ(device->settings(), (Devsim::DeviceSettings{{19200, Format::None8N1}, 1, 0}));
+        EXPECT_TRUE(framesWithAction(Action::Applied).isEmpty());
+        EXPECT_TRUE(portReleased());
+        device.reset();
+    }
+}
+
+TEST_F(ReadWriteTest, TextOutsideTheListsIsRefusedBeforeThePortIsTouched)
+{
+    startDevice(deviceAt(9600, Format::Even8E1, 1, 0));
+    const struct
+    {
+        const char *field;
+        const char *text;
+        const char *line;
+    } rows[] = {
+        {"cbFreq", "999", "The Frequency \"999\" is not one of 410 to 441 MHz."},
+        {"cbBaudN", "115200", "The new BAUD \"115200\" is not one of 9600, 19200, 38400."},
+        {"cbDataN", "7O1", "The new Data \"7O1\" is not one of 8E1, 8N1."},
+        {"cbFreq", "", "The Frequency \"\" is not one of 410 to 441 MHz."},
+    };
+    for (const auto &row : rows) {
+        setNew("9600", "8E1", "258", "415");
+        setText(row.field, row.text);
+        // Held open by the test: a write that touched the port would find it busy instead.
+        SerialLine holder;
+        ASSERT_TRUE(holder.open(device->portPath()));
+        EXPECT_EQ(press("btWrite"), QStringLiteral("Write Parameter Error !\n") + row.line)
+            << row.field;
+    }
+    // Several at once: one line each.
+    setNew("4800", "8O1", "7", "1");
+    EXPECT_EQ(press("btWrite"),
+              "Write Parameter Error !\n"
+              "The new BAUD \"4800\" is not one of 9600, 19200, 38400.\n"
+              "The new Data \"8O1\" is not one of 8E1, 8N1.\n"
+              "The Frequency \"1\" is not one of 410 to 441 MHz.");
+    EXPECT_TRUE(device->frames().isEmpty());
+
+    // Letter case does not matter for a list entry.
+    setNew("9600", "8n1", "7", "415");
+    EXPECT_TRUE(press("btWrite").startsWith("Write Parameter Completed !\n"));
+    EXPECT_EQ(device->settings().line.toString(), "9600 8N1");
+}
+
+TEST_F(ReadWriteTest, ModelChangeKeepsTheChannelTheDeviceReported)
+{
+    startDevice(deviceAt(9600, Format::Even8E1, 7, 31));
+    EXPECT_EQ(press("btRead"), "Read Parameter OK !");
+    EXPECT_EQ(text("cbFreq"), "441");
+    window.form().findChild<RadioGroup *>("rgModel")->setItemIndex(1);
+    EXPECT_EQ(text("cbFreq"), "931");
+    EXPECT_TRUE(press("btWrite").startsWith("Write Parameter Completed !\n"));
+    EXPECT_EQ(device->settings().channel, 31);
+}
+
+TEST_F(ReadWriteTest, LateReplyIsShownAtTheLineItAnswered)
+{
+    // The reply to 19200 8E1 comes 400 ms late, during the next attempt's wait.
+    startDevice(deviceAt(19200, Format::Even8E1, 258, 5), {Devsim::Mode::Kind::Late, 400});
+    EXPECT_EQ(press("btRead"), "Read Parameter OK !");
+    EXPECT_EQ(currentParm(), "19200 8E1");
+    EXPECT_EQ(text("cbBaudN"), "19200");
+    EXPECT_EQ(text("cbDataN"), "8E1");
     EXPECT_EQ(text("edAddr"), "258");
-    EXPECT_EQ(text("cbFreq"), "415");
+    // The fourth request never went out.
+    EXPECT_EQ(device->frames().size(), 3);
 }
 
 TEST_F(ReadWriteTest, PortThatCannotBeOpenedIsNamedWithItsReason)
@@ -124,10 +248,9 @@ TEST_F(ReadWriteTest, PortThatCannotBeOpenedIsNamedWithItsReason)
             const QString message = press(op);
             const QString head = QString::fromLatin1(op) == "btRead" ? "Read Parameter Error !"
                                                                      : "Write Parameter Error !";
-            EXPECT_TRUE(message.startsWith(head + '\n')) << message.toStdString();
-            EXPECT_TRUE(message.contains(row.port)) << message.toStdString();
-            EXPECT_TRUE(message.contains(row.reasonPart, Qt::CaseInsensitive))
-                << message.toStdString();
+            EXPECT_TRUE(message.startsWith(head + '\n')) << message;
+            EXPECT_TRUE(message.contains(row.port)) << message;
+            EXPECT_TRUE(message.contains(row.reasonPart, Qt::CaseInsensitive)) << message;
         }
     }
     QFile file(regular);
@@ -137,62 +260,121 @@ TEST_F(ReadWriteTest, PortThatCannotBeOpenedIsNamedWithItsReason)
 
 TEST_F(ReadWriteTest, BusyPortIsRefusedAndNamed)
 {
-    startDevice(deviceAt(9600, Devsim::Format8E1));
-    TBlockSerial holder;
-    holder.open(device->portPath());
-    ASSERT_TRUE(holder.isOpen());
+    startDevice(deviceAt(9600, Format::Even8E1));
+    SerialLine holder;
+    ASSERT_TRUE(holder.open(device->portPath()));
 
     for (const char *op : {"btRead", "btWrite"}) {
         const QString message = press(op);
-        EXPECT_TRUE(message.contains("Error !\n")) << message.toStdString();
-        EXPECT_TRUE(message.contains("in use", Qt::CaseInsensitive)
-                    || message.contains("busy", Qt::CaseInsensitive))
-            << message.toStdString();
+        EXPECT_TRUE(message.contains("Error !\n")) << message;
+        EXPECT_TRUE(message.contains("in use by another program")) << message;
     }
     EXPECT_TRUE(device->frames().isEmpty());
 }
 
-TEST_F(ReadWriteTest, OperationCannotBeDisturbedWhileItRuns)
+TEST_F(ReadWriteTest, NothingElseRunsWhileAReadRuns)
 {
     // The device answers on the second pair, so the scan lets events run for a while first.
-    startDevice(deviceAt(9600, Devsim::Format8N1));
+    startDevice(deviceAt(9600, Format::None8N1));
     bool buttonsDisabled = false;
     QString progressText;
-    bool stillOpenAfterClose = false;
-    SerialPort *heldPort = nullptr;
     const QString message = press("btRead", [&] {
         buttonsDisabled = !button("btRead")->isEnabled() && !button("btWrite")->isEnabled()
             && !button("btExit")->isEnabled();
-        auto *bar = form->findChild<QProgressBar *>("pbScan");
-        progressText = bar->isVisible() ? bar->text() : QString();
-        heldPort = form->FSerial;
+        progressText = bar()->isVisible() ? bar()->text() : QString();
         button("btRead")->click();
         button("btWrite")->click();
-        form->close();
-        stillOpenAfterClose = form->isVisible();
     });
     EXPECT_EQ(message, "Read Parameter OK !");
     EXPECT_TRUE(buttonsDisabled);
     EXPECT_TRUE(progressText == "9600 8E1 (1/6)" || progressText == "9600 8N1 (2/6)")
-        << progressText.toStdString();
-    EXPECT_NE(heldPort, nullptr);
-    EXPECT_TRUE(stillOpenAfterClose);
+        << progressText;
     // Only the one scan ran: two read requests, no write request.
     EXPECT_EQ(device->frames().size(), 2);
-    // The held close takes effect once the scan is over.
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->findChild<QProgressBar *>("pbScan")->isVisible());
+    EXPECT_FALSE(bar()->isVisible());
     EXPECT_TRUE(button("btRead")->isEnabled());
+}
+
+TEST_F(ReadWriteTest, CloseOrEscapeStopsARead)
+{
+    // Nothing answers, so only a stop ends the scan early.
+    startDevice(deviceAt(38400, Format::None8N1), {Devsim::Mode::Kind::Silent, 0});
+    QElapsedTimer sinceStop;
+    bool releasedAtOnce = false;
+    QString message = press("btRead", [&] {
+        QTest::keyClick(window.combo("cbPort"), Qt::Key_Escape);
+        sinceStop.start();
+    });
+    releasedAtOnce = portReleased();
+    // One listening pass is 10 ms; an attempt's waits let no events through for up to 500 ms.
+    EXPECT_LT(sinceStop.elapsed(), 1000);
+    EXPECT_TRUE(message.isEmpty()) << message;
+    EXPECT_TRUE(releasedAtOnce);
+    EXPECT_TRUE(window.form().isVisible());
+    EXPECT_FALSE(bar()->isVisible());
+    EXPECT_EQ(text("cbPort"), device->portPath());
+    EXPECT_LT(device->frames().size(), 6);
+
+    // Esc outside a read does nothing, as before.
+    QTest::keyClick(window.combo("cbPort"), Qt::Key_Escape);
+    EXPECT_TRUE(window.form().isVisible());
+
+    const qsizetype sent = device->frames().size();
+    message = press("btRead", [&] {
+        window.form().close();
+        sinceStop.start();
+    });
+    EXPECT_LT(sinceStop.elapsed(), 1000);
+    EXPECT_TRUE(message.isEmpty()) << message;
+    EXPECT_TRUE(portReleased());
+    EXPECT_FALSE(window.form().isVisible());
+    EXPECT_LT(device->frames().size() - sent, 6);
+    // The settings were saved on the way out.
+    QFile saved(dir.filePath("session.ini"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("cbPort_Text=" + device->portPath().toUtf8()));
 }
 
 TEST_F(ReadWriteTest, ChannelOutsideTheListLeavesTheFrequencyEmpty)
 {
-    startDevice(deviceAt(9600, Devsim::Format8E1, 7, 40));
+    startDevice(deviceAt(9600, Format::Even8E1, 7, 40));
     const QString message = press("btRead");
-    EXPECT_TRUE(message.startsWith("Read Parameter OK !\n")) << message.toStdString();
-    EXPECT_TRUE(message.contains("40"));
+    EXPECT_EQ(message,
+              "Read Parameter OK !\nThe device reports channel 40, which is outside the "
+              "frequency list.");
     EXPECT_EQ(text("edAddr"), "7");
     EXPECT_EQ(text("cbFreq"), "");
+}
+
+TEST_F(ReadWriteTest, TraceRecordsTheReadByteForByte)
+{
+    QTemporaryDir traceDir;
+    const QString tracePath = traceDir.filePath("support.trace");
+    QString error;
+    ASSERT_TRUE(Trace::instance().startToFile(tracePath, &error)) << error;
+    startDevice(deviceAt(9600, Format::None8N1, 258, 5));
+    EXPECT_EQ(press("btRead"), "Read Parameter OK !");
+    Trace::instance().setMask(0);
+
+    QFile file(tracePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList texts;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+        texts << line.section(QChar(0xFF1A), 1).chopped(1);
+    const QString port = device->portPath() + ": ";
+    EXPECT_EQ(texts,
+              (QStringList{
+                  port + "opened",
+                  port + "line 9600 8E1",
+                  port + "sent 12 24 36 48 03",
+                  port + "attempt 1/6 at 9600 8E1: silent, 0 bytes",
+                  port + "line 9600 8N1",
+                  port + "sent 12 24 36 48 03",
+                  port + "received D4 51 01 02 05 A5",
+                  port + "attempt 2/6 at 9600 8N1: answered, 6 bytes",
+                  port + "answer at 9600 8N1: address 258, channel 5",
+                  port + "closed",
+              }));
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <grp.h>
 #include <unistd.h>
 
 using namespace DevsimTest;
@@ -19,23 +21,12 @@ using Kind = Devsim::Mode::Kind;
 
 namespace {
 
-// A cut-off reply would hold each receive for half a minute; the faults do not need that long.
-constexpr int shortReceiveMs = 1000;
-constexpr int probeTimeoutMs = 60000;
+constexpr int ProbeTimeoutMs = 60000;
+// A scan that finds nothing takes about 8.1 s whatever comes down the line; one that waits out
+// a broken reply per attempt takes minutes.
+constexpr int ScanBoundMs = 12000;
 
-class ShortReceiveWindow : public TfmOstrelSetting
-{
-public:
-    using TfmOstrelSetting::TfmOstrelSetting;
-    std::unique_ptr<SerialPort> createSerial() override
-    {
-        auto serial = std::make_unique<TBlockSerial>();
-        serial->setReceiveTimeout(shortReceiveMs);
-        return serial;
-    }
-};
-
-class FaultTest : public DeviceWindowTest<ShortReceiveWindow>
+class FaultTest : public DeviceWindowTest<>
 {
 protected:
     QStringList fieldTexts() const
@@ -46,39 +37,81 @@ protected:
             texts << window.text(name);
         return texts;
     }
+
+    // Reads port as another user in a process of its own; returns what the message said.
+    QString readAsNobody(const QString &port)
+    {
+        // The probe runs from a folder the unprivileged user can reach.
+        QTemporaryDir probeDir;
+        const QString probe = probeDir.filePath("probe");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(READ_PROBE), probe));
+        const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+            | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        EXPECT_TRUE(QFile::setPermissions(probeDir.path(), everyone));
+        EXPECT_TRUE(QFile::setPermissions(probe, everyone));
+
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("LD_PRELOAD");
+        env.insert("HOME", probeDir.path());
+        env.insert("XDG_RUNTIME_DIR", probeDir.path());
+        run.setProcessEnvironment(env);
+        run.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", probe, port});
+        EXPECT_TRUE(run.waitForFinished(ProbeTimeoutMs));
+        return QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed()
+            + QString::fromLocal8Bit(run.readAllStandardError());
+    }
 };
 
-TEST_F(FaultTest, MisbehavingDeviceEndsTheReadCleanly)
+TEST_F(FaultTest, MisbehavingDeviceEndsTheReadWithWhatHappened)
 {
     struct Case
     {
         const char *name;
         Devsim::Mode mode;
-        bool accepted;
+        QString message; // %1: the port
     };
     const Case cases[] = {
-        {"hangs up in the middle of the scan", {Kind::Hangup, 3}, false},
-        {"floods the line with 1 MiB of noise", {Kind::Noise, 1 << 20}, false},
-        {"answers with a wrong marker", {Kind::WrongMarker, 0}, false},
-        {"answers short", {Kind::Short, 0}, false},
-        {"answers late", {Kind::Late, 400}, true},
+        {"stays silent",
+         {Kind::Silent, 0},
+         "Read Parameter Error !\nNothing came back at any of the six line settings: check the "
+         "cable, the device's power and the port."},
+        {"hangs up in the middle of the scan",
+         {Kind::Hangup, 3},
+         "Read Parameter Error !\nThe serial port %1 was disconnected during the scan: check the "
+         "adapter and its cable, then read again."},
+        {"floods the line with 1 MiB of noise",
+         {Kind::Noise, 1 << 20},
+         "Read Parameter Error !\nBytes came back at 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, "
+         "38400 8E1, 38400 8N1 but no reply: is another device or program on the line?"},
+        {"answers with a wrong marker",
+         {Kind::WrongMarker, 0},
+         "Read Parameter Error !\nBytes came back at 19200 8E1 but no reply: is another device "
+         "or program on the line?"},
+        {"answers short",
+         {Kind::Short, 0},
+         "Read Parameter Error !\nA reply came back cut short at 19200 8E1: check the cable and "
+         "its connections."},
+        {"answers late", {Kind::Late, 400}, "Read Parameter OK !"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // The device listens at the third pair, so the hang-up comes before the scan gets there.
-        startDevice(deviceAt(19200, Devsim::Format8E1, 258, 5), c.mode);
+        startDevice(deviceAt(19200, DeviceModel::Format::Even8E1, 258, 5), c.mode);
         const QString port = device->portPath();
         const QStringList before = fieldTexts();
 
+        QElapsedTimer elapsed;
+        elapsed.start();
         const QString message = window.press("btRead");
-        if (c.accepted) {
-            EXPECT_EQ(message, "Read Parameter OK !");
+        EXPECT_LT(elapsed.elapsed(), ScanBoundMs);
+        EXPECT_EQ(message, c.message.contains("%1") ? c.message.arg(port) : c.message);
+        if (message.startsWith("Read Parameter OK")) {
+            EXPECT_EQ(window.text("cbData"), "8E1");
             EXPECT_EQ(window.text("edAddr"), "258");
         } else {
-            EXPECT_EQ(message, "Read Parameter Error !");
             EXPECT_EQ(fieldTexts(), before);
         }
-        EXPECT_EQ(window.form().FSerial, nullptr);
         if (!device->hungUp())
             EXPECT_TRUE(WindowHarness::portFree(port));
         device.reset();
@@ -107,39 +140,29 @@ TEST_F(FaultTest, PathsThatAreNotPortsAreNeverWritten)
     EXPECT_EQ(QFileInfo(regular).lastModified(), modified);
 }
 
-TEST_F(FaultTest, PermissionDeniedNamesTheGroup)
+TEST_F(FaultTest, PermissionDeniedSaysWhoMayOpenThePort)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run the program as another user";
-    // The device's port belongs to root; an unprivileged user may not open it.
-    startDevice(deviceAt(9600, Devsim::Format8E1));
-    QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-    ASSERT_TRUE(QFile::setPermissions(device->portPath(), ownerOnly));
+    startDevice(deviceAt(9600, DeviceModel::Format::Even8E1));
+    const QString port = device->portPath();
+    const QString head
+        = "Read Parameter Error !\nYou are not allowed to use the serial port " + port + ". ";
 
-    // The probe runs from a folder the unprivileged user can reach.
-    QTemporaryDir probeDir;
-    const QString probe = probeDir.filePath("probe");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(READ_PROBE), probe));
-    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    ASSERT_TRUE(QFile::setPermissions(probeDir.path(), everyone));
-    ASSERT_TRUE(QFile::setPermissions(probe, everyone));
+    // A port its group may use: join the group.
+    const group *dialout = ::getgrnam("dialout");
+    ASSERT_NE(dialout, nullptr);
+    ASSERT_EQ(::chown(QFile::encodeName(port).constData(), 0, dialout->gr_gid), 0);
+    ASSERT_TRUE(QFile::setPermissions(
+        port, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+    QString output = readAsNobody(port);
+    EXPECT_TRUE(output.startsWith(head + "The device belongs to the group \"dialout\"")) << output;
 
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("LD_PRELOAD");
-    env.insert("HOME", probeDir.path());
-    env.insert("XDG_RUNTIME_DIR", probeDir.path());
-    run.setProcessEnvironment(env);
-    run.start("setpriv",
-              {"--reuid=nobody", "--regid=nogroup", "--clear-groups", probe, device->portPath()});
-    ASSERT_TRUE(run.waitForFinished(probeTimeoutMs));
-    const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
-    EXPECT_TRUE(output.startsWith("Read Parameter Error !\nYou are not allowed to use the serial "
-                                  "port "
-                                  + device->portPath()))
-        << output << QString::fromLocal8Bit(run.readAllStandardError());
-    EXPECT_TRUE(output.contains("group \"")) << output;
+    // A port only its owner may use: joining a group would not help.
+    ASSERT_TRUE(QFile::setPermissions(port, QFile::ReadOwner | QFile::WriteOwner));
+    output = readAsNobody(port);
+    EXPECT_TRUE(output.startsWith(head + "Only its owner (root) may open it.")) << output;
+    EXPECT_FALSE(output.contains("group \"")) << output;
     EXPECT_TRUE(device->frames().isEmpty());
 }
 
@@ -153,7 +176,7 @@ TEST_F(FaultTest, OddTextInEveryField)
         QStringLiteral("-0"),
         QStringLiteral("    "),
     };
-    startDevice(deviceAt(9600, Devsim::Format8E1, 258, 5));
+    startDevice(deviceAt(9600, DeviceModel::Format::Even8E1, 258, 5));
     const QString port = device->portPath();
     const char *const newFields[] = {"cbBaud", "cbData", "cbBaudN", "cbDataN", "edAddr", "cbFreq"};
 
@@ -173,20 +196,14 @@ TEST_F(FaultTest, OddTextInEveryField)
         EXPECT_EQ(window.text("edAddr"), "258");
         EXPECT_EQ(window.text("cbFreq"), "415");
 
-        // A write with odd text goes out, but the device keeps its settings: it takes no frame
-        // under line settings other than its own, nor an index it has no entry for.
+        // A write with odd text in the new settings is refused before anything is sent.
         for (const char *name : newFields)
             window.setText(name, odd);
-        const QString message = window.press("btWrite");
-        EXPECT_TRUE(message == "Write Parameter Completed !"
-                    || message == "Write Parameter Error !")
-            << message;
-        EXPECT_TRUE(device->waitForFrames(device->frames().size(), PatienceMs));
-        EXPECT_EQ(device->settings().baud, 9600);
-        EXPECT_EQ(device->settings().format, "8E1");
-        EXPECT_EQ(device->settings().address, 258);
+        const qsizetype framesBefore = device->frames().size();
+        EXPECT_TRUE(window.press("btWrite").startsWith("Write Parameter Error !\nThe new BAUD"));
+        EXPECT_EQ(device->frames().size(), framesBefore);
+        EXPECT_EQ(device->settings(), deviceAt(9600, DeviceModel::Format::Even8E1, 258, 5));
         EXPECT_TRUE(WindowHarness::portFree(port));
-        EXPECT_EQ(window.form().FSerial, nullptr);
         window.setText("cbBaud", "9600");
         window.setText("cbData", "8E1");
     }

@@ -1,10 +1,9 @@
 // Presses Read on the given port in an offscreen window and prints the message it ends with.
+#include "MainWindow.h"
+#include "MessageDialog.h"
 #include "OstrelApplication.h"
-#include "uMsgBox.h"
-#include "uOstrelSetting.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -19,23 +18,21 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     OstrelApplication app(argc, argv);
     QTemporaryDir dir;
-    TfmOstrelSetting form(nullptr, dir.filePath("probe.ini"));
-    TfmMsgBox box(&form);
-    fmMsgBox = &box;
+    MainWindow form(dir.filePath("probe.ini"));
     form.findChild<QComboBox *>(QStringLiteral("cbPort"))
         ->setEditText(QString::fromLocal8Bit(argv[1]));
 
     QString message;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
+        MessageDialog &box = form.messageDialog();
         if (box.isVisible()) {
             message = box.text();
-            box.findChild<QPushButton *>(QStringLiteral("btOk"))->click();
+            box.done(MessageDialog::OkResult);
         }
     });
     answer.start(20);
-    form.btReadClick();
+    form.read();
     std::printf("%s\n", qPrintable(message));
-    fmMsgBox = nullptr;
     return 0;
 }

@@ -2,7 +2,7 @@
 // every mode, one frame after another so that a write it takes governs the frames after it.
 
 #include "DeviceSimulator.h"
-#include "frames.h"
+#include "Frames.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -13,8 +13,8 @@
 
 using Devsim::DeviceSettings;
 using Devsim::FrameRecord;
-using Devsim::LineSettings;
 using Devsim::Mode;
+using Devsim::ObservedLine;
 
 namespace {
 
@@ -26,7 +26,7 @@ const QStringList OtherFormats
     = {QStringLiteral("8O1"), QStringLiteral("8N2"), QStringLiteral("7E1")};
 constexpr Mode::Kind Kinds[]
     = {Mode::Kind::Ok,   Mode::Kind::Silent, Mode::Kind::WrongMarker, Mode::Kind::Short,
-       Mode::Kind::Late, Mode::Kind::Noise,  Mode::Kind::Hangup};
+       Mode::Kind::Late, Mode::Kind::Noise,  Mode::Kind::Hangup,      Mode::Kind::IgnoreWrites};
 
 void check(bool condition, const char *what)
 {
@@ -36,24 +36,26 @@ void check(bool condition, const char *what)
     }
 }
 
-bool sameSettings(const DeviceSettings &a, const DeviceSettings &b)
-{
-    return a.line() == b.line() && a.address == b.address && a.channel == b.channel;
-}
-
 template<typename T>
 T pick(FuzzedDataProvider &provider, const QList<T> &list)
 {
     return list.at(provider.ConsumeIntegralInRange<qsizetype>(0, list.size() - 1));
 }
 
-LineSettings lineFor(FuzzedDataProvider &provider, const DeviceSettings &device)
+ObservedLine observed(const DeviceModel::LineSettings &line)
+{
+    return {line.baud, DeviceModel::formatText(line.format)};
+}
+
+ObservedLine lineFor(FuzzedDataProvider &provider, const DeviceSettings &device)
 {
     // Mostly the device's own line, so that requests get through.
     if (provider.ConsumeBool())
-        return device.line();
-    const QList<int> bauds = Devsim::Bauds + OtherBauds;
-    const QStringList formats = Devsim::Formats + OtherFormats;
+        return observed(device.line);
+    QList<int> bauds = OtherBauds;
+    for (int speed : DeviceModel::Speeds)
+        bauds << speed;
+    const QStringList formats = DeviceModel::formatTexts() + OtherFormats;
     return {pick(provider, bauds), pick(provider, formats)};
 }
 
@@ -78,7 +80,7 @@ QByteArray frameFor(FuzzedDataProvider &provider)
     }
 }
 
-void checkFrame(const QByteArray &bytes, const LineSettings &line, DeviceSettings &settings,
+void checkFrame(const QByteArray &bytes, const ObservedLine &line, DeviceSettings &settings,
                 const Mode &mode)
 {
     const DeviceSettings before = settings;
@@ -89,31 +91,35 @@ void checkFrame(const QByteArray &bytes, const LineSettings &line, DeviceSetting
     const bool isRead = Frames::isReadRequest(bytes);
     const bool isWrite = Frames::isWriteRequest(bytes);
     if (record.action != FrameRecord::Action::Applied)
-        check(sameSettings(settings, before), "only a write request it takes changes the device");
+        check(settings == before, "only a write request it takes changes the device");
 
     if (!isRead && !isWrite) {
         check(record.action == FrameRecord::Action::NotAFrame && record.sent.isEmpty(),
               "other bytes are not a frame and get no answer");
         return;
     }
-    if (line != before.line()) {
+    if (line != observed(before.line)) {
         check(record.action == FrameRecord::Action::Ignored && record.sent.isEmpty(),
               "a request under other line settings is ignored");
         return;
     }
     if (isWrite) {
         check(record.sent.isEmpty(), "a write request gets no answer");
+        if (mode.kind == Mode::Kind::IgnoreWrites) {
+            check(record.action == FrameRecord::Action::Ignored,
+                  "a device told to ignore writes takes none");
+            return;
+        }
         const Frames::WriteFields fields = Frames::decodeWriteRequest(bytes);
-        const bool known = fields.formatIndex < Devsim::Formats.size()
-            && fields.baudIndex < Devsim::Bauds.size();
+        const bool known = fields.formatIndex < int(DeviceModel::Formats.size())
+            && fields.speedIndex < int(DeviceModel::Speeds.size());
         check(record.action
                   == (known ? FrameRecord::Action::Applied : FrameRecord::Action::Rejected),
               "a write request is taken exactly when the device has its indices");
         if (known) {
-            check(settings.baud == Devsim::Bauds.at(fields.baudIndex)
-                      && settings.format == Devsim::Formats.at(fields.formatIndex)
-                      && settings.address == fields.address
-                      && settings.channel == fields.channelIndex,
+            check(settings.line.baud == DeviceModel::Speeds.at(fields.speedIndex)
+                      && settings.line.format == DeviceModel::Formats.at(fields.formatIndex)
+                      && settings.address == fields.address && settings.channel == fields.channel,
                   "the device takes what the request says");
         }
         return;
@@ -138,9 +144,9 @@ void checkFrame(const QByteArray &bytes, const LineSettings &line, DeviceSetting
     check(record.action == FrameRecord::Action::Answered
               && record.sent.size() == Frames::ReplyLength && Frames::isReplyAccepted(record.sent),
           "a read request under its own line gets a whole reply");
-    const Frames::ReplyFields fields = Frames::decodeReply(record.sent);
+    const Frames::Reply fields = Frames::decodeReply(record.sent);
     check(fields.address == (settings.address & AddressMask)
-              && fields.channelIndex == (settings.channel & ByteMask),
+              && fields.channel == (settings.channel & ByteMask),
           "the reply carries the device's address and channel");
 }
 
@@ -150,15 +156,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider provider(data, size);
     DeviceSettings settings;
-    settings.baud = pick(provider, Devsim::Bauds);
-    settings.format = pick(provider, Devsim::Formats);
+    settings.line = DeviceModel::scanOrder().at(
+        provider.ConsumeIntegralInRange<qsizetype>(0, DeviceModel::scanOrder().size() - 1));
     settings.address = provider.ConsumeIntegralInRange(0, AddressMask);
     // Channels outside the list are simulated too.
     settings.channel = provider.ConsumeIntegral<int>();
     const Mode mode{provider.PickValueInArray(Kinds), provider.ConsumeIntegral<uint8_t>()};
 
     while (provider.remaining_bytes() > 0) {
-        const LineSettings line = lineFor(provider, settings);
+        const ObservedLine line = lineFor(provider, settings);
         checkFrame(frameFor(provider), line, settings, mode);
     }
     return 0;

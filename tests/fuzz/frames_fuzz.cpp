@@ -1,7 +1,7 @@
 // The program's reply check and decode on any bytes, and the write request built from any field
 // values read back by the device's side.
 
-#include "frames.h"
+#include "Frames.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -35,19 +35,19 @@ void checkReply(const QByteArray &bytes)
                   && uint8_t(bytes[1]) == Frames::ReplyMarker1),
           "a reply is accepted on its two markers alone");
 
-    const Frames::ReplyFields fields = Frames::decodeReply(bytes);
+    const Frames::Reply fields = Frames::decodeReply(bytes);
     check(fields.address >= 0 && fields.address <= AddressMask, "address is 16 bits");
-    check(fields.channelIndex >= 0 && fields.channelIndex <= ByteMask, "channel is one byte");
+    check(fields.channel >= 0 && fields.channel <= ByteMask, "channel is one byte");
     // Only the first six bytes count, and missing ones read as 0.
     QByteArray padded = bytes.left(Frames::ReplyLength);
     padded.append(Frames::ReplyLength - padded.size(), '\0');
-    const Frames::ReplyFields fromPadded = Frames::decodeReply(padded);
-    check(fields.address == fromPadded.address && fields.channelIndex == fromPadded.channelIndex,
+    const Frames::Reply fromPadded = Frames::decodeReply(padded);
+    check(fields.address == fromPadded.address && fields.channel == fromPadded.channel,
           "decode reads only the reply's own bytes");
     check(fields.address
                   == uint8_t(padded[Frames::ReplyAddressHighPos]) * HighByteFactor
                       + uint8_t(padded[Frames::ReplyAddressLowPos])
-              && fields.channelIndex == uint8_t(padded[Frames::ReplyChannelPos]),
+              && fields.channel == uint8_t(padded[Frames::ReplyChannelPos]),
           "address is high byte then low byte, channel is the byte after");
 }
 
@@ -59,22 +59,22 @@ void checkWriteRequest(int address, int channelIndex, int formatIndex, int baudI
     check(!Frames::isReadRequest(request), "a write request is no read request");
     const Frames::WriteFields fields = Frames::decodeWriteRequest(request);
     check(fields.address == (address & AddressMask), "address travels as its low 16 bits");
-    check(fields.channelIndex == (channelIndex & ByteMask), "channel travels modulo 256");
+    check(fields.channel == (channelIndex & ByteMask), "channel travels modulo 256");
     // The format index takes the high nibble and the baud index the low one, modulo 256.
     const auto formatBaud
         = uint8_t(unsigned(formatIndex) * (1u << NibbleShift) + unsigned(baudIndex));
     check(fields.formatIndex == formatBaud >> NibbleShift
-              && fields.baudIndex == (formatBaud & NibbleMask),
+              && fields.speedIndex == (formatBaud & NibbleMask),
           "format and baud share one byte");
     if (formatIndex >= 0 && formatIndex <= NibbleMask && baudIndex >= 0 && baudIndex <= NibbleMask)
-        check(fields.formatIndex == formatIndex && fields.baudIndex == baudIndex,
+        check(fields.formatIndex == formatIndex && fields.speedIndex == baudIndex,
               "indices of up to four bits come back unchanged");
 
     // The device's reply to these settings is accepted and read back the same way.
     const QByteArray reply = Frames::reply(address, channelIndex, AnyTrailer);
     check(Frames::isReplyAccepted(reply), "the device's reply is accepted");
-    const Frames::ReplyFields replied = Frames::decodeReply(reply);
-    check(replied.address == fields.address && replied.channelIndex == fields.channelIndex,
+    const Frames::Reply replied = Frames::decodeReply(reply);
+    check(replied.address == fields.address && replied.channel == fields.channel,
           "reply carries the address and channel written");
 }
 

@@ -1,7 +1,7 @@
 // The integer grammar of StrToIntDef0 against a reader written here from its rules, digit by
 // digit, with none of the library calls the product uses.
 
-#include "uutils.h"
+#include "IntegerText.h"
 
 #include <QString>
 
@@ -123,15 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size) - 1);
     }
 
-    const int32_t value = Utils.StrToIntDef0(text);
-    check(value == referenceValue(text), "StrToIntDef0 agrees with the reference reader");
+    const int32_t value = IntegerText::parse(text);
+    check(value == referenceValue(text), "the grammar agrees with the reference reader");
     if (text.size() > MaxTextLength)
         check(value == 0, "a text longer than 255 characters reads as 0");
 
     // Whatever number came out, its decimal text reads back as itself...
-    const QString decimal = Utils.IntToStrSafe(value);
-    check(Utils.StrToIntDef0(decimal) == value, "IntToStrSafe round trip");
-    // ...and a canonical decimal text in range is exactly what IntToStrSafe writes for it.
+    const QString decimal = QString::number(value);
+    check(IntegerText::parse(decimal) == value, "decimal text round trip");
+    // ...and a canonical decimal text in range is exactly what the number's text is.
     if (isCanonicalDecimal(text) && (value != 0 || text == u"0"))
         check(decimal == text, "canonical decimal text survives the round trip");
     return 0;

@@ -1,4 +1,6 @@
-#include "frames.h"
+#include "DeviceModel.h"
+#include "Frames.h"
+#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +8,73 @@
 
 namespace {
 
-const QStringList formatList = {QStringLiteral("8E1"), QStringLiteral("8N1")};
-const QStringList baudList
-    = {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")};
+using DeviceModel::DeviceSettings;
+using DeviceModel::Format;
+using DeviceModel::LineSettings;
 
 QByteArray bytes(const char *hex)
 {
     return QByteArray::fromHex(hex);
+}
+
+TEST(DeviceModel, LineSettingsAsTextBothWays)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<LineSettings> line;
+    } rows[] = {
+        {"9600 8E1", LineSettings{9600, Format::Even8E1}},
+        {"19200 8N1", LineSettings{19200, Format::None8N1}},
+        {"38400-8N1", LineSettings{38400, Format::None8N1}},
+        {"19200-8n1", LineSettings{19200, Format::None8N1}},
+        {"115200 8N1", std::nullopt},
+        {"19200 7E1", std::nullopt},
+        {"19200", std::nullopt},
+        {"19200 8N1 x", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &row : rows) {
+        const auto parsed = LineSettings::fromString(QString::fromLatin1(row.text));
+        EXPECT_EQ(parsed.has_value(), row.line.has_value()) << row.text;
+        if (parsed && row.line)
+            EXPECT_EQ(*parsed, *row.line) << row.text;
+    }
+    EXPECT_EQ((LineSettings{19200, Format::None8N1}).toString(), "19200 8N1");
+    // A line typed by hand keeps its speed, which the device does not have.
+    const LineSettings typed{115200, Format::Even8E1};
+    EXPECT_EQ(typed.toString(), "115200 8E1");
+    EXPECT_FALSE(typed.isDeviceSetting());
+    EXPECT_EQ(typed.speedIndex(), -1);
+}
+
+TEST(DeviceModel, ScanOrderListsAndBands)
+{
+    QStringList order;
+    for (const LineSettings &line : DeviceModel::scanOrder())
+        order << line.toString();
+    EXPECT_EQ(
+        order,
+        (QStringList{"9600 8E1", "9600 8N1", "19200 8E1", "19200 8N1", "38400 8E1", "38400 8N1"}));
+    EXPECT_EQ(DeviceModel::speedTexts(), (QStringList{"9600", "19200", "38400"}));
+    EXPECT_EQ(DeviceModel::formatTexts(), (QStringList{"8E1", "8N1"}));
+
+    EXPECT_EQ(DeviceModel::bandOfModel(0), DeviceModel::Band433);
+    EXPECT_EQ(DeviceModel::bandOfModel(1), DeviceModel::Band915);
+    EXPECT_EQ(DeviceModel::bandOfModel(-1), DeviceModel::Band915);
+    const QStringList band433 = DeviceModel::Band433.frequencyTexts();
+    ASSERT_EQ(band433.size(), 32);
+    EXPECT_EQ(band433.first(), "410");
+    EXPECT_EQ(band433.last(), "441");
+    EXPECT_EQ(DeviceModel::Band915.frequencyMhz(31), 931);
+    EXPECT_EQ(DeviceModel::Band915.channelOf(915), 15);
+    EXPECT_EQ(DeviceModel::Band915.channelOf(932), std::nullopt);
+    EXPECT_EQ(DeviceModel::Band433.channelOf(409), std::nullopt);
+
+    // Eleven bits a character: six at 9600 baud take 6.875 ms, rounded up to the microsecond.
+    EXPECT_EQ((LineSettings{9600, Format::Even8E1}).characterTimeUs(6), 6875);
+    EXPECT_EQ((LineSettings{38400, Format::None8N1}).characterTimeUs(1), 287);
+    EXPECT_EQ((LineSettings{0, Format::None8N1}).characterTimeUs(6), 0);
 }
 
 TEST(Frames, ReadRequestIsFixed)
@@ -20,68 +82,49 @@ TEST(Frames, ReadRequestIsFixed)
     EXPECT_EQ(Frames::readRequest(), bytes("1224364803"));
 }
 
-TEST(Frames, WriteRequestFromFieldValues)
+TEST(Frames, WriteRequestFromDeviceSettings)
 {
-    // Indices are looked up in the field lists as the write operation does, so a text that is
-    // not listed travels as -1.
-    struct Row
+    const struct
     {
         const char *name;
-        int address;
-        int channelIndex;
-        const char *format;
-        const char *baud;
+        DeviceSettings settings;
         const char *expected;
+    } rows[] = {
+        {"address 258, 415 MHz, 8N1, 19200",
+         {{19200, Format::None8N1}, 258, 5},
+         "1224364801020511"},
+        {"all lowest", {{9600, Format::Even8E1}, 0, 0}, "1224364800000000"},
+        {"all highest", {{38400, Format::None8N1}, 65535, 31}, "12243648FFFF1F12"},
     };
-    const Row rows[] = {
-        {"address 258, 415 MHz, 8N1, 19200", 258, 5, "8N1", "19200", "1224364801020511"},
-        {"all lowest", 0, 0, "8E1", "9600", "1224364800000000"},
-        {"all highest", 65535, 31, "8N1", "38400", "12243648FFFF1F12"},
-        {"format found ignoring case", 258, 5, "8n1", "19200", "1224364801020511"},
-        {"frequency not in the list", 258, -1, "8N1", "19200", "122436480102FF11"},
-        {"format not in the list", 258, 5, "8O1", "19200",
-         "122436480102"
-         "05F1"},
-        {"baud not in the list", 258, 5, "8N1", "4800", "122436480102050F"},
-        {"neither format nor baud listed", 258, 5, "", "", "12243648010205EF"},
-        {"format not listed, first baud", 1, 2, "7E1", "9600",
-         "122436480001"
-         "02F0"},
-    };
-    for (const Row &row : rows) {
-        const int formatIndex = Frames::indexOfText(formatList, QString::fromLatin1(row.format));
-        const int baudIndex = Frames::indexOfText(baudList, QString::fromLatin1(row.baud));
-        EXPECT_EQ(Frames::writeRequest(row.address, row.channelIndex, formatIndex, baudIndex)
-                      .toHex()
-                      .toUpper(),
-                  QByteArray(row.expected).toUpper())
+    for (const auto &row : rows)
+        EXPECT_EQ(Frames::writeRequest(row.settings).toHex().toUpper(), QByteArray(row.expected))
             << row.name;
-    }
 }
 
 TEST(Frames, WriteRequestWrapsAnyIndexIntoItsByte)
 {
+    // The device's side and its tests build requests the program never sends.
     constexpr int most = std::numeric_limits<int>::max();
     constexpr int least = std::numeric_limits<int>::min();
     const struct
     {
         const char *name;
         int address;
-        int channelIndex;
+        int channel;
         int formatIndex;
-        int baudIndex;
+        int speedIndex;
         const char *expected;
     } rows[] = {
         {"largest values", most, most, most, most, "12243648FFFFFFEF"},
         {"smallest values", least, least, least, least, "1224364800000000"},
         {"format index beyond four bits", 1, 2, 0x123, 1, "1224364800010231"},
+        {"no speed index", 258, 5, 1, -1, "122436480102050F"},
     };
     for (const auto &row : rows) {
-        EXPECT_EQ(
-            Frames::writeRequest(row.address, row.channelIndex, row.formatIndex, row.baudIndex)
-                .toHex()
-                .toUpper(),
-            QByteArray(row.expected))
+        EXPECT_EQ(Frames::writeRequest(row.address, row.channel, row.formatIndex, row.speedIndex)
+                      .toHex()
+                      .toUpper(),
+                  QByteArray(row.expected))
             << row.name;
     }
 }
@@ -112,61 +155,30 @@ TEST(Frames, ReplyFieldsDecoded)
     {
         QByteArray reply;
         int address;
-        int channelIndex;
+        int channel;
     } rows[] = {
         {bytes("D45101020507"), 258, 5},
         {bytes("D451FFFF1F00"), 65535, 31},
         {bytes("D45100002000"), 0, 32},
+        {bytes("D45101"), 256, 0},
     };
     for (const auto &row : rows) {
-        const Frames::ReplyFields fields = Frames::decodeReply(row.reply);
+        const Frames::Reply fields = Frames::decodeReply(row.reply);
         EXPECT_EQ(fields.address, row.address) << row.reply.toHex().constData();
-        EXPECT_EQ(fields.channelIndex, row.channelIndex) << row.reply.toHex().constData();
+        EXPECT_EQ(fields.channel, row.channel) << row.reply.toHex().constData();
     }
-}
-
-TEST(Frames, ListLookupIgnoresCase)
-{
-    const QStringList list = {QStringLiteral("410"), QStringLiteral("8E1"), QStringLiteral("8N1")};
-    const struct
-    {
-        const char *text;
-        int index;
-    } rows[] = {{"8N1", 2}, {"8e1", 1}, {"410", 0}, {"8N2", -1}, {"", -1}, {" 8N1", -1}};
-    for (const auto &row : rows)
-        EXPECT_EQ(Frames::indexOfText(list, QString::fromLatin1(row.text)), row.index) << row.text;
-}
-
-TEST(Frames, LineSettingsFromFieldTexts)
-{
-    // Even parity needs the exact text; every other text, lower case included, means none.
-    const struct
-    {
-        const char *format;
-        char parity;
-    } parityRows[] = {{"8E1", 'E'}, {"8N1", 'N'}, {"8e1", 'N'}, {"8E1 ", 'N'}, {"", 'N'}};
-    for (const auto &row : parityRows)
-        EXPECT_EQ(Frames::parityFor(QString::fromLatin1(row.format)), row.parity) << row.format;
-
-    const struct
-    {
-        const char *baud;
-        int value;
-    } baudRows[] = {{"19200", 19200}, {"38400", 38400}, {"fast", 0}, {"", 0}};
-    for (const auto &row : baudRows)
-        EXPECT_EQ(Frames::baudFor(QString::fromLatin1(row.baud)), row.value) << row.baud;
 }
 
 TEST(Frames, DeviceSideReadsWhatProgramSideBuilds)
 {
-    const QByteArray request = Frames::writeRequest(258, 5, 1, 1);
+    const QByteArray request = Frames::writeRequest({{19200, Format::None8N1}, 258, 5});
     ASSERT_TRUE(Frames::isWriteRequest(request));
     EXPECT_FALSE(Frames::isReadRequest(request));
     const Frames::WriteFields fields = Frames::decodeWriteRequest(request);
     EXPECT_EQ(fields.address, 258);
-    EXPECT_EQ(fields.channelIndex, 5);
+    EXPECT_EQ(fields.channel, 5);
     EXPECT_EQ(fields.formatIndex, 1);
-    EXPECT_EQ(fields.baudIndex, 1);
+    EXPECT_EQ(fields.speedIndex, 1);
 
     EXPECT_TRUE(Frames::isReadRequest(Frames::readRequest()));
     EXPECT_FALSE(Frames::isWriteRequest(Frames::readRequest()));

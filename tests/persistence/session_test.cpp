@@ -1,8 +1,8 @@
+#include "MainWindow.h"
 #include "OstrelApplication.h"
 #include "RadioGroup.h"
-#include "TIniPropStorage.h"
+#include "SessionStore.h"
 #include "test_support.h"
-#include "uOstrelSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ const QString band915 = QStringLiteral("900..931");
 // What the operator sees of the saved values, design values by default.
 struct Fields
 {
-    int left = TfmOstrelSetting::DesignLeft;
-    int top = TfmOstrelSetting::DesignTop;
+    int left = MainWindow::DesignLeft;
+    int top = MainWindow::DesignTop;
     QString port = QStringLiteral("COM1");
     int model = 0;
     QString baud = QStringLiteral("9600");
@@ -150,16 +150,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_previousReporter = TIniPropStorage::setErrorReporter(
+        m_previousReporter = SessionStore::setErrorReporter(
             [this](const QString &message) { m_messages.append(message); });
     }
-    void TearDown() override { TIniPropStorage::setErrorReporter(m_previousReporter); }
+    void TearDown() override { SessionStore::setErrorReporter(m_previousReporter); }
 
     QString iniPath() const { return m_dir.filePath(QStringLiteral("OstrelProgrammer.ini")); }
 
     QTemporaryDir m_dir;
     QStringList m_messages;
-    TIniPropStorage::ErrorReporter m_previousReporter;
+    SessionStore::ErrorReporter m_previousReporter;
 };
 
 TEST_F(SessionPersistence, RestoresTheSectionAndSavesItLineByLine)
@@ -325,7 +325,7 @@ TEST_F(SessionPersistence, RestoresTheSectionAndSavesItLineByLine)
         Fields expected;
         row.restored(expected);
         {
-            TfmOstrelSetting form(nullptr, iniPath());
+            MainWindow form(iniPath());
             EXPECT_EQ(fieldsOf(form), expected);
             EXPECT_EQ(QFileInfo::exists(iniPath()), row.before.has_value())
                 << "restoring never creates the file";
@@ -351,7 +351,7 @@ TEST_F(SessionPersistence, SecondRunRestoresWhatTheFirstSaved)
     edited.freq = QStringLiteral("917");
     edited.addr = QStringLiteral("1234");
     {
-        TfmOstrelSetting form(nullptr, iniPath());
+        MainWindow form(iniPath());
         form.show();
         form.move(edited.left, edited.top);
         combo(form, "cbPort")->setEditText(edited.port);
@@ -372,7 +372,7 @@ TEST_F(SessionPersistence, SecondRunRestoresWhatTheFirstSaved)
                          "cbData_Text=8N1", "cbBaudN_Text=38400", "cbDataN_Text=8N1",
                          "cbFreq_Text=917", "edAddr_Text=1234"}));
     {
-        TfmOstrelSetting form(nullptr, iniPath());
+        MainWindow form(iniPath());
         EXPECT_EQ(fieldsOf(form), edited);
         // Showing the window keeps the restored position.
         form.show();
@@ -386,7 +386,7 @@ TEST_F(SessionPersistence, SavesOnceWhenTheWindowCloses)
 {
     const QByteArray changedOutside = crlfLines({"[Other]", "k=v"});
     {
-        TfmOstrelSetting form(nullptr, iniPath());
+        MainWindow form(iniPath());
         form.show();
         form.findChild<QPushButton *>(QStringLiteral("btExit"))->click();
         EXPECT_FALSE(form.isVisible());
@@ -415,7 +415,7 @@ TEST_F(SessionPersistence, FileThatCannotBeReadIsReportedAndLeftAlone)
          [](const QString &path) {
              writeFile(path, crlfLines({"[Last]", "cbPort_Text=COM9"}));
              QFile file(path);
-             file.resize(TIniPropStorage::MaxFileSize + 1);
+             file.resize(SessionStore::MaxFileSize + 1);
          },
          QStringLiteral("larger than")},
     };
@@ -425,7 +425,7 @@ TEST_F(SessionPersistence, FileThatCannotBeReadIsReportedAndLeftAlone)
         row.make(iniPath());
         const QByteArray before = snapshot(iniPath());
         {
-            TfmOstrelSetting form(nullptr, iniPath());
+            MainWindow form(iniPath());
             EXPECT_EQ(fieldsOf(form), Fields());
             ASSERT_EQ(m_messages.size(), 1);
             EXPECT_TRUE(m_messages.first().contains(QDir::toNativeSeparators(iniPath())))
@@ -475,7 +475,7 @@ TEST_F(SessionPersistence, FailedSaveIsReportedAndTheWindowStillCloses)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         row.beforeStart();
-        TfmOstrelSetting form(nullptr, row.path);
+        MainWindow form(row.path);
         EXPECT_EQ(fieldsOf(form), row.restored);
         row.whileRunning();
         const QByteArray before = snapshot(row.path);
@@ -503,14 +503,14 @@ TEST_F(SessionPersistence, LargeOrBinaryFilesWithinTheLimitAreReadAndKept)
         QByteArray before;
     } rows[] = {
         {"random bytes before the section", noise(256 * 1024, 3) + "\r\n" + section},
-        {"a file of exactly the size limit", filledTo(TIniPropStorage::MaxFileSize, section)},
+        {"a file of exactly the size limit", filledTo(SessionStore::MaxFileSize, section)},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_LE(row.before.size(), TIniPropStorage::MaxFileSize);
+        ASSERT_LE(row.before.size(), SessionStore::MaxFileSize);
         ASSERT_TRUE(writeFile(iniPath(), row.before));
         {
-            TfmOstrelSetting form(nullptr, iniPath());
+            MainWindow form(iniPath());
             EXPECT_EQ(fieldsOf(form).port, QStringLiteral("COM8"));
         }
         // Compared as a whole: a megabyte of bytes in a failure message helps nobody.
@@ -544,7 +544,7 @@ TEST(SessionPersistenceMessage, ErrorIsShownInACriticalBoxCaptionedWithTheTitle)
     });
     watcher.start();
     {
-        TfmOstrelSetting form(nullptr, folderAsFile.path());
+        MainWindow form(folderAsFile.path());
         watcher.stop();
     }
     EXPECT_EQ(caption, OstrelApplication::title());

@@ -1,4 +1,8 @@
-#include "uutils.h"
+#include "AppVersion.h"
+#include "FileNames.h"
+#include "IntegerText.h"
+#include "SerialPorts.h"
+#include "Trace.h"
 
 #include "qt_printers.h"
 
@@ -8,12 +12,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QRegularExpression>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 
 namespace {
 
@@ -24,7 +25,7 @@ struct IntCase
     int32_t expected;
 };
 
-TEST(StrToIntDef0, FollowsTheIntegerGrammar)
+TEST(IntegerText, FollowsTheIntegerGrammar)
 {
     const IntCase cases[] = {
         {"empty", "", 0},
@@ -70,30 +71,8 @@ TEST(StrToIntDef0, FollowsTheIntegerGrammar)
         {"minus zero", "-0", 0},
     };
     for (const IntCase &c : cases)
-        EXPECT_EQ(Utils.StrToIntDef0(c.text), c.expected)
+        EXPECT_EQ(IntegerText::parse(c.text), c.expected)
             << c.name << ": \"" << c.text.toStdString() << '"';
-}
-
-TEST(IntToStrSafe, WritesPlainDecimal)
-{
-    EXPECT_EQ(Utils.IntToStrSafe(-5), "-5");
-    EXPECT_EQ(Utils.IntToStrSafe(0), "0");
-    EXPECT_EQ(Utils.IntToStrSafe(65535), "65535");
-    EXPECT_EQ(Utils.IntToStrSafe(std::numeric_limits<int32_t>::min()), "-2147483648");
-}
-
-TEST(ByteSplit, TakesHighAndLowByte)
-{
-    EXPECT_EQ(Utils.HiByte(0x1234), 0x12);
-    EXPECT_EQ(Utils.LoByte(0x1234), 0x34);
-    EXPECT_EQ(Utils.HiByte(65535), 0xFF);
-    EXPECT_EQ(Utils.LoByte(65535), 0xFF);
-}
-
-TEST(Iif, ChoosesByCondition)
-{
-    EXPECT_EQ(Utils.Iif<QString>(true, "E", "N"), "E");
-    EXPECT_EQ(Utils.Iif<QString>(false, "E", "N"), "N");
 }
 
 struct VersionCase
@@ -103,7 +82,7 @@ struct VersionCase
     QString expected;
 };
 
-TEST(GetAppVersion, CutsByPartsOnly)
+TEST(AppVersion, CutsByPartsOnly)
 {
     const VersionCase cases[] = {
         {"4.5.2.0", 4, "4.5.2.0"},
@@ -120,29 +99,41 @@ TEST(GetAppVersion, CutsByPartsOnly)
         {"", 3, ""},
     };
     for (const VersionCase &c : cases)
-        EXPECT_EQ(TUtils::CutVersion(c.version, c.parts), c.expected)
+        EXPECT_EQ(AppVersion::cut(c.version, c.parts), c.expected)
             << c.version.toStdString() << " parts " << c.parts;
 
-    EXPECT_EQ(TUtils::FileVersion(), "4.5.2.0");
-    EXPECT_EQ(Utils.GetAppVersion(3), "4.5.2");
+    EXPECT_EQ(AppVersion::fileVersion(), "4.5.2.0");
+    EXPECT_EQ(AppVersion::text(3), "4.5.2");
 }
 
-TEST(ChangeFileExt, ReplacesOnlyTheNamesExtension)
+TEST(FileNames, ReplacesOnlyTheNamesExtension)
 {
-    EXPECT_EQ(ChangeFileExt("/opt/ostrel/ostrel-programmer", ".ini"),
+    EXPECT_EQ(withExtension("/opt/ostrel/ostrel-programmer", ".ini"),
               "/opt/ostrel/ostrel-programmer.ini");
-    EXPECT_EQ(ChangeFileExt("/opt/v4.5/ostrel-programmer", ".ini"),
+    EXPECT_EQ(withExtension("/opt/v4.5/ostrel-programmer", ".ini"),
               "/opt/v4.5/ostrel-programmer.ini");
-    EXPECT_EQ(ChangeFileExt("C:\\v4.5\\Ostrel.exe", ".ini"), "C:\\v4.5\\Ostrel.ini");
-    EXPECT_EQ(ChangeFileExt("/a/b.c.exe", ".log"), "/a/b.c.log");
+    EXPECT_EQ(withExtension("C:\\v4.5\\Ostrel.exe", ".ini"), "C:\\v4.5\\Ostrel.ini");
+    EXPECT_EQ(withExtension("/a/b.c.exe", ".log"), "/a/b.c.log");
 }
 
-TEST(ListComPorts, ReplacesTheListAndCountsIt)
+TEST(SerialPorts, ListedWithWhatTheSystemKnows)
 {
-    QStringList list{"stale entry"};
-    const int count = Utils.ListComPorts(list);
-    EXPECT_EQ(count, list.size());
-    EXPECT_FALSE(list.contains("stale entry"));
+    QString error = "stale";
+    const QList<SerialPortEntry> ports = availableSerialPorts(&error);
+    EXPECT_TRUE(error.isEmpty());
+    for (const SerialPortEntry &port : ports) {
+        EXPECT_FALSE(port.name.isEmpty());
+        EXPECT_TRUE(port.systemLocation.endsWith(port.name)) << port.systemLocation;
+    }
+
+    SerialPortEntry adapter;
+    adapter.description = "FT232R USB UART";
+    adapter.manufacturer = "FTDI";
+    adapter.serialNumber = "A10K3QZ";
+    adapter.vendorId = 0x0403;
+    adapter.productId = 0x6001;
+    EXPECT_EQ(adapter.details(), "FT232R USB UART, FTDI, serial A10K3QZ, USB 0403:6001");
+    EXPECT_EQ(SerialPortEntry{}.details(), "");
 }
 
 class TraceTest : public ::testing::Test
@@ -150,19 +141,20 @@ class TraceTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        Utils.Flags = 0;
-        Utils.LogFile.clear();
-        Utils.setMainForm(nullptr);
+        trace.setMask(0);
+        trace.setFileName({});
+        trace.setErrorReporter({});
     }
+    Trace &trace = Trace::instance();
     QTemporaryDir dir;
 };
 
 TEST_F(TraceTest, MaskZeroWritesNothingButRunsPendingEvents)
 {
-    Utils.LogFile = dir.filePath("trace.log");
+    trace.setFileName(dir.filePath("trace.log"));
     bool ran = false;
     QTimer::singleShot(0, [&ran] { ran = true; });
-    Utils.Log(16, "x", false);
+    trace.log(Trace::VersionLevel, "x");
     EXPECT_TRUE(ran);
     EXPECT_FALSE(QFile::exists(dir.filePath("trace.log")));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
@@ -170,11 +162,11 @@ TEST_F(TraceTest, MaskZeroWritesNothingButRunsPendingEvents)
 
 TEST_F(TraceTest, FileBitAppendsOneLinePerEntry)
 {
-    Utils.Flags = 0x90;
-    Utils.LogFile = dir.filePath("sub/folder/trace.txt");
-    Utils.Log(16, "x", false);
-    Utils.Log(32, "not recorded", false);
-    Utils.Log(16, QStringLiteral("第二"), false);
+    trace.setMask(0x90);
+    trace.setFileName(dir.filePath("sub/folder/trace.txt"));
+    trace.log(16, "x");
+    trace.log(32, "not recorded");
+    trace.log(16, QStringLiteral("第二"));
 
     QFile file(dir.filePath("sub/folder/trace.log"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -188,9 +180,9 @@ TEST_F(TraceTest, FileBitAppendsOneLinePerEntry)
 
 TEST_F(TraceTest, PerDayFileCarriesTheDate)
 {
-    Utils.Flags = 0x90;
-    Utils.LogFile = dir.filePath("trace");
-    Utils.Log(16, "x", true);
+    trace.setMask(0x90);
+    trace.setFileName(dir.filePath("trace"));
+    trace.log(16, "x", true);
     const QString expected
         = dir.filePath("trace-" + QDate::currentDate().toString("yyyyMMdd") + ".log");
     EXPECT_TRUE(QFile::exists(expected)) << expected.toStdString();
@@ -198,38 +190,51 @@ TEST_F(TraceTest, PerDayFileCarriesTheDate)
 
 TEST_F(TraceTest, DefaultFileIsNamedAfterTheExecutable)
 {
-    EXPECT_EQ(Utils.TraceFileName(false),
-              ChangeFileExt(QCoreApplication::applicationFilePath(), ".log"));
+    EXPECT_EQ(trace.currentFileName(false),
+              withExtension(QCoreApplication::applicationFilePath(), ".log"));
 }
 
-TEST_F(TraceTest, UnwritableFileRaises)
+TEST_F(TraceTest, FileNamedByTheUserIsKeptAsGivenAndAppendedTo)
+{
+    const QString path = dir.filePath("support.txt");
+    {
+        QFile existing(path);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("earlier\n");
+    }
+    QString error;
+    ASSERT_TRUE(trace.startToFile(path, &error)) << error;
+    trace.record(Trace::LinkLevel, "link");
+    trace.log(Trace::VersionLevel, "version");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "earlier");
+    EXPECT_TRUE(lines[1].endsWith("：link "));
+    EXPECT_TRUE(lines[2].endsWith("：version "));
+    EXPECT_FALSE(QFile::exists(dir.filePath("support.log")));
+}
+
+TEST_F(TraceTest, UnwritableFileIsReportedOnceNotThrown)
 {
     // A regular file where the folder should be cannot be created as a folder.
     QFile blocker(dir.filePath("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_THROW(Utils.AppendToFile(dir.filePath("blocker/trace.log"), "x"), EInOutError);
-}
+    QString error;
+    EXPECT_FALSE(Trace::appendToFile(dir.filePath("blocker/trace.log"), "x", &error));
+    EXPECT_TRUE(error.contains("blocker")) << error;
+    EXPECT_FALSE(trace.startToFile(dir.filePath("blocker/trace.log"), &error));
 
-TEST_F(TraceTest, StatusBarGetsPanelFourOrItsSingleLine)
-{
-    QWidget form;
-    auto *fourPanels = new QStatusBar(&form);
-    auto *fivePanels = new QStatusBar(&form);
-    QList<QLabel *> panels;
-    for (int i = 0; i < 4; ++i)
-        fourPanels->addWidget(new QLabel);
-    for (int i = 0; i < 5; ++i) {
-        panels.append(new QLabel);
-        fivePanels->addWidget(panels.last());
-    }
-    Utils.setMainForm(&form);
-    Utils.Flags = 0x110;
-    Utils.Log(16, "echo", false);
-
-    EXPECT_EQ(fourPanels->currentMessage(), "echo");
-    EXPECT_EQ(panels[4]->text(), "echo");
-    EXPECT_TRUE(fivePanels->currentMessage().isEmpty());
+    QStringList reported;
+    trace.setErrorReporter([&](const QString &message) { reported << message; });
+    trace.setMask(0x90);
+    trace.setFileName(dir.filePath("blocker/trace"));
+    trace.log(16, "x");
+    trace.log(16, "y");
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].startsWith("The trace cannot be written")) << reported[0];
 }
 
 } // namespace

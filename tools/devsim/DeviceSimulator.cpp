@@ -1,7 +1,7 @@
 #include "DeviceSimulator.h"
 
-#include "LineReader.h"
-#include "frames.h"
+#include "Frames.h"
+#include "KernelLine.h"
 
 #include <QStringList>
 
@@ -28,6 +28,7 @@ constexpr int LoggedBytesLimit = 64;
 const QString LateKey = QStringLiteral("late");
 const QString NoiseKey = QStringLiteral("noise");
 const QString HangupKey = QStringLiteral("hangup");
+const QString IgnoreWritesKey = QStringLiteral("ignore-writes");
 
 QString systemText(int error)
 {
@@ -69,6 +70,11 @@ int msUntil(Clock::time_point when)
 
 } // namespace
 
+DeviceSettings defaultSettings()
+{
+    return {{19200, DeviceModel::Format::None8N1}, 0, 0};
+}
+
 std::optional<Mode> Mode::parse(const QString &text)
 {
     static const QList<std::pair<QString, Kind>> plain = {
@@ -77,6 +83,7 @@ std::optional<Mode> Mode::parse(const QString &text)
         {QStringLiteral("wrong-marker"), Kind::WrongMarker},
         {QStringLiteral("short"), Kind::Short},
         {NoiseKey, Kind::Noise},
+        {IgnoreWritesKey, Kind::IgnoreWrites},
     };
     for (const auto &[name, kind] : plain) {
         if (text == name)
@@ -116,6 +123,8 @@ QString Mode::text() const
         return QStringLiteral("%1=%2").arg(NoiseKey).arg(value);
     case Kind::Hangup:
         return QStringLiteral("%1=%2").arg(HangupKey).arg(value);
+    case Kind::IgnoreWrites:
+        return IgnoreWritesKey;
     }
     return {};
 }
@@ -330,17 +339,17 @@ void DeviceSimulator::handleFrame()
     m_framesChanged.notify_all();
 }
 
-FrameRecord judgeFrame(const QByteArray &bytes, const LineSettings &line, DeviceSettings &settings,
+FrameRecord judgeFrame(const QByteArray &bytes, const ObservedLine &line, DeviceSettings &settings,
                        const Mode &mode)
 {
     FrameRecord record;
     record.bytes = bytes;
     record.line = line;
-    const bool ownLine = line == settings.line();
+    const QString ownLine = settings.line.toString();
+    const bool onOwnLine = line.text() == ownLine;
 
-    if (Frames::isReadRequest(bytes) && !ownLine) {
-        record.note
-            = QStringLiteral("read request; the device listens at %1").arg(settings.line().text());
+    if (Frames::isReadRequest(bytes) && !onOwnLine) {
+        record.note = QStringLiteral("read request; the device listens at %1").arg(ownLine);
     } else if (Frames::isReadRequest(bytes)) {
         QByteArray reply
             = Frames::reply(settings.address, settings.channel, DeviceSimulator::ReplyTrailer);
@@ -361,24 +370,26 @@ FrameRecord judgeFrame(const QByteArray &bytes, const LineSettings &line, Device
         }
         record.sent = reply;
         record.note = QStringLiteral("read request; mode %1").arg(mode.text());
-    } else if (Frames::isWriteRequest(bytes) && !ownLine) {
-        record.note
-            = QStringLiteral("write request; the device listens at %1").arg(settings.line().text());
+    } else if (Frames::isWriteRequest(bytes) && !onOwnLine) {
+        record.note = QStringLiteral("write request; the device listens at %1").arg(ownLine);
+    } else if (Frames::isWriteRequest(bytes) && mode.kind == Mode::Kind::IgnoreWrites) {
+        record.note = QStringLiteral("write request; mode %1").arg(mode.text());
     } else if (Frames::isWriteRequest(bytes)) {
         const Frames::WriteFields fields = Frames::decodeWriteRequest(bytes);
-        if (fields.formatIndex >= Formats.size() || fields.baudIndex >= Bauds.size()) {
+        if (fields.formatIndex >= int(DeviceModel::Formats.size())
+            || fields.speedIndex >= int(DeviceModel::Speeds.size())) {
             record.action = FrameRecord::Action::Rejected;
-            record.note = QStringLiteral("write request with format index %1, baud index %2")
+            record.note = QStringLiteral("write request with format index %1, speed index %2")
                               .arg(fields.formatIndex)
-                              .arg(fields.baudIndex);
+                              .arg(fields.speedIndex);
         } else {
-            settings.baud = Bauds.at(fields.baudIndex);
-            settings.format = Formats.at(fields.formatIndex);
+            settings.line = {DeviceModel::Speeds.at(fields.speedIndex),
+                             DeviceModel::Formats.at(fields.formatIndex)};
             settings.address = fields.address;
-            settings.channel = fields.channelIndex;
+            settings.channel = fields.channel;
             record.action = FrameRecord::Action::Applied;
             record.note = QStringLiteral("now at %1, address %2, channel %3")
-                              .arg(settings.line().text())
+                              .arg(settings.line.toString())
                               .arg(settings.address)
                               .arg(settings.channel);
         }
@@ -388,7 +399,7 @@ FrameRecord judgeFrame(const QByteArray &bytes, const LineSettings &line, Device
     return record;
 }
 
-FrameRecord DeviceSimulator::judge(const QByteArray &bytes, const LineSettings &line)
+FrameRecord DeviceSimulator::judge(const QByteArray &bytes, const ObservedLine &line)
 {
     FrameRecord record = judgeFrame(bytes, line, m_settings, m_mode);
     // Noise rides on the line whatever the device makes of the frame.
@@ -453,7 +464,7 @@ void DeviceSimulator::wake()
     }
 }
 
-LineSettings DeviceSimulator::currentLine() const
+ObservedLine DeviceSimulator::currentLine() const
 {
     KernelLine line;
     if (m_slaveFd < 0 || !readKernelLine(m_slaveFd, &line))

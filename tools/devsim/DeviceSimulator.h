@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeviceModel.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -16,37 +18,26 @@
 // line settings the program really put on the line, as a device on a wire would.
 namespace Devsim {
 
-inline const QString Format8E1 = QStringLiteral("8E1");
-inline const QString Format8N1 = QStringLiteral("8N1");
-// The device's speeds and formats in the order of their indices in a write request.
-inline const QList<int> Bauds = {9600, 19200, 38400};
-inline const QStringList Formats = {Format8E1, Format8N1};
-
-// How a frame travelled: speed and character format ("8E1", "8N1", "8O1", "8N2"...).
-struct LineSettings
+// How a frame travelled, as the kernel had the line set: speed and character format ("8E1",
+// "8N1", but also "8O1", "8N2"... that the device does not know).
+struct ObservedLine
 {
     int baud = 0;
     QString format;
 
     QString text() const { return QStringLiteral("%1 %2").arg(baud).arg(format); }
-    bool operator==(const LineSettings &) const = default;
+    bool operator==(const ObservedLine &) const = default;
 };
 
-struct DeviceSettings
-{
-    int baud = 19200;
-    QString format = Format8N1;
-    int address = 0;
-    // Sent back as is, so values outside the 32 channels can be simulated too.
-    int channel = 0;
+using DeviceModel::DeviceSettings;
 
-    LineSettings line() const { return {baud, format}; }
-};
+// The simulated device's settings when none are given: 19200 8N1, address 0, channel 0.
+DeviceSettings defaultSettings();
 
 // How the device answers a read request it accepts.
 struct Mode
 {
-    enum class Kind { Ok, Silent, WrongMarker, Short, Late, Noise, Hangup };
+    enum class Kind { Ok, Silent, WrongMarker, Short, Late, Noise, Hangup, IgnoreWrites };
 
     static constexpr int DefaultNoiseBytes = 32;
 
@@ -54,7 +45,8 @@ struct Mode
     // Late: delay in ms. Noise: bytes per burst. Hangup: frames before the line goes dead.
     int value = 0;
 
-    // "ok", "silent", "wrong-marker", "short", "late=MS", "noise", "noise=BYTES", "hangup=N".
+    // "ok", "silent", "wrong-marker", "short", "late=MS", "noise", "noise=BYTES", "hangup=N",
+    // "ignore-writes".
     static std::optional<Mode> parse(const QString &text);
     QString text() const;
 };
@@ -66,13 +58,13 @@ struct FrameRecord
         Silent, // a read request it accepted but did not answer (silent mode)
         Applied, // a write request it took
         Rejected, // a write request under its settings with an index it has no entry for
-        Ignored, // a frame under other line settings
+        Ignored, // a frame under other line settings, or a write request in ignore-writes mode
         NotAFrame, // bytes that are neither request
     };
 
     QDateTime time;
     QByteArray bytes;
-    LineSettings line;
+    ObservedLine line;
     Action action = Action::Ignored;
     // Everything sent in response, noise included.
     QByteArray sent;
@@ -83,7 +75,7 @@ struct FrameRecord
 
 // What a device with settings, answering in mode, makes of one frame that came under line: the
 // record with what it sends back (noise aside). A write request it takes changes settings.
-FrameRecord judgeFrame(const QByteArray &bytes, const LineSettings &line, DeviceSettings &settings,
+FrameRecord judgeFrame(const QByteArray &bytes, const ObservedLine &line, DeviceSettings &settings,
                        const Mode &mode);
 
 class DeviceSimulator
@@ -96,7 +88,8 @@ public:
     static constexpr int ShortReplyLength = 3;
     static constexpr char WrongMarker1 = char(0x52);
 
-    explicit DeviceSimulator(const DeviceSettings &settings = {}, const Mode &mode = {});
+    explicit DeviceSimulator(const DeviceSettings &settings = defaultSettings(),
+                             const Mode &mode = {});
     ~DeviceSimulator();
 
     DeviceSimulator(const DeviceSimulator &) = delete;
@@ -133,13 +126,13 @@ private:
 
     void run();
     void handleFrame();
-    FrameRecord judge(const QByteArray &bytes, const LineSettings &line);
+    FrameRecord judge(const QByteArray &bytes, const ObservedLine &line);
     QByteArray noiseBytes(int count);
     void queueOutput(const QByteArray &bytes, int delayMs);
     void flushDueOutput();
     void hangUp();
     void wake();
-    LineSettings currentLine() const;
+    ObservedLine currentLine() const;
 
     DeviceSettings m_settings;
     Mode m_mode;
@@ -154,7 +147,7 @@ private:
 
     QByteArray m_frame;
     QDateTime m_frameTime;
-    LineSettings m_frameLine;
+    ObservedLine m_frameLine;
     std::chrono::steady_clock::time_point m_lastByte;
     std::deque<Pending> m_output;
     int m_framesSeen = 0;

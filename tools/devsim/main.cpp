@@ -14,7 +14,7 @@ namespace {
 
 constexpr int UsageError = 2;
 constexpr int StartError = 1;
-constexpr int MaxAddress = 65535;
+// Channels beyond the band are sent as they are, to try what the program makes of them.
 constexpr int MaxChannel = 255;
 
 int fail(int code, const QString &text)
@@ -50,12 +50,15 @@ int main(int argc, char *argv[])
         "A simulated Ostrel-4.5 device on a pseudo-terminal. Prints the port path on the first "
         "line of its output and runs until interrupted."));
     parser.addHelpOption();
-    const QCommandLineOption baudOption(QStringLiteral("baud"),
-                                        QStringLiteral("Line speed: 9600, 19200 or 38400."),
-                                        QStringLiteral("baud"), QStringLiteral("19200"));
-    const QCommandLineOption formatOption(QStringLiteral("format"),
-                                          QStringLiteral("Character format: 8E1 or 8N1."),
-                                          QStringLiteral("format"), Devsim::Format8N1);
+    const Devsim::DeviceSettings defaults = Devsim::defaultSettings();
+    const QString speeds = DeviceModel::speedTexts().join(QStringLiteral(", "));
+    const QString formats = DeviceModel::formatTexts().join(QStringLiteral(" or "));
+    const QCommandLineOption baudOption(
+        QStringLiteral("baud"), QStringLiteral("Line speed: %1.").arg(speeds),
+        QStringLiteral("baud"), QString::number(defaults.line.baud));
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"), QStringLiteral("Character format: %1.").arg(formats),
+        QStringLiteral("format"), DeviceModel::formatText(defaults.line.format));
     const QCommandLineOption addressOption(QStringLiteral("address"),
                                            QStringLiteral("Radio address, 0 to 65535."),
                                            QStringLiteral("N"), QStringLiteral("0"));
@@ -68,7 +71,8 @@ int main(int argc, char *argv[])
         QStringLiteral("path"));
     const QCommandLineOption modeOption(
         QStringLiteral("mode"),
-        QStringLiteral("ok, silent, wrong-marker, short, late=MS, noise[=BYTES] or hangup=N."),
+        QStringLiteral("ok, silent, wrong-marker, short, late=MS, noise[=BYTES], hangup=N or "
+                       "ignore-writes."),
         QStringLiteral("mode"), QStringLiteral("ok"));
     const QCommandLineOption logOption(
         QStringLiteral("log"),
@@ -79,16 +83,18 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     Devsim::DeviceSettings settings;
-    const std::optional<int> baud = numberIn(parser.value(baudOption), 0, INT_MAX);
-    if (!baud || !Devsim::Bauds.contains(*baud))
-        return fail(UsageError, QStringLiteral("--baud must be 9600, 19200 or 38400"));
-    settings.baud = *baud;
-    settings.format = parser.value(formatOption);
-    if (!Devsim::Formats.contains(settings.format))
-        return fail(UsageError, QStringLiteral("--format must be 8E1 or 8N1"));
-    const std::optional<int> address = numberIn(parser.value(addressOption), 0, MaxAddress);
+    const std::optional<DeviceModel::LineSettings> line = DeviceModel::LineSettings::fromString(
+        parser.value(baudOption) + u' ' + parser.value(formatOption));
+    if (!line && !DeviceModel::speedTexts().contains(parser.value(baudOption)))
+        return fail(UsageError, QStringLiteral("--baud must be %1").arg(speeds));
+    if (!line)
+        return fail(UsageError, QStringLiteral("--format must be %1").arg(formats));
+    settings.line = *line;
+    const std::optional<int> address
+        = numberIn(parser.value(addressOption), 0, DeviceModel::MaxAddress);
     if (!address)
-        return fail(UsageError, QStringLiteral("--address must be 0 to 65535"));
+        return fail(UsageError,
+                    QStringLiteral("--address must be 0 to %1").arg(DeviceModel::MaxAddress));
     settings.address = *address;
     const std::optional<int> channel = numberIn(parser.value(channelOption), 0, MaxChannel);
     if (!channel)
@@ -137,7 +143,7 @@ int main(int argc, char *argv[])
 
     writeLine(stdout, device.portPath());
     log(QStringLiteral("%1  listening at %2, address %3, channel %4, mode %5%6")
-            .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), settings.line().text())
+            .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), settings.line.toString())
             .arg(settings.address)
             .arg(settings.channel)
             .arg(mode->text(),

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -12,7 +11,7 @@ class QWidget;
 
 // Saves and restores named properties of a form and its components in one section of an
 // INI file.
-class TIniPropStorage : public QObject
+class SessionStore : public QObject
 {
     Q_OBJECT
 
@@ -23,19 +22,19 @@ public:
     // A settings file is a few hundred bytes; anything beyond this is not one.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
 
-    explicit TIniPropStorage(QWidget *form);
+    // properties reads "Left;Top;cbPort.Text;...": an entry without a component part belongs
+    // to the form itself; the key of an entry is the component's object name, "_", the property.
+    SessionStore(QWidget *form, const QString &fileName, const QString &section,
+                 const QString &properties);
 
-    QString IniFileName;
-    QString IniSection;
-    // "Left;Top;cbPort.Text;...": an entry without a component part belongs to the form.
-    QString SessionProperties;
+    QString fileName() const { return m_fileName; }
 
     // Applies the saved values; without a file nothing changes. A file that cannot be read is
-    // reported and is then never overwritten by Save().
-    void Restore();
+    // reported and is then never overwritten by save().
+    void restore();
     // Writes the entries; returns false when they are not in the file afterwards: the file
-    // could not be read or written (the user was told) or was left alone after a failed Restore().
-    bool Save();
+    // could not be read or written (the user was told) or was left alone after a failed restore().
+    bool save();
 
     // Replaces the reporter of all storages (a critical message box by default) and returns the
     // previous one, so that tests can record the messages instead.
@@ -55,5 +54,8 @@ private:
     std::optional<QByteArray> readOrReport() const;
 
     QWidget *m_form;
+    QString m_fileName;
+    QString m_section;
+    QString m_properties;
     bool m_fileUnreadable = false;
 };

@@ -1,4 +1,4 @@
-#include "TIniPropStorage.h"
+#include "SessionStore.h"
 
 #include "IniFile.h"
 #include "OstrelApplication.h"
@@ -12,7 +12,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <exception>
 #include <optional>
 #include <utility>
 
@@ -30,9 +29,9 @@ void showCritical(const QString &message)
     QMessageBox::critical(QApplication::activeWindow(), OstrelApplication::title(), message);
 }
 
-TIniPropStorage::ErrorReporter &errorReporter()
+SessionStore::ErrorReporter &errorReporter()
 {
-    static TIniPropStorage::ErrorReporter reporter = showCritical;
+    static SessionStore::ErrorReporter reporter = showCritical;
     return reporter;
 }
 
@@ -80,20 +79,20 @@ std::optional<QByteArray> readSettingsFile(const QString &fileName, QString &rea
         reason = file.errorString();
         return std::nullopt;
     }
-    const QString tooLarge = TIniPropStorage::tr("The file is larger than %1 bytes.")
-                                 .arg(TIniPropStorage::MaxFileSize);
-    if (file.size() > TIniPropStorage::MaxFileSize) {
+    const QString tooLarge
+        = SessionStore::tr("The file is larger than %1 bytes.").arg(SessionStore::MaxFileSize);
+    if (file.size() > SessionStore::MaxFileSize) {
         reason = tooLarge;
         return std::nullopt;
     }
     // A device or pipe reports no size; its reading stops after the limit.
     const QByteArray data
-        = file.isSequential() ? file.read(TIniPropStorage::MaxFileSize + 1) : file.readAll();
+        = file.isSequential() ? file.read(SessionStore::MaxFileSize + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError) {
         reason = file.errorString();
         return std::nullopt;
     }
-    if (data.size() > TIniPropStorage::MaxFileSize) {
+    if (data.size() > SessionStore::MaxFileSize) {
         reason = tooLarge;
         return std::nullopt;
     }
@@ -102,38 +101,40 @@ std::optional<QByteArray> readSettingsFile(const QString &fileName, QString &rea
 
 } // namespace
 
-TIniPropStorage::TIniPropStorage(QWidget *form)
+SessionStore::SessionStore(QWidget *form, const QString &fileName, const QString &section,
+                           const QString &properties)
     : QObject(form)
     , m_form(form)
-{
-    setObjectName(QStringLiteral("IniPropStorage1"));
-}
+    , m_fileName(fileName)
+    , m_section(section)
+    , m_properties(properties)
+{ }
 
-TIniPropStorage::ErrorReporter TIniPropStorage::setErrorReporter(ErrorReporter reporter)
+SessionStore::ErrorReporter SessionStore::setErrorReporter(ErrorReporter reporter)
 {
     return std::exchange(errorReporter(), std::move(reporter));
 }
 
-void TIniPropStorage::report(const QString &message) const
+void SessionStore::report(const QString &message) const
 {
     if (errorReporter())
         errorReporter()(message);
 }
 
-std::optional<QByteArray> TIniPropStorage::readOrReport() const
+std::optional<QByteArray> SessionStore::readOrReport() const
 {
     QString reason;
-    std::optional<QByteArray> data = readSettingsFile(IniFileName, reason);
+    std::optional<QByteArray> data = readSettingsFile(m_fileName, reason);
     if (!data)
         report(tr("The settings file %1 cannot be read:\n%2")
-                   .arg(QDir::toNativeSeparators(IniFileName), reason));
+                   .arg(QDir::toNativeSeparators(m_fileName), reason));
     return data;
 }
 
-QList<TIniPropStorage::SessionValue> TIniPropStorage::sessionValues() const
+QList<SessionStore::SessionValue> SessionStore::sessionValues() const
 {
     QList<SessionValue> values;
-    for (const QString &entry : SessionProperties.split(entrySeparator, Qt::SkipEmptyParts)) {
+    for (const QString &entry : m_properties.split(entrySeparator, Qt::SkipEmptyParts)) {
         const QString trimmed = entry.trimmed();
         const qsizetype dot = trimmed.lastIndexOf(componentSeparator);
         QWidget *component = m_form;
@@ -148,10 +149,10 @@ QList<TIniPropStorage::SessionValue> TIniPropStorage::sessionValues() const
     return values;
 }
 
-void TIniPropStorage::Restore()
+void SessionStore::restore()
 {
     m_fileUnreadable = false;
-    if (!QFileInfo::exists(IniFileName))
+    if (!QFileInfo::exists(m_fileName))
         return;
     const std::optional<QByteArray> data = readOrReport();
     if (!data) {
@@ -163,26 +164,23 @@ void TIniPropStorage::Restore()
     for (const SessionValue &entry : sessionValues()) {
         const QVariant current = currentValue(entry.component, entry.property);
         const QVariant stored = current.typeId() == QMetaType::Int
-            ? QVariant(ini.readInteger(IniSection, entry.key, current.toInt()))
-            : QVariant(ini.readString(IniSection, entry.key, current.toString()));
-        if (stored == current)
-            continue;
-        // A value the property rejects is dropped by the property itself; a handler that fails
-        // costs only its own entry.
-        try {
+            ? QVariant(ini.readInteger(m_section, entry.key, current.toInt()))
+            : QVariant(ini.readString(m_section, entry.key, current.toString()));
+        // A value the property rejects (an item index outside the list) is dropped by the
+        // property itself.
+        if (stored != current)
             applyValue(entry.component, entry.property, stored);
-        } catch (const std::exception &) { }
     }
 }
 
-bool TIniPropStorage::Save()
+bool SessionStore::save()
 {
     // Writing would replace the sections of that file that could not be read.
     if (m_fileUnreadable)
         return false;
 
     IniFile ini;
-    if (QFileInfo::exists(IniFileName)) {
+    if (QFileInfo::exists(m_fileName)) {
         const std::optional<QByteArray> data = readOrReport();
         if (!data)
             return false;
@@ -191,14 +189,14 @@ bool TIniPropStorage::Save()
     for (const SessionValue &entry : sessionValues()) {
         const QVariant current = currentValue(entry.component, entry.property);
         if (current.typeId() == QMetaType::Int)
-            ini.writeInteger(IniSection, entry.key, current.toInt());
+            ini.writeInteger(m_section, entry.key, current.toInt());
         else
-            ini.writeString(IniSection, entry.key, current.toString());
+            ini.writeString(m_section, entry.key, current.toString());
     }
 
     // The previous file stays whole until the new content is complete on disk.
     const QByteArray content = ini.serialize();
-    QSaveFile file(IniFileName);
+    QSaveFile file(m_fileName);
     QString reason;
     bool saved = false;
     if (!file.open(QIODevice::WriteOnly)) {
@@ -213,7 +211,7 @@ bool TIniPropStorage::Save()
     }
     if (!saved) {
         report(tr("The settings cannot be saved to the file %1:\n%2")
-                   .arg(QDir::toNativeSeparators(IniFileName), reason));
+                   .arg(QDir::toNativeSeparators(m_fileName), reason));
     }
     return saved;
 }

@@ -1,4 +1,6 @@
-#include "TBlockSerial.h"
+#include "SerialLine.h"
+
+#include "PortDiagnosis.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -6,7 +8,6 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -14,10 +15,6 @@
 #endif
 
 namespace {
-
-constexpr int MinDataBits = 5;
-constexpr int MaxDataBits = 8;
-constexpr int TwoStopBits = 2;
 
 const QString SendTimeoutText
     = QStringLiteral("Sending timed out; the rest of the output was dropped");
@@ -31,17 +28,22 @@ QString systemText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-QString groupName(gid_t gid)
-{
-    if (const group *entry = ::getgrgid(gid))
-        return QString::fromLocal8Bit(entry->gr_name);
-    return QString::number(gid);
-}
 #endif
 
-// A bare name lives in the device folder; anything written as a path is used as given.
-QString devicePathFor(const QString &portName)
+bool meansDeviceGone(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError
+        || error == QSerialPort::WriteError;
+}
+
+} // namespace
+
+SerialLine::~SerialLine()
+{
+    closePort();
+}
+
+QString SerialLine::devicePathFor(const QString &portName)
 {
 #ifdef Q_OS_UNIX
     if (portName.startsWith(u'/') || portName.startsWith(QStringLiteral("./"))
@@ -53,52 +55,16 @@ QString devicePathFor(const QString &portName)
 #endif
 }
 
-bool parityFrom(char parity, QSerialPort::Parity *result)
-{
-    switch (parity) {
-    case 'N':
-    case 'n':
-        *result = QSerialPort::NoParity;
-        return true;
-    case 'E':
-    case 'e':
-        *result = QSerialPort::EvenParity;
-        return true;
-    case 'O':
-    case 'o':
-        *result = QSerialPort::OddParity;
-        return true;
-    case 'M':
-    case 'm':
-        *result = QSerialPort::MarkParity;
-        return true;
-    case 'S':
-    case 's':
-        *result = QSerialPort::SpaceParity;
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-TBlockSerial::TBlockSerial() = default;
-
-TBlockSerial::~TBlockSerial()
-{
-    closePort();
-}
-
-void TBlockSerial::open(const QString &portName)
+bool SerialLine::open(const QString &portName)
 {
     closePort();
     m_openFailureDescription.clear();
+    m_lost = false;
     m_devicePath = devicePathFor(portName);
     if (portName.isEmpty()) {
         failOpen(Failure::NotFound, QStringLiteral("No port name given"));
         m_openFailureDescription = QStringLiteral("No serial port is given.");
-        return;
+        return false;
     }
 
 #ifdef Q_OS_UNIX
@@ -111,19 +77,15 @@ void TBlockSerial::open(const QString &portName)
             : error == EACCES                                       ? Failure::PermissionDenied
                                                                     : Failure::Other;
         failOpen(failure, systemText(error));
-        return;
+        return false;
     }
     if (!S_ISCHR(info.st_mode)) {
         failOpen(Failure::NotATerminal, systemText(ENOTTY));
-        return;
+        return false;
     }
     if (::access(nativePath.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
         failOpen(Failure::PermissionDenied, systemText(EACCES));
-        m_openFailureDescription
-            += QStringLiteral(" The device belongs to the group \"%1\"; your user must be a member "
-                              "of that group (log in again after adding it).")
-                   .arg(groupName(info.st_gid));
-        return;
+        return false;
     }
 #endif
 
@@ -146,88 +108,76 @@ void TBlockSerial::open(const QString &portName)
             break;
         }
         failOpen(failure, m_port.errorString());
-        return;
+        return false;
     }
 
 #ifdef Q_OS_UNIX
     if (!::isatty(m_port.handle())) {
         m_port.close();
         failOpen(Failure::NotATerminal, systemText(ENOTTY));
-        return;
+        return false;
     }
     if (!claimExclusively())
-        return;
+        return false;
 #endif
 
     assertModemLines(true);
     m_port.clear(QSerialPort::AllDirections);
+    return true;
 }
 
-void TBlockSerial::configure(int baud, int dataBits, char parity, int stopBits, bool softwareFlow,
-                             bool hardwareFlow)
+void SerialLine::configure(const DeviceModel::LineSettings &line)
 {
     if (!isOpen())
         return;
     m_port.clearError();
 
     // Each setting stands on its own: one the port refuses must not undo the others.
-    if (!m_port.setBaudRate(baud))
-        recordPortError(Failure::Other);
-
-    if (dataBits < MinDataBits || dataBits > MaxDataBits)
-        recordFailure(Failure::Other, QStringLiteral("Unsupported number of data bits"));
-    else if (!m_port.setDataBits(QSerialPort::DataBits(dataBits)))
-        recordPortError(Failure::Other);
-
-    QSerialPort::Parity portParity = QSerialPort::NoParity;
-    if (!parityFrom(parity, &portParity))
-        recordFailure(Failure::Other, QStringLiteral("Unsupported parity"));
-    else if (!m_port.setParity(portParity))
-        recordPortError(Failure::Other);
-    applyParityChecking(portParity != QSerialPort::NoParity);
-
-    if (!m_port.setStopBits(stopBits == TwoStopBits ? QSerialPort::TwoStop : QSerialPort::OneStop))
-        recordPortError(Failure::Other);
-
-    const QSerialPort::FlowControl flow = hardwareFlow ? QSerialPort::HardwareControl
-        : softwareFlow                                 ? QSerialPort::SoftwareControl
-                                                       : QSerialPort::NoFlowControl;
-    if (!m_port.setFlowControl(flow))
-        recordPortError(Failure::Other);
-
+    if (!m_port.setBaudRate(line.baud))
+        recordPortError();
+    if (!m_port.setDataBits(QSerialPort::Data8))
+        recordPortError();
+    if (!m_port.setParity(line.hasParity() ? QSerialPort::EvenParity : QSerialPort::NoParity))
+        recordPortError();
+    applyParityChecking(line.hasParity());
+    if (!m_port.setStopBits(QSerialPort::OneStop))
+        recordPortError();
+    if (!m_port.setFlowControl(QSerialPort::NoFlowControl))
+        recordPortError();
     assertModemLines(true);
 }
 
-int TBlockSerial::send(const QByteArray &bytes)
+qint64 SerialLine::send(const QByteArray &bytes)
 {
-    if (!isOpen())
+    if (!isOpen() || m_lost)
         return 0;
     m_port.clearError();
 
     if (m_port.write(bytes) < 0) {
-        recordPortError(Failure::Other);
+        recordPortError();
         return 0;
     }
     const QDeadlineTimer deadline(SendTimeoutMs);
     while (m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
         if (!m_port.waitForBytesWritten(int(deadline.remainingTime()))
             && m_port.error() != QSerialPort::TimeoutError) {
-            recordPortError(Failure::Other);
+            recordPortError();
             break;
         }
     }
 
     const qint64 unsent = m_port.bytesToWrite();
     if (unsent > 0) {
-        recordFailure(Failure::Other, SendTimeoutText);
+        if (!m_lost)
+            recordFailure(Failure::Other, SendTimeoutText);
         m_port.clear(QSerialPort::Output);
     }
-    return int(bytes.size() - unsent);
+    return bytes.size() - unsent;
 }
 
-bool TBlockSerial::waitForInput(int timeoutMs)
+bool SerialLine::waitForInput(int timeoutMs)
 {
-    if (!isOpen())
+    if (!isOpen() || m_lost)
         return false;
     if (m_port.bytesAvailable() > 0)
         return true;
@@ -236,48 +186,48 @@ bool TBlockSerial::waitForInput(int timeoutMs)
     if (m_port.waitForReadyRead(timeoutMs))
         return true;
     if (m_port.error() != QSerialPort::TimeoutError)
-        recordPortError(Failure::Other);
+        recordPortError();
     return false;
 }
 
-QByteArray TBlockSerial::receive(int count)
+QByteArray SerialLine::receive(int count, int timeoutMs)
 {
     if (!isOpen() || count <= 0)
         return {};
     m_port.clearError();
 
-    const QDeadlineTimer deadline(m_receiveTimeoutMs);
-    while (m_port.bytesAvailable() < count && !deadline.hasExpired()) {
-        const int step = int(qMin<qint64>(m_receiveStepMs, deadline.remainingTime()));
-        if (!m_port.waitForReadyRead(step) && m_port.error() != QSerialPort::TimeoutError) {
-            // A hung-up or failing device will not deliver the rest.
-            recordPortError(Failure::Other);
-            break;
-        }
+    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
+    while (!m_lost && m_port.bytesAvailable() < count && !deadline.hasExpired()) {
+        const int step = int(std::min<qint64>(ReceiveStepMs, deadline.remainingTime()));
+        if (!m_port.waitForReadyRead(step) && m_port.error() != QSerialPort::TimeoutError)
+            recordPortError();
     }
 
-    if (m_port.bytesAvailable() < count)
+    if (m_port.bytesAvailable() < count && !m_lost)
         recordFailure(Failure::Other, ReceiveTimeoutText);
     return m_port.read(count);
 }
 
-bool TBlockSerial::isOpen() const
+bool SerialLine::isOpen() const
 {
     return m_port.isOpen();
 }
 
-void TBlockSerial::recordFailure(Failure failure, const QString &text)
+void SerialLine::recordFailure(Failure failure, const QString &text)
 {
     m_lastFailure = failure;
     m_lastErrorText = text;
 }
 
-void TBlockSerial::recordPortError(Failure failure)
+void SerialLine::recordPortError()
 {
-    recordFailure(failure, m_port.errorString());
+    const bool gone = isOpen() && meansDeviceGone(m_port.error());
+    if (gone)
+        m_lost = true;
+    recordFailure(gone ? Failure::Lost : Failure::Other, m_port.errorString());
 }
 
-void TBlockSerial::failOpen(Failure failure, const QString &text)
+void SerialLine::failOpen(Failure failure, const QString &text)
 {
     recordFailure(failure, text);
     const QString &port = m_devicePath;
@@ -285,18 +235,28 @@ void TBlockSerial::failOpen(Failure failure, const QString &text)
     case Failure::NotFound:
         m_openFailureDescription = QStringLiteral("The serial port %1 does not exist.").arg(port);
         break;
-    case Failure::Busy:
+    case Failure::Busy: {
         m_openFailureDescription
-            = QStringLiteral("The serial port %1 is in use by another program.").arg(port);
+            = QStringLiteral("The serial port %1 is in use by another program").arg(port);
+        const QStringList holders = PortDiagnosis::programsHolding(port);
+        m_openFailureDescription += holders.isEmpty()
+            ? QStringLiteral(".")
+            : QStringLiteral(": %1.").arg(holders.join(QStringLiteral(", ")));
         break;
-    case Failure::PermissionDenied:
+    }
+    case Failure::PermissionDenied: {
         m_openFailureDescription
             = QStringLiteral("You are not allowed to use the serial port %1.").arg(port);
+        const QString advice = PortDiagnosis::permissionAdvice(port);
+        if (!advice.isEmpty())
+            m_openFailureDescription += u' ' + advice;
         break;
+    }
     case Failure::NotATerminal:
         m_openFailureDescription = QStringLiteral("%1 is not a serial port.").arg(port);
         break;
     case Failure::None:
+    case Failure::Lost:
     case Failure::Other:
         m_openFailureDescription
             = QStringLiteral("The serial port %1 could not be opened: %2.").arg(port, text);
@@ -306,7 +266,7 @@ void TBlockSerial::failOpen(Failure failure, const QString &text)
 
 // The port may be reached under several names (a link, its device path); a lock on the device
 // itself refuses a second opener whatever name it used.
-bool TBlockSerial::claimExclusively()
+bool SerialLine::claimExclusively()
 {
 #ifdef Q_OS_UNIX
     if (::flock(m_port.handle(), LOCK_EX | LOCK_NB) != 0) {
@@ -320,16 +280,16 @@ bool TBlockSerial::claimExclusively()
 }
 
 // Ports without modem lines (pseudo-terminals, some adapters) refuse this; the port still works.
-void TBlockSerial::assertModemLines(bool asserted)
+void SerialLine::assertModemLines(bool asserted)
 {
     if (!m_port.setDataTerminalReady(asserted))
-        recordPortError(Failure::Other);
+        recordPortError();
     if (!m_port.setRequestToSend(asserted))
-        recordPortError(Failure::Other);
+        recordPortError();
 }
 
 // The port checks the parity of incoming bytes only when the line carries a parity bit.
-void TBlockSerial::applyParityChecking(bool enabled)
+void SerialLine::applyParityChecking(bool enabled)
 {
 #ifdef Q_OS_UNIX
     termios settings = {};
@@ -348,11 +308,12 @@ void TBlockSerial::applyParityChecking(bool enabled)
 #endif
 }
 
-void TBlockSerial::closePort()
+void SerialLine::closePort()
 {
     if (!m_port.isOpen())
         return;
     m_port.clear(QSerialPort::AllDirections);
-    assertModemLines(false);
+    if (!m_lost)
+        assertModemLines(false);
     m_port.close();
 }

@@ -1,12 +1,14 @@
 #include "DevsimTestSupport.h"
-#include "TBlockSerial.h"
-#include "frames.h"
+#include "Frames.h"
+#include "SerialLine.h"
+#include "qt_printers.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,11 +17,12 @@
 #include <memory>
 
 using namespace DevsimTest;
-using Failure = TBlockSerial::Failure;
+using Failure = SerialLine::Failure;
 
 namespace {
 
-// Short limits so that a cut-off frame costs a moment instead of half a minute.
+// The limit a receive is given for a frame cut off: a moment, not the patience of a frame that
+// is coming.
 constexpr int ShortReceiveMs = 300;
 constexpr int QuietMs = 200;
 // A wait that must end at once; it is long so that ending "at once" is plain to see.
@@ -36,22 +39,16 @@ protected:
         ASSERT_TRUE(started(device));
     }
 
-    void configureAt(TBlockSerial &serial, int baud, const QString &format)
-    {
-        serial.configure(baud, Frames::DataBits, Frames::parityFor(format), Frames::StopBits, false,
-                         false);
-    }
-
     // Opened and set to the device's own line, as a read that found it would be.
-    std::unique_ptr<TBlockSerial> openAtDevice()
+    std::unique_ptr<SerialLine> openAtDevice()
     {
-        auto serial = std::make_unique<TBlockSerial>();
+        auto serial = std::make_unique<SerialLine>();
         serial->open(device.portPath());
-        configureAt(*serial, device.settings().baud, device.settings().format);
+        serial->configure(device.settings().line);
         return serial;
     }
 
-    Devsim::DeviceSimulator device{deviceAt(19200, Devsim::Format8N1)};
+    Devsim::DeviceSimulator device{deviceAt(19200, DeviceModel::Format::None8N1)};
 };
 
 TEST_F(SerialTest, ConfigureAndSendArriveUnderThoseSettings)
@@ -64,19 +61,19 @@ TEST_F(SerialTest, ConfigureAndSendArriveUnderThoseSettings)
     } rows[] = {{9600, "8E1"},  {9600, "8N1"},  {19200, "8E1"}, {19200, "8N1"},
                 {38400, "8E1"}, {38400, "8N1"}, {9600, "8E1"}};
 
-    TBlockSerial serial;
+    SerialLine serial;
     serial.open(device.portPath());
     ASSERT_TRUE(serial.isOpen()) << serial.openFailureDescription().toStdString();
     int sent = 0;
     for (const auto &row : rows) {
         const QString format = QString::fromLatin1(row.format);
-        configureAt(serial, row.baud, format);
+        serial.configure({row.baud, *DeviceModel::formatFromText(format)});
         EXPECT_EQ(serial.send(Frames::readRequest()), Frames::ReadRequestLength);
         ++sent;
         ASSERT_TRUE(device.waitForFrames(sent, PatienceMs)) << row.baud << " " << row.format;
         const Devsim::FrameRecord frame = device.frames().at(sent - 1);
         EXPECT_EQ(frame.bytes, Frames::readRequest());
-        EXPECT_EQ(frame.line, (Devsim::LineSettings{row.baud, format}))
+        EXPECT_EQ(frame.line, (Devsim::ObservedLine{row.baud, format}))
             << "sent at " << row.baud << " " << row.format << ", arrived at "
             << frame.line.text().toStdString();
     }
@@ -87,18 +84,18 @@ TEST_F(SerialTest, WaitForInput)
     const struct
     {
         const char *name;
-        std::function<void(Devsim::DeviceSimulator &, TBlockSerial &)> act;
+        std::function<void(Devsim::DeviceSimulator &, SerialLine &)> act;
         bool expected;
     } rows[] = {
         {"nothing comes", [](auto &, auto &) {}, false},
         {"bytes already waiting",
-         [](Devsim::DeviceSimulator &device, TBlockSerial &) {
+         [](Devsim::DeviceSimulator &device, SerialLine &) {
              device.inject(replyOfDevice);
              ASSERT_TRUE(waitUntil([&] { return device.queuedTowardProgram() > 0; }));
          },
          true},
         {"a byte arrives while waiting",
-         [](Devsim::DeviceSimulator &device, TBlockSerial &serial) {
+         [](Devsim::DeviceSimulator &device, SerialLine &serial) {
              device.setMode(*Devsim::Mode::parse(QStringLiteral("late=100")));
              serial.send(Frames::readRequest());
          },
@@ -128,9 +125,9 @@ TEST_F(SerialTest, ReceiveTakesExactlyTheCountAndKeepsTheRest)
         auto serial = openAtDevice();
         for (const auto &[piece, delayMs] : row.pieces)
             device.inject(piece, delayMs);
-        EXPECT_EQ(serial->receive(Frames::ReplyLength), burst.left(6)) << row.name;
-        EXPECT_EQ(serial->receive(Frames::ReplyLength), burst.mid(6, 6)) << row.name;
-        EXPECT_EQ(serial->receive(2), burst.mid(12)) << row.name;
+        EXPECT_EQ(serial->receive(Frames::ReplyLength, PatienceMs), burst.left(6)) << row.name;
+        EXPECT_EQ(serial->receive(Frames::ReplyLength, PatienceMs), burst.mid(6, 6)) << row.name;
+        EXPECT_EQ(serial->receive(2, PatienceMs), burst.mid(12)) << row.name;
     }
 }
 
@@ -138,16 +135,19 @@ TEST_F(SerialTest, ReceiveGivesUpOnACutOffReply)
 {
     device.setMode(*Devsim::Mode::parse(QStringLiteral("short")));
     auto serial = openAtDevice();
-    serial->setReceiveTimeout(ShortReceiveMs);
     serial->send(Frames::readRequest());
 
-    EXPECT_EQ(serial->receive(Frames::ReplyLength), replyOfDevice.left(3));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(serial->receive(Frames::ReplyLength, ShortReceiveMs), replyOfDevice.left(3));
+    EXPECT_LT(elapsed.elapsed(), PatienceMs);
     EXPECT_EQ(serial->lastFailure(), Failure::Other);
     EXPECT_TRUE(serial->isOpen());
+    EXPECT_FALSE(serial->isLost());
 
     // The port is still good for the next frame.
     device.inject(replyOfDevice);
-    EXPECT_EQ(serial->receive(Frames::ReplyLength), replyOfDevice);
+    EXPECT_EQ(serial->receive(Frames::ReplyLength, PatienceMs), replyOfDevice);
 }
 
 TEST_F(SerialTest, ClosedObjectSendsNothingAndDoesNotWait)
@@ -158,18 +158,17 @@ TEST_F(SerialTest, ClosedObjectSendsNothingAndDoesNotWait)
         const char *portName; // null: never opened
     } rows[] = {{"never opened", nullptr}, {"open failed", "COM1"}};
     for (const auto &row : rows) {
-        TBlockSerial serial;
-        EXPECT_EQ(serial.Tag, 0) << row.name;
+        SerialLine serial;
         if (row.portName)
             serial.open(QString::fromLatin1(row.portName));
         ASSERT_FALSE(serial.isOpen()) << row.name;
 
-        configureAt(serial, 9600, Devsim::Format8E1);
+        serial.configure({9600, DeviceModel::Format::Even8E1});
         EXPECT_EQ(serial.send(Frames::readRequest()), 0) << row.name;
         QElapsedTimer elapsed;
         elapsed.start();
         EXPECT_FALSE(serial.waitForInput(LongWaitMs)) << row.name;
-        EXPECT_TRUE(serial.receive(Frames::ReplyLength).isEmpty()) << row.name;
+        EXPECT_TRUE(serial.receive(Frames::ReplyLength, LongWaitMs).isEmpty()) << row.name;
         EXPECT_LT(elapsed.elapsed(), LongWaitMs / 2) << row.name << ": it waited";
     }
     EXPECT_FALSE(device.waitForFrames(1, QuietMs)) << "bytes reached the device";
@@ -203,10 +202,10 @@ TEST_F(SerialTest, PortNames)
          Failure::NotATerminal},
     };
     for (const auto &row : rows) {
-        TBlockSerial serial;
+        SerialLine serial;
         serial.open(row.portName);
         EXPECT_EQ(serial.isOpen(), row.failure == Failure::None) << row.name;
-        EXPECT_EQ(serial.devicePath(), row.devicePath) << row.name;
+        EXPECT_EQ(serial.portPath(), row.devicePath) << row.name;
         if (row.failure == Failure::None) {
             EXPECT_TRUE(serial.openFailureDescription().isEmpty()) << row.name;
             continue;
@@ -238,11 +237,11 @@ TEST_F(SerialTest, RegularFileIsRefusedAndLeftAlone)
     }
 
     {
-        TBlockSerial serial;
+        SerialLine serial;
         serial.open(path);
         EXPECT_FALSE(serial.isOpen());
         EXPECT_EQ(serial.lastFailure(), Failure::NotATerminal);
-        serial.configure(9600, 8, 'E', 1, false, false);
+        serial.configure({9600, DeviceModel::Format::Even8E1});
         serial.send(Frames::readRequest());
     }
 
@@ -270,7 +269,7 @@ TEST_F(SerialTest, SecondOpenerIsRefused)
             auto first = openAtDevice();
             ASSERT_TRUE(first->isOpen()) << row.name;
 
-            TBlockSerial second;
+            SerialLine second;
             second.open(row.secondName);
             EXPECT_FALSE(second.isOpen()) << row.name;
             EXPECT_EQ(second.lastFailure(), Failure::Busy) << row.name;
@@ -280,14 +279,48 @@ TEST_F(SerialTest, SecondOpenerIsRefused)
             // The refusal leaves the first opener's line alone.
             first->send(Frames::readRequest());
             EXPECT_TRUE(device.waitForFrames(1, PatienceMs)) << row.name;
-            EXPECT_EQ(first->receive(Frames::ReplyLength), replyOfDevice) << row.name;
+            EXPECT_EQ(first->receive(Frames::ReplyLength, PatienceMs), replyOfDevice) << row.name;
         }
         // Freeing the first lets the next one in.
-        TBlockSerial next;
+        SerialLine next;
         next.open(row.secondName);
         EXPECT_TRUE(next.isOpen())
             << row.name << ": " << next.openFailureDescription().toStdString();
     }
+}
+
+TEST_F(SerialTest, BusyPortNamesTheProgramHoldingIt)
+{
+    // Another program holds the port open and locked.
+    QProcess holder;
+    holder.start(
+        QStringLiteral("flock"),
+        {QStringLiteral("-x"), device.portPath(), QStringLiteral("sleep"), QStringLiteral("30")});
+    ASSERT_TRUE(holder.waitForStarted());
+    SerialLine serial;
+    ASSERT_TRUE(waitUntil([&] { return !serial.open(device.portPath()); }));
+    EXPECT_EQ(serial.lastFailure(), Failure::Busy);
+    const QString description = serial.openFailureDescription();
+    EXPECT_TRUE(description.startsWith(QStringLiteral("The serial port %1 is in use by another "
+                                                      "program: ")
+                                           .arg(device.portPath())))
+        << description;
+    EXPECT_TRUE(description.contains(QStringLiteral("(process %1)").arg(holder.processId())))
+        << description;
+    holder.kill();
+    holder.waitForFinished();
+}
+
+TEST_F(SerialTest, HangUpIsNoticedAsALostPort)
+{
+    device.setMode(*Devsim::Mode::parse(QStringLiteral("hangup=1")));
+    auto serial = openAtDevice();
+    serial->send(Frames::readRequest());
+    ASSERT_TRUE(waitUntil([&] { return device.hungUp(); }));
+    EXPECT_FALSE(serial->waitForInput(PatienceMs));
+    EXPECT_TRUE(serial->isLost());
+    EXPECT_EQ(serial->lastFailure(), Failure::Lost);
+    EXPECT_EQ(serial->send(Frames::readRequest()), 0);
 }
 
 TEST_F(SerialTest, QueuedInputIsDiscarded)

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DeviceModel.h"
+#include "SteadyClock.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+
+class DeviceSession;
+class MessageDialog;
+class QComboBox;
+class SessionStore;
+
+// The main window: the port and line settings the device uses now, the settings to read or
+// write, and the buttons that run the operations.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DesignLeft = 534;
+    static constexpr int DesignTop = 267;
+
+    // The window's values are kept in settingsFile between runs.
+    explicit MainWindow(const QString &settingsFile, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    MessageDialog &messageDialog() const { return *m_messageDialog; }
+    // An operation runs; the window lets events through only at its own points.
+    bool isBusy() const { return m_busy; }
+
+    // Scans the line settings until the device answers and shows what it holds.
+    void read();
+    // Sends the new settings under the current line settings, then reads them back.
+    void write();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class ScanProgress;
+    class BusyScope;
+
+    void applyDesignLooks();
+    void connectHandlers();
+    void updateFrequencyList();
+    void normalizeAddress();
+    void refreshPortList();
+    void installStatusEcho();
+
+    DeviceModel::Band band() const;
+    // The line the current-settings fields say the device uses: any speed typed, parity only
+    // for exactly "8E1".
+    DeviceModel::LineSettings currentLine() const;
+    void setCurrentLine(const DeviceModel::LineSettings &line);
+    // The new settings, or one line per field whose text is not in its list.
+    QStringList checkNewSettings(DeviceModel::DeviceSettings *target) const;
+    void showReply(const DeviceModel::DeviceSettings &device);
+    void showProgress(const QString &text, int value, int maximum);
+    void hideProgress();
+    // Runs one operation with the buttons disabled; a close asked for meanwhile follows it.
+    template<typename Operation>
+    void runOperation(Operation operation);
+    void saveSession();
+
+    std::unique_ptr<Ui::MainWindow> m_ui;
+    SessionStore *m_sessionStore = nullptr;
+    MessageDialog *m_messageDialog = nullptr;
+    SystemClock m_clock;
+    // The running read or write; a close or Esc stops it through here.
+    DeviceSession *m_session = nullptr;
+    bool m_busy = false;
+    bool m_closePending = false;
+    bool m_sessionSaved = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class MessageDialog;
+}
+
+// The program's own modal message box for the outcome of an operation.
+class MessageDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int OkResult = 1;
+    static constexpr int ClosedResult = 2;
+
+    explicit MessageDialog(QWidget *parent = nullptr);
+    ~MessageDialog() override;
+
+    // Shows text modally over the main window; OkResult when OK was pressed, ClosedResult when
+    // the box was closed.
+    int showMessage(const QString &text);
+
+    QString text() const;
+
+    // Esc leaves the box open: only OK or the close box end it.
+    void reject() override { }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::MessageDialog> m_ui;
+};

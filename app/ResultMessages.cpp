@@ -1,0 +1,91 @@
+#include "ResultMessages.h"
+
+#include "ReadDiagnosis.h"
+
+namespace ResultMessages {
+
+namespace {
+
+QString withLine(const QString &head, const QString &second)
+{
+    return second.isEmpty() ? head : head + u'\n' + second;
+}
+
+} // namespace
+
+QString describe(const DeviceModel::DeviceSettings &device, const DeviceModel::Band &band)
+{
+    const QString radio = band.channelOf(band.frequencyMhz(device.channel))
+        ? QStringLiteral("%1 MHz").arg(band.frequencyMhz(device.channel))
+        : QStringLiteral("channel %1").arg(device.channel);
+    return QStringLiteral("%1, address %2, %3")
+        .arg(device.line.toString())
+        .arg(device.address)
+        .arg(radio);
+}
+
+QString forRead(const ReadResult &result)
+{
+    switch (result.ending) {
+    case ReadResult::Ending::Stopped:
+        return {};
+    case ReadResult::Ending::Answered:
+        if (result.device->channel >= DeviceModel::ChannelCount)
+            return withLine(ReadOk,
+                            QStringLiteral("The device reports channel %1, which is outside the "
+                                           "frequency list.")
+                                .arg(result.device->channel));
+        return ReadOk;
+    default:
+        return withLine(ReadError, explainReadFailure(result));
+    }
+}
+
+QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
+{
+    switch (result.ending) {
+    case WriteResult::Ending::PortNotOpened:
+        return withLine(WriteError, result.openFailure);
+    case WriteResult::Ending::PortLost:
+        return withLine(WriteError, explainLostPort(result.portPath));
+    case WriteResult::Ending::SendFailed:
+        return withLine(WriteError,
+                        QStringLiteral("The serial port %1 did not take the whole request.")
+                            .arg(result.portPath));
+    case WriteResult::Ending::Stopped:
+        return {};
+    case WriteResult::Ending::Sent:
+        break;
+    }
+    switch (result.check) {
+    case WriteResult::Check::Skipped:
+        return WriteCompleted;
+    case WriteResult::Check::Matched:
+        return withLine(
+            WriteCompleted,
+            QStringLiteral("The device now holds %1.").arg(describe(*result.readBack, band)));
+    case WriteResult::Check::Mismatched:
+        return withLine(
+            WriteError,
+            QStringLiteral("The device holds %1 instead.").arg(describe(*result.readBack, band)));
+    case WriteResult::Check::NoAnswer:
+        return withLine(WriteCompleted,
+                        QStringLiteral("The device has not answered at %1 since: press Read to "
+                                       "find it.")
+                            .arg(result.target.line.toString()));
+    case WriteResult::Check::PortLost:
+        return withLine(WriteCompleted, explainLostPort(result.portPath));
+    case WriteResult::Check::Stopped:
+        return withLine(WriteCompleted,
+                        QStringLiteral("The check was stopped: press Read to see what the device "
+                                       "holds now."));
+    }
+    return WriteCompleted;
+}
+
+QString forRefusedWrite(const QStringList &problems)
+{
+    return withLine(WriteError, problems.join(u'\n'));
+}
+
+} // namespace ResultMessages

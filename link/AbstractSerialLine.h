@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DeviceModel.h"
+
+#include <QByteArray>
+#include <QString>
+
+// What the read and write operations need of a serial port. SerialLine provides it over a real
+// port; tests provide a scripted device on a fake clock. No call throws: failures are recorded
+// and described.
+class AbstractSerialLine
+{
+public:
+    virtual ~AbstractSerialLine() = default;
+
+    // Opens the port exclusively; false when it cannot be opened, with the reason in
+    // openFailureDescription().
+    virtual bool open(const QString &portName) = 0;
+    virtual bool isOpen() const = 0;
+    // The device the last open addressed ("/dev/ttyUSB0"), for the operator and the trace.
+    virtual QString portPath() const = 0;
+    // Plain words naming the port and why it would not open; empty after a successful open.
+    virtual QString openFailureDescription() const = 0;
+
+    // The line's speed and format from now on, 8 data bits, one stop bit, no flow control.
+    virtual void configure(const DeviceModel::LineSettings &line) = 0;
+    // Returns the number of bytes the system took; a closed line takes none.
+    virtual qint64 send(const QByteArray &bytes) = 0;
+    // True as soon as a received byte is queued, false after timeoutMs.
+    virtual bool waitForInput(int timeoutMs) = 0;
+    // Up to count queued or arriving bytes, waiting at most timeoutMs for the rest; what lies
+    // beyond count stays queued.
+    virtual QByteArray receive(int count, int timeoutMs) = 0;
+    // The device went away under an open port (an adapter pulled out, a hang-up).
+    virtual bool isLost() const = 0;
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "AbstractSerialLine.h"
+#include "OperationResults.h"
+#include "SteadyClock.h"
+
+#include <atomic>
+#include <memory>
+
+// The moments of a read that a front end needs: the window shows progress and lets pending
+// events run at exactly these points; the command line prints progress.
+class ScanObserver
+{
+public:
+    virtual ~ScanObserver() = default;
+    // number counts from 1.
+    virtual void attemptStarted(int number, int count, const DeviceModel::LineSettings &line)
+    {
+        Q_UNUSED(number);
+        Q_UNUSED(count);
+        Q_UNUSED(line);
+    }
+    virtual void listeningPassEnded() { }
+    virtual void replyAccepted(const DeviceModel::DeviceSettings &device) { Q_UNUSED(device); }
+};
+
+// One operation's time on one port: it owns the port object and the state of its scan, reads
+// the device at candidate line settings, writes new settings and checks them by reading back.
+// Everything but requestStop() runs on one thread.
+class DeviceSession
+{
+public:
+    static constexpr int SettleMs = 500;
+    static constexpr int PollMs = 10;
+    static constexpr int ReplyGatherMs = 10;
+    static constexpr int WriteDrainMs = 40;
+    // A plain wait looks for a stop this often.
+    static constexpr int PauseStepMs = 50;
+    // The listening window of one attempt: 345.6 ms.
+    static constexpr qint64 ListenUs = 345'600;
+    static constexpr int DefaultCheckTimeoutMs = 5000;
+
+    DeviceSession(std::unique_ptr<AbstractSerialLine> line, SteadyClock &clock);
+    // Releases the port.
+    ~DeviceSession();
+
+    DeviceSession(const DeviceSession &) = delete;
+    DeviceSession &operator=(const DeviceSession &) = delete;
+
+    void setObserver(ScanObserver *observer) { m_observer = observer; }
+
+    // False when the port cannot be opened; read() and write() then report why.
+    bool open(const QString &portName);
+    AbstractSerialLine &line() const { return *m_line; }
+
+    // Sends the read request under each candidate in turn until a reply is accepted. A reply
+    // answers the request that went out last before it arrived, even when it comes during the
+    // next attempt's waits.
+    ReadResult read(const QList<DeviceModel::LineSettings> &candidates);
+    // Sends one write request for target under the line settings the device uses now. The
+    // request is never cut: a stop asked for meanwhile takes effect after it is out.
+    WriteResult write(const DeviceModel::LineSettings &current,
+                      const DeviceModel::DeviceSettings &target);
+    // Reads the device back at the target's line settings only, trying again until timeoutMs
+    // has passed, and records what it found in result.
+    void check(WriteResult &result, const DeviceModel::DeviceSettings &target,
+               int timeoutMs = DefaultCheckTimeoutMs);
+
+    // Ends the running read, write or check at its next chance; any thread may call it.
+    void requestStop() { m_stop = true; }
+    bool stopRequested() const { return m_stop; }
+
+private:
+    enum class Watch { Done, Accepted, Lost, Stopped };
+
+    // The clock's time, kept from going back: a clock set back during a scan must not stretch
+    // its waits.
+    qint64 now();
+    void trace(const QString &text) const;
+    QString portPath() const;
+    // Waits ms, taking in bytes as they come and crediting them to the attempt in m_credited.
+    Watch watch(int ms);
+    // Listens for the reply to the request just sent.
+    Watch listen();
+    // A plain wait that a stop cuts short.
+    bool pause(int ms);
+    // Takes in received bytes; true when they complete a reply that is accepted.
+    bool take(const QByteArray &bytes);
+    // A reply that can no longer be completed: what it started as counts for its attempt.
+    void closeChunk();
+    Attempt *creditedAttempt() const;
+
+    std::unique_ptr<AbstractSerialLine> m_line;
+    SteadyClock &m_clock;
+    ScanObserver *m_observer = nullptr;
+    std::atomic_bool m_stop = false;
+
+    // The attempts of the running read, and the one that received bytes are credited to.
+    QList<Attempt> *m_attempts = nullptr;
+    qsizetype m_credited = -1;
+    // Bytes of the reply being received.
+    QByteArray m_chunk;
+    // When the current read request was sent, and whether its attempt still waits for a reply.
+    qint64 m_startUs = 0;
+    bool m_waiting = false;
+    std::optional<DeviceModel::DeviceSettings> m_accepted;
+    qint64 m_lastClockUs = 0;
+    qint64 m_clockStepsBackUs = 0;
+};

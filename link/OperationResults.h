@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DeviceModel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What came back for one read request.
+enum class AttemptOutcome {
+    Silent, // nothing came back
+    Garbled, // bytes came, none formed a reply
+    Short, // a reply cut short by the receive limit
+    Answered, // a reply was accepted
+    PortLost, // the device went away
+};
+
+QString outcomeName(AttemptOutcome outcome);
+
+struct Attempt
+{
+    // How many received bytes are kept for a record.
+    static constexpr int KeptBytes = 16;
+
+    DeviceModel::LineSettings line;
+    AttemptOutcome outcome = AttemptOutcome::Silent;
+    // Every byte credited to this attempt: those that arrived after its request went out and
+    // before the next one did.
+    qint64 byteCount = 0;
+    QByteArray firstBytes;
+};
+
+struct ReadResult
+{
+    enum class Ending { Answered, NoAnswer, PortNotOpened, PortLost, Stopped };
+
+    Ending ending = Ending::NoAnswer;
+    QString portPath;
+    // Why the port did not open, in words for the operator.
+    QString openFailure;
+    // What the device reported, at the line settings it answered under.
+    std::optional<DeviceModel::DeviceSettings> device;
+    // One record per request sent, in order.
+    QList<Attempt> attempts;
+};
+
+struct WriteResult
+{
+    enum class Ending {
+        Sent, // the whole request is out
+        PortNotOpened,
+        SendFailed, // the system did not take the whole request
+        PortLost,
+        Stopped, // stopped before the request went out; nothing was sent
+    };
+    // What the read at the new line settings found after the request went out.
+    enum class Check { Skipped, Matched, Mismatched, NoAnswer, PortLost, Stopped };
+
+    Ending ending = Ending::Sent;
+    QString portPath;
+    QString openFailure;
+    // What was to be written, and the request that carries it.
+    DeviceModel::DeviceSettings target;
+    QByteArray request;
+    Check check = Check::Skipped;
+    // What the device answered at the new line settings.
+    std::optional<DeviceModel::DeviceSettings> readBack;
+    QList<Attempt> checkAttempts;
+};

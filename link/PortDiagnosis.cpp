@@ -1,0 +1,168 @@
+#include "PortDiagnosis.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
+
+namespace PortDiagnosis {
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+const QString ProcFolder = QStringLiteral("/proc");
+// Where serial programs leave "LCK..<name>" files holding their process number.
+const QStringList LockFolders = {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"),
+                                 QStringLiteral("/var/spool/locks"), QStringLiteral("/tmp")};
+
+QString programName(qint64 pid)
+{
+    QFile comm(QStringLiteral("%1/%2/comm").arg(ProcFolder).arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(comm.readAll()).trimmed();
+}
+
+bool isProcessFolder(const QString &name)
+{
+    bool isNumber = false;
+    name.toLongLong(&isNumber);
+    return isNumber;
+}
+
+// Processes with a descriptor on the device, whatever name they opened it under.
+void addOpeners(const struct stat &device, QSet<qint64> &pids)
+{
+    const QStringList processes = QDir(ProcFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &process : processes) {
+        if (!isProcessFolder(process) || process.toLongLong() == ::getpid())
+            continue;
+        const QString fdFolder = ProcFolder + u'/' + process + QStringLiteral("/fd");
+        const QStringList fds = QDir(fdFolder).entryList(QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &fd : fds) {
+            struct stat target = {};
+            const QByteArray path = QFile::encodeName(fdFolder + u'/' + fd);
+            if (::stat(path.constData(), &target) == 0 && S_ISCHR(target.st_mode)
+                && target.st_rdev == device.st_rdev) {
+                pids.insert(process.toLongLong());
+                break;
+            }
+        }
+    }
+}
+
+// Processes holding a whole-file lock on the device node ("FLOCK ... <pid>
+// <major>:<minor>:<inode>").
+void addLockers(const struct stat &device, QSet<qint64> &pids)
+{
+    QFile locks(ProcFolder + QStringLiteral("/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return;
+    const QString node = QStringLiteral("%1:%2:%3")
+                             .arg(major(device.st_dev), 2, 16, QLatin1Char('0'))
+                             .arg(minor(device.st_dev), 2, 16, QLatin1Char('0'))
+                             .arg(device.st_ino);
+    const QList<QByteArray> lines = locks.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // "1: FLOCK ADVISORY WRITE 1234 00:05:1234 0 EOF"
+        if (fields.size() >= 6 && QString::fromLatin1(fields[5]) == node
+            && fields[4].toLongLong() != ::getpid())
+            pids.insert(fields[4].toLongLong());
+    }
+}
+
+// Lock files of the serial programs that keep them ("LCK..ttyUSB0" holding a process number).
+void addLockFileOwners(const QString &devicePath, QSet<qint64> &pids)
+{
+    const QString name = QStringLiteral("LCK..") + QFileInfo(devicePath).fileName();
+    for (const QString &folder : LockFolders) {
+        QFile lock(folder + u'/' + name);
+        if (!lock.open(QIODevice::ReadOnly))
+            continue;
+        const qint64 pid = lock.readLine().trimmed().toLongLong();
+        if (pid > 0 && pid != ::getpid()
+            && QFileInfo::exists(ProcFolder + u'/' + QString::number(pid)))
+            pids.insert(pid);
+    }
+}
+
+QString groupName(gid_t gid)
+{
+    if (const group *entry = ::getgrgid(gid))
+        return QString::fromLocal8Bit(entry->gr_name);
+    return QString::number(gid);
+}
+
+QString userName(uid_t uid)
+{
+    if (const passwd *entry = ::getpwuid(uid))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString::number(uid);
+}
+
+} // namespace
+
+QStringList programsHolding(const QString &devicePath)
+{
+    struct stat device = {};
+    if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0 || !S_ISCHR(device.st_mode))
+        return {};
+    QSet<qint64> pids;
+    addOpeners(device, pids);
+    addLockers(device, pids);
+    addLockFileOwners(devicePath, pids);
+
+    QList<qint64> sorted(pids.begin(), pids.end());
+    std::sort(sorted.begin(), sorted.end());
+    QStringList programs;
+    for (qint64 pid : sorted) {
+        const QString name = programName(pid);
+        programs << (name.isEmpty() ? QStringLiteral("process %1").arg(pid)
+                                    : QStringLiteral("%1 (process %2)").arg(name).arg(pid));
+    }
+    return programs;
+}
+
+QString permissionAdvice(const QString &devicePath)
+{
+    struct stat device = {};
+    if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0)
+        return {};
+    constexpr mode_t groupReadWrite = S_IRGRP | S_IWGRP;
+    if ((device.st_mode & groupReadWrite) == groupReadWrite)
+        return QStringLiteral("The device belongs to the group \"%1\"; your user must be a member "
+                              "of that group (log in again after adding it).")
+            .arg(groupName(device.st_gid));
+    return QStringLiteral("Only its owner (%1) may open it. Ask an administrator to give it a "
+                          "group you belong to, for example with a udev rule that sets "
+                          "GROUP=\"dialout\" and MODE=\"0660\".")
+        .arg(userName(device.st_uid));
+}
+
+#else
+
+QStringList programsHolding(const QString &)
+{
+    return {};
+}
+
+QString permissionAdvice(const QString &)
+{
+    return {};
+}
+
+#endif
+
+} // namespace PortDiagnosis

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the system lets us see of why a port will not open: who holds it, who may open it.
+namespace PortDiagnosis {
+
+// The programs that hold the device open or locked, as "ModemManager (process 812)"; only the
+// processes the system shows this user are found.
+QStringList programsHolding(const QString &devicePath);
+
+// The sentence that follows "You are not allowed to use the serial port X.": the group to join
+// when the device's group may open it, otherwise who may and what to do.
+QString permissionAdvice(const QString &devicePath);
+
+} // namespace PortDiagnosis

@@ -1,0 +1,9 @@
+#include "SteadyClock.h"
+
+#include <QThread>
+
+void SystemClock::sleep(int ms)
+{
+    if (ms > 0)
+        QThread::msleep(ulong(ms));
+}

@@ -1,0 +1,594 @@
+#include "DeviceSession.h"
+#include "Frames.h"
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+// The read scan, the write and its check run against a fake clock and a scripted device, so
+// the exact waits, the order of events and what each byte is credited to are checked in
+// milliseconds.
+namespace {
+
+using DeviceModel::DeviceSettings;
+using DeviceModel::Format;
+using DeviceModel::LineSettings;
+using Ending = ReadResult::Ending;
+using Outcome = AttemptOutcome;
+
+constexpr qint64 UsPerMs = 1000;
+constexpr qint64 NominalAttemptMs = 500 + 500 + 350;
+const LineSettings At9600E{9600, Format::Even8E1};
+const LineSettings At9600N{9600, Format::None8N1};
+const LineSettings At19200N{19200, Format::None8N1};
+
+class FakeClock : public SteadyClock
+{
+public:
+    qint64 nowUs() const override { return m_us; }
+    void sleep(int ms) override { advance(ms * UsPerMs); }
+
+    qint64 elapsedMs() const { return m_elapsedUs / UsPerMs; }
+    void advance(qint64 us)
+    {
+        m_us += us;
+        m_elapsedUs += us;
+        // A wall clock set back an hour, once, when the time comes.
+        if (stepBackAtMs >= 0 && m_elapsedUs >= stepBackAtMs * UsPerMs) {
+            stepBackAtMs = -1;
+            m_us -= 3'600'000 * UsPerMs;
+        }
+    }
+    void advanceTo(qint64 elapsedUs) { advance(std::max<qint64>(0, elapsedUs - m_elapsedUs)); }
+    qint64 elapsedUs() const { return m_elapsedUs; }
+
+    qint64 stepBackAtMs = -1;
+
+private:
+    qint64 m_us = 5'000'000'000;
+    qint64 m_elapsedUs = 0;
+};
+
+// Bytes the device puts on the line some time after a request.
+struct Arrival
+{
+    qint64 afterMs;
+    QByteArray bytes;
+};
+using Script
+    = std::function<std::vector<Arrival>(const QByteArray &sent, const LineSettings &line)>;
+
+// A port whose device follows a script; every call is logged with the time it happened.
+class ScriptedLine : public AbstractSerialLine
+{
+public:
+    ScriptedLine(FakeClock &clock, QStringList &log, Script script)
+        : m_clock(clock)
+        , m_log(log)
+        , m_script(std::move(script))
+    { }
+    ~ScriptedLine() override { note("free"); }
+
+    bool open(const QString &portName) override
+    {
+        m_path = "/dev/" + portName;
+        m_open = openable;
+        note("open " + portName);
+        return m_open;
+    }
+    bool isOpen() const override { return m_open; }
+    QString portPath() const override { return m_path; }
+    QString openFailureDescription() const override
+    {
+        return m_open ? QString() : "The serial port " + m_path + " does not exist.";
+    }
+    void configure(const LineSettings &line) override
+    {
+        m_line = line;
+        note("configure " + line.toString());
+    }
+    qint64 send(const QByteArray &bytes) override
+    {
+        if (!m_open || m_lost)
+            return 0;
+        note("send " + bytes.toHex(' '));
+        if (++m_sends == loseOnSend) {
+            m_lost = true;
+            return 0;
+        }
+        for (const Arrival &arrival : m_script(bytes, m_line))
+            for (char c : arrival.bytes)
+                m_incoming.push_back({m_clock.elapsedUs() + arrival.afterMs * UsPerMs, c});
+        return std::min<qint64>(bytes.size(), acceptLimit);
+    }
+    bool waitForInput(int timeoutMs) override
+    {
+        if (!m_open || m_lost)
+            return false;
+        const qint64 deadline = m_clock.elapsedUs() + timeoutMs * UsPerMs;
+        if (!m_incoming.empty() && m_incoming.front().first <= deadline) {
+            m_clock.advanceTo(m_incoming.front().first);
+            return true;
+        }
+        m_clock.advanceTo(deadline);
+        return false;
+    }
+    QByteArray receive(int count, int timeoutMs) override
+    {
+        const qint64 deadline = m_clock.elapsedUs() + timeoutMs * UsPerMs;
+        QByteArray got;
+        while (got.size() < count) {
+            if (m_incoming.empty() || m_incoming.front().first > deadline) {
+                m_clock.advanceTo(deadline);
+                break;
+            }
+            m_clock.advanceTo(m_incoming.front().first);
+            got.append(m_incoming.front().second);
+            m_incoming.pop_front();
+        }
+        return got;
+    }
+    bool isLost() const override { return m_lost; }
+
+    bool openable = true;
+    qint64 acceptLimit = 1 << 20;
+    int loseOnSend = -1;
+
+private:
+    void note(const QString &what)
+    {
+        m_log << QStringLiteral("%1 %2").arg(m_clock.elapsedMs()).arg(what);
+    }
+
+    FakeClock &m_clock;
+    QStringList &m_log;
+    Script m_script;
+    QString m_path;
+    bool m_open = false;
+    bool m_lost = false;
+    int m_sends = 0;
+    LineSettings m_line;
+    std::deque<std::pair<qint64, char>> m_incoming;
+};
+
+const QByteArray ReadRequest = QByteArray::fromHex("1224364803");
+const QByteArray Reply258At5 = QByteArray::fromHex("D45101020577");
+
+// A device that answers read requests at one line after delayMs.
+Script deviceAt(LineSettings own, QByteArray reply = Reply258At5, qint64 delayMs = 20)
+{
+    return [own, reply, delayMs](const QByteArray &sent, const LineSettings &line) {
+        if (sent == ReadRequest && line == own)
+            return std::vector<Arrival>{{delayMs, reply}};
+        return std::vector<Arrival>{};
+    };
+}
+
+// A device with settings that it reports and that a write request under its line changes.
+struct FakeDevice
+{
+    DeviceSettings settings{At19200N, 258, 5};
+    bool ignoresWrites = false;
+
+    Script script()
+    {
+        return [this](const QByteArray &sent, const LineSettings &line) {
+            std::vector<Arrival> arrivals;
+            if (line != settings.line)
+                return arrivals;
+            if (sent == ReadRequest) {
+                arrivals.push_back({20, Frames::reply(settings.address, settings.channel, 0)});
+            } else if (Frames::isWriteRequest(sent) && !ignoresWrites) {
+                const Frames::WriteFields fields = Frames::decodeWriteRequest(sent);
+                settings = {{DeviceModel::Speeds.at(fields.speedIndex),
+                             DeviceModel::Formats.at(fields.formatIndex)},
+                            fields.address,
+                            fields.channel};
+            }
+            return arrivals;
+        };
+    }
+};
+
+class Recorder : public ScanObserver
+{
+public:
+    explicit Recorder(QStringList &log, const FakeClock &clock)
+        : m_log(log)
+        , m_clock(clock)
+    { }
+    void attemptStarted(int number, int count, const LineSettings &line) override
+    {
+        m_log << QStringLiteral("%1 attempt %2/%3 %4")
+                     .arg(m_clock.elapsedMs())
+                     .arg(number)
+                     .arg(count)
+                     .arg(line.toString());
+        if (onAttempt)
+            onAttempt(number);
+    }
+    void listeningPassEnded() override
+    {
+        ++passes;
+        if (onPass)
+            onPass(passes);
+    }
+    void replyAccepted(const DeviceSettings &device) override { accepted << device; }
+
+    int passes = 0;
+    QList<DeviceSettings> accepted;
+    std::function<void(int)> onAttempt;
+    std::function<void(int)> onPass;
+
+private:
+    QStringList &m_log;
+    const FakeClock &m_clock;
+};
+
+// One session on a scripted port, as a front end would run it.
+struct Bench
+{
+    explicit Bench(Script script)
+    {
+        auto scripted = std::make_unique<ScriptedLine>(clock, log, std::move(script));
+        line = scripted.get();
+        session = std::make_unique<DeviceSession>(std::move(scripted), clock);
+        session->setObserver(&recorder);
+    }
+
+    ReadResult read(const QList<LineSettings> &candidates = DeviceModel::scanOrder())
+    {
+        session->open("ttyDEV");
+        return session->read(candidates);
+    }
+
+    QStringList lines(const QString &what) const
+    {
+        QStringList matching;
+        for (const QString &entry : log)
+            if (entry.section(' ', 1).startsWith(what))
+                matching << entry;
+        return matching;
+    }
+    QStringList sends() const
+    {
+        QStringList sent;
+        for (const QString &entry : lines("send"))
+            sent << entry.section(' ', 2);
+        return sent;
+    }
+
+    FakeClock clock;
+    QStringList log;
+    Recorder recorder{log, clock};
+    ScriptedLine *line = nullptr;
+    std::unique_ptr<DeviceSession> session;
+};
+
+QList<Outcome> outcomesOf(const QList<Attempt> &attempts)
+{
+    QList<Outcome> outcomes;
+    for (const Attempt &attempt : attempts)
+        outcomes << attempt.outcome;
+    return outcomes;
+}
+
+TEST(ReadScan, WithoutADeviceTriesSixLineSettingsWithExactWaits)
+{
+    Bench bench(deviceAt({38400, Format::Even8E1}, {}, 0));
+    const ReadResult result = bench.read();
+
+    EXPECT_EQ(result.ending, Ending::NoAnswer);
+    EXPECT_EQ(outcomesOf(result.attempts), QList<Outcome>(6, Outcome::Silent));
+    EXPECT_EQ(bench.sends(), QStringList(6, "12 24 36 48 03"));
+    // Each attempt: a 500 ms wait, the line set, a 500 ms wait, the request, then 35 listening
+    // passes of 10 ms, the last one starting at 340 ms, before 345.6 ms.
+    EXPECT_EQ(bench.log.mid(1, 4),
+              (QStringList{"0 attempt 1/6 9600 8E1", "500 configure 9600 8E1",
+                           "1000 send 12 24 36 48 03", "1350 attempt 2/6 9600 8N1"}));
+    EXPECT_EQ(bench.lines("configure").last(), "7250 configure 38400 8N1");
+    EXPECT_EQ(bench.recorder.passes, 6 * 35);
+    EXPECT_EQ(bench.clock.elapsedMs(), 6 * NominalAttemptMs);
+}
+
+TEST(ReadScan, ListeningWindowHoldsWhenTheClockIsSetBack)
+{
+    // The clock goes back an hour in the middle of the first listening window. The 10 ms pass
+    // in which it stepped cannot be told from the step, so it counts once more; nothing else.
+    Bench bench(deviceAt({38400, Format::Even8E1}, {}, 0));
+    bench.clock.stepBackAtMs = 1200;
+    const ReadResult result = bench.read();
+    EXPECT_EQ(result.ending, Ending::NoAnswer);
+    EXPECT_LE(bench.recorder.passes, 6 * 35 + 1);
+    EXPECT_LE(bench.clock.elapsedMs(), 6 * NominalAttemptMs + DeviceSession::PollMs);
+}
+
+TEST(ReadScan, FindsTheDeviceAtItsLineAndStopsThere)
+{
+    const struct
+    {
+        LineSettings own;
+        int attempts;
+    } rows[] = {{At9600E, 1}, {At19200N, 4}, {{38400, Format::None8N1}, 6}};
+    for (const auto &row : rows) {
+        Bench bench(deviceAt(row.own));
+        const ReadResult result = bench.read();
+        ASSERT_EQ(result.ending, Ending::Answered) << row.own.toString();
+        EXPECT_EQ(*result.device, (DeviceSettings{row.own, 258, 5}));
+        EXPECT_EQ(bench.recorder.accepted, QList<DeviceSettings>{*result.device});
+        EXPECT_EQ(bench.sends().size(), row.attempts);
+        QList<Outcome> expected(row.attempts - 1, Outcome::Silent);
+        expected << Outcome::Answered;
+        EXPECT_EQ(outcomesOf(result.attempts), expected);
+        EXPECT_EQ(result.attempts.last().firstBytes, Reply258At5);
+        // The reply ends the listening at once.
+        EXPECT_EQ(bench.clock.elapsedMs(), (row.attempts - 1) * NominalAttemptMs + 1000 + 20 + 10);
+    }
+}
+
+TEST(ReadScan, WhatComesBackDecidesEachAttempt)
+{
+    const QByteArray wrong = QByteArray::fromHex("D45201020500");
+    const struct
+    {
+        const char *name;
+        std::vector<Arrival> arrivals;
+        Ending ending;
+        Outcome first;
+    } rows[] = {
+        {"a wrong marker", {{20, wrong}}, Ending::NoAnswer, Outcome::Garbled},
+        {"markers swapped",
+         {{20, QByteArray::fromHex("51D401020500")}},
+         Ending::NoAnswer,
+         Outcome::Garbled},
+        {"one stray byte", {{20, QByteArray(1, '\0')}}, Ending::NoAnswer, Outcome::Garbled},
+        {"a reply cut short", {{20, Reply258At5.left(3)}}, Ending::NoAnswer, Outcome::Short},
+        {"wrong, then right in the same window",
+         {{20, wrong}, {100, Reply258At5}},
+         Ending::Answered,
+         Outcome::Answered},
+        {"a reply in two pieces",
+         {{20, Reply258At5.left(4)}, {30, Reply258At5.mid(4)}},
+         Ending::Answered,
+         Outcome::Answered},
+        {"noise, then the reply",
+         {{20, QByteArray(30, '\x33') + Reply258At5}},
+         Ending::Answered,
+         Outcome::Answered},
+    };
+    for (const auto &row : rows) {
+        const auto arrivals = row.arrivals;
+        Bench bench([arrivals](const QByteArray &sent, const LineSettings &line) {
+            return sent == ReadRequest && line == At9600E ? arrivals : std::vector<Arrival>{};
+        });
+        const ReadResult result = bench.read();
+        EXPECT_EQ(result.ending, row.ending) << row.name;
+        ASSERT_FALSE(result.attempts.isEmpty()) << row.name;
+        EXPECT_EQ(result.attempts.first().outcome, row.first) << row.name;
+        EXPECT_EQ(result.attempts.first().line, At9600E) << row.name;
+    }
+}
+
+TEST(ReadScan, BrokenRepliesNeverHoldTheScanLong)
+{
+    // Whatever comes down the line, a scan without a reply ends within about 8.1 s: a receive
+    // waits no longer than its listening window plus the rest of a reply's time on the line.
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } rows[] = {
+        {"one stray byte at every line", QByteArray(1, '\x7F')},
+        {"a cut reply at every line", Reply258At5.left(3)},
+        {"noise at every line", QByteArray(4096, '\x55')},
+    };
+    for (const auto &row : rows) {
+        const QByteArray bytes = row.bytes;
+        Bench bench([bytes](const QByteArray &sent, const LineSettings &) {
+            return sent == ReadRequest ? std::vector<Arrival>{{300, bytes}}
+                                       : std::vector<Arrival>{};
+        });
+        const ReadResult result = bench.read();
+        EXPECT_EQ(result.ending, Ending::NoAnswer) << row.name;
+        EXPECT_EQ(result.attempts.size(), 6) << row.name;
+        EXPECT_LE(bench.clock.elapsedMs(), 6 * (NominalAttemptMs + 10)) << row.name;
+    }
+}
+
+TEST(ReadScan, LateReplyAnswersTheRequestItWasSentFor)
+{
+    // The device answers 9600 8E1 only; the first request goes out at 1000 ms, the second at
+    // 2350 ms. A reply that comes before the second request answers the first.
+    const struct
+    {
+        qint64 delayMs;
+        LineSettings shown;
+        int sends;
+    } rows[] = {
+        {20, At9600E, 1},
+        {400, At9600E, 1},
+        {1300, At9600E, 1},
+        {1400, At9600N, 2},
+    };
+    for (const auto &row : rows) {
+        Bench bench(deviceAt(At9600E, Reply258At5, row.delayMs));
+        const ReadResult result = bench.read();
+        ASSERT_EQ(result.ending, Ending::Answered) << row.delayMs;
+        EXPECT_EQ(result.device->line, row.shown) << row.delayMs;
+        EXPECT_EQ(result.device->address, 258) << row.delayMs;
+        EXPECT_EQ(bench.sends().size(), row.sends) << row.delayMs;
+        // Only requests that went out leave a record.
+        EXPECT_EQ(result.attempts.size(), row.sends) << row.delayMs;
+        EXPECT_EQ(result.attempts.last().outcome, Outcome::Answered) << row.delayMs;
+    }
+}
+
+TEST(ReadScan, LostPortEndsTheScanAtOnce)
+{
+    Bench bench(deviceAt({38400, Format::None8N1}));
+    bench.line->loseOnSend = 3;
+    const ReadResult result = bench.read();
+    EXPECT_EQ(result.ending, Ending::PortLost);
+    EXPECT_EQ(outcomesOf(result.attempts),
+              (QList<Outcome>{Outcome::Silent, Outcome::Silent, Outcome::PortLost}));
+    EXPECT_EQ(bench.sends().size(), 3);
+    EXPECT_EQ(bench.clock.elapsedMs(), 2 * NominalAttemptMs + 1000);
+}
+
+TEST(ReadScan, PortThatWillNotOpenCostsNoTime)
+{
+    Bench bench(deviceAt(At9600E));
+    bench.line->openable = false;
+    const ReadResult result = bench.read();
+    EXPECT_EQ(result.ending, Ending::PortNotOpened);
+    EXPECT_EQ(result.openFailure, "The serial port /dev/ttyDEV does not exist.");
+    EXPECT_TRUE(result.attempts.isEmpty());
+    EXPECT_EQ(bench.clock.elapsedMs(), 0);
+    EXPECT_TRUE(bench.sends().isEmpty());
+}
+
+TEST(ReadScan, StopEndsTheScanAtItsNextPoint)
+{
+    // Asked while the second attempt listens: that attempt keeps its record, no third is made.
+    Bench listening(deviceAt(At19200N));
+    listening.recorder.onPass = [&](int pass) {
+        if (pass == 40)
+            listening.session->requestStop();
+    };
+    ReadResult result = listening.read();
+    EXPECT_EQ(result.ending, Ending::Stopped);
+    EXPECT_EQ(result.attempts.size(), 2);
+    EXPECT_EQ(listening.sends().size(), 2);
+
+    // Asked as the third attempt starts: nothing more goes out.
+    Bench starting(deviceAt(At19200N));
+    starting.recorder.onAttempt = [&](int number) {
+        if (number == 3)
+            starting.session->requestStop();
+    };
+    result = starting.read();
+    EXPECT_EQ(result.ending, Ending::Stopped);
+    EXPECT_EQ(result.attempts.size(), 2);
+    EXPECT_EQ(starting.sends().size(), 2);
+    EXPECT_EQ(starting.clock.elapsedMs(), 2 * NominalAttemptMs);
+}
+
+TEST(Write, PutsTheRequestOnTheWireUnderTheCurrentLine)
+{
+    const struct
+    {
+        const char *name;
+        LineSettings current;
+        DeviceSettings target;
+        const char *configure;
+        const char *send;
+    } rows[] = {
+        {"19200 8N1, address 258, channel 5",
+         At9600E,
+         {At19200N, 258, 5},
+         "500 configure 9600 8E1",
+         "1000 send 12 24 36 48 01 02 05 11"},
+        {"top of every range",
+         At9600N,
+         {{38400, Format::None8N1}, 65535, 31},
+         "500 configure 9600 8N1",
+         "1000 send 12 24 36 48 ff ff 1f 12"},
+        // The current line is how the device listens now, typed by hand if need be.
+        {"a current speed the device lists not",
+         {0, Format::None8N1},
+         {At9600E, 0, 0},
+         "500 configure 0 8N1",
+         "1000 send 12 24 36 48 00 00 00 00"},
+    };
+    for (const auto &row : rows) {
+        Bench bench(deviceAt(At9600E));
+        bench.session->open("ttyDEV");
+        const WriteResult result = bench.session->write(row.current, row.target);
+        EXPECT_EQ(result.ending, WriteResult::Ending::Sent) << row.name;
+        EXPECT_EQ(result.check, WriteResult::Check::Skipped) << row.name;
+        EXPECT_EQ(bench.log.mid(1), (QStringList{row.configure, row.send})) << row.name;
+        EXPECT_EQ(bench.clock.elapsedMs(), 1040) << row.name;
+    }
+}
+
+TEST(Write, FailureIsNotReportedAsSuccess)
+{
+    Bench partial(deviceAt(At9600E));
+    partial.line->acceptLimit = 3;
+    partial.session->open("ttyDEV");
+    EXPECT_EQ(partial.session->write(At9600E, {At9600E, 1, 1}).ending,
+              WriteResult::Ending::SendFailed);
+
+    Bench lost(deviceAt(At9600E));
+    lost.line->loseOnSend = 1;
+    lost.session->open("ttyDEV");
+    EXPECT_EQ(lost.session->write(At9600E, {At9600E, 1, 1}).ending, WriteResult::Ending::PortLost);
+
+    Bench closed(deviceAt(At9600E));
+    closed.line->openable = false;
+    closed.session->open("ttyDEV");
+    const WriteResult result = closed.session->write(At9600E, {At9600E, 1, 1});
+    EXPECT_EQ(result.ending, WriteResult::Ending::PortNotOpened);
+    EXPECT_EQ(result.openFailure, "The serial port /dev/ttyDEV does not exist.");
+    EXPECT_EQ(closed.clock.elapsedMs(), 0);
+    EXPECT_TRUE(closed.sends().isEmpty());
+
+    // A stop before the request goes out sends nothing.
+    Bench stopped(deviceAt(At9600E));
+    stopped.session->open("ttyDEV");
+    stopped.session->requestStop();
+    EXPECT_EQ(stopped.session->write(At9600E, {At9600E, 1, 1}).ending,
+              WriteResult::Ending::Stopped);
+    EXPECT_TRUE(stopped.sends().isEmpty());
+}
+
+TEST(Write, CheckReadsBackAtTheNewLineOnly)
+{
+    const DeviceSettings target{{38400, Format::Even8E1}, 7, 10};
+    const struct
+    {
+        const char *name;
+        bool ignoresWrites;
+        DeviceSettings holds;
+        WriteResult::Check check;
+        int checkAttempts;
+    } rows[] = {
+        {"the device took the settings", false, target, WriteResult::Check::Matched, 1},
+        // Silent at the new line: tried until 5 s are up, four attempts of 1.35 s.
+        {"the device ignored the request",
+         true,
+         {At19200N, 258, 5},
+         WriteResult::Check::NoAnswer,
+         4},
+    };
+    for (const auto &row : rows) {
+        FakeDevice device;
+        device.ignoresWrites = row.ignoresWrites;
+        Bench bench(device.script());
+        bench.session->open("ttyDEV");
+        WriteResult result = bench.session->write(At19200N, target);
+        bench.session->check(result, target);
+        EXPECT_EQ(result.check, row.check) << row.name;
+        EXPECT_EQ(device.settings, row.holds) << row.name;
+        EXPECT_EQ(result.checkAttempts.size(), row.checkAttempts) << row.name;
+        for (const Attempt &attempt : result.checkAttempts)
+            EXPECT_EQ(attempt.line, target.line) << row.name;
+        if (row.check == WriteResult::Check::Matched)
+            EXPECT_EQ(*result.readBack, target) << row.name;
+    }
+
+    // A device already at the new line that ignores the request answers with what it holds.
+    FakeDevice already;
+    already.settings = {target.line, 258, 5};
+    already.ignoresWrites = true;
+    Bench bench(already.script());
+    bench.session->open("ttyDEV");
+    WriteResult result = bench.session->write(target.line, target);
+    bench.session->check(result, target);
+    EXPECT_EQ(result.check, WriteResult::Check::Mismatched);
+    EXPECT_EQ(*result.readBack, already.settings);
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#include "AppVersion.h"
+
+#include "Trace.h"
+
+namespace AppVersion {
+
+namespace {
+const QString ReadingVersionText = QStringLiteral("===讀取程式版本====");
+} // namespace
+
+QString fileVersion()
+{
+    return QStringLiteral(OSTREL_FILE_VERSION);
+}
+
+QString cut(const QString &version, int parts)
+{
+    QString text = version;
+    const auto cutLastPart = [&text] {
+        const qsizetype dot = text.lastIndexOf(u'.');
+        text = dot < 0 ? QString() : text.left(dot);
+    };
+    if (parts <= 3)
+        cutLastPart();
+    if (parts <= 2)
+        cutLastPart();
+    if (parts <= 1)
+        cutLastPart();
+    return text;
+}
+
+QString text(int parts)
+{
+    Trace::instance().log(Trace::VersionLevel, ReadingVersionText);
+    return cut(fileVersion(), parts);
+}
+
+} // namespace AppVersion

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the system knows of one serial port, so that two adapters can be told apart.
+struct SerialPortEntry
+{
+    // The name the port field and the command line take ("ttyUSB0", "COM3").
+    QString name;
+    QString systemLocation;
+    QString description;
+    QString manufacturer;
+    QString serialNumber;
+    std::optional<quint16> vendorId;
+    std::optional<quint16> productId;
+
+    // "FT232R USB UART, FTDI, serial A10K3QZ, USB 0403:6001": what is known, in that order.
+    QString details() const;
+};
+
+// The machine's serial ports in the order the system lists them. Listing opens no port. When
+// the system's list cannot be read whole, error says why and the ports read before stay.
+QList<SerialPortEntry> availableSerialPorts(QString *error = nullptr);
