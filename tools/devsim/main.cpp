@@ -1,3 +1,4 @@
+#include "DemoWindow.h"
 #include "DeviceSimulator.h"
 
 #include <QCommandLineParser>
@@ -78,8 +79,14 @@ int main(int argc, char *argv[])
         QStringLiteral("log"),
         QStringLiteral("Append the frame log to this file instead of standard output."),
         QStringLiteral("file"));
+    const QCommandLineOption windowOption(
+        QStringLiteral("window"),
+        QStringLiteral("Start the window program beside this device, with the helper that keeps "
+                       "the parity on the pseudo-terminal, and run until the window closes. "
+                       "Without --link the port gets a link at %1.")
+            .arg(DemoWindow::defaultLinkPath()));
     parser.addOptions({baudOption, formatOption, addressOption, channelOption, linkOption,
-                       modeOption, logOption});
+                       modeOption, logOption, windowOption});
     parser.process(app);
 
     Devsim::DeviceSettings settings;
@@ -130,7 +137,9 @@ int main(int argc, char *argv[])
     if (!device.start(&error))
         return fail(StartError, error);
 
-    const QString linkPath = parser.value(linkOption);
+    const bool withWindow = parser.isSet(windowOption);
+    const QString linkPath = !parser.isSet(linkOption) && withWindow ? DemoWindow::defaultLinkPath()
+                                                                     : parser.value(linkOption);
     if (!linkPath.isEmpty()) {
         const QFileInfo existing(linkPath);
         // Only a link of an earlier run is replaced; a file at that path is left alone.
@@ -150,11 +159,26 @@ int main(int argc, char *argv[])
                  linkPath.isEmpty() ? QString() : QStringLiteral(", link %1").arg(linkPath)));
     device.setLogSink(log);
 
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    int exitCode = 0;
+    if (withWindow) {
+        const QString port = linkPath.isEmpty() ? device.portPath() : linkPath;
+        writeLine(stdout,
+                  QStringLiteral("Simulated device at %1 (%2, address %3, channel %4): type "
+                                 "that path into the port field and press Read.")
+                      .arg(port, settings.line.toString())
+                      .arg(settings.address)
+                      .arg(settings.channel));
+        QString windowError;
+        exitCode = DemoWindow::run(stopSignals, &windowError);
+        if (!windowError.isEmpty())
+            fail(StartError, windowError);
+    } else {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+    }
 
     device.stop();
     if (!linkPath.isEmpty() && QFileInfo(linkPath).symLinkTarget() == device.portPath())
         QFile::remove(linkPath);
-    return 0;
+    return exitCode;
 }

@@ -1,8 +1,9 @@
-// Test equipment only, never part of the program: a pseudo-terminal drops the parity bit that the
-// program asks for, so this library, preloaded into the program under test, keeps the request in
-// CMSPAR (which pseudo-terminals leave alone and which means nothing without parity) and reports
-// it back as the parity the program asked for. The simulated device reads CMSPAR straight from
-// the kernel. Other terminals are passed through untouched.
+// Test and demonstration equipment, never loaded into the program by default: a pseudo-terminal
+// drops the parity bit that the program asks for, so this library, preloaded into the program
+// that talks to the simulated device, keeps the request in CMSPAR (which pseudo-terminals leave
+// alone and which means nothing without parity) and reports it back as the parity the program
+// asked for. The simulated device reads CMSPAR straight from the kernel. Other terminals are
+// passed through untouched.
 
 #include <dlfcn.h>
 #include <sys/stat.h>
