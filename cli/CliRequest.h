@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DeviceModel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What a write changes: each value the user named; the rest stays as the device holds it.
+struct SettingsChange
+{
+    std::optional<DeviceModel::LineSettings> line;
+    std::optional<int> address;
+    std::optional<int> channel;
+
+    bool isEmpty() const { return !line && !address && !channel; }
+    // Every value is named, so nothing needs to be read from the device to build the request.
+    bool isComplete() const { return line && address && channel; }
+    DeviceModel::DeviceSettings appliedTo(const DeviceModel::DeviceSettings &device) const;
+};
+
+// One command line, checked and typed: what the program is to do and on which ports.
+struct CliRequest
+{
+    enum class Command { Ports, Read, Write };
+
+    static constexpr int DefaultVerifyTimeoutMs = 5000;
+
+    Command command = Command::Read;
+    QStringList ports;
+    // The line settings to try, in order; empty means the whole scan.
+    QList<DeviceModel::LineSettings> lines;
+    DeviceModel::Band band = DeviceModel::Band433;
+    bool json = false;
+    bool quiet = false;
+    QString traceFile;
+
+    SettingsChange change;
+    int addressStep = 0;
+    bool verify = true;
+    int verifyTimeoutMs = DefaultVerifyTimeoutMs;
+    bool force = false;
+    bool dryRun = false;
+
+    // The read's candidates: the --line ones, or the window's scan order.
+    QList<DeviceModel::LineSettings> candidates() const;
+    // The change for the port at index in ports: the address steps on from port to port.
+    SettingsChange changeForPort(int index) const;
+    // A write that needs no read first: one known line and every value named. A dry run always
+    // reads, to show what it would change.
+    bool writesWithoutReading() const;
+};

@@ -1,0 +1,53 @@
+#include "ExitStatus.h"
+
+#include <algorithm>
+
+namespace ExitStatus {
+
+int forError(PortReport::Error error)
+{
+    switch (error) {
+    case PortReport::Error::None:
+        return Success;
+    case PortReport::Error::NoAnswer:
+        return NoAnswer;
+    case PortReport::Error::Usage:
+        return Usage;
+    case PortReport::Error::Port:
+    case PortReport::Error::PortLost:
+        return PortFailure;
+    case PortReport::Error::NotVerified:
+        return NotVerified;
+    case PortReport::Error::VerifyMismatch:
+        return VerifyMismatch;
+    case PortReport::Error::Interrupted:
+        return Interrupted;
+    }
+    return Success;
+}
+
+int combined(int code, PortReport::Error error)
+{
+    return std::max(code, forError(error));
+}
+
+QString helpText()
+{
+    return QStringLiteral("Exit codes (with several ports, the largest among them):\n"
+                          "  %1    every port succeeded\n"
+                          "  %2    a device did not answer\n"
+                          "  %3    usage error: nothing was opened, nothing was sent\n"
+                          "  %4    a port could not be opened or was lost\n"
+                          "  %5    written, but the device did not answer the verifying read\n"
+                          "  %6    the verifying read found other values than written\n"
+                          "  %7  interrupted (Ctrl+C, SIGINT or SIGTERM)\n")
+        .arg(Success)
+        .arg(NoAnswer)
+        .arg(Usage)
+        .arg(PortFailure)
+        .arg(NotVerified)
+        .arg(VerifyMismatch)
+        .arg(Interrupted);
+}
+
+} // namespace ExitStatus

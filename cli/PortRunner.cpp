@@ -1,0 +1,74 @@
+#include "PortRunner.h"
+
+#include "ExitStatus.h"
+#include "PortJob.h"
+#include "ProgressWriter.h"
+#include "ReportFormatter.h"
+#include "StopSignals.h"
+
+#include <QEventLoop>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void printOut(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    // A script reading a pipe sees each port's line as soon as that port is done.
+    std::fflush(stdout);
+}
+
+} // namespace
+
+PortRunner::PortRunner(const CliRequest &request, QObject *parent)
+    : QObject(parent)
+    , m_request(request)
+{ }
+
+int PortRunner::run()
+{
+    ProgressWriter progress(ProgressWriter::isWanted(m_request.quiet));
+    const ReportFormatter formatter(m_request.json, m_request.band);
+    StopSignals stopSignals;
+
+    std::vector<std::unique_ptr<PortJob>> jobs;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < m_request.ports.size(); ++i)
+        jobs.push_back(std::make_unique<PortJob>(m_request, i, progress));
+
+    bool interrupted = false;
+    connect(&stopSignals, &StopSignals::received, this, [&] {
+        interrupted = true;
+        for (const auto &job : jobs)
+            job->requestStop();
+    });
+
+    QEventLoop loop;
+    int code = ExitStatus::Success;
+    std::size_t running = jobs.size();
+    for (const auto &job : jobs) {
+        PortJob *portJob = job.get();
+        QThread *thread = QThread::create([portJob] {
+            StopSignals::blockInThisThread();
+            portJob->run();
+        });
+        threads.emplace_back(thread);
+        // Queued to this thread: the report is complete once the port's thread has ended.
+        connect(thread, &QThread::finished, this, [&, thread, portJob] {
+            thread->wait();
+            const PortReport &report = portJob->report();
+            printOut(formatter.format(report));
+            code = ExitStatus::combined(code, report.error);
+            if (--running == 0)
+                loop.quit();
+        });
+    }
+    for (const auto &thread : threads)
+        thread->start();
+    loop.exec();
+    return interrupted ? ExitStatus::Interrupted : code;
+}

@@ -1,0 +1,514 @@
+#include "RequestParser.h"
+
+#include "AppVersion.h"
+#include "ExitStatus.h"
+#include "SerialLine.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QHash>
+
+#include <climits>
+
+using DeviceModel::Band;
+using DeviceModel::LineSettings;
+using Command = CliRequest::Command;
+
+namespace {
+
+const QString PortsName = QStringLiteral("ports");
+const QString ReadName = QStringLiteral("read");
+const QString WriteName = QStringLiteral("write");
+const QString Model433 = QStringLiteral("433");
+const QString Model915 = QStringLiteral("915");
+// Longer than any technician would wait for a device to come back at its new settings.
+constexpr double MaxVerifyTimeoutSeconds = 600;
+constexpr double MsPerSecond = 1000;
+// Where QCommandLineParser's help text starts listing the options.
+const QString OptionsHeading = QStringLiteral("Options:\n");
+
+QString commandName(Command command)
+{
+    switch (command) {
+    case Command::Ports:
+        return PortsName;
+    case Command::Read:
+        return ReadName;
+    case Command::Write:
+        return WriteName;
+    }
+    return {};
+}
+
+QString synopsis(Command command)
+{
+    switch (command) {
+    case Command::Ports:
+        return QStringLiteral("ports [--json]");
+    case Command::Read:
+        return QStringLiteral("read  --port PORT [--port PORT ...] [--line SPEC ...] "
+                              "[--model 433|915]\n"
+                              "                 [--json] [--trace FILE] [--quiet]");
+    case Command::Write:
+        return QStringLiteral(
+            "write --port PORT [--port PORT ...] [--line SPEC ...] [--model 433|915]\n"
+            "                 [--set-line SPEC] [--set-address N] "
+            "[--set-channel N | --set-frequency MHZ]\n"
+            "                 [--address-step K] [--no-verify] [--verify-timeout SECONDS] "
+            "[--force] [--dry-run]\n"
+            "                 [--json] [--trace FILE] [--quiet]");
+    }
+    return {};
+}
+
+QString purpose(Command command)
+{
+    switch (command) {
+    case Command::Ports:
+        return QStringLiteral(
+            "Lists the machine's serial ports with what the system knows of each (description, "
+            "manufacturer, serial number, USB vendor:product). Opens no port.");
+    case Command::Read:
+        return QStringLiteral(
+            "Reads each device's line settings, radio address and channel. Without --line it "
+            "tries the six line settings 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, 38400 8E1, "
+            "38400 8N1 in turn (up to about 8 s); with --line only those given, in that order "
+            "(about 1.35 s each).");
+    case Command::Write:
+        return QStringLiteral(
+            "Changes only the settings a --set option names and keeps the rest as the device "
+            "holds them: it reads the device first (at the --line settings when given), unless "
+            "one --line and every value are given. A device that already holds the settings is "
+            "sent nothing. After writing it reads the device back at its new line settings "
+            "until that answers or the verify timeout runs out.");
+    }
+    return {};
+}
+
+QString lineSettingsText()
+{
+    return QStringLiteral("a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)")
+        .arg(DeviceModel::speedTexts().join(QStringLiteral(", ")),
+             DeviceModel::formatTexts().join(QStringLiteral(" or ")));
+}
+
+QString bandText(const Band &band)
+{
+    return QStringLiteral("%1 to %2 MHz")
+        .arg(band.frequencyMhz(0))
+        .arg(band.frequencyMhz(DeviceModel::ChannelCount - 1));
+}
+
+// The path a port name stands for, through any links, so that two names of one device are seen
+// as the same port.
+QString portIdentity(const QString &name)
+{
+    const QString path = SerialLine::devicePathFor(name);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+std::optional<int> wholeNumber(const QString &text, int low, int high)
+{
+    bool isNumber = false;
+    const int value = text.toInt(&isNumber, 10);
+    if (!isNumber || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// The options of one command, and the checks that turn their values into a request. The first
+// problem found is the one reported.
+class CommandLine
+{
+public:
+    CommandLine(Command command, const QString &usageName)
+        : m_command(command)
+        , m_usageName(usageName)
+    {
+        m_parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+        m_parser.addOption(m_help);
+        m_parser.addOption(m_json);
+        if (command == Command::Ports)
+            return;
+        m_parser.addOptions({m_port, m_line, m_model, m_trace, m_quiet});
+        if (command == Command::Write)
+            m_parser.addOptions({m_setLine, m_setAddress, m_setChannel, m_setFrequency,
+                                 m_addressStep, m_noVerify, m_verifyTimeout, m_force, m_dryRun});
+    }
+
+    QString helpText(const QString &programName) const
+    {
+        const QString all = m_parser.helpText();
+        return QStringLiteral("Usage: %1 %2\n\n%3\n\n%4\n%5")
+            .arg(programName, synopsis(m_command), purpose(m_command),
+                 all.mid(all.indexOf(OptionsHeading)), ExitStatus::helpText());
+    }
+
+    // json: --json is among the arguments, even where they cannot be parsed.
+    ParseResult parse(const QStringList &arguments, const QString &programName, bool json)
+    {
+        ParseResult result;
+        result.request.command = m_command;
+        result.json = json;
+        if (!m_parser.parse(arguments))
+            return usage(m_parser.unknownOptionNames().isEmpty()
+                             ? m_parser.errorText()
+                             : QStringLiteral("%1 has no option %2; see '%3 --help'")
+                                   .arg(commandName(m_command),
+                                        dashed(m_parser.unknownOptionNames().first()), m_usageName),
+                         json);
+        if (m_parser.isSet(m_help)) {
+            result.action = ParseResult::Action::Help;
+            result.text = helpText(programName);
+            return result;
+        }
+        if (!m_parser.positionalArguments().isEmpty())
+            return usage(QStringLiteral("unexpected argument '%1'; see '%2 --help'")
+                             .arg(m_parser.positionalArguments().first(), m_usageName),
+                         result.json);
+        if (readRequest(result.request)) {
+            result.action = ParseResult::Action::Run;
+            return result;
+        }
+        return usage(m_error, result.json);
+    }
+
+private:
+    static QString dashed(const QString &name)
+    {
+        return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    }
+
+    static ParseResult usage(const QString &text, bool json = false)
+    {
+        ParseResult result;
+        result.action = ParseResult::Action::Usage;
+        result.text = text;
+        result.json = json;
+        return result;
+    }
+
+    bool fail(const QString &text)
+    {
+        m_error = text;
+        return false;
+    }
+
+    // The value of an option that may be given once; false when it is given more often.
+    bool single(const QCommandLineOption &option, QString *value)
+    {
+        const QStringList values = m_parser.values(option);
+        if (values.size() > 1)
+            return fail(QStringLiteral("--%1 is given more than once").arg(option.names().last()));
+        *value = values.value(0);
+        return true;
+    }
+
+    bool readLineSettings(const QCommandLineOption &option, const QString &text, LineSettings *line)
+    {
+        const std::optional<LineSettings> parsed = LineSettings::fromString(text);
+        if (!parsed)
+            return fail(QStringLiteral("--%1 takes %2, not '%3'")
+                            .arg(option.names().last(), lineSettingsText(), text));
+        *line = *parsed;
+        return true;
+    }
+
+    bool readRequest(CliRequest &request)
+    {
+        request.json = m_parser.isSet(m_json);
+        if (m_command == Command::Ports)
+            return true;
+        return readPorts(request) && readCommon(request)
+            && (m_command != Command::Write || readWrite(request));
+    }
+
+    bool readPorts(CliRequest &request)
+    {
+        request.ports = m_parser.values(m_port);
+        if (request.ports.isEmpty())
+            return fail(QStringLiteral("%1 needs --port PORT: a name such as ttyUSB0 or a "
+                                       "path such as /dev/ttyUSB0")
+                            .arg(commandName(m_command)));
+        QHash<QString, QString> seen;
+        for (const QString &port : std::as_const(request.ports)) {
+            if (port.trimmed().isEmpty())
+                return fail(QStringLiteral("--port takes a port name such as ttyUSB0 or a path "
+                                           "such as /dev/ttyUSB0, not an empty text"));
+            const QString identity = portIdentity(port);
+            if (seen.contains(identity))
+                return fail(seen[identity] == port
+                                ? QStringLiteral("--port %1 is given twice; each port takes "
+                                                 "one device")
+                                      .arg(port)
+                                : QStringLiteral("--port %1 and --port %2 are the same port; "
+                                                 "each port takes one device")
+                                      .arg(seen[identity], port));
+            seen.insert(identity, port);
+        }
+        return true;
+    }
+
+    bool readCommon(CliRequest &request)
+    {
+        for (const QString &text : m_parser.values(m_line)) {
+            LineSettings line;
+            if (!readLineSettings(m_line, text, &line))
+                return false;
+            if (request.lines.contains(line))
+                return fail(QStringLiteral("--line %1 is given twice").arg(text));
+            request.lines.append(line);
+        }
+        QString model;
+        if (!single(m_model, &model))
+            return false;
+        if (model == Model915)
+            request.band = DeviceModel::Band915;
+        else if (model.isEmpty() || model == Model433)
+            request.band = DeviceModel::Band433;
+        else
+            return fail(QStringLiteral("--model takes 433 or 915, not '%1'").arg(model));
+        if (!single(m_trace, &request.traceFile))
+            return false;
+        if (m_parser.isSet(m_trace) && request.traceFile.isEmpty())
+            return fail(QStringLiteral("--trace takes the name of the file to write"));
+        request.quiet = m_parser.isSet(m_quiet);
+        return true;
+    }
+
+    bool readWrite(CliRequest &request)
+    {
+        QString text;
+        SettingsChange &change = request.change;
+        if (!single(m_setLine, &text))
+            return false;
+        if (m_parser.isSet(m_setLine)) {
+            LineSettings line;
+            if (!readLineSettings(m_setLine, text, &line))
+                return false;
+            change.line = line;
+        }
+        if (!single(m_setAddress, &text))
+            return false;
+        if (m_parser.isSet(m_setAddress)) {
+            change.address = wholeNumber(text, 0, DeviceModel::MaxAddress);
+            if (!change.address)
+                return fail(QStringLiteral("--set-address takes an address from 0 to %1, not "
+                                           "'%2'")
+                                .arg(DeviceModel::MaxAddress)
+                                .arg(text));
+        }
+        if (m_parser.isSet(m_setChannel) && m_parser.isSet(m_setFrequency))
+            return fail(QStringLiteral("--set-channel and --set-frequency both choose the "
+                                       "channel; give one of them"));
+        if (!single(m_setChannel, &text))
+            return false;
+        if (m_parser.isSet(m_setChannel)) {
+            change.channel = wholeNumber(text, 0, DeviceModel::ChannelCount - 1);
+            if (!change.channel)
+                return fail(QStringLiteral("--set-channel takes a channel from 0 to %1, not "
+                                           "'%2'")
+                                .arg(DeviceModel::ChannelCount - 1)
+                                .arg(text));
+        }
+        if (!single(m_setFrequency, &text))
+            return false;
+        if (m_parser.isSet(m_setFrequency)) {
+            const std::optional<int> mhz = wholeNumber(text, 0, INT_MAX);
+            change.channel = mhz ? request.band.channelOf(*mhz) : std::nullopt;
+            if (!change.channel)
+                return fail(QStringLiteral("--set-frequency takes a frequency of the %1 band in "
+                                           "whole MHz, %2, not '%3'")
+                                .arg(request.band == DeviceModel::Band915 ? Model915 : Model433,
+                                     bandText(request.band), text));
+        }
+        if (change.isEmpty())
+            return fail(QStringLiteral("write needs at least one of --set-line, --set-address, "
+                                       "--set-channel or --set-frequency"));
+        return readAddressStep(request) && readVerify(request);
+    }
+
+    bool readAddressStep(CliRequest &request)
+    {
+        QString text;
+        if (!single(m_addressStep, &text))
+            return false;
+        if (!m_parser.isSet(m_addressStep))
+            return true;
+        const std::optional<int> step = wholeNumber(text, 0, DeviceModel::MaxAddress);
+        if (!step)
+            return fail(QStringLiteral("--address-step takes a whole number from 0 to %1, not "
+                                       "'%2'")
+                            .arg(DeviceModel::MaxAddress)
+                            .arg(text));
+        if (!request.change.address)
+            return fail(QStringLiteral("--address-step steps on from --set-address; give "
+                                       "--set-address too"));
+        request.addressStep = *step;
+        const qsizetype last = request.ports.size() - 1;
+        const qint64 lastAddress = *request.change.address + qint64(last) * *step;
+        if (lastAddress > DeviceModel::MaxAddress)
+            return fail(QStringLiteral("--address-step %1 takes port %2 (%3) to address %4, "
+                                       "past %5; give a smaller step or fewer ports")
+                            .arg(*step)
+                            .arg(last + 1)
+                            .arg(request.ports.at(last))
+                            .arg(lastAddress)
+                            .arg(DeviceModel::MaxAddress));
+        return true;
+    }
+
+    bool readVerify(CliRequest &request)
+    {
+        request.verify = !m_parser.isSet(m_noVerify);
+        request.force = m_parser.isSet(m_force);
+        request.dryRun = m_parser.isSet(m_dryRun);
+        QString text;
+        if (!single(m_verifyTimeout, &text))
+            return false;
+        if (!m_parser.isSet(m_verifyTimeout))
+            return true;
+        if (!request.verify)
+            return fail(QStringLiteral("--verify-timeout sets how long to read back, which "
+                                       "--no-verify skips; give one of them"));
+        bool isNumber = false;
+        const double seconds = text.toDouble(&isNumber);
+        if (!isNumber || !(seconds > 0 && seconds <= MaxVerifyTimeoutSeconds))
+            return fail(QStringLiteral("--verify-timeout takes seconds, more than 0 and up to "
+                                       "%1, not '%2'")
+                            .arg(MaxVerifyTimeoutSeconds)
+                            .arg(text));
+        request.verifyTimeoutMs = std::max(1, int(seconds * MsPerSecond));
+        return true;
+    }
+
+    Command m_command;
+    QString m_usageName;
+    QString m_error;
+    QCommandLineParser m_parser;
+
+    const QCommandLineOption m_help{{QStringLiteral("h"), QStringLiteral("help")},
+                                    QStringLiteral("Show this help and end.")};
+    const QCommandLineOption m_json{
+        QStringLiteral("json"),
+        QStringLiteral("One JSON object per port per line on standard output instead of the "
+                       "human line.")};
+    const QCommandLineOption m_port{
+        QStringLiteral("port"),
+        QStringLiteral("The port of a device: a bare name (ttyUSB0) is the device of that name "
+                       "in /dev, a path is used as given. Give it again for more devices; they "
+                       "run in parallel, one device per port."),
+        QStringLiteral("PORT")};
+    const QCommandLineOption m_line{
+        QStringLiteral("line"),
+        QStringLiteral("Try only these line settings, in the order given (SPEC: speed-format, "
+                       "such as 19200-8N1; speeds 9600, 19200, 38400; formats 8E1, 8N1)."),
+        QStringLiteral("SPEC")};
+    const QCommandLineOption m_model{
+        QStringLiteral("model"),
+        QStringLiteral("The device's band, for the frequencies: 433 (410 to 441 MHz, the "
+                       "default) or 915 (900 to 931 MHz)."),
+        QStringLiteral("433|915")};
+    const QCommandLineOption m_trace{
+        QStringLiteral("trace"),
+        QStringLiteral("Append a byte trace of every port opened, line setting applied, frame "
+                       "sent and byte received to FILE, each line naming its port."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption m_quiet{
+        QStringLiteral("quiet"),
+        QStringLiteral("No progress on standard error (it is shown only on a terminal).")};
+    const QCommandLineOption m_setLine{QStringLiteral("set-line"),
+                                       QStringLiteral("New line settings, such as 38400-8N1."),
+                                       QStringLiteral("SPEC")};
+    const QCommandLineOption m_setAddress{QStringLiteral("set-address"),
+                                          QStringLiteral("New radio address, 0 to 65535."),
+                                          QStringLiteral("N")};
+    const QCommandLineOption m_setChannel{QStringLiteral("set-channel"),
+                                          QStringLiteral("New radio channel, 0 to 31."),
+                                          QStringLiteral("N")};
+    const QCommandLineOption m_setFrequency{
+        QStringLiteral("set-frequency"),
+        QStringLiteral("New radio frequency in MHz, in the band of --model."),
+        QStringLiteral("MHZ")};
+    const QCommandLineOption m_addressStep{
+        QStringLiteral("address-step"),
+        QStringLiteral("The n-th --port (from 0) gets the --set-address value plus n x K."),
+        QStringLiteral("K")};
+    const QCommandLineOption m_noVerify{
+        QStringLiteral("no-verify"),
+        QStringLiteral("Do not read the device back after writing. The device sends no "
+                       "acknowledgement, so the read-back is the only proof a setting stuck.")};
+    const QCommandLineOption m_verifyTimeout{
+        QStringLiteral("verify-timeout"),
+        QStringLiteral("How long to keep reading back at the new line settings (default 5)."),
+        QStringLiteral("SECONDS")};
+    const QCommandLineOption m_force{
+        QStringLiteral("force"),
+        QStringLiteral("Write even when the device already holds the settings.")};
+    const QCommandLineOption m_dryRun{
+        QStringLiteral("dry-run"),
+        QStringLiteral("Read the device and show the request that would be sent; send nothing.")};
+};
+
+} // namespace
+
+RequestParser::RequestParser(const QString &programName)
+    : m_programName(programName)
+{ }
+
+QString RequestParser::generalHelp() const
+{
+    QString text = QStringLiteral("Usage: %1 COMMAND [options]\n\n").arg(m_programName);
+    text += QStringLiteral(
+        "Reads and writes the settings of Ostrel-4.5 devices over serial lines, one device per "
+        "port, several ports in parallel.\n\n");
+    for (Command command : {Command::Ports, Command::Read, Command::Write})
+        text += QStringLiteral("  %1 %2\n").arg(m_programName, synopsis(command));
+    text += QStringLiteral("  %1 --help | --version\n\n").arg(m_programName);
+    text += QStringLiteral("Run '%1 COMMAND --help' for the options of a command.\n\n")
+                .arg(m_programName);
+    return text + ExitStatus::helpText();
+}
+
+ParseResult RequestParser::parse(const QStringList &arguments) const
+{
+    const QString first = arguments.value(1);
+    ParseResult result;
+    if (first == QStringLiteral("--help") || first == QStringLiteral("-h")) {
+        result.action = ParseResult::Action::Help;
+        result.text = generalHelp();
+        return result;
+    }
+    if (first == QStringLiteral("--version") || first == QStringLiteral("-v")) {
+        result.action = ParseResult::Action::Version;
+        result.text = QStringLiteral("%1 %2").arg(m_programName, AppVersion::fileVersion());
+        return result;
+    }
+    result.json = arguments.contains(QStringLiteral("--json"));
+
+    std::optional<Command> command;
+    for (Command known : {Command::Ports, Command::Read, Command::Write})
+        if (first == commandName(known))
+            command = known;
+    if (!command) {
+        if (first.isEmpty())
+            result.text = QStringLiteral("give a command: ports, read or write; see '%1 --help'")
+                              .arg(m_programName);
+        else if (first.startsWith(u'-'))
+            result.text = QStringLiteral("the command comes first (ports, read or write), then "
+                                         "its options; see '%1 --help'")
+                              .arg(m_programName);
+        else
+            result.text = QStringLiteral("unknown command '%1'; the commands are ports, read and "
+                                         "write; see '%2 --help'")
+                              .arg(first, m_programName);
+        return result;
+    }
+
+    const QString usageName = m_programName + u' ' + first;
+    QStringList commandArguments = arguments.mid(2);
+    commandArguments.prepend(usageName);
+    CommandLine commandLine(*command, usageName);
+    return commandLine.parse(commandArguments, m_programName, result.json);
+}

@@ -1,0 +1,84 @@
+#include "StopSignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+// Signals read from the pipe at a time; more stay for the next read.
+constexpr int PipeChunk = 16;
+
+// The pipe's writing end, for the handler; -1 while no handler is installed.
+volatile sig_atomic_t g_writeEnd = -1;
+
+sigset_t stopSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+} // namespace
+
+StopSignals::StopSignals(QObject *parent)
+    : QObject(parent)
+{
+    if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    g_writeEnd = m_pipe[1];
+
+    struct sigaction action = {};
+    action.sa_handler = &StopSignals::handle;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, &m_previousInt);
+    ::sigaction(SIGTERM, &action, &m_previousTerm);
+
+    m_notifier = new QSocketNotifier(m_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::readPipe);
+}
+
+StopSignals::~StopSignals()
+{
+    if (m_notifier) {
+        ::sigaction(SIGINT, &m_previousInt, nullptr);
+        ::sigaction(SIGTERM, &m_previousTerm, nullptr);
+    }
+    g_writeEnd = -1;
+    for (int fd : m_pipe)
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void StopSignals::blockInThisThread()
+{
+    const sigset_t set = stopSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void StopSignals::handle(int signal)
+{
+    const int savedErrno = errno;
+    const int fd = g_writeEnd;
+    if (fd >= 0) {
+        const char number = char(signal);
+        // A full pipe already holds a stop that is still to be read.
+        [[maybe_unused]] const ssize_t written = ::write(fd, &number, 1);
+    }
+    errno = savedErrno;
+}
+
+void StopSignals::readPipe()
+{
+    char numbers[PipeChunk];
+    const ssize_t count = ::read(m_pipe[0], numbers, sizeof numbers);
+    for (ssize_t i = 0; i < count; ++i)
+        emit received(numbers[i]);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+#include <csignal>
+
+class QSocketNotifier;
+
+// Ctrl+C and SIGTERM as a Qt signal in the thread that owns this object. The handler only
+// writes the signal's number into a pipe, the one thing it can do safely; the event loop reads
+// it from there.
+class StopSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StopSignals(QObject *parent = nullptr);
+    // Puts back the handlers that were there before.
+    ~StopSignals() override;
+
+    bool isInstalled() const { return m_notifier != nullptr; }
+
+    // Keeps the stop signals away from the calling thread, so they reach the one that waits for
+    // them; the ports' threads call it first.
+    static void blockInThisThread();
+
+signals:
+    void received(int signal);
+
+private:
+    static void handle(int signal);
+    void readPipe();
+
+    int m_pipe[2] = {-1, -1};
+    QSocketNotifier *m_notifier = nullptr;
+    struct sigaction m_previousInt = {};
+    struct sigaction m_previousTerm = {};
+};

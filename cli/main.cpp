@@ -1,0 +1,81 @@
+#include "AppVersion.h"
+#include "ExitStatus.h"
+#include "PortRunner.h"
+#include "ReportFormatter.h"
+#include "RequestParser.h"
+#include "SerialPorts.h"
+#include "Trace.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+const QString ProgramName = QStringLiteral("ostrel-cli");
+
+void print(std::FILE *stream, const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// One line on standard error naming what is wrong, and the same as JSON when asked for.
+int refuse(const QString &message, bool json)
+{
+    print(stderr, (ProgramName + QStringLiteral(": ") + message + u'\n').toLocal8Bit());
+    if (json)
+        print(stdout, ReportFormatter(true, DeviceModel::Band433).formatUsage(message));
+    return ExitStatus::Usage;
+}
+
+int listPorts(bool json)
+{
+    QString error;
+    const QList<SerialPortEntry> ports = availableSerialPorts(&error);
+    const ReportFormatter formatter(json, DeviceModel::Band433);
+    for (const SerialPortEntry &port : ports)
+        print(stdout, formatter.formatPort(port));
+    if (!error.isEmpty()) {
+        print(stderr, (ProgramName + QStringLiteral(": ") + error + u'\n').toLocal8Bit());
+        return ExitStatus::PortFailure;
+    }
+    return ExitStatus::Success;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(ProgramName);
+    QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const ParseResult parsed = RequestParser(ProgramName).parse(arguments);
+    switch (parsed.action) {
+    case ParseResult::Action::Help:
+    case ParseResult::Action::Version:
+        print(stdout, (parsed.text + u'\n').toLocal8Bit());
+        return ExitStatus::Success;
+    case ParseResult::Action::Usage:
+        return refuse(parsed.text, parsed.json);
+    case ParseResult::Action::Run:
+        break;
+    }
+
+    const CliRequest &request = parsed.request;
+    if (request.command == CliRequest::Command::Ports)
+        return listPorts(request.json);
+
+    if (!request.traceFile.isEmpty()) {
+        QString error;
+        if (!Trace::instance().startToFile(request.traceFile, &error))
+            return refuse(QStringLiteral("--trace cannot write %1").arg(error), request.json);
+        Trace::instance().record(
+            Trace::VersionLevel,
+            QStringLiteral("%1 %2: %3")
+                .arg(ProgramName, AppVersion::fileVersion(), arguments.mid(1).join(u' ')));
+    }
+    return PortRunner(request).run();
+}
