@@ -1,0 +1,290 @@
+#include "CliTestSupport.h"
+
+#include "Frames.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+using namespace CliTest;
+using DeviceModel::Format;
+using DevsimTest::deviceAt;
+
+namespace {
+
+// How long the terminal side is read for progress once the run has ended.
+constexpr int TerminalDrainMs = 200;
+constexpr int TerminalChunk = 4096;
+
+// A pseudo-terminal standing in for the technician's screen: ostrel-cli's standard error goes to
+// it, and the test reads what appeared there.
+class Screen
+{
+public:
+    Screen()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+            m_path = QString::fromLocal8Bit(::ptsname(m_master));
+    }
+    ~Screen()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+
+    QString path() const { return m_path; }
+    QString text() const
+    {
+        QByteArray text;
+        pollfd waiting{m_master, POLLIN, 0};
+        char chunk[TerminalChunk];
+        while (::poll(&waiting, 1, TerminalDrainMs) > 0) {
+            const ssize_t count = ::read(m_master, chunk, sizeof chunk);
+            if (count <= 0)
+                break;
+            text.append(chunk, count);
+        }
+        return QString::fromLocal8Bit(text).remove(u'\r');
+    }
+
+private:
+    int m_master = -1;
+    QString m_path;
+};
+
+TEST(CliRead, ReportsWhatEachAttemptFound)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    const struct
+    {
+        const char *name;
+        Devsim::DeviceSettings device;
+        const char *mode;
+        QStringList arguments;
+        int exitCode;
+        QString error;
+        QStringList attempts;
+        QString message; // %1: the port
+        QJsonValue frequency;
+    } rows[] = {
+        {"finds 19200 8N1 on the fourth attempt",
+         deviceAt(19200, Format::None8N1, 258, 5),
+         "ok",
+         {},
+         0,
+         {},
+         {"9600 8E1 silent read", "9600 8N1 silent read", "19200 8E1 silent read",
+          "19200 8N1 answered read"},
+         "19200 8N1, address 258, channel 5 (415 MHz)",
+         415},
+        {"a known line takes one attempt",
+         deviceAt(19200, Format::None8N1, 258, 5),
+         "ok",
+         {"--line", "19200-8N1"},
+         0,
+         {},
+         {"19200 8N1 answered read"},
+         "19200 8N1, address 258, channel 5 (415 MHz)",
+         415},
+        {"the lines given, in their order, in the 915 band",
+         deviceAt(38400, Format::Even8E1, 1000, 31),
+         "ok",
+         {"--line", "38400-8N1", "--line", "38400-8E1", "--model", "915"},
+         0,
+         {},
+         {"38400 8N1 silent read", "38400 8E1 answered read"},
+         "38400 8E1, address 1000, channel 31 (931 MHz)",
+         931},
+        {"a channel beyond the band",
+         deviceAt(9600, Format::Even8E1, 65535, 40),
+         "ok",
+         {"--line", "9600-8E1"},
+         0,
+         {},
+         {"9600 8E1 answered read"},
+         "9600 8E1, address 65535, channel 40 (outside the 433 band)",
+         QJsonValue::Null},
+        {"a silent device",
+         deviceAt(9600, Format::Even8E1),
+         "silent",
+         {"--line", "9600-8E1"},
+         1,
+         "no-answer",
+         {"9600 8E1 silent read"},
+         "Nothing came back at 9600 8E1: check the cable, the device's power and the port.",
+         QJsonValue::Null},
+        {"a wrong marker",
+         deviceAt(9600, Format::Even8E1),
+         "wrong-marker",
+         {"--line", "9600-8E1"},
+         1,
+         "no-answer",
+         {"9600 8E1 garbled read"},
+         "Bytes came back at 9600 8E1 but no reply: is another device or program on the line?",
+         QJsonValue::Null},
+        {"a reply cut short",
+         deviceAt(9600, Format::Even8E1),
+         "short",
+         {"--line", "9600-8E1"},
+         1,
+         "no-answer",
+         {"9600 8E1 short read"},
+         "A reply came back cut short at 9600 8E1: check the cable and its connections.",
+         QJsonValue::Null},
+        {"a hang-up in the middle of the scan",
+         deviceAt(38400, Format::None8N1),
+         "hangup=2",
+         {},
+         3,
+         "port-lost",
+         {"9600 8E1 silent read", "9600 8N1 port-lost read"},
+         "The serial port %1 was disconnected during the scan: check the adapter and its cable, "
+         "then read again.",
+         QJsonValue::Null},
+    };
+
+    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
+    std::vector<std::unique_ptr<Process>> processes;
+    for (const auto &row : rows) {
+        devices.push_back(startDevice(row.device, mode(row.mode)));
+        processes.push_back(std::make_unique<Process>(
+            QStringList{"read", "--port", devices.back()->portPath(), "--json"} + row.arguments));
+    }
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto &row = rows[i];
+        SCOPED_TRACE(row.name);
+        const CliRun run = processes[i]->finish();
+        const QString port = devices[i]->portPath();
+        ASSERT_EQ(run.exitStatus, QProcess::NormalExit) << run.describe();
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.describe();
+        EXPECT_TRUE(run.err.isEmpty()) << run.describe();
+        const QList<QJsonObject> reports = run.json();
+        ASSERT_EQ(reports.size(), 1) << run.describe();
+        const QJsonObject &report = reports.first();
+        EXPECT_EQ(report.value("port").toString(), port);
+        EXPECT_EQ(report.value("ok").toBool(), row.exitCode == 0);
+        EXPECT_EQ(report.value("error").toString(), row.error);
+        EXPECT_EQ(report.contains("error"), row.exitCode != 0);
+        EXPECT_EQ(report.value("message").toString(),
+                  row.message.contains("%1") ? row.message.arg(port) : row.message);
+        EXPECT_EQ(attemptsOf(report), row.attempts);
+        EXPECT_EQ(report.value("frequency_mhz"), row.frequency);
+        if (row.exitCode == 0) {
+            EXPECT_EQ(report.value("line").toString(), row.device.line.toString());
+            EXPECT_EQ(report.value("address").toInt(), row.device.address);
+            EXPECT_EQ(report.value("channel").toInt(), row.device.channel);
+        } else {
+            for (const char *field : {"line", "address", "channel"})
+                EXPECT_TRUE(report.value(field).isNull()) << field;
+        }
+        // A read never sends anything but read requests.
+        for (const Devsim::FrameRecord &frame : devices[i]->frames())
+            EXPECT_EQ(frame.bytes, Frames::readRequest());
+        EXPECT_EQ(devices[i]->settings(), row.device);
+        if (!devices[i]->hungUp())
+            EXPECT_TRUE(portFree(port));
+    }
+}
+
+TEST(CliRead, PortsThatCannotBeOpened)
+{
+    const struct
+    {
+        QString port;
+        QString message;
+    } rows[] = {
+        {"/nonexistent/ttyUSB9", "The serial port /nonexistent/ttyUSB9 does not exist."},
+        {"ostrel-no-such-port", "The serial port /dev/ostrel-no-such-port does not exist."},
+        {"/dev/null", "/dev/null is not a serial port."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.port.toStdString());
+        const CliRun run = runCli({"read", "--port", row.port, "--json"});
+        EXPECT_EQ(run.exitCode, 3) << run.describe();
+        const QList<QJsonObject> reports = run.json();
+        ASSERT_EQ(reports.size(), 1) << run.describe();
+        EXPECT_EQ(reports[0].value("error").toString(), "port");
+        EXPECT_EQ(reports[0].value("message").toString(), row.message);
+        EXPECT_TRUE(reports[0].value("attempts").toArray().isEmpty());
+    }
+}
+
+TEST(CliRead, ProgressOnATerminalNeverInTheOutput)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    const auto device = startDevice(deviceAt(19200, Format::None8N1, 258, 5));
+    const QString port = device->portPath();
+    const QString result = port + ": 19200 8N1, address 258, channel 5 (415 MHz)";
+    const struct
+    {
+        const char *name;
+        QStringList options;
+        QString progress;
+    } rows[] = {
+        {"progress", {}, port + ": trying 9600 8N1 (1/2)\n" + port + ": trying 19200 8N1 (2/2)\n"},
+        {"--quiet", {"--quiet"}, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Screen screen;
+        ASSERT_FALSE(screen.path().isEmpty());
+        QProcess process;
+        process.setStandardErrorFile(screen.path());
+        process.start(
+            OSTREL_CLI_PROGRAM,
+            QStringList{"read", "--port", port, "--line", "9600-8N1", "--line", "19200-8N1"}
+                + row.options);
+        ASSERT_TRUE(process.waitForFinished(FinishMs));
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()), result + u'\n');
+        EXPECT_EQ(screen.text(), row.progress);
+    }
+}
+
+TEST(CliRead, TraceNamesThePortOnEachLine)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    const auto first = startDevice(deviceAt(9600, Format::Even8E1, 1, 1));
+    const auto second = startDevice(deviceAt(9600, Format::Even8E1, 2, 2));
+    QTemporaryDir dir;
+    const QString tracePath = dir.filePath("trace.log");
+    const CliRun run = runCli({"read", "--port", first->portPath(), "--port", second->portPath(),
+                               "--line", "9600-8E1", "--trace", tracePath});
+    EXPECT_EQ(run.exitCode, 0) << run.describe();
+    EXPECT_EQ(run.outLines().size(), 2) << run.describe();
+
+    QFile trace(tracePath);
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(trace.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().contains("ostrel-cli 4.5.2.0: read")) << lines.first().toStdString();
+    for (const auto &device : {first.get(), second.get()}) {
+        QStringList texts;
+        const QString prefix = device->portPath() + ": ";
+        for (const QString &line : lines) {
+            // After the time and the heap figure, up to the full-width colon.
+            const QString text = line.section(QChar(0xFF1A), 1).trimmed();
+            if (text.startsWith(prefix))
+                texts << text.mid(prefix.size());
+        }
+        EXPECT_EQ(texts.first(), "opened");
+        EXPECT_TRUE(texts.contains("sent 12 24 36 48 03")) << texts.join('\n').toStdString();
+        EXPECT_FALSE(texts.filter(QRegularExpression("^received ")).isEmpty())
+            << texts.join('\n').toStdString();
+        EXPECT_EQ(texts.last(), "closed");
+    }
+    for (const QString &line : lines.mid(1)) {
+        const QString text = line.section(QChar(0xFF1A), 1);
+        EXPECT_TRUE(text.startsWith(first->portPath() + ": ")
+                    || text.startsWith(second->portPath() + ": "))
+            << line.toStdString();
+    }
+}
+
+} // namespace
