@@ -40,25 +40,30 @@ QString commandName(Command command)
     return {};
 }
 
+// Later lines line up under the first's options; the caller indents them by what it puts in
+// front of the command.
 QString synopsis(Command command)
 {
     switch (command) {
     case Command::Ports:
         return QStringLiteral("ports [--json]");
     case Command::Read:
-        return QStringLiteral("read  --port PORT [--port PORT ...] [--line SPEC ...] "
-                              "[--model 433|915]\n"
-                              "                 [--json] [--trace FILE] [--quiet]");
+        return QStringLiteral("read  --port PORT [--port PORT ...] [--line SPEC ...]\n"
+                              "      [--model 433|915] [--json] [--trace FILE] [--quiet]");
     case Command::Write:
-        return QStringLiteral(
-            "write --port PORT [--port PORT ...] [--line SPEC ...] [--model 433|915]\n"
-            "                 [--set-line SPEC] [--set-address N] "
-            "[--set-channel N | --set-frequency MHZ]\n"
-            "                 [--address-step K] [--no-verify] [--verify-timeout SECONDS] "
-            "[--force] [--dry-run]\n"
-            "                 [--json] [--trace FILE] [--quiet]");
+        return QStringLiteral("write --port PORT [--port PORT ...] [--line SPEC ...]\n"
+                              "      [--model 433|915] [--set-line SPEC] [--set-address N]\n"
+                              "      [--set-channel N | --set-frequency MHZ]\n"
+                              "      [--address-step K] [--no-verify]\n"
+                              "      [--verify-timeout SECONDS] [--force] [--dry-run]\n"
+                              "      [--json] [--trace FILE] [--quiet]");
     }
     return {};
+}
+
+QString indented(const QString &synopsis, const QString &prefix)
+{
+    return prefix + QString(synopsis).replace(u'\n', u'\n' + QString(prefix.size(), u' '));
 }
 
 QString purpose(Command command)
@@ -66,21 +71,21 @@ QString purpose(Command command)
     switch (command) {
     case Command::Ports:
         return QStringLiteral(
-            "Lists the machine's serial ports with what the system knows of each (description, "
-            "manufacturer, serial number, USB vendor:product). Opens no port.");
+            "Lists the machine's serial ports with what the system knows of each:\n"
+            "description, manufacturer, serial number, USB vendor:product. Opens no port.");
     case Command::Read:
         return QStringLiteral(
-            "Reads each device's line settings, radio address and channel. Without --line it "
-            "tries the six line settings 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, 38400 8E1, "
-            "38400 8N1 in turn (up to about 8 s); with --line only those given, in that order "
-            "(about 1.35 s each).");
+            "Reads each device's line settings, radio address and channel. Without --line it\n"
+            "tries 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, 38400 8E1 and 38400 8N1 in turn\n"
+            "(up to about 8 s); with --line only those given, in that order (about 1.35 s\n"
+            "each).");
     case Command::Write:
         return QStringLiteral(
-            "Changes only the settings a --set option names and keeps the rest as the device "
-            "holds them: it reads the device first (at the --line settings when given), unless "
-            "one --line and every value are given. A device that already holds the settings is "
-            "sent nothing. After writing it reads the device back at its new line settings "
-            "until that answers or the verify timeout runs out.");
+            "Changes only what a --set option names and keeps the rest as the device holds\n"
+            "it: the device is read first (at the --line settings when given), unless one\n"
+            "--line and every value are given. A device that already holds the settings is\n"
+            "sent nothing. The device sends no acknowledgement, so after writing it is read\n"
+            "back at its new line settings until it answers or the verify timeout runs out.");
     }
     return {};
 }
@@ -140,9 +145,9 @@ public:
     QString helpText(const QString &programName) const
     {
         const QString all = m_parser.helpText();
-        return QStringLiteral("Usage: %1 %2\n\n%3\n\n%4\n%5")
-            .arg(programName, synopsis(m_command), purpose(m_command),
-                 all.mid(all.indexOf(OptionsHeading)), ExitStatus::helpText());
+        return QStringLiteral("%1\n\n%2\n\n%3\n%4")
+            .arg(indented(synopsis(m_command), QStringLiteral("Usage: %1 ").arg(programName)),
+                 purpose(m_command), all.mid(all.indexOf(OptionsHeading)), ExitStatus::helpText());
     }
 
     // json: --json is among the arguments, even where they cannot be parsed.
@@ -461,10 +466,10 @@ QString RequestParser::generalHelp() const
 {
     QString text = QStringLiteral("Usage: %1 COMMAND [options]\n\n").arg(m_programName);
     text += QStringLiteral(
-        "Reads and writes the settings of Ostrel-4.5 devices over serial lines, one device per "
-        "port, several ports in parallel.\n\n");
+        "Reads and writes the settings of Ostrel-4.5 devices over serial lines, one\n"
+        "device per port, several ports in parallel.\n\n");
     for (Command command : {Command::Ports, Command::Read, Command::Write})
-        text += QStringLiteral("  %1 %2\n").arg(m_programName, synopsis(command));
+        text += indented(synopsis(command), QStringLiteral("  %1 ").arg(m_programName)) + u'\n';
     text += QStringLiteral("  %1 --help | --version\n\n").arg(m_programName);
     text += QStringLiteral("Run '%1 COMMAND --help' for the options of a command.\n\n")
                 .arg(m_programName);

@@ -56,7 +56,8 @@ int main(int argc, char *argv[])
     switch (parsed.action) {
     case ParseResult::Action::Help:
     case ParseResult::Action::Version:
-        print(stdout, (parsed.text + u'\n').toLocal8Bit());
+        print(stdout,
+              (parsed.text.endsWith(u'\n') ? parsed.text : parsed.text + u'\n').toLocal8Bit());
         return ExitStatus::Success;
     case ParseResult::Action::Usage:
         return refuse(parsed.text, parsed.json);
