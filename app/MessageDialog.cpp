@@ -2,13 +2,40 @@
 #include "ui_MessageDialog.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
+
 constexpr int MessageFontPixels = 19;
 const QColor Silver(0xC0, 0xC0, 0xC0);
+
+// The design: the box, its text area and the strip with OK at the bottom. The design size is the
+// smallest the box gets.
+constexpr QSize DesignSize(338, 181);
+constexpr QRect DesignText(20, 20, 297, 102);
+constexpr int StripHeight = 50;
+constexpr int DesignButtonSpareRight = 2;
+constexpr int TextRightMargin = DesignSize.width() - DesignText.x() - DesignText.width();
+constexpr int TextToStrip
+    = DesignSize.height() - StripHeight - DesignText.y() - DesignText.height();
+// Wider lines are hard to follow at the message font's size; the box grows in height instead.
+constexpr int ReadableTextWidth = 520;
+
+// The height of document's text wrapped at width.
+int wrappedHeight(QTextDocument &document, int width)
+{
+    document.setTextWidth(width);
+    return qCeil(document.size().height());
+}
+
 } // namespace
 
 MessageDialog::MessageDialog(QWidget *parent)
@@ -29,8 +56,9 @@ MessageDialog::MessageDialog(QWidget *parent)
     messageFont.setPixelSize(MessageFontPixels);
     m_ui->mmMsg->setFont(messageFont);
     m_ui->mmMsg->setAcceptRichText(false);
+    // A port path has no blanks to break at; it breaks anywhere rather than run out of the box.
+    m_ui->mmMsg->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_ui->mmMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_ui->mmMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_ui->btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
     connect(m_ui->btOk, &QPushButton::clicked, this, [this] { done(OkResult); });
@@ -56,12 +84,98 @@ int MessageDialog::showMessage(const QString &text)
     centred.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centred);
 
-    if (QWidget *owner = parentWidget()) {
-        const QRect over = owner->frameGeometry();
-        move(over.center() - QPoint(width() / 2, height() / 2));
-    }
+    fitToText();
+    placeOverOwner();
     m_ui->btOk->setFocus();
     return exec();
+}
+
+QRect MessageDialog::screenArea() const
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *screen = owner ? QGuiApplication::screenAt(owner->frameGeometry().center()) : nullptr;
+    if (!screen)
+        screen = owner ? owner->screen() : this->screen();
+    return screen ? screen->availableGeometry() : QRect(QPoint(), size());
+}
+
+QSize MessageDialog::frameAllowance() const
+{
+    // The box's own frame is known only once it has been shown; the main window's frame comes
+    // from the same window manager.
+    const QWidget *framed = isVisible() || !parentWidget() ? this : parentWidget()->window();
+    return framed->frameGeometry().size() - framed->size();
+}
+
+void MessageDialog::fitToText()
+{
+    const QRect area = screenArea();
+    const QSize frame = frameAllowance();
+    const int sideMargins = DesignText.x() + TextRightMargin;
+    const int otherHeights = DesignText.y() + TextToStrip + StripHeight;
+    const int widest
+        = std::max(DesignText.width(),
+                   std::min(ReadableTextWidth, area.width() - frame.width() - sideMargins));
+    const int tallest
+        = std::max(DesignText.height(), area.height() - frame.height() - otherHeights);
+
+    const QTextDocument *shown = m_ui->mmMsg->document();
+    const std::unique_ptr<QTextDocument> document(shown->clone());
+    document->setDefaultFont(shown->defaultFont());
+    document->setDefaultTextOption(shown->defaultTextOption());
+    document->setDocumentMargin(shown->documentMargin());
+
+    int width = DesignText.width();
+    int height = wrappedHeight(*document, width);
+    if (height > DesignText.height()) {
+        // As few lines as the widest text allows, then the narrowest width that keeps them so
+        // few: the lines come out of even length.
+        height = wrappedHeight(*document, widest);
+        int narrow = DesignText.width();
+        width = widest;
+        while (narrow < width) {
+            const int middle = (narrow + width) / 2;
+            if (wrappedHeight(*document, middle) <= height)
+                width = middle;
+            else
+                narrow = middle + 1;
+        }
+    }
+    // No message of the program is this long; any other text scrolls rather than leave the screen.
+    // A text that fits gets no bar: one shown while the text was laid out at the old size would
+    // narrow its lines and stay.
+    const bool scrolls = height > tallest;
+    m_ui->mmMsg->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+    if (scrolls) {
+        width = widest;
+        height = tallest;
+    }
+    height = std::max(height, DesignText.height());
+
+    const QSize box(width + sideMargins, height + otherHeights);
+    setFixedSize(box);
+    m_ui->mmMsg->setGeometry(DesignText.x(), DesignText.y(), width, height);
+    m_ui->Panel1->setGeometry(0, box.height() - StripHeight, box.width(), StripHeight);
+    // OK stays in the middle, with the design's two pixels more on its right.
+    const int buttonSpare = box.width() - m_ui->btOk->width() - DesignButtonSpareRight;
+    m_ui->btOk->move(buttonSpare / 2, m_ui->btOk->y());
+}
+
+void MessageDialog::placeOverOwner()
+{
+    const QRect area = screenArea();
+    QRect framed(QPoint(), size() + frameAllowance());
+    if (const QWidget *owner = parentWidget())
+        framed.moveCenter(owner->window()->frameGeometry().center());
+    else
+        framed.moveCenter(area.center());
+    // Inside the screen; where the box is larger than the screen its title bar stays on it.
+    framed.moveRight(std::min(framed.right(), area.right()));
+    framed.moveBottom(std::min(framed.bottom(), area.bottom()));
+    framed.moveLeft(std::max(framed.left(), area.left()));
+    framed.moveTop(std::max(framed.top(), area.top()));
+    move(framed.topLeft());
 }
 
 void MessageDialog::closeEvent(QCloseEvent *event)

@@ -33,5 +33,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Sizes the box to its text, wrapped, within the screen; never below the design size.
+    void fitToText();
+    // Centres the box on the main window, then keeps it on the screen.
+    void placeOverOwner();
+    QRect screenArea() const;
+    // The room the window frame takes around the box, as the main window's frame shows it.
+    QSize frameAllowance() const;
+
     std::unique_ptr<Ui::MessageDialog> m_ui;
 };

@@ -1,5 +1,6 @@
 #include "MessageDialog.h"
 #include "OstrelApplication.h"
+#include "ResultMessages.h"
 
 #include "qt_printers.h"
 
@@ -7,6 +8,8 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -50,6 +53,161 @@ protected:
     QWidget owner;
     MessageDialog box{&owner};
 };
+
+// The longest messages the program writes: a path, advice, programs named, refused fields.
+const QString PermissionGroup
+    = ResultMessages::ReadError
+    + QStringLiteral(
+          "\nYou are not allowed to use the serial port /dev/ttyUSB0. The device belongs "
+          "to the group \"dialout\"; your user must be a member of that group (log in "
+          "again after adding it).");
+const QString OwnerOnlyAdvice = QStringLiteral(
+    "Only its owner (root) may open it. Ask an administrator to give it a group you belong to, "
+    "for example with a udev rule that sets GROUP=\"dialout\" and MODE=\"0660\".");
+const QString PermissionOwnerOnly = ResultMessages::ReadError
+    + QStringLiteral("\nYou are not allowed to use the serial port /dev/ttyUSB0. ")
+    + OwnerOnlyAdvice;
+const QString PermissionOwnerOnlyLongPath = ResultMessages::WriteError
+    + QStringLiteral("\nYou are not allowed to use the serial port "
+                     "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3QZ-if00-port0. ")
+    + OwnerOnlyAdvice;
+const QString RefusedWrite = ResultMessages::forRefusedWrite(
+    {QStringLiteral("The new BAUD \"115200\" is not one of 9600, 19200, 38400."),
+     QStringLiteral("The new Data \"7O2\" is not one of 8E1, 8N1."),
+     QStringLiteral("The Frequency \"950\" is not one of 410 to 441 MHz.")});
+const QString BusyPort = ResultMessages::ReadError
+    + QStringLiteral("\nThe serial port /dev/ttyUSB0 is in use by another program: ModemManager "
+                     "(process 812), minicom (process 4242), gpsd (process 1234).");
+const QString NoAnswer = ResultMessages::ReadError
+    + QStringLiteral("\nNothing came back at any of the six line settings: check the cable, the "
+                     "device's power and the port.");
+
+std::string str(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+// What the box looked like while it was shown.
+struct Fit
+{
+    QSize size;
+    QRect frame;
+    QRect screen;
+    qreal documentHeight = 0;
+    int viewportHeight = 0;
+    bool scrollBarShown = false;
+    int scrollRange = 0;
+};
+
+class MsgBoxFitTest : public MsgBoxTest
+{
+protected:
+    Fit showFitting(const QString &text)
+    {
+        Fit fit;
+        showAndThen(text, [this, &fit] {
+            auto *memo = box.findChild<QTextEdit *>("mmMsg");
+            fit = {box.size(),
+                   box.frameGeometry(),
+                   box.screen()->availableGeometry(),
+                   memo->document()->size().height(),
+                   memo->viewport()->height(),
+                   memo->verticalScrollBar()->isVisible(),
+                   memo->verticalScrollBar()->maximum()};
+            button()->click();
+        });
+        return fit;
+    }
+};
+
+TEST_F(MsgBoxFitTest, EveryMessageOfTheProgramFitsWithoutScrolling)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+    } rows[] = {
+        {"not allowed, group to join", PermissionGroup},
+        {"not allowed, owner only", PermissionOwnerOnly},
+        {"not allowed, long port path", PermissionOwnerOnlyLongPath},
+        {"write refused for three fields", RefusedWrite},
+        {"port held by programs", BusyPort},
+        {"no answer", NoAnswer},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const Fit fit = showFitting(row.text);
+        EXPECT_EQ(box.text(), row.text);
+        EXPECT_LE(fit.documentHeight, fit.viewportHeight);
+        EXPECT_FALSE(fit.scrollBarShown);
+        EXPECT_EQ(fit.scrollRange, 0);
+        EXPECT_GE(fit.size.width(), 338);
+        EXPECT_GE(fit.size.height(), 181);
+        EXPECT_TRUE(fit.screen.contains(fit.frame)) << str(fit.frame) << " on " << str(fit.screen);
+        const QPoint offset = fit.frame.center() - owner.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    }
+}
+
+TEST_F(MsgBoxFitTest, ShortMessagesKeepTheDesignSize)
+{
+    for (const QString &text :
+         {ResultMessages::ReadOk, ResultMessages::WriteCompleted,
+          ResultMessages::ReadError
+              + QStringLiteral("\nThe serial port /dev/ttyX does not exist.")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(showFitting(text).size, QSize(338, 181));
+    }
+    // A long message does not leave the box large for the short one after it.
+    showFitting(PermissionOwnerOnly);
+    EXPECT_EQ(showFitting(ResultMessages::ReadOk).size, QSize(338, 181));
+}
+
+TEST_F(MsgBoxFitTest, TheStripAndOkFollowTheBoxSize)
+{
+    showFitting(PermissionOwnerOnly);
+    const auto *strip = box.findChild<QWidget *>("Panel1");
+    const auto *memo = box.findChild<QWidget *>("mmMsg");
+    ASSERT_GT(box.width(), 338);
+    EXPECT_EQ(strip->geometry(), QRect(0, box.height() - 50, box.width(), 50));
+    EXPECT_EQ(button()->size(), QSize(88, 30));
+    const int spareLeft = button()->x();
+    const int spareRight = box.width() - button()->geometry().right() - 1;
+    EXPECT_LE(std::abs(spareRight - spareLeft), 3) << spareLeft << " and " << spareRight;
+    EXPECT_EQ(memo->pos(), QPoint(20, 20));
+    EXPECT_EQ(memo->geometry().bottom() + 1 + 9, strip->y());
+}
+
+TEST_F(MsgBoxFitTest, TheBoxStaysOnTheScreen)
+{
+    const QRect screen = owner.screen()->availableGeometry();
+    // An owner in a corner of the screen, and a text longer than any screen.
+    const struct
+    {
+        const char *name;
+        QPoint ownerAt;
+        QString text;
+        bool scrolls;
+    } rows[] = {
+        {"owner at the bottom right", screen.bottomRight() - QPoint(100, 60), PermissionOwnerOnly,
+         false},
+        {"owner above the top left", screen.topLeft() - QPoint(300, 300), BusyPort, false},
+        {"text taller than the screen", screen.topLeft() + QPoint(10, 10),
+         QStringList(200, OwnerOnlyAdvice).join(u'\n'), true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        owner.move(row.ownerAt);
+        const Fit fit = showFitting(row.text);
+        EXPECT_TRUE(fit.screen.contains(fit.frame)) << str(fit.frame) << " on " << str(fit.screen);
+        EXPECT_EQ(fit.scrollBarShown, row.scrolls);
+    }
+}
 
 TEST_F(MsgBoxTest, DesignTextsGiveWayToPromptAndOk)
 {
