@@ -194,8 +194,10 @@ bool SessionStore::save()
             ini.writeString(m_section, entry.key, current.toString());
     }
 
-    // The previous file stays whole until the new content is complete on disk.
+    // The previous file stays whole until the new content is complete on disk. A configuration
+    // folder is made on the first save.
     const QByteArray content = ini.serialize();
+    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     QSaveFile file(m_fileName);
     QString reason;
     bool saved = false;

@@ -6,18 +6,25 @@
 #include <QStandardPaths>
 
 namespace {
+
 const QString ConfigFileName = QStringLiteral("ostrel-programmer.ini");
+
+// Folders the package manager owns: nothing but the package may be written there, whoever
+// could (root can write anywhere, and a file left there would outlive the package).
+bool isSystemFolder(const QString &folder)
+{
+    return folder.startsWith(QStringLiteral("/usr/")) || folder == QStringLiteral("/bin")
+        || folder == QStringLiteral("/sbin");
+}
+
 } // namespace
 
 QString settingsFilePath(const QString &programPath)
 {
     const QFileInfo program(programPath);
-    const QString beside = withExtension(program.absoluteFilePath(), QStringLiteral(".ini"));
-    const QFileInfo folder(program.absolutePath());
-    // A settings file already there that can be written keeps working even where new files
-    // cannot be made.
-    if (folder.isWritable() || QFileInfo(beside).isWritable())
-        return beside;
+    const QString folder = program.absolutePath();
+    if (!isSystemFolder(folder) && QFileInfo(folder).isWritable())
+        return withExtension(program.absoluteFilePath(), QStringLiteral(".ini"));
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u'/'
         + ConfigFileName;
 }

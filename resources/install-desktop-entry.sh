@@ -18,7 +18,7 @@ if [ "${1:-}" = "--remove" ]; then
     exit 0
 fi
 
-program=$here/ostrel-programmer
+program=$here/bin/ostrel-programmer
 case $program in
 *'
 '*)
@@ -53,6 +53,6 @@ if command -v update-desktop-database >/dev/null 2>&1; then
 fi
 
 printf 'Installed %s, starting %s\n' "$entry" "$program"
-if [ ! -w "$here" ]; then
-    printf 'Note: %s is not writable, so the program cannot keep its settings there.\n' "$here" >&2
+if [ ! -w "$here/bin" ]; then
+    printf 'Note: %s is not writable, so the program keeps its settings in your configuration folder.\n' "$here/bin" >&2
 fi

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     xvfb xauth xdotool imagemagick fonts-liberation desktop-file-utils
     clang-14 libclang-rt-14-dev
+    dpkg-dev lintian appstream man-db
 )
 
 missing=()

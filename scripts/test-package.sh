@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Builds the portable package, unpacks it into a scratch folder and checks it as a user gets it:
-# its files, the desktop entry its script installs, and a Read of the simulated device through
-# the unpacked program on a virtual display, which must leave the settings file in that folder.
-# Usage: test-package.sh [build-dir] [parity-preload.so]   (ctest passes both)
+# Builds both packages and checks them as a user gets them.
+#  - The portable folder: unpacked where its path holds a space, its files, the menu entry its
+#    script installs, and a Read of the simulated device through the unpacked window on a virtual
+#    display, which must leave the settings file beside the program and nowhere else.
+#  - The Debian package: lintian, installed with apt, both programs used from /usr/bin by an
+#    unprivileged user (the window through the simulated device's demonstration, the
+#    command-line program), the settings file in that user's configuration folder and nowhere
+#    else, the manual pages, then removed with nothing left behind.
+# Usage: test-package.sh [build-dir]   (ctest passes it). The second part needs root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
-preload=${2:-$build/libostrel_parity_preload.so}
-[ -f "$preload" ] || { echo "No parity preload at $preload" >&2; exit 1; }
 
 tmp=$(mktemp -d /tmp/ostrel-package.XXXXXX)
+chmod 755 "$tmp"
 pids=()
+installed=0
 passed=0
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    if [ "$installed" = 1 ]; then apt-get remove -y -qq ostrel-programmer >/dev/null 2>&1 || true; fi
     if [ "$passed" = 1 ]; then rm -rf "$tmp"; else echo "Kept for a look: $tmp" >&2; fi
 }
 trap cleanup EXIT
@@ -29,45 +35,101 @@ wait_for() {
     return 1
 }
 
-echo "== Package"
-cpack -G TGZ --config "$build/CPackConfig.cmake" -B "$tmp/cpack" >"$tmp/cpack.log" \
+window() { xdotool search --onlyvisible --name '^Ostrel-4\.5 Programmer$' 2>/dev/null | head -n 1; }
+prompt() { xdotool search --onlyvisible --name '^Prompt$' 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window)" ]; }
+has_prompt() { [ -n "$(prompt)" ]; }
+no_prompt() { [ -z "$(prompt)" ]; }
+# Ended: no process left, or one waiting to be reaped.
+gone() {
+    local state
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 0
+    [ "$state" = Z ]
+}
+
+# read_through_window PID PORT: types the port into the window of process PID, presses Read,
+# closes the message with Enter and presses Exit; the message is saved as a picture.
+read_through_window() {
+    local app=$1 port=$2 win
+    wait_for 20 has_window || fail "the window did not appear"
+    win=$(window)
+    # Positions inside the window: the port field, then the Read and Exit buttons.
+    xdotool mousemove --window "$win" 140 72 click 1
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 10 "$port"
+    xdotool mousemove --window "$win" 93 309 click 1
+    wait_for 60 has_prompt || fail "no message after Read"
+    sleep 0.3
+    import -window "$(prompt)" "$tmp/message-$app.png" || true
+    xdotool key Return
+    wait_for 10 no_prompt || fail "the message did not close on Enter"
+    xdotool mousemove --window "$win" 321 309 click 1
+    wait_for 20 gone "$app" || fail "the program did not end on Exit"
+}
+
+# expect_settings FILE: the file holds what a Read of the device at 19200 8N1 shows.
+expect_settings() {
+    local ini=$1 port=$2
+    [ -f "$ini" ] || fail "no settings file at $ini"
+    # The file has CR LF line ends.
+    tr -d '\r' <"$ini" >"$tmp/settings.txt"
+    for line in "cbPort_Text=$port" cbBaud_Text=19200 cbData_Text=8N1 edAddr_Text=258 \
+        cbFreq_Text=415; do
+        grep -qxF "$line" "$tmp/settings.txt" || { cat "$tmp/settings.txt" >&2; fail "$ini lacks $line"; }
+    done
+}
+
+echo "== Packages"
+cpack -G "TGZ;DEB" --config "$build/CPackConfig.cmake" -B "$tmp/cpack" >"$tmp/cpack.log" \
     || { cat "$tmp/cpack.log" >&2; fail "cpack"; }
-archives=("$tmp"/cpack/ostrel-programmer-*.tar.gz)
-[ -f "${archives[0]}" ] || fail "no archive made"
+archive=$(ls "$tmp"/cpack/ostrel-programmer-*.tar.gz)
+deb=$(ls "$tmp"/cpack/ostrel-programmer_*_*.deb)
+[ -f "$archive" ] && [ -f "$deb" ] || fail "packages not made"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$tmp/display" || fail "Xvfb did not start"
+DISPLAY=:$(cat "$tmp/display")
+export DISPLAY
+
+echo "== Portable folder"
 # A space in the path: the program, its settings file and the menu entry must cope with one.
 mkdir "$tmp/unpacked here"
-tar -xzf "${archives[0]}" -C "$tmp/unpacked here"
-pkg="$tmp/unpacked here/$(basename "${archives[0]}" .tar.gz)"
+tar -xzf "$archive" -C "$tmp/unpacked here"
+pkg="$tmp/unpacked here/$(basename "$archive" .tar.gz)"
 [ -d "$pkg" ] || fail "the archive does not hold the folder $(basename "$pkg")"
-
-for f in ostrel-programmer ostrel-devsim install-desktop-entry.sh; do
+for f in bin/ostrel-programmer bin/ostrel-cli bin/ostrel-devsim install-desktop-entry.sh; do
     [ -x "$pkg/$f" ] || fail "$f is missing or not executable"
 done
-for f in README.md docs/window.png share/applications/ostrel-programmer.desktop; do
+for f in README.md docs/window.png share/applications/ostrel-programmer.desktop \
+    lib/ostrel-programmer/demo/libostrel_parity_preload.so; do
     [ -f "$pkg/$f" ] || fail "$f is missing"
 done
 for size in 48 128 256; do
     icon="$pkg/share/icons/hicolor/${size}x${size}/apps/ostrel-programmer.png"
     [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $icon"
 done
-# Test equipment stays out: the parity preload is no part of the program.
-stray=$(find "$pkg" -name '*.so*' -o -name '*.a' -o -name '*.ini')
+# The parity helper is demonstration equipment in its own folder; nothing else is a library.
+stray=$(find "$pkg" \( -name '*.so*' -o -name '*.a' -o -name '*.ini' \) \
+    ! -path "$pkg/lib/ostrel-programmer/demo/libostrel_parity_preload.so")
 [ -z "$stray" ] || fail "unexpected files in the package: $stray"
-for program in ostrel-programmer ostrel-devsim; do
+for program in ostrel-programmer ostrel-cli ostrel-devsim; do
     # Qt comes from the system: nothing may point back into the build tree.
-    if readelf -d "$pkg/$program" | grep -E 'RPATH|RUNPATH'; then fail "$program has a library path"; fi
-    if ldd "$pkg/$program" | grep 'not found'; then fail "$program misses libraries"; fi
+    if readelf -d "$pkg/bin/$program" | grep -E 'RPATH|RUNPATH'; then fail "$program has a library path"; fi
+    if ldd "$pkg/bin/$program" | grep 'not found'; then fail "$program misses libraries"; fi
 done
-echo "ok: files, icons, no library paths"
+# The command-line program runs where no display library is.
+if ldd "$pkg/bin/ostrel-cli" | grep -E 'libQt6(Gui|Widgets)'; then fail "ostrel-cli needs display libraries"; fi
+echo "ok: files, icons, no library paths, ostrel-cli without display libraries"
 
-echo "== Desktop entry"
 desktop-file-validate "$pkg/share/applications/ostrel-programmer.desktop"
 home="$tmp/home"
 mkdir -p "$home"
 HOME=$home XDG_DATA_HOME='' "$pkg/install-desktop-entry.sh" >/dev/null
 entry="$home/.local/share/applications/ostrel-programmer.desktop"
 desktop-file-validate "$entry"
-grep -qxF "Exec=\"$pkg/ostrel-programmer\"" "$entry" || fail "Exec line: $(grep '^Exec=' "$entry")"
+grep -qxF "Exec=\"$pkg/bin/ostrel-programmer\"" "$entry" || fail "Exec line: $(grep '^Exec=' "$entry")"
 for size in 48 128 256; do
     cmp "$pkg/share/icons/hicolor/${size}x${size}/apps/ostrel-programmer.png" \
         "$home/.local/share/icons/hicolor/${size}x${size}/apps/ostrel-programmer.png"
@@ -79,76 +141,102 @@ cp -r "$pkg" "$odd"
 HOME=$home XDG_DATA_HOME='' "$odd/install-desktop-entry.sh" >/dev/null
 desktop-file-validate "$entry"
 # shellcheck disable=SC2016
-grep -qxF 'Exec="'"$tmp"'/odd \\$x\\"y\\\\z%%/ostrel-programmer"' "$entry" \
+grep -qxF 'Exec="'"$tmp"'/odd \\$x\\"y\\\\z%%/bin/ostrel-programmer"' "$entry" \
     || fail "escaped Exec line: $(grep '^Exec=' "$entry")"
 HOME=$home XDG_DATA_HOME='' "$odd/install-desktop-entry.sh" --remove >/dev/null
 [ -z "$(find "$home/.local/share" -name 'ostrel-programmer*')" ] || fail "--remove left files"
 rm -rf "$odd"
-echo "ok: entry validates, points at the unpacked folder, icons installed and removed"
+echo "ok: menu entry validates, points at the unpacked folder, icons installed and removed"
 
-echo "== Read through the unpacked program"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$tmp/display" || fail "Xvfb did not start"
-DISPLAY=:$(cat "$tmp/display")
-export DISPLAY
-
-# 19200 8N1 is the scan's fourth pair. A pseudo-terminal drops the parity bit, so without the
-# preload the device would already answer the program's 19200 8E1 and the window would show
-# the wrong format; with it, only 19200 8N1 gets an answer. None of the values is a default.
-"$pkg/ostrel-devsim" --baud 19200 --format 8N1 --address 258 --channel 5 \
-    --link "$tmp/ttyDEV" --log "$tmp/devsim.log" >"$tmp/devsim.out" &
-pids+=($!)
-wait_for 10 test -e "$tmp/ttyDEV" || fail "the simulated device did not start"
-
-# Started from another folder with a clean environment: the settings file must land beside
-# the program all the same, and nowhere else.
+# The demonstration from the folder: the simulated device starts the window with its helper,
+# so the window sees 19200 8N1 as 19200 8N1. Started from another folder with a clean
+# environment: the settings file lands beside the program all the same, and nowhere else.
 mkdir -p "$tmp/cwd" "$tmp/run"
 chmod 700 "$tmp/run"
-env -i -C "$tmp/cwd" PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$tmp/run" \
-    DISPLAY="$DISPLAY" LD_PRELOAD="$preload" "$pkg/ostrel-programmer" >"$tmp/program.out" 2>&1 &
-app=$!
-pids+=("$app")
-
-window() { xdotool search --onlyvisible --name '^Ostrel-4\.5 Programmer$' 2>/dev/null | head -n 1; }
-prompt() { xdotool search --onlyvisible --name '^Prompt$' 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window)" ]; }
-has_prompt() { [ -n "$(prompt)" ]; }
-no_prompt() { [ -z "$(prompt)" ]; }
-# Ended: no process left, or one waiting to be reaped.
-gone() {
-    local state
-    state=$(awk '{ print $3 }' "/proc/$app/stat" 2>/dev/null) || return 0
-    [ "$state" = Z ]
-}
-
-wait_for 20 has_window || fail "the window did not appear"
-win=$(window)
-# Positions inside the window: the port field, then the Read and Exit buttons.
-xdotool mousemove --window "$win" 140 72 click 1
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 10 "$tmp/ttyDEV"
-xdotool mousemove --window "$win" 93 309 click 1
-wait_for 60 has_prompt || fail "no message after Read"
-sleep 0.3
-import -window "$(prompt)" "$tmp/message.png" || true
-xdotool key Return
-wait_for 10 no_prompt || fail "the message did not close on Enter"
-xdotool mousemove --window "$win" 321 309 click 1
-wait_for 20 gone || fail "the program did not end on Exit"
-wait "$app" || fail "the program ended with status $?"
-
+env -i -C "$tmp/cwd" PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$tmp/run" DISPLAY="$DISPLAY" \
+    "$pkg/bin/ostrel-devsim" --window --baud 19200 --format 8N1 --address 258 --channel 5 \
+    --log "$tmp/devsim.log" >"$tmp/demo.out" 2>&1 &
+demo=$!
+pids+=("$demo")
+read_through_window "$demo" "$tmp/run/ostrel-devsim/ttyDEV"
+wait "$demo" || fail "the demonstration ended with status $?"
 grep -qE 'line 19200 8N1 +answered' "$tmp/devsim.log" || fail "the device did not answer"
-ini="$pkg/ostrel-programmer.ini"
-[ -f "$ini" ] || fail "no settings file beside the program"
-# The file has CR LF line ends.
-tr -d '\r' <"$ini" >"$tmp/settings.txt"
-for line in "cbPort_Text=$tmp/ttyDEV" cbBaud_Text=19200 cbData_Text=8N1 edAddr_Text=258 \
-    cbFreq_Text=415; do
-    grep -qxF "$line" "$tmp/settings.txt" || { cat "$tmp/settings.txt" >&2; fail "settings file lacks $line"; }
-done
-others=$(find "$tmp" -name '*.ini' ! -path "$ini")
+expect_settings "$pkg/bin/ostrel-programmer.ini" "$tmp/run/ostrel-devsim/ttyDEV"
+others=$(find "$tmp" "$home" -name '*.ini' ! -path "$pkg/bin/ostrel-programmer.ini")
 [ -z "$others" ] || fail "settings written elsewhere: $others"
-echo "ok: read 19200 8N1, address 258, 415 MHz; settings kept in the unpacked folder"
+echo "ok: the demonstration read 19200 8N1, address 258, 415 MHz; settings kept in the folder"
+
+echo "== Debian package"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Skipped: installing the Debian package needs root."
+    passed=1
+    exit 0
+fi
+lintian --fail-on error "$deb" 2>/dev/null | tee "$tmp/lintian.txt"
+echo "ok: lintian finds no error"
+
+apt-get install -y -qq "$deb" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log" >&2; fail "apt install"; }
+installed=1
+dpkg -L ostrel-programmer >"$tmp/files.txt"
+for program in ostrel-programmer ostrel-cli ostrel-devsim; do
+    [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program is missing"
+    page="/usr/share/man/man1/$program.1.gz"
+    [ -f "$page" ] || fail "no manual page $page"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) \
+        || fail "man -l $page: $warnings"
+    [ -z "$warnings" ] || fail "man -l $page: $warnings"
+done
+desktop-file-validate /usr/share/applications/ostrel-programmer.desktop
+appstreamcli validate --no-net /usr/share/metainfo/org.ostrel.programmer.metainfo.xml >/dev/null \
+    || fail "the metainfo does not validate"
+bash -c 'source /usr/share/bash-completion/completions/ostrel-cli && complete -p ostrel-cli' \
+    >/dev/null || fail "the completion does not load"
+echo "ok: installed with apt; manual pages, menu entry, metainfo and completion"
+
+# An ordinary user with a home of its own: /usr/bin cannot be written, so the settings go to
+# that user's configuration folder.
+user_home="$tmp/user"
+mkdir -p "$user_home/run"
+chmod 700 "$user_home/run"
+chown -R nobody:nogroup "$user_home"
+as_user() {
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i -C "$user_home" PATH=/usr/bin:/bin HOME="$user_home" \
+        XDG_RUNTIME_DIR="$user_home/run" DISPLAY="$DISPLAY" "$@"
+}
+as_user /usr/bin/ostrel-devsim --window --baud 19200 --format 8N1 --address 258 --channel 5 \
+    --log "$user_home/devsim.log" >"$tmp/user-demo.out" 2>&1 &
+demo=$!
+pids+=("$demo")
+read_through_window "$demo" "$user_home/run/ostrel-devsim/ttyDEV"
+wait "$demo" || fail "the installed demonstration ended with status $?"
+expect_settings "$user_home/.config/Ostrel-4.5 Programmer/ostrel-programmer.ini" \
+    "$user_home/run/ostrel-devsim/ttyDEV"
+others=$(find "$user_home" /usr/bin /usr/lib/ostrel-programmer -name '*.ini' \
+    ! -path "$user_home/.config/Ostrel-4.5 Programmer/ostrel-programmer.ini")
+[ -z "$others" ] || fail "settings written elsewhere: $others"
+echo "ok: the installed window read 19200 8N1 as that user; settings in its configuration folder"
+
+# The command-line program against a device of that user's, at the device's known line.
+as_user /usr/bin/ostrel-devsim --baud 19200 --format 8N1 --address 258 --channel 5 \
+    --link "$user_home/run/ttyCLI" --log "$user_home/cli-devsim.log" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 test -e "$user_home/run/ttyCLI" || fail "the simulated device did not start"
+output=$(as_user /usr/bin/ostrel-cli read --port "$user_home/run/ttyCLI" --line 19200-8N1) \
+    || fail "ostrel-cli read ended with status $?"
+[ "$output" = "$user_home/run/ttyCLI: 19200 8N1, address 258, channel 5 (415 MHz)" ] \
+    || fail "ostrel-cli read printed: $output"
+echo "ok: the installed ostrel-cli read the device"
+
+apt-get remove -y -qq ostrel-programmer >"$tmp/apt-remove.log" 2>&1 \
+    || { cat "$tmp/apt-remove.log" >&2; fail "apt remove"; }
+installed=0
+left=()
+while IFS= read -r path; do
+    [ -f "$path" ] || [ -L "$path" ] && left+=("$path")
+done <"$tmp/files.txt"
+[ -d /usr/lib/ostrel-programmer ] && left+=(/usr/lib/ostrel-programmer)
+[ -d /usr/share/doc/ostrel-programmer ] && left+=(/usr/share/doc/ostrel-programmer)
+[ ${#left[@]} -eq 0 ] || fail "left after apt remove: ${left[*]}"
+echo "ok: apt remove left nothing of the package"
 passed=1

@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <ctime>
 #include <unistd.h>
@@ -15,7 +16,7 @@ namespace {
 
 const QString WindowProgram = QStringLiteral("ostrel-programmer");
 const QString HelperName = QStringLiteral("libostrel_parity_preload.so");
-const QString InstalledHelperFolder = QStringLiteral("../lib/ostrel-programmer");
+const QString InstalledHelperFolder = QStringLiteral("../lib/ostrel-programmer/demo");
 constexpr int PollMs = 100;
 constexpr int CloseWaitMs = 5000;
 
@@ -52,10 +53,21 @@ int run(const sigset_t &stopSignals, QString *error)
         return 1;
     }
 
+    // The loader splits its preload list at blanks and colons, so a folder with either in its
+    // name (an unpacked "Ostrel tools" folder) reaches the helper through a link.
+    QTemporaryDir linkFolder(QStringLiteral("/tmp/ostrel-devsim-XXXXXX"));
+    QString preloaded = helper;
+    if (helper.contains(u' ') || helper.contains(u':')) {
+        preloaded = linkFolder.filePath(HelperName);
+        if (!linkFolder.isValid() || !QFile::link(helper, preloaded)) {
+            *error = QStringLiteral("cannot link the helper %1 to %2").arg(helper, preloaded);
+            return 1;
+        }
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString preload = environment.value(QStringLiteral("LD_PRELOAD"));
     environment.insert(QStringLiteral("LD_PRELOAD"),
-                       preload.isEmpty() ? helper : helper + u':' + preload);
+                       preload.isEmpty() ? preloaded : preloaded + u':' + preload);
     QProcess window;
     window.setProcessEnvironment(environment);
     window.setProcessChannelMode(QProcess::ForwardedChannels);
