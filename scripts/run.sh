@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program. When no USB serial adapter is
-# attached, a simulated device is started first and its port path printed.
+# attached, the simulated device starts the window beside it, at the same port path every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,22 +21,13 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     sleep 1
 fi
 
-if ! compgen -G '/dev/ttyUSB*' >/dev/null && ! compgen -G '/dev/ttyACM*' >/dev/null \
-    && [ -x build/ostrel-devsim ]; then
-    sim_dir=$(mktemp -d /tmp/ostrel-sim.XXXXXX)
-    build/ostrel-devsim --baud 19200 --format 8N1 --address 258 --channel 5 \
-        --link "$sim_dir/ttyDEV" --log "$sim_dir/devsim.log" >"$sim_dir/devsim.out" &
-    pids+=($!)
-    for _ in $(seq 50); do [ -e "$sim_dir/ttyDEV" ] && break; sleep 0.1; done
-    echo "No serial adapter attached: a simulated device listens at $sim_dir/ttyDEV"
-    echo "(19200 baud, 8N1, address 258, 415 MHz). Type that path into the port field and press Read."
-    echo "Its frame log: $sim_dir/devsim.log"
-fi
-
-# A pseudo-terminal drops the parity bit; the test preload keeps it so that the simulated
-# device sees the format the program really asked for.
-if [ -n "${sim_dir:-}" ] && [ -f build/libostrel_parity_preload.so ]; then
-    LD_PRELOAD=$PWD/build/libostrel_parity_preload.so build/ostrel-programmer
+if ! compgen -G '/dev/ttyUSB*' >/dev/null && ! compgen -G '/dev/ttyACM*' >/dev/null; then
+    # The device's own line settings and radio values; its frames are logged beside its port.
+    log_dir=${XDG_RUNTIME_DIR:-/tmp}
+    echo "No serial adapter attached: starting the window with a simulated device."
+    echo "Its frame log: $log_dir/ostrel-devsim.log"
+    build/ostrel-devsim --window --baud 19200 --format 8N1 --address 258 --channel 5 \
+        --log "$log_dir/ostrel-devsim.log"
 else
     build/ostrel-programmer
 fi
