@@ -1,5 +1,5 @@
-// The integer grammar of StrToIntDef0 against a reader written here from its rules, digit by
-// digit, with none of the library calls the product uses.
+// The integer grammar of the fields and the settings file against a reader written here from its
+// rules, digit by digit, with none of the library calls the product uses.
 
 #include "IntegerText.h"
 
