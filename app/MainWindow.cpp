@@ -11,14 +11,17 @@
 #include "SerialPorts.h"
 #include "SessionStore.h"
 #include "Trace.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 
@@ -176,6 +179,7 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
     installStatusEcho();
 
     m_sessionStore->restore();
+    keepTitleBarOnScreen();
     m_messageDialog = new MessageDialog(this);
 }
 
@@ -258,6 +262,25 @@ void MainWindow::installStatusEcho()
         }
         QCoreApplication::processEvents();
     });
+}
+
+void MainWindow::keepTitleBarOnScreen()
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    // Before the window is first shown its frame is not known; the style's title bar stands in.
+    const int titleHeight
+        = std::max(geometry().top() - frameGeometry().top(),
+                   style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const QPoint shown = WindowPlacement::reachablePosition(
+        {pos(), frameGeometry().size(), titleHeight}, QPoint(DesignLeft, DesignTop), areas,
+        primary->availableGeometry());
+    if (shown != pos())
+        move(shown);
 }
 
 DeviceModel::Band MainWindow::band() const

@@ -53,6 +53,8 @@ private:
     void normalizeAddress();
     void refreshPortList();
     void installStatusEcho();
+    // A saved position whose title bar is on no screen gives way to the design position.
+    void keepTitleBarOnScreen();
 
     DeviceModel::Band band() const;
     // The line the current-settings fields say the device uses: any speed typed, parity only
