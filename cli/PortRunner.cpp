@@ -40,9 +40,7 @@ int PortRunner::run()
     for (int i = 0; i < m_request.ports.size(); ++i)
         jobs.push_back(std::make_unique<PortJob>(m_request, i, progress));
 
-    bool interrupted = false;
     connect(&stopSignals, &StopSignals::received, this, [&] {
-        interrupted = true;
         for (const auto &job : jobs)
             job->requestStop();
     });
@@ -70,5 +68,7 @@ int PortRunner::run()
     for (const auto &thread : threads)
         thread->start();
     loop.exec();
-    return interrupted ? ExitStatus::Interrupted : code;
+    // A port stopped in its work reports Interrupted, whose code outweighs the others; a port
+    // that was done before the signal keeps its outcome.
+    return code;
 }

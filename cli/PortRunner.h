@@ -13,7 +13,7 @@ class PortRunner : public QObject
 public:
     explicit PortRunner(const CliRequest &request, QObject *parent = nullptr);
 
-    // Returns the exit code: the largest of the ports', or Interrupted after a stop signal.
+    // Returns the exit code: the largest of the ports'.
     int run();
 
 private:

@@ -168,6 +168,8 @@ public:
             result.text = helpText(programName);
             return result;
         }
+        if (!readValuesAreNoOptions())
+            return usage(m_error, json);
         if (!m_parser.positionalArguments().isEmpty())
             return usage(QStringLiteral("unexpected argument '%1'; see '%2 --help'")
                              .arg(m_parser.positionalArguments().first(), m_usageName),
@@ -198,6 +200,18 @@ private:
     {
         m_error = text;
         return false;
+    }
+
+    // An option missing its value takes the next option as one ("--port --json"), which would
+    // then be opened as a port.
+    bool readValuesAreNoOptions()
+    {
+        for (const QString &name : m_parser.optionNames())
+            for (const QString &value : m_parser.values(name))
+                if (value.startsWith(QStringLiteral("--")))
+                    return fail(
+                        QStringLiteral("--%1 takes a value, not the option '%2'").arg(name, value));
+        return true;
     }
 
     // The value of an option that may be given once; false when it is given more often.

@@ -1,0 +1,171 @@
+#include "CliTestSupport.h"
+
+#include "Frames.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+using namespace CliTest;
+using DeviceModel::Format;
+using DevsimTest::deviceAt;
+using Action = Devsim::FrameRecord::Action;
+
+namespace {
+
+// Frames reach the device's record this long after their last byte.
+constexpr int QuietMs = 4 * Devsim::DeviceSimulator::FrameGapMs;
+
+// The port's lines of a trace, without time and heap figure.
+QStringList traceOf(const QString &path, const QString &port)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    QStringList texts;
+    const QString prefix = port + QStringLiteral(": ");
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString text = line.section(QChar(0xFF1A), 1).trimmed();
+        if (text.startsWith(prefix))
+            texts << text.mid(prefix.size());
+    }
+    return texts;
+}
+
+TEST(CliStop, SignalEndsTheWorkAndReleasesThePort)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *name;
+        int signal;
+        Devsim::DeviceSettings device;
+        const char *mode;
+        QStringList arguments;
+        // Frames the device sees before the signal is sent.
+        int framesBefore;
+        QJsonValue written;
+        QString message;
+    } rows[] = {
+        {"Ctrl+C in the middle of the scan",
+         SIGINT,
+         deviceAt(38400, Format::None8N1),
+         "ok",
+         {"read"},
+         1,
+         QJsonValue::Undefined,
+         "stopped before the device answered."},
+        {"SIGTERM in the middle of the scan",
+         SIGTERM,
+         deviceAt(38400, Format::None8N1),
+         "ok",
+         {"read"},
+         2,
+         QJsonValue::Undefined,
+         "stopped before the device answered."},
+        {"Ctrl+C while reading back",
+         SIGINT,
+         deviceAt(19200, Format::None8N1, 258, 5),
+         "ignore-writes",
+         {"write", "--line", "19200-8N1", "--set-line", "38400-8E1", "--verify-timeout", "60"},
+         3,
+         true,
+         "wrote 38400 8E1, address 258, channel 5 (415 MHz), stopped before it was read back: "
+         "read the device to see what it holds"},
+    };
+
+    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
+    std::vector<std::unique_ptr<Process>> processes;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        devices.push_back(startDevice(rows[i].device, mode(rows[i].mode)));
+        processes.push_back(
+            std::make_unique<Process>(rows[i].arguments
+                                      + QStringList{"--port", devices.back()->portPath(), "--json",
+                                                    "--trace", dir.filePath(QString::number(i))}));
+    }
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto &row = rows[i];
+        SCOPED_TRACE(row.name);
+        Devsim::DeviceSimulator &device = *devices[i];
+        ASSERT_TRUE(device.waitForFrames(row.framesBefore, FinishMs));
+        ASSERT_EQ(::kill(pid_t(processes[i]->pid()), row.signal), 0);
+        const CliRun run = processes[i]->finish();
+        ASSERT_EQ(run.exitStatus, QProcess::NormalExit) << run.describe();
+        EXPECT_EQ(run.exitCode, 130) << run.describe();
+        const QList<QJsonObject> reports = run.json();
+        ASSERT_EQ(reports.size(), 1) << run.describe();
+        EXPECT_EQ(reports[0].value("error").toString(), "interrupted");
+        EXPECT_EQ(reports[0].value("message").toString(), row.message);
+        EXPECT_EQ(reports[0].value("written"), row.written);
+        EXPECT_EQ(reports[0].value("verified"),
+                  row.written.isUndefined() ? QJsonValue::Undefined : QJsonValue::Null);
+        // The work ended at once: the next request never went out.
+        EXPECT_FALSE(device.waitForFrames(row.framesBefore + 1, QuietMs))
+            << device.frames().size() << " frames";
+        // The port was closed by the program, not only by its end.
+        EXPECT_EQ(traceOf(dir.filePath(QString::number(i)), device.portPath()).last(), "closed");
+        EXPECT_TRUE(portFree(device.portPath()));
+    }
+}
+
+TEST(CliStop, StopAtAnyMomentNeverCutsAWriteRequest)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    // The write request goes out some 2.1 to 2.4 s after the start (a known-line read, then the
+    // write's waits; later when many programs start at once) and the program ends some 50 ms
+    // later. The signals sweep that moment; the first comes long before (once the program has
+    // started), the last after the end.
+    // At 9600 baud the request is longest on the wire.
+    const int delaysMs[] = {500, 1800, 2000, 2050, 2100, 2150, 2200, 2250, 2300, 2350, 2400, 4000};
+    const Devsim::DeviceSettings settings = deviceAt(9600, Format::Even8E1, 258, 5);
+
+    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
+    std::vector<std::unique_ptr<Process>> processes;
+    for (std::size_t i = 0; i < std::size(delaysMs); ++i)
+        devices.push_back(startDevice(settings));
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto &device : devices)
+        processes.push_back(std::make_unique<Process>(
+            QStringList{"write", "--port", device->portPath(), "--line", "9600-8E1",
+                        "--set-address", "7", "--no-verify", "--json"}));
+    for (std::size_t i = 0; i < std::size(delaysMs); ++i) {
+        QThread::msleep(ulong(std::max<qint64>(0, delaysMs[i] - clock.elapsed())));
+        // A process already ended stays unreaped until finish(), so the signal cannot go astray.
+        ::kill(pid_t(processes[i]->pid()), SIGINT);
+    }
+
+    int stoppedBefore = 0;
+    int stoppedAfter = 0;
+    for (std::size_t i = 0; i < std::size(delaysMs); ++i) {
+        SCOPED_TRACE(delaysMs[i]);
+        const CliRun run = processes[i]->finish();
+        Devsim::DeviceSimulator &device = *devices[i];
+        ASSERT_EQ(run.exitStatus, QProcess::NormalExit) << run.describe();
+        const QList<QJsonObject> reports = run.json();
+        ASSERT_EQ(reports.size(), 1) << run.describe();
+        const bool written = reports[0].value("written").toBool();
+        // A signal that comes once the work is done changes nothing of its outcome.
+        const bool stopped = reports[0].value("error").toString() == "interrupted";
+        EXPECT_EQ(run.exitCode, stopped ? 130 : 0) << run.describe();
+        EXPECT_TRUE(stopped || reports[0].value("ok").toBool()) << run.describe();
+        QThread::msleep(QuietMs);
+
+        // The request is on the wire whole, or not at all, as the report says.
+        const QList<Devsim::FrameRecord> frames = device.frames();
+        for (const Devsim::FrameRecord &frame : frames)
+            EXPECT_TRUE(frame.bytes == Frames::readRequest() || Frames::isWriteRequest(frame.bytes))
+                << frame.logLine();
+        EXPECT_EQ(framesWith(device, Action::Applied).size(), written ? 1 : 0) << run.describe();
+        EXPECT_EQ(device.settings().address, written ? 7 : 258);
+        ++(written ? stoppedAfter : stoppedBefore);
+    }
+    // The moments chosen cover both sides of the request going out.
+    EXPECT_GT(stoppedBefore, 0);
+    EXPECT_GT(stoppedAfter, 0);
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "CliTestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace CliTest;
+using DeviceModel::Format;
+using DevsimTest::deviceAt;
+
+namespace {
+
+// Frames arrive at the device this long after the last byte; none may come after the runs.
+constexpr int QuietMs = 4 * Devsim::DeviceSimulator::FrameGapMs;
+
+TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    const Devsim::DeviceSettings settings = deviceAt(19200, Format::None8N1, 258, 5);
+    const auto device = startDevice(settings);
+    const auto other = startDevice(settings);
+    QTemporaryDir dir;
+    const QString link = dir.filePath("ttyLINK");
+    ASSERT_TRUE(QFile::link(device->portPath(), link));
+    const QString trace = dir.filePath("trace.log");
+
+    // %1: a device's port, %2: another device's port, %3: a link to the first; every row asks for
+    // a trace, which is started only once the command line is accepted.
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        QStringList mentions;
+    } rows[] = {
+        {"no command", {}, {"give a command", "ports, read or write"}},
+        {"an unknown command", {"erase", "--port", "%1"}, {"'erase'", "ports, read and write"}},
+        {"an option before the command",
+         {"--quiet", "read", "--port", "%1"},
+         {"command comes first"}},
+        {"an unknown option",
+         {"read", "--port", "%1", "--baud", "9600"},
+         {"--baud", "read --help"}},
+        {"a write option on read",
+         {"read", "--port", "%1", "--set-address", "7"},
+         {"--set-address"}},
+        {"an argument left over", {"read", "--port", "%1", "ttyUSB1"}, {"'ttyUSB1'"}},
+        {"no port", {"read", "--line", "9600-8E1"}, {"--port", "ttyUSB0"}},
+        {"a port without its name", {"read", "--port"}, {"--port", "'--trace'"}},
+        {"an empty port name", {"read", "--port", ""}, {"--port", "ttyUSB0"}},
+        {"a format the device lacks",
+         {"read", "--port", "%1", "--line", "19200-8O1"},
+         {"--line", "19200-8O1", "9600, 19200, 38400", "8E1 or 8N1"}},
+        {"a speed the device lacks",
+         {"read", "--port", "%1", "--line", "4800-8N1"},
+         {"--line", "4800-8N1", "19200-8N1"}},
+        {"a line setting given twice",
+         {"read", "--port", "%1", "--line", "9600-8E1", "--line", "9600-8E1"},
+         {"--line 9600-8E1", "twice"}},
+        {"an unknown model", {"read", "--port", "%1", "--model", "868"}, {"--model", "433 or 915"}},
+        {"a malformed new line",
+         {"write", "--port", "%1", "--set-line", "19200"},
+         {"--set-line", "SPEED-FORMAT"}},
+        {"an address past 65535",
+         {"write", "--port", "%1", "--set-address", "65536"},
+         {"--set-address", "0 to 65535", "65536"}},
+        {"a negative address",
+         {"write", "--port", "%1", "--set-address", "-1"},
+         {"--set-address", "0 to 65535"}},
+        {"an address that is no decimal number",
+         {"write", "--port", "%1", "--set-address", "0x10"},
+         {"--set-address", "0 to 65535"}},
+        {"a channel past 31",
+         {"write", "--port", "%1", "--set-channel", "32"},
+         {"--set-channel", "0 to 31"}},
+        {"a frequency outside the 433 band",
+         {"write", "--port", "%1", "--set-frequency", "905"},
+         {"--set-frequency", "410 to 441 MHz"}},
+        {"a frequency outside the 915 band",
+         {"write", "--port", "%1", "--model", "915", "--set-frequency", "415"},
+         {"--set-frequency", "900 to 931 MHz"}},
+        {"a channel and a frequency",
+         {"write", "--port", "%1", "--set-channel", "5", "--set-frequency", "415"},
+         {"--set-channel", "--set-frequency", "one of them"}},
+        {"a value given twice",
+         {"write", "--port", "%1", "--set-address", "1", "--set-address", "2"},
+         {"--set-address", "more than once"}},
+        {"a write with nothing to set",
+         {"write", "--port", "%1", "--line", "9600-8E1"},
+         {"--set-line", "--set-address", "--set-channel", "--set-frequency"}},
+        {"an address step past 65535",
+         {"write", "--port", "%1", "--port", "%2", "--set-address", "65530", "--address-step",
+          "10"},
+         {"--address-step", "65540", "65535"}},
+        {"an address step without an address",
+         {"write", "--port", "%1", "--set-channel", "3", "--address-step", "1"},
+         {"--address-step", "--set-address"}},
+        {"a negative address step",
+         {"write", "--port", "%1", "--set-address", "3", "--address-step", "-1"},
+         {"--address-step", "0 to 65535"}},
+        {"the same port twice", {"read", "--port", "%1", "--port", "%1"}, {"--port", "twice"}},
+        {"one port under two names",
+         {"read", "--port", "%1", "--port", "%3"},
+         {"--port", "same port"}},
+        {"a verify timeout that is no number",
+         {"write", "--port", "%1", "--set-address", "7", "--verify-timeout", "soon"},
+         {"--verify-timeout", "seconds"}},
+        {"a verify timeout of nothing",
+         {"write", "--port", "%1", "--set-address", "7", "--verify-timeout", "0"},
+         {"--verify-timeout", "more than 0"}},
+        {"a verify timeout with no read-back",
+         {"write", "--port", "%1", "--set-address", "7", "--no-verify", "--verify-timeout", "2"},
+         {"--verify-timeout", "--no-verify"}},
+        {"options of no command", {"ports", "--port", "%1"}, {"ports has no option --port"}},
+    };
+
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QStringList arguments;
+        for (QString argument : row.arguments)
+            arguments << argument.replace("%1", device->portPath())
+                             .replace("%2", other->portPath())
+                             .replace("%3", link);
+        if (!arguments.isEmpty() && arguments.first() != "ports")
+            arguments << "--trace" << trace;
+        const CliRun run = runCli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.describe();
+        EXPECT_TRUE(run.out.isEmpty()) << run.describe();
+        const QStringList lines = run.errLines();
+        ASSERT_EQ(lines.size(), 1) << run.describe();
+        EXPECT_TRUE(lines.first().startsWith("ostrel-cli: ")) << run.describe();
+        for (const QString &mention : row.mentions)
+            EXPECT_TRUE(lines.first().contains(mention)) << mention << " in " << lines.first();
+        EXPECT_FALSE(QFileInfo::exists(trace)) << "the trace was started";
+    }
+
+    // Nothing reached either device, and nothing came later.
+    for (const auto &target : {device.get(), other.get()}) {
+        EXPECT_FALSE(target->waitForFrames(1, QuietMs));
+        EXPECT_EQ(target->settings(), settings);
+    }
+}
+
+TEST(CliUsage, RefusalAsJsonWhenAskedFor)
+{
+    const CliRun run
+        = runCli({"write", "--port", "/nonexistent/ttyUSB0", "--set-channel", "99", "--json"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errLines().size(), 1);
+    const QList<QJsonObject> reports = run.json();
+    ASSERT_EQ(reports.size(), 1) << run.describe();
+    EXPECT_FALSE(reports[0].value("ok").toBool(true));
+    EXPECT_EQ(reports[0].value("error").toString(), "usage");
+    EXPECT_TRUE(reports[0].value("port").isNull());
+    EXPECT_EQ("ostrel-cli: " + reports[0].value("message").toString(), run.errLines().first());
+}
+
+TEST(CliUsage, TraceFileThatCannotBeWritten)
+{
+    const CliRun run
+        = runCli({"read", "--port", "/nonexistent/ttyUSB0", "--trace", "/proc/ostrel/trace.log"});
+    EXPECT_EQ(run.exitCode, 2) << run.describe();
+    ASSERT_EQ(run.errLines().size(), 1) << run.describe();
+    EXPECT_TRUE(run.errLines().first().contains("--trace")) << run.describe();
+    // The port would have been reported as missing had it been tried.
+    EXPECT_TRUE(run.out.isEmpty()) << run.describe();
+}
+
+TEST(CliUsage, HelpAndVersion)
+{
+    const struct
+    {
+        QStringList arguments;
+        QStringList mentions;
+    } rows[] = {
+        {{"--help"}, {"ports", "read", "write", "COMMAND --help"}},
+        {{"-h"}, {"Usage: ostrel-cli COMMAND"}},
+        {{"read", "--help"}, {"--port", "--line", "--model", "--trace", "--quiet", "--json"}},
+        {{"write", "--help"},
+         {"--set-line", "--set-address", "--set-channel", "--set-frequency", "--address-step",
+          "--no-verify", "--verify-timeout", "--force", "--dry-run"}},
+        {{"ports", "--help"}, {"--json", "Opens no port"}},
+        {{"--version"}, {"ostrel-cli 4.5.2.0"}},
+    };
+    const QStringList exitCodes{"  0 ", "  1 ", "  2 ", "  3 ", "  4 ", "  5 ", "  130 "};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.arguments.join(' ').toStdString());
+        const CliRun run = runCli(row.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.describe();
+        EXPECT_TRUE(run.err.isEmpty()) << run.describe();
+        const QString text = QString::fromLocal8Bit(run.out);
+        for (const QString &mention : row.mentions)
+            EXPECT_TRUE(text.contains(mention)) << mention;
+        if (row.arguments.last() != "--version")
+            for (const QString &code : exitCodes)
+                EXPECT_TRUE(text.contains(code)) << "exit code" << code;
+    }
+}
+
+TEST(CliUsage, PortsListedAsTextAndAsJson)
+{
+    const CliRun text = runCli({"ports"});
+    const CliRun json = runCli({"ports", "--json"});
+    EXPECT_EQ(text.exitCode, 0) << text.describe();
+    EXPECT_EQ(json.exitCode, 0) << json.describe();
+    const QList<QJsonObject> ports = json.json();
+    ASSERT_EQ(ports.size(), text.outLines().size());
+    for (qsizetype i = 0; i < ports.size(); ++i) {
+        const QJsonObject &port = ports[i];
+        for (const char *field : {"port", "name", "description", "manufacturer", "serial_number",
+                                  "vendor_id", "product_id"})
+            EXPECT_TRUE(port.contains(field)) << field;
+        EXPECT_TRUE(text.outLines()[i].startsWith(port.value("port").toString()));
+    }
+}
+
+} // namespace
