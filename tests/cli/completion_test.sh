@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Completes command lines with ostrel-cli's bash completion and compares what it offers.
+# Usage: completion_test.sh path/to/ostrel-cli.bash-completion
+set -uo pipefail
+# shellcheck source=/dev/null
+source "$1"
+
+failures=0
+# expect "WORDS..." "OFFERS...": the last word is the one being completed ("" for a new word).
+expect() {
+    local line=$1 wanted=$2
+    read -r -a COMP_WORDS <<<"$line"
+    [[ $line == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _ostrel_cli
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | xargs)
+    wanted=$(printf '%s\n' $wanted | sort | xargs)
+    if [[ $got != "$wanted" ]]; then
+        echo "FAIL: '$line' offers '$got', expected '$wanted'" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+ports=$(for p in /dev/ttyUSB* /dev/ttyACM* /dev/ttyS*; do [[ -e $p ]] && echo "${p#/dev/}"; done)
+
+expect "ostrel-cli " "ports read write --help --version"
+expect "ostrel-cli r" "read"
+expect "ostrel-cli ports --" "--json --help"
+expect "ostrel-cli read --" "--port --line --model --json --trace --quiet --help"
+expect "ostrel-cli read --se" ""
+expect "ostrel-cli write --set-l" "--set-line"
+expect "ostrel-cli write --no" "--no-verify"
+expect "ostrel-cli read --line " "9600-8E1 9600-8N1 19200-8E1 19200-8N1 38400-8E1 38400-8N1"
+expect "ostrel-cli read --line 19" "19200-8E1 19200-8N1"
+expect "ostrel-cli write --set-line 38400-8" "38400-8E1 38400-8N1"
+expect "ostrel-cli write --line = 96" "9600-8E1 9600-8N1"
+expect "ostrel-cli read --model " "433 915"
+expect "ostrel-cli write --set-channel 3" "3 30 31"
+expect "ostrel-cli write --set-frequency 44" "440 441"
+expect "ostrel-cli write --model 915 --set-frequency 93" "930 931"
+expect "ostrel-cli write --set-address " ""
+expect "ostrel-cli read --port " "$ports"
+expect "ostrel-cli read --port /dev/nul" "/dev/null"
+
+if ((failures > 0)); then
+    exit 1
+fi
+echo "ok: the completion offers what each word takes"
