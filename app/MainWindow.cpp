@@ -13,12 +13,14 @@
 #include "Trace.h"
 #include "WindowPlacement.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -53,6 +55,73 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), ComboRowHeight};
     }
 };
+
+// The port list shows each port's details in a column beside its name; the name alone is the
+// item, and so what a choice puts into the field.
+class PortItemDelegate : public FixedRowDelegate
+{
+public:
+    static constexpr int DetailsRole = Qt::UserRole + 1;
+    static constexpr int ColumnGap = 12;
+
+    using FixedRowDelegate::FixedRowDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = FixedRowDelegate::sizeHint(option, index);
+        const QString details = index.data(DetailsRole).toString();
+        if (!details.isEmpty())
+            size.setWidth(detailsLeft(option, index) + option.fontMetrics.horizontalAdvance(details)
+                          + textMargin(option));
+        return size;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        FixedRowDelegate::paint(painter, option, index);
+        const QString details = index.data(DetailsRole).toString();
+        if (details.isEmpty())
+            return;
+        QRect column = option.rect;
+        column.setLeft(option.rect.left() + detailsLeft(option, index));
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter->drawText(column, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                          option.fontMetrics.elidedText(details, Qt::ElideRight, column.width()));
+        painter->restore();
+    }
+
+private:
+    static int textMargin(const QStyleOptionViewItem &option)
+    {
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    }
+    // The details line up after the widest name of the list.
+    static int detailsLeft(const QStyleOptionViewItem &option, const QModelIndex &index)
+    {
+        int widest = 0;
+        const QAbstractItemModel *model = index.model();
+        for (int row = 0; row < model->rowCount(index.parent()); ++row)
+            widest = std::max(widest,
+                              option.fontMetrics.horizontalAdvance(
+                                  model->index(row, 0, index.parent()).data().toString()));
+        return textMargin(option) + widest + ColumnGap;
+    }
+};
+
+// "9600, 19200 or 38400".
+QString oneOf(const QStringList &values)
+{
+    if (values.size() < 2)
+        return values.join(QString());
+    return values.first(values.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ")
+        + values.last();
+}
 
 void setPixelFont(QWidget *widget, int pixels)
 {
@@ -175,6 +244,7 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
     setWindowTitle(title);
     m_ui->pnVersion->setText(QStringLiteral("Ver:") + AppVersion::text(BannerVersionParts));
     m_sessionStore = new SessionStore(this, settingsFile, SettingsSection, SessionProperties);
+    describeFields();
     updateFrequencyList();
     installStatusEcho();
 
@@ -233,6 +303,7 @@ void MainWindow::applyDesignLooks()
 
     for (QComboBox *box : findChildren<QComboBox *>())
         box->setItemDelegate(new FixedRowDelegate(box));
+    m_ui->cbPort->setItemDelegate(new PortItemDelegate(m_ui->cbPort));
 
     setTabOrder(m_ui->cbFreq, m_ui->rgModel->button(0));
     setTabOrder(m_ui->rgModel->button(0), m_ui->rgModel->button(1));
@@ -243,6 +314,7 @@ void MainWindow::connectHandlers()
 {
     connect(m_ui->rgModel, &RadioGroup::itemIndexChanged, this, &MainWindow::updateFrequencyList);
     connect(m_ui->edAddr, &QLineEdit::textChanged, this, &MainWindow::normalizeAddress);
+    connect(m_ui->cbPort, &QComboBox::currentTextChanged, this, &MainWindow::updatePortToolTip);
     connect(m_ui->btRead, &QPushButton::clicked, this, &MainWindow::read);
     connect(m_ui->btWrite, &QPushButton::clicked, this, &MainWindow::write);
     connect(m_ui->btExit, &QPushButton::clicked, this, &MainWindow::close);
@@ -297,6 +369,12 @@ void MainWindow::updateFrequencyList()
     m_ui->cbFreq->clear();
     m_ui->cbFreq->addItems(frequencies);
     m_ui->cbFreq->setEditText(channel >= 0 ? frequencies[channel] : frequencies.first());
+    const int model = m_ui->rgModel->itemIndex();
+    const QString modelName = model >= 0 && model < m_ui->rgModel->items().size()
+        ? QStringLiteral(" for the %1").arg(m_ui->rgModel->items().at(model))
+        : QString();
+    m_ui->cbFreq->setToolTip(QStringLiteral("Radio frequency for the device, in MHz: %1 to %2%3")
+                                 .arg(frequencies.first(), frequencies.last(), modelName));
 }
 
 void MainWindow::normalizeAddress()
@@ -311,14 +389,82 @@ void MainWindow::normalizeAddress()
 void MainWindow::refreshPortList()
 {
     QString error;
-    QList<SerialPortEntry> ports = availableSerialPorts(&error);
-    QStringList names;
-    for (const SerialPortEntry &port : ports)
-        names << port.name;
-    names.sort(Qt::CaseInsensitive);
-    fill(m_ui->cbPort, names);
+    m_ports = m_portLister(&error);
+    std::stable_sort(m_ports.begin(), m_ports.end(), [](const auto &a, const auto &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    // The details go in with each name: a change to the data of the current row would put its
+    // name into the field in place of the text there.
+    QComboBox *box = m_ui->cbPort;
+    const QString text = box->currentText();
+    box->clear();
+    for (const SerialPortEntry &port : std::as_const(m_ports)) {
+        const QString details = port.details();
+        box->addItem(port.name);
+        const int row = box->count() - 1;
+        box->setItemData(row, details, PortItemDelegate::DetailsRole);
+        if (!details.isEmpty())
+            box->setItemData(row, details, Qt::ToolTipRole);
+    }
+    box->setEditText(text);
+    // The list may be wider than the field, so that the details are seen whole.
+    QAbstractItemView *list = m_ui->cbPort->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                          + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    updatePortToolTip();
     if (!error.isEmpty())
         OstrelApplication::showError(error);
+}
+
+void MainWindow::updatePortToolTip()
+{
+    QComboBox *port = m_ui->cbPort;
+    const QString text = port->currentText();
+    QString details;
+    for (const SerialPortEntry &entry : std::as_const(m_ports))
+        if (!text.isEmpty() && (text == entry.name || text == entry.systemLocation))
+            details = entry.details();
+    const QLineEdit *field = port->lineEdit();
+    const bool cut
+        = field && field->fontMetrics().horizontalAdvance(text) > field->contentsRect().width() - 4;
+    QStringList lines;
+    if (!details.isEmpty())
+        lines << QStringLiteral("%1: %2").arg(text, details);
+    else if (cut)
+        lines << text;
+    lines << QStringLiteral("Port the device is on now, e.g. ttyUSB0, /dev/ttyUSB0 or COM3; the "
+                            "list shows this computer's ports");
+    port->setToolTip(lines.join(u'\n'));
+}
+
+void MainWindow::describeFields()
+{
+    const QString speeds = oneOf(DeviceModel::speedTexts());
+    const QString formats = QStringLiteral("8E1 (even parity) or 8N1 (no parity)");
+    m_ui->cbBaud->setToolTip(
+        QStringLiteral("Speed the device uses now: %1 baud (Read fills it in, Write sends at it)")
+            .arg(speeds));
+    m_ui->cbData->setToolTip(QStringLiteral("Data format the device uses now: %1").arg(formats));
+    m_ui->cbBaudN->setToolTip(QStringLiteral("New speed for the device: %1 baud").arg(speeds));
+    m_ui->cbDataN->setToolTip(QStringLiteral("New data format for the device: %1").arg(formats));
+    m_ui->edAddr->setToolTip(
+        QStringLiteral("Radio address for the device: 0 to %1 (hexadecimal with $, e.g. $1F)")
+            .arg(DeviceModel::MaxAddress));
+    m_ui->rgModel->setToolTip(QStringLiteral("The device's model; it sets the frequency list"));
+    const QStringList models = m_ui->rgModel->items();
+    for (int i = 0; i < models.size(); ++i) {
+        const QStringList frequencies = DeviceModel::bandOfModel(i).frequencyTexts();
+        m_ui->rgModel->button(i)->setToolTip(
+            QStringLiteral("%1: %2 to %3 MHz")
+                .arg(models[i], frequencies.first(), frequencies.last()));
+    }
+    m_ui->btRead->setToolTip(QStringLiteral(
+        "Find the device on the port, trying each speed and data format, and show its settings"));
+    m_ui->btWrite->setToolTip(QStringLiteral(
+        "Send the new settings under Current Parm., then read them back to check them"));
+    m_ui->btExit->setToolTip(
+        QStringLiteral("Close the program; the fields are kept for the next start"));
+    updatePortToolTip();
 }
 
 LineSettings MainWindow::currentLine() const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DeviceModel.h"
+#include "SerialPorts.h"
 #include "SteadyClock.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -26,6 +28,9 @@ public:
     static constexpr int DesignLeft = 534;
     static constexpr int DesignTop = 267;
 
+    // The ports the list offers; when the list cannot be read whole, error says why.
+    using PortLister = std::function<QList<SerialPortEntry>(QString *error)>;
+
     // The window's values are kept in settingsFile between runs.
     explicit MainWindow(const QString &settingsFile, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -38,6 +43,9 @@ public:
     void read();
     // Sends the new settings under the current line settings, then reads them back.
     void write();
+
+    // The machine's serial ports fill the port list unless another lister is set.
+    void setPortLister(PortLister lister) { m_portLister = std::move(lister); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,6 +60,10 @@ private:
     void updateFrequencyList();
     void normalizeAddress();
     void refreshPortList();
+    // One line on each field and button: what it is and the values it takes.
+    void describeFields();
+    // The port field's tip also names the port in full, with its details when it is listed.
+    void updatePortToolTip();
     void installStatusEcho();
     // A saved position whose title bar is on no screen gives way to the design position.
     void keepTitleBarOnScreen();
@@ -72,6 +84,9 @@ private:
     void saveSession();
 
     std::unique_ptr<Ui::MainWindow> m_ui;
+    PortLister m_portLister = availableSerialPorts;
+    // The ports the list shows, in its order.
+    QList<SerialPortEntry> m_ports;
     SessionStore *m_sessionStore = nullptr;
     MessageDialog *m_messageDialog = nullptr;
     SystemClock m_clock;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFontInfo>
@@ -22,8 +23,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
+
+// Ports that exist on no machine: a test never puts a real port into the field.
+SerialPortEntry fakePort(const QString &name, const QString &description = {},
+                         const QString &manufacturer = {}, const QString &serialNumber = {},
+                         std::optional<quint16> vendor = {}, std::optional<quint16> product = {})
+{
+    SerialPortEntry entry;
+    entry.name = name;
+    entry.systemLocation = QStringLiteral("/nonexistent/") + name;
+    entry.description = description;
+    entry.manufacturer = manufacturer;
+    entry.serialNumber = serialNumber;
+    entry.vendorId = vendor;
+    entry.productId = product;
+    return entry;
+}
 
 // Offset of a group box's client area: the layout places its children below the caption.
 constexpr QPoint groupClient(2, 18);
@@ -34,6 +52,8 @@ protected:
     void SetUp() override
     {
         form = std::make_unique<MainWindow>(dir.filePath("absent.ini"));
+        // Entering the port field lists these, never the machine's ports.
+        form->setPortLister([this](QString *) { return ports; });
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -68,6 +88,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QList<SerialPortEntry> ports{fakePort("ttyFAKE7"), fakePort("ttyfake2")};
     std::unique_ptr<MainWindow> form;
     QTimer answer;
     QStringList messages;
@@ -355,12 +376,190 @@ TEST_F(WindowTest, PortListRefillsOnlyWhenTheFieldIsEntered)
 
     get("cbBaud")->setFocus(Qt::TabFocusReason);
     port->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(items(port), (QStringList{"ttyfake2", "ttyFAKE7"}));
+    EXPECT_EQ(port->currentText(), "/tmp/typed-by-hand");
+}
+
+// Only listed here, never pressed: the machine's own ports.
+TEST(PortList, MachinePortsFillTheListByDefault)
+{
+    QTemporaryDir dir;
+    MainWindow form(dir.filePath("absent.ini"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QComboBox *port = form.findChild<QComboBox *>("cbPort");
+    form.findChild<QWidget *>("cbBaud")->setFocus(Qt::TabFocusReason);
+    port->setEditText("/tmp/typed-by-hand");
+    port->setFocus(Qt::TabFocusReason);
     QStringList machinePorts;
     for (const SerialPortEntry &entry : availableSerialPorts())
         machinePorts << entry.name;
     machinePorts.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(items(port), machinePorts);
+    QStringList listed;
+    for (int i = 0; i < port->count(); ++i)
+        listed << port->itemText(i);
+    EXPECT_EQ(listed, machinePorts);
     EXPECT_EQ(port->currentText(), "/tmp/typed-by-hand");
+}
+
+class PortDetailsTest : public WindowTest
+{
+protected:
+    const QString ftdi = QStringLiteral("FT232R USB UART, FTDI, serial A10K3QZ, USB 0403:6001");
+    const QString silabs = QStringLiteral(
+        "CP2102 USB to UART Bridge Controller, Silicon Labs, serial 0001, USB 10c4:ea60");
+
+    void SetUp() override
+    {
+        ports = {fakePort("ttyFAKEUSB1", "FT232R USB UART", "FTDI", "A10K3QZ", 0x0403, 0x6001),
+                 fakePort("ttyFAKES0"),
+                 fakePort("ttyFAKEUSB0", "CP2102 USB to UART Bridge Controller", "Silicon Labs",
+                          "0001", 0x10c4, 0xea60)};
+        WindowTest::SetUp();
+    }
+
+    QComboBox *enterPortField(const QString &text)
+    {
+        QComboBox *port = combo("cbPort");
+        port->setEditText(text);
+        get("cbBaud")->setFocus(Qt::TabFocusReason);
+        port->setFocus(Qt::TabFocusReason);
+        return port;
+    }
+};
+
+TEST_F(PortDetailsTest, EachPortIsListedByNameWithItsDetailsBeside)
+{
+    QComboBox *port = enterPortField("COM1");
+    EXPECT_EQ(items(port), (QStringList{"ttyFAKES0", "ttyFAKEUSB0", "ttyFAKEUSB1"}));
+    EXPECT_EQ(port->currentText(), "COM1");
+    const QString tips[] = {{}, silabs, ftdi};
+    for (int row = 0; row < port->count(); ++row)
+        EXPECT_EQ(port->itemData(row, Qt::ToolTipRole).toString(), tips[row]) << row;
+
+    // The list is wide enough for name and details, which are drawn beside the names.
+    port->showPopup();
+    QAbstractItemView *list = port->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QFontMetrics metrics(list->font());
+    int widestName = 0;
+    for (const QString &name : items(port))
+        widestName = std::max(widestName, metrics.horizontalAdvance(name));
+    const QImage shown = list->viewport()->grab().toImage();
+    for (int row = 0; row < port->count(); ++row) {
+        SCOPED_TRACE(items(port)[row].toStdString());
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const int detailsWidth = tips[row].isEmpty() ? 0 : metrics.horizontalAdvance(tips[row]);
+        EXPECT_GE(list->viewport()->width(), widestName + detailsWidth);
+        // Text beside the name shows as pixels that differ along a line; the background of a
+        // row (a gradient, when it is the current one) does not.
+        bool drawn = false;
+        const int from = rect.left() + widestName + 8;
+        for (int y = rect.top() + 1; y < rect.bottom(); ++y)
+            for (int x = from; x < rect.right() - 2; ++x)
+                drawn = drawn || shown.pixel(x, y) != shown.pixel(from, y);
+        EXPECT_EQ(drawn, !tips[row].isEmpty());
+    }
+
+    // Choosing a port puts its bare name into the field.
+    const QRect chosen = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chosen.center());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(port->currentText(), "ttyFAKEUSB1");
+}
+
+TEST_F(PortDetailsTest, FieldTipNamesThePortInFullWithItsDetails)
+{
+    const QString general = combo("cbPort")->toolTip();
+    ASSERT_FALSE(general.isEmpty());
+    const QString byId
+        = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3QZ-if00-port0");
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString firstLine;
+    } rows[] = {
+        {"short name not listed", "COM1", {}},
+        {"listed port", "ttyFAKEUSB1", "ttyFAKEUSB1: " + ftdi},
+        {"listed port by its path", "/nonexistent/ttyFAKEUSB0",
+         "/nonexistent/ttyFAKEUSB0: " + silabs},
+        {"listed port without details, longer than the field", "ttyFAKES0", "ttyFAKES0"},
+        {"path longer than the field", byId, byId},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QComboBox *port = enterPortField(row.text);
+        const QString expected = row.firstLine.isEmpty() ? general : row.firstLine + '\n' + general;
+        EXPECT_EQ(port->toolTip(), expected);
+        // Typed text changes the tip as well.
+        port->setEditText("COM1");
+        EXPECT_EQ(port->toolTip(), general);
+        port->setEditText(row.text);
+        EXPECT_EQ(port->toolTip(), expected);
+    }
+}
+
+TEST_F(WindowTest, EveryFieldAndButtonExplainsItselfOnOneLine)
+{
+    const struct
+    {
+        const char *name;
+        QStringList says;
+    } rows[] = {
+        {"cbPort", {"Port", "now", "ttyUSB0"}},
+        {"cbBaud", {"Speed", "now", "9600, 19200 or 38400 baud"}},
+        {"cbData", {"format", "now", "8E1", "8N1"}},
+        {"cbBaudN", {"New speed", "9600, 19200 or 38400 baud"}},
+        {"cbDataN", {"New data format", "8E1", "8N1"}},
+        {"cbFreq", {"frequency", "MHz", "410 to 441", "Kelvo-433"}},
+        {"edAddr", {"address", "0 to 65535"}},
+        {"rgModel", {"model", "frequency"}},
+        {"rgModel_item0", {"Kelvo-433", "410 to 441 MHz"}},
+        {"rgModel_item1", {"Kelvo-915", "900 to 931 MHz"}},
+        {"btRead", {"Find the device", "show its settings"}},
+        {"btWrite", {"Send the new settings", "Current Parm.", "read them back"}},
+        {"btExit", {"Close"}},
+    };
+    QStringList described;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget *widget = get(row.name);
+        ASSERT_NE(widget, nullptr);
+        described << row.name;
+        const QString tip = widget->toolTip();
+        EXPECT_FALSE(tip.contains('\n')) << tip;
+        EXPECT_LE(tip.size(), 110) << tip;
+        for (const QString &word : row.says)
+            EXPECT_TRUE(tip.contains(word)) << tip << " lacks " << word;
+
+        // The mouse over the field shows it, also over the edit part of a list field.
+        if (widget->objectName() == "rgModel")
+            continue;
+        const QPoint centre = widget->mapTo(form.get(), widget->rect().center());
+        QWidget *under = form->childAt(centre);
+        ASSERT_NE(under, nullptr);
+        QHelpEvent hover(QEvent::ToolTip, under->mapFrom(form.get(), centre),
+                         form->mapToGlobal(centre));
+        QApplication::sendEvent(under, &hover);
+        EXPECT_EQ(QToolTip::text(), tip);
+        QToolTip::hideText();
+    }
+
+    // Every field and button of the window is among them.
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        const bool field = qobject_cast<QComboBox *>(widget)
+            || (qobject_cast<QLineEdit *>(widget) && !qobject_cast<QComboBox *>(widget->parent()))
+            || qobject_cast<QAbstractButton *>(widget) || qobject_cast<RadioGroup *>(widget);
+        if (field && widget->window() == form.get())
+            EXPECT_TRUE(described.contains(widget->objectName())) << widget->objectName();
+    }
+
+    // The frequency tip follows the model.
+    get<RadioGroup>("rgModel")->setItemIndex(1);
+    EXPECT_TRUE(combo("cbFreq")->toolTip().contains("900 to 931")) << combo("cbFreq")->toolTip();
+    EXPECT_TRUE(combo("cbFreq")->toolTip().contains("Kelvo-915")) << combo("cbFreq")->toolTip();
 }
 
 TEST_F(WindowTest, TraceEchoGoesToPanelFourOrTheSingleLine)
