@@ -16,7 +16,7 @@ public:
     // "PORT: message".
     QByteArray format(const PortReport &report) const;
     QByteArray formatPort(const SerialPortEntry &port) const;
-    // A command line that was refused: there is no port to name.
+    // A command line that was refused, as JSON whatever the mode: there is no port to name.
     QByteArray formatUsage(const QString &message) const;
 
     QJsonObject toJson(const PortReport &report) const;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -78,5 +79,8 @@ int main(int argc, char *argv[])
             QStringLiteral("%1 %2: %3")
                 .arg(ProgramName, AppVersion::fileVersion(), arguments.mid(1).join(u' ')));
     }
+    // A reader that goes away ("| head -1") must not end the program while another port's
+    // write request is going out: the lost output is only lost.
+    std::signal(SIGPIPE, SIG_IGN);
     return PortRunner(request).run();
 }

@@ -9,6 +9,10 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace CliTest;
 using DeviceModel::Format;
 using DevsimTest::deviceAt;
@@ -166,6 +170,40 @@ TEST(CliStop, StopAtAnyMomentNeverCutsAWriteRequest)
     // The moments chosen cover both sides of the request going out.
     EXPECT_GT(stoppedBefore, 0);
     EXPECT_GT(stoppedAfter, 0);
+}
+
+TEST(CliStop, AReaderThatGoesAwayStopsNoWrite)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    // The first device is done while the second, found at the second line, is still at work.
+    const auto first = startDevice(deviceAt(9600, Format::Even8E1, 258, 5));
+    const auto second = startDevice(deviceAt(38400, Format::None8N1, 258, 5));
+    QTemporaryDir dir;
+    const QString trace = dir.filePath("trace.log");
+
+    // Standard output is a pipe whose reader leaves as soon as the program has started.
+    const QString fifo = dir.filePath("output");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), S_IRUSR | S_IWUSR), 0);
+    const int reader
+        = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    QProcess process;
+    process.setStandardOutputFile(fifo);
+    process.start(OSTREL_CLI_PROGRAM,
+                  {"write", "--port", first->portPath(), "--port", second->portPath(), "--line",
+                   "9600-8E1", "--line", "38400-8N1", "--set-address", "7", "--trace", trace});
+    ASSERT_TRUE(process.waitForStarted());
+    ::close(reader);
+    ASSERT_TRUE(process.waitForFinished(FinishMs));
+
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit)
+        << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0);
+    for (const auto &device : {first.get(), second.get()}) {
+        EXPECT_EQ(device->settings().address, 7);
+        EXPECT_EQ(framesWith(*device, Action::Applied).size(), 1);
+        EXPECT_EQ(traceOf(trace, device->portPath()).last(), "closed");
+    }
 }
 
 } // namespace
