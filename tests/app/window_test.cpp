@@ -18,10 +18,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
 
@@ -288,6 +291,36 @@ TEST_F(WindowTest, EscapeDoesNothing)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(read.count(), 0);
     EXPECT_EQ(address()->text(), "0");
+}
+
+TEST_F(WindowTest, RefusedWriteIsShownWholeOverTheWindow)
+{
+    combo("cbBaudN")->setEditText("115200");
+    combo("cbDataN")->setEditText("7O2");
+    combo("cbFreq")->setEditText("950");
+    // This test looks at the box before answering it.
+    answer.stop();
+    QString text;
+    bool whole = false;
+    bool onScreen = false;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        MessageDialog &box = form->messageDialog();
+        if (!box.isVisible())
+            return;
+        const auto *memo = box.findChild<QTextEdit *>("mmMsg");
+        text = box.text();
+        whole = memo->document()->size().height() <= memo->viewport()->height()
+            && !memo->verticalScrollBar()->isVisible();
+        onScreen = form->screen()->availableGeometry().contains(box.frameGeometry());
+        box.done(MessageDialog::OkResult);
+    });
+    look.start();
+    get<QPushButton>("btWrite")->click();
+    EXPECT_EQ(text.count('\n'), 3) << text;
+    EXPECT_TRUE(whole);
+    EXPECT_TRUE(onScreen);
 }
 
 TEST_F(WindowTest, ExitClosesTheWindow)
