@@ -218,32 +218,38 @@ TEST(CliRead, PortsThatCannotBeOpened)
 TEST(CliRead, ProgressOnATerminalNeverInTheOutput)
 {
     ASSERT_TRUE(DevsimTest::parityPreloadActive());
-    const auto device = startDevice(deviceAt(19200, Format::None8N1, 258, 5));
-    const QString port = device->portPath();
-    const QString result = port + ": 19200 8N1, address 258, channel 5 (415 MHz)";
+    // %1: the port.
     const struct
     {
         const char *name;
         QStringList options;
         QString progress;
     } rows[] = {
-        {"progress", {}, port + ": trying 9600 8N1 (1/2)\n" + port + ": trying 19200 8N1 (2/2)\n"},
+        {"progress", {}, "%1: trying 9600 8N1 (1/2)\n%1: trying 19200 8N1 (2/2)\n"},
         {"--quiet", {"--quiet"}, {}},
     };
+    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
+    std::vector<std::unique_ptr<Screen>> screens;
+    std::vector<std::unique_ptr<QProcess>> processes;
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        Screen screen;
-        ASSERT_FALSE(screen.path().isEmpty());
-        QProcess process;
-        process.setStandardErrorFile(screen.path());
-        process.start(
-            OSTREL_CLI_PROGRAM,
-            QStringList{"read", "--port", port, "--line", "9600-8N1", "--line", "19200-8N1"}
-                + row.options);
-        ASSERT_TRUE(process.waitForFinished(FinishMs));
-        EXPECT_EQ(process.exitCode(), 0);
-        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()), result + u'\n');
-        EXPECT_EQ(screen.text(), row.progress);
+        devices.push_back(startDevice(deviceAt(19200, Format::None8N1, 258, 5)));
+        screens.push_back(std::make_unique<Screen>());
+        ASSERT_FALSE(screens.back()->path().isEmpty());
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->setStandardErrorFile(screens.back()->path());
+        processes.back()->start(OSTREL_CLI_PROGRAM,
+                                QStringList{"read", "--port", devices.back()->portPath(), "--line",
+                                            "9600-8N1", "--line", "19200-8N1"}
+                                    + row.options);
+    }
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const QString port = devices[i]->portPath();
+        ASSERT_TRUE(processes[i]->waitForFinished(FinishMs));
+        EXPECT_EQ(processes[i]->exitCode(), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(processes[i]->readAllStandardOutput()),
+                  port + ": 19200 8N1, address 258, channel 5 (415 MHz)\n");
+        EXPECT_EQ(screens[i]->text(), QString(rows[i].progress).replace("%1", port));
     }
 }
 
