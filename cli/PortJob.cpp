@@ -77,9 +77,9 @@ QString PortJob::describe(const DeviceSettings &settings) const
     return SettingsText::describe(settings, m_request.band);
 }
 
-bool PortJob::takeRead(const ReadResult &result, Phase phase)
+bool PortJob::takeRead(const ReadResult &result)
 {
-    m_report.addAttempts(phase, result.attempts);
+    m_report.addAttempts(Phase::Read, result.attempts);
     const QString after = m_report.isWrite ? NothingWritten : QString();
     switch (result.ending) {
     case ReadResult::Ending::Answered:
@@ -103,7 +103,7 @@ bool PortJob::takeRead(const ReadResult &result, Phase phase)
 
 void PortJob::read(DeviceSession &session)
 {
-    if (takeRead(session.read(m_request.candidates()), Phase::Read))
+    if (takeRead(session.read(m_request.candidates())))
         m_report.message = describe(*m_report.device);
 }
 
@@ -113,7 +113,7 @@ void PortJob::write(DeviceSession &session, PortProgress &progress)
     LineSettings current;
     const bool readFirst = !m_request.writesWithoutReading();
     if (readFirst) {
-        if (!takeRead(session.read(m_request.candidates()), Phase::Read))
+        if (!takeRead(session.read(m_request.candidates())))
             return;
         current = m_report.device->line;
         target = m_change.appliedTo(*m_report.device);

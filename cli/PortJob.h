@@ -30,7 +30,7 @@ private:
     void read(DeviceSession &session);
     void write(DeviceSession &session, PortProgress &progress);
     // Records a read that found no device; false then.
-    bool takeRead(const ReadResult &result, PortReport::Phase phase);
+    bool takeRead(const ReadResult &result);
     void takeWrite(const WriteResult &result);
     void takeCheck(const WriteResult &result);
     void fail(PortReport::Error error, const QString &message);
