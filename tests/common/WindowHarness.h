@@ -22,6 +22,8 @@ public:
     explicit WindowHarness(std::unique_ptr<MainWindow> window)
         : m_form(std::move(window))
     {
+        // The machine's own ports never reach the port field: entering it lists none.
+        m_form->setPortLister([](QString *) { return QList<SerialPortEntry>{}; });
         m_form->show();
     }
 

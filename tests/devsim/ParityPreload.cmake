@@ -7,9 +7,10 @@ add_library(ostrel_devsim_test_support INTERFACE)
 target_include_directories(ostrel_devsim_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(ostrel_devsim_test_support INTERFACE ostrel_devsim ${CMAKE_DL_LIBS})
 
-# ostrel_with_parity_preload(test): runs the test with the preload in front of it.
+# ostrel_with_parity_preload(test): runs the test with the parity helper in front of it, behind
+# the guard against real ports.
 function(ostrel_with_parity_preload name)
     add_dependencies(${name} ostrel_parity_preload)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-        "LD_PRELOAD=$<TARGET_FILE:ostrel_parity_preload>")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;LD_PRELOAD=${OSTREL_TEST_PRELOAD}:$<TARGET_FILE:ostrel_parity_preload>")
 endfunction()
