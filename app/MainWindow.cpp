@@ -274,16 +274,15 @@ void MainWindow::applyDesignLooks()
     banner.setColor(QPalette::Window, BannerBlue);
     banner.setColor(QPalette::WindowText, Qt::white);
     m_ui->pnProgram->setPalette(banner);
-    QFont bannerFont(BannerFontFamily);
+    QFont bannerFont(installedFamily(BannerFontFamily));
     bannerFont.setPixelSize(BannerFontPixels);
     m_ui->pnProgram->setFont(bannerFont);
-    QFont versionFont(BannerFontFamily);
+    QFont versionFont(installedFamily(BannerFontFamily));
     versionFont.setPixelSize(VersionFontPixels);
     m_ui->Panel4->setFont(versionFont);
 
-    const QPixmap logo(QStringLiteral(":/logo.png"));
-    m_ui->Image1->setPixmap(
-        logo.scaled(m_ui->Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The logo already stretched in proportion to the banner (scripts/make-logo.sh).
+    m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/logo-banner.png")));
 
     setPixelFont(m_ui->pbScan, ScanBarFontPixels);
     m_ui->pbScan->hide();

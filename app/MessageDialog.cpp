@@ -59,7 +59,6 @@ MessageDialog::MessageDialog(QWidget *parent)
     // A port path has no blanks to break at; it breaks anywhere rather than run out of the box.
     m_ui->mmMsg->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_ui->mmMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_ui->btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
     connect(m_ui->btOk, &QPushButton::clicked, this, [this] { done(OkResult); });
     m_ui->btOk->setFocus();
@@ -76,6 +75,9 @@ int MessageDialog::showMessage(const QString &text)
 {
     setWindowTitle(QStringLiteral("Prompt"));
     m_ui->btOk->setText(QStringLiteral("OK"));
+    // Looked up in the icon theme the first time the box is shown, not while the program starts.
+    if (m_ui->btOk->icon().isNull())
+        m_ui->btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
     m_ui->mmMsg->setPlainText(text);
     QTextCursor all(m_ui->mmMsg->document());

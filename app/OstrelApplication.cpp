@@ -1,6 +1,7 @@
 #include "OstrelApplication.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QMessageBox>
 
 #include <exception>
@@ -49,4 +50,16 @@ void installFontSubstitutes()
                                    QStringLiteral("Liberation Sans")};
     QFont::insertSubstitutions(QStringLiteral("Microsoft JhengHei UI"), chineseFaces);
     QFont::insertSubstitutions(QStringLiteral("微軟正黑體"), chineseFaces);
+}
+
+QString installedFamily(const QString &designFamily)
+{
+    // The list of families, unlike a lookup by name, asks fontconfig nothing more.
+    const QStringList families = QFontDatabase::families();
+    if (families.contains(designFamily, Qt::CaseInsensitive))
+        return designFamily;
+    for (const QString &substitute : QFont::substitutes(designFamily))
+        if (families.contains(substitute, Qt::CaseInsensitive))
+            return substitute;
+    return designFamily;
 }

@@ -21,3 +21,6 @@ public:
 
 // Maps the form fonts to faces that exist on this system with the same metrics.
 void installFontSubstitutes();
+// The design's face when this system has it, else its first substitute that it has: asking for
+// a face that is missing costs a search through the system's fonts at every start.
+QString installedFamily(const QString &designFamily);

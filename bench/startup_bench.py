@@ -48,9 +48,9 @@ def main():
     m_prog, m_bare = statistics.median(memory["program"]), statistics.median(memory["bare"])
     print(f"{args.runs} alternate runs each, medians:")
     print(f"  start to window shown: program {t_prog:.1f} ms, bare window {t_bare:.1f} ms, "
-          f"ratio {t_prog / t_bare:.3f} (target <= 1.15)")
+          f"ratio {t_prog / t_bare:.3f} (target <= 1.10)")
     print(f"  peak resident memory:  program {m_prog:.1f} MiB, bare window {m_bare:.1f} MiB, "
-          f"ratio {m_prog / m_bare:.3f} (target <= 1.15)")
+          f"ratio {m_prog / m_bare:.3f} (target <= 1.10)")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Draws the product logo (341 x 112, transparent) into resources/logo.png.
+# Draws the product logo (341 x 112, transparent) into resources/logo.png, and the same stretched
+# in proportion to the banner's 69 pixels into resources/logo-banner.png, so that the window
+# need not scale it at every start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 convert -size 341x112 xc:none \
@@ -10,3 +12,5 @@ convert -size 341x112 xc:none \
     -fill '#0080FF' -stroke none -font Liberation-Sans-Bold -pointsize 50 \
     -draw "text 116,78 'OSTREL'" \
     -define png:exclude-chunks=date,time -strip resources/logo.png
+convert resources/logo.png -filter Lanczos -resize 69x26 \
+    -define png:exclude-chunks=date,time -strip PNG32:resources/logo-banner.png
