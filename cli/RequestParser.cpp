@@ -48,11 +48,11 @@ QString synopsis(Command command)
     case Command::Ports:
         return QStringLiteral("ports [--json]");
     case Command::Read:
-        return QStringLiteral("read  --port PORT [--port PORT ...] [--line SPEC ...]\n"
+        return QStringLiteral("read  --port PORT [--port PORT ...] [--line LINE ...]\n"
                               "      [--model 433|915] [--json] [--trace FILE] [--quiet]");
     case Command::Write:
-        return QStringLiteral("write --port PORT [--port PORT ...] [--line SPEC ...]\n"
-                              "      [--model 433|915] [--set-line SPEC] [--set-address N]\n"
+        return QStringLiteral("write --port PORT [--port PORT ...] [--line LINE ...]\n"
+                              "      [--model 433|915] [--set-line LINE] [--set-address N]\n"
                               "      [--set-channel N | --set-frequency MHZ]\n"
                               "      [--address-step K] [--no-verify]\n"
                               "      [--verify-timeout SECONDS] [--force] [--dry-run]\n"
@@ -421,9 +421,9 @@ private:
         QStringLiteral("PORT")};
     const QCommandLineOption m_line{
         QStringLiteral("line"),
-        QStringLiteral("Try only these line settings, in the order given (SPEC: speed-format, "
+        QStringLiteral("Try only these line settings, in the order given (LINE: speed-format, "
                        "such as 19200-8N1; speeds 9600, 19200, 38400; formats 8E1, 8N1)."),
-        QStringLiteral("SPEC")};
+        QStringLiteral("LINE")};
     const QCommandLineOption m_model{
         QStringLiteral("model"),
         QStringLiteral("The device's band, for the frequencies: 433 (410 to 441 MHz, the "
@@ -439,7 +439,7 @@ private:
         QStringLiteral("No progress on standard error (it is shown only on a terminal).")};
     const QCommandLineOption m_setLine{QStringLiteral("set-line"),
                                        QStringLiteral("New line settings, such as 38400-8N1."),
-                                       QStringLiteral("SPEC")};
+                                       QStringLiteral("LINE")};
     const QCommandLineOption m_setAddress{QStringLiteral("set-address"),
                                           QStringLiteral("New radio address, 0 to 65535."),
                                           QStringLiteral("N")};
