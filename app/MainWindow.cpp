@@ -6,6 +6,7 @@
 #include "IntegerText.h"
 #include "MessageDialog.h"
 #include "OstrelApplication.h"
+#include "PortItemDelegate.h"
 #include "ResultMessages.h"
 #include "SerialLine.h"
 #include "SerialPorts.h"
@@ -20,12 +21,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 
 using DeviceModel::DeviceSettings;
 using DeviceModel::LineSettings;
@@ -35,7 +34,6 @@ namespace {
 constexpr int FormFontPixels = 15;
 constexpr int BannerFontPixels = 21;
 constexpr int VersionFontPixels = 13;
-constexpr int ComboRowHeight = 20;
 constexpr int ScanBarFontPixels = 11;
 constexpr int BannerVersionParts = 3;
 const QColor BannerBlue(0, 128, 255);
@@ -44,75 +42,6 @@ const QString SettingsSection = QStringLiteral("Last");
 const QString SessionProperties = QStringLiteral(
     "Left;Top;cbPort.Text;rgModel.ItemIndex;cbBaud.Text;cbData.Text;cbBaudN.Text;cbDataN.Text;"
     "cbFreq.Text;edAddr.Text");
-
-// Combo lists show rows of a fixed height.
-class FixedRowDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ComboRowHeight};
-    }
-};
-
-// The port list shows each port's details in a column beside its name; the name alone is the
-// item, and so what a choice puts into the field.
-class PortItemDelegate : public FixedRowDelegate
-{
-public:
-    static constexpr int DetailsRole = Qt::UserRole + 1;
-    static constexpr int ColumnGap = 12;
-
-    using FixedRowDelegate::FixedRowDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = FixedRowDelegate::sizeHint(option, index);
-        const QString details = index.data(DetailsRole).toString();
-        if (!details.isEmpty())
-            size.setWidth(detailsLeft(option, index) + option.fontMetrics.horizontalAdvance(details)
-                          + textMargin(option));
-        return size;
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        FixedRowDelegate::paint(painter, option, index);
-        const QString details = index.data(DetailsRole).toString();
-        if (details.isEmpty())
-            return;
-        QRect column = option.rect;
-        column.setLeft(option.rect.left() + detailsLeft(option, index));
-        const bool selected = option.state.testFlag(QStyle::State_Selected);
-        painter->save();
-        painter->setFont(option.font);
-        painter->setPen(
-            option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
-        painter->drawText(column, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                          option.fontMetrics.elidedText(details, Qt::ElideRight, column.width()));
-        painter->restore();
-    }
-
-private:
-    static int textMargin(const QStyleOptionViewItem &option)
-    {
-        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
-        return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-    }
-    // The details line up after the widest name of the list.
-    static int detailsLeft(const QStyleOptionViewItem &option, const QModelIndex &index)
-    {
-        int widest = 0;
-        const QAbstractItemModel *model = index.model();
-        for (int row = 0; row < model->rowCount(index.parent()); ++row)
-            widest = std::max(widest,
-                              option.fontMetrics.horizontalAdvance(
-                                  model->index(row, 0, index.parent()).data().toString()));
-        return textMargin(option) + widest + ColumnGap;
-    }
-};
 
 // "9600, 19200 or 38400".
 QString oneOf(const QStringList &values)

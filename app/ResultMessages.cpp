@@ -15,9 +15,9 @@ QString withLine(const QString &head, const QString &second)
 
 QString describe(const DeviceModel::DeviceSettings &device, const DeviceModel::Band &band)
 {
-    const QString radio = band.channelOf(band.frequencyMhz(device.channel))
-        ? QStringLiteral("%1 MHz").arg(band.frequencyMhz(device.channel))
-        : QStringLiteral("channel %1").arg(device.channel);
+    const std::optional<int> mhz = band.frequencyOf(device.channel);
+    const QString radio = mhz ? QStringLiteral("%1 MHz").arg(*mhz)
+                              : QStringLiteral("channel %1").arg(device.channel);
     return QStringLiteral("%1, address %2, %3")
         .arg(device.line.toString())
         .arg(device.address)

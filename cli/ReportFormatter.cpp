@@ -44,8 +44,7 @@ ReportFormatter::settingsJson(const std::optional<DeviceModel::DeviceSettings> &
 {
     QJsonObject object;
     const QJsonValue null(QJsonValue::Null);
-    const std::optional<int> mhz
-        = settings ? SettingsText::frequencyMhz(settings->channel, m_band) : std::nullopt;
+    const std::optional<int> mhz = settings ? m_band.frequencyOf(settings->channel) : std::nullopt;
     object.insert(QStringLiteral("line"), settings ? QJsonValue(settings->line.toString()) : null);
     object.insert(QStringLiteral("address"), settings ? QJsonValue(settings->address) : null);
     object.insert(QStringLiteral("channel"), settings ? QJsonValue(settings->channel) : null);

@@ -11,16 +11,9 @@ QString bandName(const DeviceModel::Band &band)
     return band == DeviceModel::Band915 ? QStringLiteral("915") : QStringLiteral("433");
 }
 
-std::optional<int> frequencyMhz(int channel, const DeviceModel::Band &band)
-{
-    if (channel < 0 || channel >= DeviceModel::ChannelCount)
-        return std::nullopt;
-    return band.frequencyMhz(channel);
-}
-
 QString describe(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band)
 {
-    const std::optional<int> mhz = frequencyMhz(settings.channel, band);
+    const std::optional<int> mhz = band.frequencyOf(settings.channel);
     const QString frequency = mhz ? QStringLiteral("%1 MHz").arg(*mhz)
                                   : QStringLiteral("outside the %1 band").arg(bandName(band));
     return QStringLiteral("%1, address %2, channel %3 (%4)")

@@ -12,8 +12,6 @@ namespace SettingsText {
 
 // "433" or "915".
 QString bandName(const DeviceModel::Band &band);
-// The frequency of a channel of the band; nothing for a channel beyond it.
-std::optional<int> frequencyMhz(int channel, const DeviceModel::Band &band);
 // "38400 8N1, address 7, channel 10 (420 MHz)".
 QString describe(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band);
 // "12 24 36 48 00 07 0A 02".

@@ -81,6 +81,13 @@ QList<LineSettings> scanOrder()
     return order;
 }
 
+std::optional<int> Band::frequencyOf(int channel) const
+{
+    if (channel < 0 || channel >= ChannelCount)
+        return std::nullopt;
+    return frequencyMhz(channel);
+}
+
 std::optional<int> Band::channelOf(int mhz) const
 {
     const int channel = mhz - baseMhz;

@@ -66,6 +66,8 @@ struct Band
     int baseMhz = 410;
 
     int frequencyMhz(int channel) const { return baseMhz + channel; }
+    // The frequency of a channel of this band; nothing for a channel beyond its 32.
+    std::optional<int> frequencyOf(int channel) const;
     // The channel of a frequency of this band; nothing outside it.
     std::optional<int> channelOf(int mhz) const;
     // The 32 frequencies as the window lists them.
