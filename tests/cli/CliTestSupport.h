@@ -110,6 +110,27 @@ inline Devsim::Mode mode(const char *text)
     return parsed.value_or(Devsim::Mode{});
 }
 
+// A table's devices and ostrel-cli processes, one of each per row.
+struct SideBySide
+{
+    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
+    std::vector<std::unique_ptr<Process>> processes;
+};
+
+// Starts each row's device (its `device` settings in its `mode`) and an ostrel-cli process with
+// argumentsFor(row index, the device's port), all before any is waited on.
+template<typename Rows, typename ArgumentsFor>
+SideBySide startSideBySide(const Rows &rows, ArgumentsFor argumentsFor)
+{
+    SideBySide runs;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        runs.devices.push_back(startDevice(rows[i].device, mode(rows[i].mode)));
+        runs.processes.push_back(
+            std::make_unique<Process>(argumentsFor(i, runs.devices.back()->portPath())));
+    }
+    return runs;
+}
+
 // "line outcome phase" for each attempt of a JSON report, for comparing with a table.
 inline QStringList attemptsOf(const QJsonObject &report)
 {

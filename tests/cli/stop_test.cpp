@@ -81,15 +81,10 @@ TEST(CliStop, SignalEndsTheWorkAndReleasesThePort)
          "read the device to see what it holds"},
     };
 
-    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
-    std::vector<std::unique_ptr<Process>> processes;
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        devices.push_back(startDevice(rows[i].device, mode(rows[i].mode)));
-        processes.push_back(
-            std::make_unique<Process>(rows[i].arguments
-                                      + QStringList{"--port", devices.back()->portPath(), "--json",
-                                                    "--trace", dir.filePath(QString::number(i))}));
-    }
+    auto [devices, processes] = startSideBySide(rows, [&](std::size_t i, const QString &port) {
+        return rows[i].arguments
+            + QStringList{"--port", port, "--json", "--trace", dir.filePath(QString::number(i))};
+    });
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const auto &row = rows[i];
         SCOPED_TRACE(row.name);

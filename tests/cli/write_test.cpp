@@ -200,13 +200,9 @@ TEST(CliWrite, ChangesOnlyWhatIsNamedAndProvesItByReadingBack)
          "Nothing was written."},
     };
 
-    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
-    std::vector<std::unique_ptr<Process>> processes;
-    for (const auto &row : rows) {
-        devices.push_back(startDevice(row.device, mode(row.mode)));
-        processes.push_back(std::make_unique<Process>(
-            QStringList{"write", "--port", devices.back()->portPath(), "--json"} + row.arguments));
-    }
+    auto [devices, processes] = startSideBySide(rows, [&](std::size_t i, const QString &port) {
+        return QStringList{"write", "--port", port, "--json"} + rows[i].arguments;
+    });
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const auto &row = rows[i];
         SCOPED_TRACE(row.name);
