@@ -114,5 +114,7 @@ include(CPack)
 if(OSTREL_BUILD_TESTS AND NOT OSTREL_SANITIZE AND TARGET ostrel_parity_preload)
     add_test(NAME package_test
         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/test-package.sh ${CMAKE_BINARY_DIR})
-    set_tests_properties(package_test PROPERTIES RUN_SERIAL ON)
+    # The script hands the guard on to the programs it starts with a clean environment.
+    set_tests_properties(package_test PROPERTIES RUN_SERIAL ON ENVIRONMENT
+        "LD_PRELOAD=$<TARGET_FILE:ostrel_real_port_guard>;OSTREL_REAL_PORT_GUARD=$<TARGET_FILE:ostrel_real_port_guard>")
 endif()

@@ -14,15 +14,46 @@ build=$(cd "${1:-build}" && pwd)
 
 tmp=$(mktemp -d /tmp/ostrel-package.XXXXXX)
 chmod 755 "$tmp"
-pids=()
 installed=0
 passed=0
+
+# Every process started in the background carries this mark in its environment, and so do the
+# processes those start: the test ends them all, also when it fails or is stopped, and checks
+# that none is left.
+mark=OSTREL_PACKAGE_TEST_RUN=$tmp
+marked_processes() {
+    local environ pid
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        if [ "$pid" != $$ ] && tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "$mark"; then
+            echo "$pid"
+        fi
+    done
+}
+none_marked() { [ -z "$(marked_processes)" ]; }
+end_started_processes() {
+    local pid
+    for pid in $(marked_processes); do kill "$pid" 2>/dev/null || true; done
+    wait_for 10 none_marked && return 0
+    for pid in $(marked_processes); do kill -KILL "$pid" 2>/dev/null || true; done
+    wait_for 5 none_marked
+}
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    local status=$?
+    if ! end_started_processes; then
+        echo "FAIL: processes the test started are still running:" >&2
+        for pid in $(marked_processes); do ps -o pid=,user=,args= -p "$pid" >&2 || true; done
+        status=1
+        passed=0
+    fi
     if [ "$installed" = 1 ]; then apt-get remove -y -qq ostrel-programmer >/dev/null 2>&1 || true; fi
     if [ "$passed" = 1 ]; then rm -rf "$tmp"; else echo "Kept for a look: $tmp" >&2; fi
+    exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -80,6 +111,17 @@ expect_settings() {
     done
 }
 
+# Everything the test starts runs under the guard against real ports, the programs started with
+# a clean environment and as another user included: a copy that user can load, at a path
+# without blanks.
+guard=${OSTREL_REAL_PORT_GUARD:-$build/tests/libostrel_real_port_guard.so}
+[ -f "$guard" ] || fail "no real-port guard at $guard"
+mkdir "$tmp/guard"
+cp "$guard" "$tmp/guard/"
+guard=$tmp/guard/$(basename "$guard")
+chmod 755 "$tmp/guard" "$guard"
+export LD_PRELOAD=$guard
+
 echo "== Packages"
 cpack -G "TGZ;DEB" --config "$build/CPackConfig.cmake" -B "$tmp/cpack" >"$tmp/cpack.log" \
     || { cat "$tmp/cpack.log" >&2; fail "cpack"; }
@@ -87,8 +129,7 @@ archive=$(ls "$tmp"/cpack/ostrel-programmer-*.tar.gz)
 deb=$(ls "$tmp"/cpack/ostrel-programmer_*_*.deb)
 [ -f "$archive" ] && [ -f "$deb" ] || fail "packages not made"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-pids+=($!)
+env "$mark" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 wait_for 10 test -s "$tmp/display" || fail "Xvfb did not start"
 DISPLAY=:$(cat "$tmp/display")
 export DISPLAY
@@ -154,10 +195,10 @@ echo "ok: menu entry validates, points at the unpacked folder, icons installed a
 mkdir -p "$tmp/cwd" "$tmp/run"
 chmod 700 "$tmp/run"
 env -i -C "$tmp/cwd" PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$tmp/run" DISPLAY="$DISPLAY" \
+    LD_PRELOAD="$guard" "$mark" \
     "$pkg/bin/ostrel-devsim" --window --baud 19200 --format 8N1 --address 258 --channel 5 \
     --log "$tmp/devsim.log" >"$tmp/demo.out" 2>&1 &
 demo=$!
-pids+=("$demo")
 read_through_window "$demo" "$tmp/run/ostrel-devsim/ttyDEV"
 wait "$demo" || fail "the demonstration ended with status $?"
 grep -qE 'line 19200 8N1 +answered' "$tmp/devsim.log" || fail "the device did not answer"
@@ -199,15 +240,13 @@ user_home="$tmp/user"
 mkdir -p "$user_home/run"
 chmod 700 "$user_home/run"
 chown -R nobody:nogroup "$user_home"
-as_user() {
-    setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env -i -C "$user_home" PATH=/usr/bin:/bin HOME="$user_home" \
-        XDG_RUNTIME_DIR="$user_home/run" DISPLAY="$DISPLAY" "$@"
-}
-as_user /usr/bin/ostrel-devsim --window --baud 19200 --format 8N1 --address 258 --channel 5 \
+# A command prefix, not a function: a background job's $! is then the program itself.
+as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+    env -i -C "$user_home" PATH=/usr/bin:/bin HOME="$user_home"
+    XDG_RUNTIME_DIR="$user_home/run" DISPLAY="$DISPLAY" LD_PRELOAD="$guard" "$mark")
+"${as_user[@]}" /usr/bin/ostrel-devsim --window --baud 19200 --format 8N1 --address 258 --channel 5 \
     --log "$user_home/devsim.log" >"$tmp/user-demo.out" 2>&1 &
 demo=$!
-pids+=("$demo")
 read_through_window "$demo" "$user_home/run/ostrel-devsim/ttyDEV"
 wait "$demo" || fail "the installed demonstration ended with status $?"
 expect_settings "$user_home/.config/Ostrel-4.5 Programmer/ostrel-programmer.ini" \
@@ -218,14 +257,17 @@ others=$(find "$user_home" /usr/bin /usr/lib/ostrel-programmer -name '*.ini' \
 echo "ok: the installed window read 19200 8N1 as that user; settings in its configuration folder"
 
 # The command-line program against a device of that user's, at the device's known line.
-as_user /usr/bin/ostrel-devsim --baud 19200 --format 8N1 --address 258 --channel 5 \
+"${as_user[@]}" /usr/bin/ostrel-devsim --baud 19200 --format 8N1 --address 258 --channel 5 \
     --link "$user_home/run/ttyCLI" --log "$user_home/cli-devsim.log" >/dev/null 2>&1 &
-pids+=($!)
+cli_device=$!
 wait_for 10 test -e "$user_home/run/ttyCLI" || fail "the simulated device did not start"
-output=$(as_user /usr/bin/ostrel-cli read --port "$user_home/run/ttyCLI" --line 19200-8N1) \
+output=$("${as_user[@]}" /usr/bin/ostrel-cli read --port "$user_home/run/ttyCLI" --line 19200-8N1) \
     || fail "ostrel-cli read ended with status $?"
 [ "$output" = "$user_home/run/ttyCLI: 19200 8N1, address 258, channel 5 (415 MHz)" ] \
     || fail "ostrel-cli read printed: $output"
+# The simulated device ends on SIGTERM, as on Ctrl+C.
+kill "$cli_device"
+wait "$cli_device" || fail "the simulated device ended with status $? on SIGTERM"
 echo "ok: the installed ostrel-cli read the device"
 
 apt-get remove -y -qq ostrel-programmer >"$tmp/apt-remove.log" 2>&1 \
@@ -239,4 +281,7 @@ done <"$tmp/files.txt"
 [ -d /usr/share/doc/ostrel-programmer ] && left+=(/usr/share/doc/ostrel-programmer)
 [ ${#left[@]} -eq 0 ] || fail "left after apt remove: ${left[*]}"
 echo "ok: apt remove left nothing of the package"
+
+end_started_processes || fail "processes the test started would not end: $(marked_processes | xargs)"
+echo "ok: every process the test started has ended"
 passed=1

@@ -2,10 +2,15 @@
 # Installs what is missing, builds, and runs every test: the suite as built normally, the same
 # suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a
 # short while. FUZZ_SECONDS sets the time per fuzz target (default 20).
+# Builds and tests run inside scripts/port-shield.sh, where every real serial port is /dev/null.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+if [ "${1:-}" != --shielded ]; then
+    scripts/install-deps.sh
+    exec bash scripts/port-shield.sh bash scripts/test.sh --shielded
+fi
+
 scripts/build.sh build
 ctest --test-dir build --output-on-failure --timeout 300
 

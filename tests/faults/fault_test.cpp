@@ -44,15 +44,19 @@ protected:
         // The probe runs from a folder the unprivileged user can reach.
         QTemporaryDir probeDir;
         const QString probe = probeDir.filePath("probe");
+        // The guard goes along, where that user can load it.
+        const QString guard = probeDir.filePath("libostrel_real_port_guard.so");
         EXPECT_TRUE(QFile::copy(QStringLiteral(READ_PROBE), probe));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(REAL_PORT_GUARD), guard));
         const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
             | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         EXPECT_TRUE(QFile::setPermissions(probeDir.path(), everyone));
         EXPECT_TRUE(QFile::setPermissions(probe, everyone));
+        EXPECT_TRUE(QFile::setPermissions(guard, everyone));
 
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("LD_PRELOAD");
+        env.insert("LD_PRELOAD", guard);
         env.insert("HOME", probeDir.path());
         env.insert("XDG_RUNTIME_DIR", probeDir.path());
         run.setProcessEnvironment(env);

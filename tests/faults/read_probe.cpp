@@ -8,12 +8,18 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <dlfcn.h>
 
 int main(int argc, char *argv[])
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s PORT\n", argv[0]);
         return 2;
+    }
+    // The tests run it as another user, with a clean slate: the guard must have come along.
+    if (::dlsym(RTLD_DEFAULT, "ostrel_real_port_guard_active") == nullptr) {
+        std::fprintf(stderr, "the real-port guard is not loaded\n");
+        return 3;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     OstrelApplication app(argc, argv);
