@@ -4,8 +4,10 @@
 //
 // The tests preload the parity library ahead of the sanitizer runtime; the library replaces no
 // memory functions, so the runtime's check that it comes first is turned off. Leaks are
-// reported and fail the program: the suite leaks nothing, Qt's part of it included, so nothing is
-// suppressed.
+// reported and fail the program: the suite leaks nothing, Qt's part of it included. The one
+// exception is the D-Bus library, which the window loads on a display (the platform's theme and
+// accessibility) and which keeps memory of its own until the process ends, with none of our code
+// on the stack: a leak with that library on its stack is not reported.
 
 extern "C" {
 
@@ -13,6 +15,12 @@ __attribute__((visibility("default"), used, no_sanitize("address", "undefined"))
 __asan_default_options()
 {
     return "halt_on_error=1:detect_leaks=1:verify_asan_link_order=0";
+}
+
+__attribute__((visibility("default"), used, no_sanitize("address", "undefined"))) const char *
+__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
 }
 
 __attribute__((visibility("default"), used, no_sanitize("address", "undefined"))) const char *
