@@ -23,12 +23,10 @@ passed=0
 mark=OSTREL_PACKAGE_TEST_RUN=$tmp
 marked_processes() {
     local environ pid
-    for environ in /proc/[0-9]*/environ; do
+    grep -lzxF "$mark" /proc/[0-9]*/environ 2>/dev/null | while IFS= read -r environ; do
         pid=${environ#/proc/}
         pid=${pid%/environ}
-        if [ "$pid" != $$ ] && tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "$mark"; then
-            echo "$pid"
-        fi
+        [ "$pid" = $$ ] || echo "$pid"
     done
 }
 none_marked() { [ -z "$(marked_processes)" ]; }
