@@ -42,9 +42,10 @@ protected:
     QString readAsNobody(const QString &port)
     {
         // The probe runs from a folder the unprivileged user can reach.
-        QTemporaryDir probeDir;
+        // The guard goes along, where that user can load it: the loader splits its preload
+        // list at blanks, so the folder's name has none (the application's name has one).
+        QTemporaryDir probeDir(QDir::tempPath() + QStringLiteral("/ostrel-probe-XXXXXX"));
         const QString probe = probeDir.filePath("probe");
-        // The guard goes along, where that user can load it.
         const QString guard = probeDir.filePath("libostrel_real_port_guard.so");
         EXPECT_TRUE(QFile::copy(QStringLiteral(READ_PROBE), probe));
         EXPECT_TRUE(QFile::copy(QStringLiteral(REAL_PORT_GUARD), guard));
