@@ -1,5 +1,7 @@
 #include "PortDiagnosis.h"
 
+#include "PortLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,8 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <dirent.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -19,6 +23,8 @@ namespace PortDiagnosis {
 
 #ifdef Q_OS_UNIX
 
+QString processText(qint64 pid);
+
 namespace {
 
 const QString ProcFolder = QStringLiteral("/proc");
@@ -26,9 +32,25 @@ const QString ProcFolder = QStringLiteral("/proc");
 const QStringList LockFolders = {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"),
                                  QStringLiteral("/var/spool/locks"), QStringLiteral("/tmp")};
 
+QString processFile(qint64 pid, const char *name)
+{
+    return QStringLiteral("%1/%2/%3").arg(ProcFolder).arg(pid).arg(QLatin1StringView(name));
+}
+
+// The command line's first argument names the program as it was started; a process that
+// rewrote it to nothing still has its executable; a kernel thread only its short name.
 QString programName(qint64 pid)
 {
-    QFile comm(QStringLiteral("%1/%2/comm").arg(ProcFolder).arg(pid));
+    QFile commandLine(processFile(pid, "cmdline"));
+    if (commandLine.open(QIODevice::ReadOnly)) {
+        const QByteArray first = commandLine.readAll().split('\0').value(0).trimmed();
+        if (!first.isEmpty())
+            return QFileInfo(QFile::decodeName(first)).fileName();
+    }
+    const QString executable = QFileInfo(processFile(pid, "exe")).symLinkTarget();
+    if (!executable.isEmpty())
+        return QFileInfo(executable).fileName().remove(QStringLiteral(" (deleted)"));
+    QFile comm(processFile(pid, "comm"));
     if (!comm.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLocal8Bit(comm.readAll()).trimmed();
@@ -41,25 +63,52 @@ bool isProcessFolder(const QString &name)
     return isNumber;
 }
 
-// Processes with a descriptor on the device, whatever name they opened it under.
-void addOpeners(const struct stat &device, QSet<qint64> &pids)
+// Processes with a descriptor on the device, whatever name they opened it under. Read with
+// the system's own calls, so that a failure to look (too many files open) is known.
+int addOpeners(const struct stat &device, QSet<qint64> &pids)
 {
-    const QStringList processes = QDir(ProcFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &process : processes) {
-        if (!isProcessFolder(process) || process.toLongLong() == ::getpid())
+    DIR *processes = ::opendir(QFile::encodeName(ProcFolder).constData());
+    if (processes == nullptr)
+        return errno;
+    int failure = 0;
+    while (const dirent *process = ::readdir(processes)) {
+        const QString name = QString::fromLatin1(process->d_name);
+        if (!isProcessFolder(name) || name.toLongLong() == ::getpid())
             continue;
-        const QString fdFolder = ProcFolder + u'/' + process + QStringLiteral("/fd");
-        const QStringList fds = QDir(fdFolder).entryList(QDir::System | QDir::NoDotAndDotDot);
-        for (const QString &fd : fds) {
+        const QByteArray fdFolder
+            = QFile::encodeName(ProcFolder + u'/' + name + QStringLiteral("/fd"));
+        DIR *fds = ::opendir(fdFolder.constData());
+        if (fds == nullptr) {
+            // A process that ended meanwhile or that we may not look into is not the point.
+            if (errno == EMFILE || errno == ENFILE)
+                failure = errno;
+            continue;
+        }
+        while (const dirent *fd = ::readdir(fds)) {
+            if (fd->d_name[0] == '.')
+                continue;
             struct stat target = {};
-            const QByteArray path = QFile::encodeName(fdFolder + u'/' + fd);
+            const QByteArray path = fdFolder + '/' + fd->d_name;
             if (::stat(path.constData(), &target) == 0 && S_ISCHR(target.st_mode)
                 && target.st_rdev == device.st_rdev) {
-                pids.insert(process.toLongLong());
+                pids.insert(name.toLongLong());
                 break;
             }
         }
+        ::closedir(fds);
     }
+    ::closedir(processes);
+    return failure;
+}
+
+QStringList describe(const QSet<qint64> &pids)
+{
+    QList<qint64> sorted(pids.begin(), pids.end());
+    std::sort(sorted.begin(), sorted.end());
+    QStringList programs;
+    for (qint64 pid : sorted)
+        programs << processText(pid);
+    return programs;
 }
 
 // Processes holding a whole-file lock on the device node ("FLOCK ... <pid>
@@ -86,7 +135,7 @@ void addLockers(const struct stat &device, QSet<qint64> &pids)
 // Lock files of the serial programs that keep them ("LCK..ttyUSB0" holding a process number).
 void addLockFileOwners(const QString &devicePath, QSet<qint64> &pids)
 {
-    const QString name = QStringLiteral("LCK..") + QFileInfo(devicePath).fileName();
+    const QString name = PortLock::fileNameFor(QFileInfo(devicePath).canonicalFilePath());
     for (const QString &folder : LockFolders) {
         QFile lock(folder + u'/' + name);
         if (!lock.open(QIODevice::ReadOnly))
@@ -114,6 +163,25 @@ QString userName(uid_t uid)
 
 } // namespace
 
+QString processText(qint64 pid)
+{
+    const QString name = programName(pid);
+    return name.isEmpty() ? QStringLiteral("process %1").arg(pid)
+                          : QStringLiteral("%1 (process %2)").arg(name).arg(pid);
+}
+
+QStringList programsOpening(const QString &devicePath, int *error)
+{
+    struct stat device = {};
+    if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0 || !S_ISCHR(device.st_mode))
+        return {};
+    QSet<qint64> pids;
+    const int failure = addOpeners(device, pids);
+    if (error)
+        *error = failure;
+    return describe(pids);
+}
+
 QStringList programsHolding(const QString &devicePath)
 {
     struct stat device = {};
@@ -123,16 +191,7 @@ QStringList programsHolding(const QString &devicePath)
     addOpeners(device, pids);
     addLockers(device, pids);
     addLockFileOwners(devicePath, pids);
-
-    QList<qint64> sorted(pids.begin(), pids.end());
-    std::sort(sorted.begin(), sorted.end());
-    QStringList programs;
-    for (qint64 pid : sorted) {
-        const QString name = programName(pid);
-        programs << (name.isEmpty() ? QStringLiteral("process %1").arg(pid)
-                                    : QStringLiteral("%1 (process %2)").arg(name).arg(pid));
-    }
-    return programs;
+    return describe(pids);
 }
 
 QString permissionAdvice(const QString &devicePath)
@@ -152,6 +211,18 @@ QString permissionAdvice(const QString &devicePath)
 }
 
 #else
+
+QString processText(qint64 pid)
+{
+    return QStringLiteral("process %1").arg(pid);
+}
+
+QStringList programsOpening(const QString &, int *error)
+{
+    if (error)
+        *error = 0;
+    return {};
+}
 
 QStringList programsHolding(const QString &)
 {

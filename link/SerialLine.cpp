@@ -4,11 +4,14 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,6 +30,11 @@ const QString DeviceFolder = QStringLiteral("/dev/");
 QString systemText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool isTooManyFiles(int error)
+{
+    return error == EMFILE || error == ENFILE;
 }
 #endif
 
@@ -87,10 +95,25 @@ bool SerialLine::open(const QString &portName)
         failOpen(Failure::PermissionDenied, systemText(EACCES));
         return false;
     }
+    // Lock files and other programs go by the device's real name, not a link to it.
+    const QString realPath = QFileInfo(m_devicePath).canonicalFilePath();
+    if (!refuseIfHeld(realPath))
+        return false;
+    m_port.setPortName(realPath);
+#else
+    m_port.setPortName(m_devicePath);
 #endif
 
-    m_port.setPortName(m_devicePath);
+    errno = 0;
     if (!m_port.open(QIODevice::ReadWrite)) {
+#ifdef Q_OS_UNIX
+        const int error = errno;
+        if (isTooManyFiles(error) || m_port.errorString() == systemText(EMFILE)
+            || m_port.errorString() == systemText(ENFILE)) {
+            failOpen(Failure::TooManyFiles, systemText(isTooManyFiles(error) ? error : EMFILE));
+            return false;
+        }
+#endif
         // Access was checked above, so a refusal now means another program holds the port; a
         // device whose line settings cannot be read is no serial port.
         Failure failure = Failure::Other;
@@ -119,6 +142,7 @@ bool SerialLine::open(const QString &portName)
     }
     if (!claimExclusively())
         return false;
+    m_lock.hold(realPath);
 #endif
 
     assertModemLines(true);
@@ -235,15 +259,16 @@ void SerialLine::failOpen(Failure failure, const QString &text)
     case Failure::NotFound:
         m_openFailureDescription = QStringLiteral("The serial port %1 does not exist.").arg(port);
         break;
-    case Failure::Busy: {
-        m_openFailureDescription
-            = QStringLiteral("The serial port %1 is in use by another program").arg(port);
-        const QStringList holders = PortDiagnosis::programsHolding(port);
-        m_openFailureDescription += holders.isEmpty()
-            ? QStringLiteral(".")
-            : QStringLiteral(": %1.").arg(holders.join(QStringLiteral(", ")));
+    case Failure::Busy:
+        failBusy(text);
         break;
-    }
+    case Failure::TooManyFiles:
+        m_openFailureDescription
+            = QStringLiteral("The serial port %1 could not be opened: too many files are open "
+                             "(the open-file limit is reached). Close other programs, or use "
+                             "fewer ports at once.")
+                  .arg(port);
+        break;
     case Failure::PermissionDenied: {
         m_openFailureDescription
             = QStringLiteral("You are not allowed to use the serial port %1.").arg(port);
@@ -264,6 +289,70 @@ void SerialLine::failOpen(Failure failure, const QString &text)
     }
 }
 
+void SerialLine::failBusy(const QString &text, const QStringList &holders)
+{
+    recordFailure(Failure::Busy, text);
+    const QStringList named
+        = holders.isEmpty() ? PortDiagnosis::programsHolding(m_devicePath) : holders;
+    m_openFailureDescription = QStringLiteral("The serial port %1 is in use by %2.")
+                                   .arg(m_devicePath,
+                                        named.isEmpty() ? QStringLiteral("another program")
+                                                        : named.join(QStringLiteral(", ")));
+}
+
+// Another program's lock file, or a program that opened the device without a lock (a terminal,
+// a logger), would share the line with us: its bytes would garble ours and it would take our
+// device's replies.
+bool SerialLine::refuseIfHeld(const QString &realPath)
+{
+#ifdef Q_OS_UNIX
+    switch (m_lock.check(realPath)) {
+    case PortLock::State::Free:
+        break;
+    case PortLock::State::HeldByOther:
+        failBusy(QStringLiteral("Locked by %1").arg(m_lock.lockPath()),
+                 {PortDiagnosis::processText(m_lock.ownerPid())});
+        return false;
+    case PortLock::State::Unreadable:
+        recordFailure(Failure::Busy,
+                      QStringLiteral("Unreadable lock file %1").arg(m_lock.lockPath()));
+        m_openFailureDescription
+            = QStringLiteral("The serial port %1 is locked by the file %2, which does not say "
+                             "which program holds it. If no program uses the port, remove that "
+                             "file.")
+                  .arg(m_devicePath, m_lock.lockPath());
+        return false;
+    case PortLock::State::TooManyFiles:
+        failOpen(Failure::TooManyFiles, systemText(EMFILE));
+        return false;
+    }
+    int error = 0;
+    const QStringList holders = PortDiagnosis::programsOpening(realPath, &error);
+    if (isTooManyFiles(error)) {
+        failOpen(Failure::TooManyFiles, systemText(error));
+        return false;
+    }
+    if (!holders.isEmpty()) {
+        // Other programs keep devices that are no serial ports open all the time (/dev/null);
+        // a plain look, which leaves a terminal's settings alone, tells which this is.
+        const int fd = ::open(QFile::encodeName(realPath).constData(),
+                              O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        const bool terminal = fd < 0 || ::isatty(fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (!terminal) {
+            failOpen(Failure::NotATerminal, systemText(ENOTTY));
+            return false;
+        }
+        failBusy(QStringLiteral("Open in another program"), holders);
+        return false;
+    }
+#else
+    Q_UNUSED(realPath);
+#endif
+    return true;
+}
+
 // The port may be reached under several names (a link, its device path); a lock on the device
 // itself refuses a second opener whatever name it used.
 bool SerialLine::claimExclusively()
@@ -275,6 +364,9 @@ bool SerialLine::claimExclusively()
         failOpen(error == EWOULDBLOCK ? Failure::Busy : Failure::Other, systemText(error));
         return false;
     }
+    // Nobody else may open the device while we hold it (except the superuser, whom only the
+    // look for other holders before opening stops).
+    ::ioctl(m_port.handle(), TIOCEXCL);
 #endif
     return true;
 }
@@ -315,5 +407,9 @@ void SerialLine::closePort()
     m_port.clear(QSerialPort::AllDirections);
     if (!m_lost)
         assertModemLines(false);
+#ifdef Q_OS_UNIX
+    ::ioctl(m_port.handle(), TIOCNXCL);
+#endif
     m_port.close();
+    m_lock.release();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "AbstractSerialLine.h"
+#include "PortLock.h"
 
 #include <QSerialPort>
 
-// A serial port over QSerialPort. It opens terminal devices only, exclusively, and says in
-// plain words why a port would not open; a device that goes away under it is noticed as lost.
+// A serial port over QSerialPort. It opens terminal devices only, and only when no other
+// program has them open or locked; it then holds them exclusively and says in plain words why
+// a port would not open; a device that goes away under it is noticed as lost.
 class SerialLine : public AbstractSerialLine
 {
 public:
@@ -13,7 +15,16 @@ public:
     // Receive looks at the port at least this often while it waits for the rest of a frame.
     static constexpr int ReceiveStepMs = 100;
 
-    enum class Failure { None, NotFound, Busy, PermissionDenied, NotATerminal, Lost, Other };
+    enum class Failure {
+        None,
+        NotFound,
+        Busy,
+        PermissionDenied,
+        NotATerminal,
+        TooManyFiles,
+        Lost,
+        Other
+    };
 
     SerialLine() = default;
     // Discards what is still queued both ways (nothing is drained), drops RTS and DTR, closes.
@@ -49,12 +60,17 @@ private:
     // device has gone.
     void recordPortError();
     void failOpen(Failure failure, const QString &text);
+    // Busy, naming the holders (found by asking the system when none are given).
+    void failBusy(const QString &text, const QStringList &holders = {});
+    // Refuses a port another program has open or locked, before opening it.
+    bool refuseIfHeld(const QString &realPath);
     bool claimExclusively();
     void assertModemLines(bool asserted);
     void applyParityChecking(bool enabled);
     void closePort();
 
     QSerialPort m_port;
+    PortLock m_lock;
     Failure m_lastFailure = Failure::None;
     QString m_lastErrorText;
     QString m_openFailureDescription;

@@ -1,8 +1,11 @@
 #include "DevsimTestSupport.h"
 #include "Frames.h"
+#include "PortDiagnosis.h"
+#include "PortLock.h"
 #include "SerialLine.h"
 #include "qt_printers.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +18,10 @@
 
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace DevsimTest;
 using Failure = SerialLine::Failure;
@@ -301,14 +308,178 @@ TEST_F(SerialTest, BusyPortNamesTheProgramHoldingIt)
     ASSERT_TRUE(waitUntil([&] { return !serial.open(device.portPath()); }));
     EXPECT_EQ(serial.lastFailure(), Failure::Busy);
     const QString description = serial.openFailureDescription();
-    EXPECT_TRUE(description.startsWith(QStringLiteral("The serial port %1 is in use by another "
-                                                      "program: ")
-                                           .arg(device.portPath())))
+    EXPECT_TRUE(description.startsWith(
+        QStringLiteral("The serial port %1 is in use by ").arg(device.portPath())))
         << description;
     EXPECT_TRUE(description.contains(QStringLiteral("(process %1)").arg(holder.processId())))
         << description;
     holder.kill();
     holder.waitForFinished();
+}
+
+// Programs that hold the port open without any lock (a terminal, a logger) would share the line.
+TEST_F(SerialTest, PortOpenInAnotherProgramIsRefusedAndItIsNamed)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString linkPath = scratch.filePath(QStringLiteral("ttyDEV"));
+    ASSERT_TRUE(QFile::link(device.portPath(), linkPath));
+
+    const struct
+    {
+        const char *name;
+        int holders;
+        QString portName;
+    } rows[] = {{"one holder", 1, device.portPath()},
+                {"two holders, both named", 2, device.portPath()},
+                {"opened through a link", 1, linkPath}};
+    for (const auto &row : rows) {
+        std::vector<std::unique_ptr<QProcess>> holders;
+        for (int i = 0; i < row.holders; ++i) {
+            auto holder = std::make_unique<QProcess>();
+            holder->start(QStringLiteral("sh"),
+                          {QStringLiteral("-c"), QStringLiteral("exec sleep 30 <>\"$0\""),
+                           device.portPath()});
+            ASSERT_TRUE(holder->waitForStarted()) << row.name;
+            holders.push_back(std::move(holder));
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return PortDiagnosis::programsOpening(device.portPath()).size() == row.holders;
+        })) << row.name;
+
+        device.clearFrames();
+        SerialLine serial;
+        EXPECT_FALSE(serial.open(row.portName)) << row.name;
+        EXPECT_EQ(serial.lastFailure(), Failure::Busy) << row.name;
+        QStringList named;
+        for (const auto &holder : holders)
+            named << QStringLiteral("sleep (process %1)").arg(holder->processId());
+        EXPECT_EQ(serial.openFailureDescription(),
+                  QStringLiteral("The serial port %1 is in use by %2.")
+                      .arg(row.portName, named.join(QStringLiteral(", "))))
+            << row.name;
+        serial.send(Frames::readRequest());
+        EXPECT_FALSE(device.waitForFrames(1, QuietMs)) << row.name << ": a frame went out";
+
+        for (const auto &holder : holders) {
+            holder->kill();
+            holder->waitForFinished();
+        }
+        EXPECT_TRUE(serial.open(row.portName))
+            << row.name << ": " << serial.openFailureDescription().toStdString();
+    }
+}
+
+// A lock file made by the test, removed however the test ends.
+struct ScopedLockFile
+{
+    explicit ScopedLockFile(QString filePath)
+        : path(std::move(filePath))
+    { }
+    ~ScopedLockFile() { QFile::remove(path); }
+    bool write(const QByteArray &content) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(content) == content.size();
+    }
+    QByteArray content() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString path;
+};
+
+QByteArray lockContent(qint64 pid)
+{
+    return QByteArray::number(pid).rightJustified(10) + '\n';
+}
+
+TEST_F(SerialTest, LockFilesOfOtherProgramsAreHonoured)
+{
+    const QString folder = PortLock::folders().value(0);
+    if (folder.isEmpty() || !QFileInfo(folder).isWritable())
+        GTEST_SKIP() << "no lock folder this user may write";
+    ScopedLockFile lock(folder + u'/' + PortLock::fileNameFor(device.portPath()));
+    ASSERT_EQ(PortLock::fileNameFor(device.portPath()),
+              QStringLiteral("LCK..") + device.portPath().mid(5).replace(u'/', u'_'));
+
+    QProcess live;
+    live.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(live.waitForStarted());
+    // A process that has ended and been waited for: its number names no running program.
+    const pid_t deadPid = ::fork();
+    if (deadPid == 0)
+        ::_exit(0);
+    ASSERT_GT(deadPid, 0);
+    ASSERT_EQ(::waitpid(deadPid, nullptr, 0), deadPid);
+
+    const struct
+    {
+        const char *name;
+        QByteArray content; // empty: no lock file
+        QString refusal; // empty: opens
+    } rows[] = {
+        {"no lock file", {}, {}},
+        {"a running program's lock", lockContent(live.processId()),
+         QStringLiteral("The serial port %1 is in use by sleep (process %2).")
+             .arg(device.portPath())
+             .arg(live.processId())},
+        {"the lock of a program that ended is taken over", lockContent(deadPid), {}},
+        {"a lock file that says nothing we know", QByteArray("not a number\n"),
+         QStringLiteral("The serial port %1 is locked by the file %2, which does not say which "
+                        "program holds it. If no program uses the port, remove that file.")
+             .arg(device.portPath(), lock.path)},
+    };
+    for (const auto &row : rows) {
+        QFile::remove(lock.path);
+        if (!row.content.isEmpty())
+            ASSERT_TRUE(lock.write(row.content)) << row.name;
+        device.clearFrames();
+        {
+            SerialLine serial;
+            const bool opened = serial.open(device.portPath());
+            EXPECT_EQ(opened, row.refusal.isEmpty()) << row.name;
+            if (!opened) {
+                EXPECT_EQ(serial.lastFailure(), Failure::Busy) << row.name;
+                EXPECT_EQ(serial.openFailureDescription(), row.refusal) << row.name;
+                EXPECT_EQ(lock.content(), row.content) << row.name << ": the lock was touched";
+                continue;
+            }
+            EXPECT_EQ(lock.content(), lockContent(QCoreApplication::applicationPid()))
+                << row.name << ": no lock of ours while the port is open";
+        }
+        EXPECT_FALSE(QFile::exists(lock.path)) << row.name << ": our lock was left behind";
+    }
+    live.kill();
+    live.waitForFinished();
+}
+
+TEST_F(SerialTest, TooManyOpenFilesIsSaidSo)
+{
+    rlimit saved = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    std::vector<int> filler;
+    {
+        rlimit low = saved;
+        low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        for (int fd = ::dup(0); fd >= 0; fd = ::dup(0))
+            filler.push_back(fd);
+    }
+    SerialLine serial;
+    const bool opened = serial.open(device.portPath());
+    const Failure failure = serial.lastFailure();
+    const QString description = serial.openFailureDescription();
+    for (int fd : filler)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(failure, Failure::TooManyFiles);
+    EXPECT_TRUE(description.contains(QStringLiteral("too many files are open"))) << description;
+    EXPECT_FALSE(description.contains(QStringLiteral("in use"))) << description;
 }
 
 TEST_F(SerialTest, HangUpIsNoticedAsALostPort)

@@ -3,6 +3,7 @@
 #include "Frames.h"
 #include "KernelLine.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -22,6 +24,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int ReadChunk = 4096;
+// Where the system cannot tell when the terminal side is opened, it is looked at this often
+// while no program has it open.
+constexpr int AwayPollMs = 10;
 constexpr int PtsNameLength = 128;
 // Enough of a long burst to recognise it in a log line.
 constexpr int LoggedBytesLimit = 64;
@@ -169,15 +174,20 @@ bool DeviceSimulator::start(QString *errorText)
         return fail(QStringLiteral("Cannot prepare the pseudo-terminal"));
     m_portPath = QString::fromLocal8Bit(name);
 
-    m_slaveFd = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_slaveFd < 0)
-        return fail(QStringLiteral("Cannot open %1").arg(m_portPath));
-    // A raw line until the program sets its own, so nothing is echoed back to the device.
+    // A raw line until the program sets its own, so nothing is echoed back to the device. The
+    // master side reads and sets the terminal side's settings.
     termios raw = {};
-    if (::tcgetattr(m_slaveFd, &raw) == 0) {
+    if (::tcgetattr(m_masterFd, &raw) == 0) {
         ::cfmakeraw(&raw);
-        ::tcsetattr(m_slaveFd, TCSANOW, &raw);
+        ::tcsetattr(m_masterFd, TCSANOW, &raw);
     }
+    // Without it the device still works, looking for the program every AwayPollMs.
+    m_openingsFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_openingsFd >= 0 && ::inotify_add_watch(m_openingsFd, name, IN_OPEN | IN_CLOSE) < 0) {
+        ::close(m_openingsFd);
+        m_openingsFd = -1;
+    }
+    m_programAway = false;
 
     if (::pipe2(m_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         return fail(QStringLiteral("Cannot create a pipe"));
@@ -196,7 +206,7 @@ void DeviceSimulator::stop()
     wake();
     if (m_thread.joinable())
         m_thread.join();
-    for (int *fd : {&m_masterFd, &m_slaveFd, &m_wakeFds[0], &m_wakeFds[1]}) {
+    for (int *fd : {&m_masterFd, &m_openingsFd, &m_wakeFds[0], &m_wakeFds[1]}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;
@@ -253,9 +263,16 @@ void DeviceSimulator::inject(const QByteArray &bytes, int delayMs)
 int DeviceSimulator::queuedTowardProgram() const
 {
     std::lock_guard lock(m_mutex);
-    int queued = 0;
-    if (m_slaveFd < 0 || ::ioctl(m_slaveFd, FIONREAD, &queued) != 0)
+    if (m_masterFd < 0)
         return 0;
+    const int terminal = ::open(QFile::encodeName(m_portPath).constData(),
+                                O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (terminal < 0)
+        return 0;
+    int queued = 0;
+    if (::ioctl(terminal, FIONREAD, &queued) != 0)
+        queued = 0;
+    ::close(terminal);
     return queued;
 }
 
@@ -272,11 +289,15 @@ void DeviceSimulator::run()
         int timeoutMs = -1;
         bool outputDue = false;
         int masterFd = -1;
+        int openingsFd = -1;
+        bool programAway = false;
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping)
                 return;
             masterFd = m_masterFd;
+            openingsFd = m_openingsFd;
+            programAway = m_programAway;
             if (!m_frame.isEmpty())
                 timeoutMs = msUntil(m_lastByte + std::chrono::milliseconds(FrameGapMs));
             if (!m_output.empty()) {
@@ -287,9 +308,13 @@ void DeviceSimulator::run()
             }
         }
 
-        pollfd fds[2]
-            = {{m_wakeFds[0], POLLIN, 0}, {masterFd, short(POLLIN | (outputDue ? POLLOUT : 0)), 0}};
-        ::poll(fds, masterFd >= 0 ? 2 : 1, timeoutMs);
+        if (programAway && openingsFd < 0)
+            timeoutMs = timeoutMs < 0 ? AwayPollMs : std::min(timeoutMs, AwayPollMs);
+        pollfd fds[3]
+            = {{m_wakeFds[0], POLLIN, 0},
+               {openingsFd, POLLIN, 0},
+               {programAway ? -1 : masterFd, short(POLLIN | (outputDue ? POLLOUT : 0)), 0}};
+        ::poll(fds, 3, timeoutMs);
         if (fds[0].revents & POLLIN) {
             while (::read(m_wakeFds[0], buffer, sizeof buffer) > 0) { }
         }
@@ -297,25 +322,49 @@ void DeviceSimulator::run()
         std::lock_guard lock(m_mutex);
         if (m_stopping)
             return;
-        if (m_masterFd >= 0 && (fds[1].revents & POLLIN)) {
-            const ssize_t count = ::read(m_masterFd, buffer, sizeof buffer);
-            for (ssize_t i = 0; i < count; ++i) {
-                if (m_frame.isEmpty()) {
-                    // The program set the line before sending; this is what the bytes came under.
-                    m_frameTime = QDateTime::currentDateTime();
-                    m_frameLine = currentLine();
-                }
-                m_frame.append(buffer[i]);
-                m_lastByte = Clock::now();
-                if (m_frame.size() == Frames::WriteRequestLength)
-                    handleFrame();
-            }
-        }
+        if (m_openingsFd >= 0 && (fds[1].revents & POLLIN))
+            noticeOpenings();
+        else if (programAway && m_openingsFd < 0)
+            m_programAway = false;
+        if (m_masterFd >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)))
+            readFromProgram(buffer, sizeof buffer);
         if (!m_frame.isEmpty()
             && Clock::now() >= m_lastByte + std::chrono::milliseconds(FrameGapMs))
             handleFrame();
         flushDueOutput();
     }
+}
+
+// Bytes the program sent are read even after it closed the port; only then does this side
+// report the hang-up (EIO) that means no program has the port open.
+void DeviceSimulator::readFromProgram(char *buffer, size_t size)
+{
+    const ssize_t count = ::read(m_masterFd, buffer, size);
+    if (count <= 0) {
+        if (count == 0 || errno == EIO)
+            m_programAway = true;
+        return;
+    }
+    for (ssize_t i = 0; i < count; ++i) {
+        if (m_frame.isEmpty()) {
+            // The program set the line before sending; this is what the bytes came under.
+            m_frameTime = QDateTime::currentDateTime();
+            m_frameLine = currentLine();
+        }
+        m_frame.append(buffer[i]);
+        m_lastByte = Clock::now();
+        if (m_frame.size() == Frames::WriteRequestLength)
+            handleFrame();
+    }
+}
+
+// Any opening or closing of the terminal side: look at the line again. A close that left no
+// program on it shows as a hang-up once more, and the device waits for the next opening.
+void DeviceSimulator::noticeOpenings()
+{
+    char events[ReadChunk];
+    while (::read(m_openingsFd, events, sizeof events) > 0) { }
+    m_programAway = false;
 }
 
 void DeviceSimulator::handleFrame()
@@ -450,8 +499,10 @@ void DeviceSimulator::hangUp()
 {
     ::close(m_masterFd);
     m_masterFd = -1;
-    ::close(m_slaveFd);
-    m_slaveFd = -1;
+    if (m_openingsFd >= 0)
+        ::close(m_openingsFd);
+    m_openingsFd = -1;
+    m_programAway = false;
     m_output.clear();
     m_hungUp = true;
 }
@@ -467,7 +518,7 @@ void DeviceSimulator::wake()
 ObservedLine DeviceSimulator::currentLine() const
 {
     KernelLine line;
-    if (m_slaveFd < 0 || !readKernelLine(m_slaveFd, &line))
+    if (m_masterFd < 0 || !readKernelLine(m_masterFd, &line))
         return {};
     const QChar parity = !line.parity ? u'N' : line.parityOdd ? u'O' : u'E';
     return {line.baud, QStringLiteral("%1%2%3").arg(line.dataBits).arg(parity).arg(line.stopBits)};

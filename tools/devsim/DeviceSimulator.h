@@ -113,7 +113,8 @@ public:
 
     // Puts bytes on the line toward the program after delayMs, as a device might babble.
     void inject(const QByteArray &bytes, int delayMs = 0);
-    // Bytes that reached the port but are still waiting for the program to read them.
+    // Bytes that reached the port but are still waiting for the program to read them. Opens the
+    // terminal side for a moment to ask, so it is for tests, not for the device's own work.
     int queuedTowardProgram() const;
     bool hungUp() const;
 
@@ -132,14 +133,20 @@ private:
     void flushDueOutput();
     void hangUp();
     void wake();
+    void readFromProgram(char *buffer, size_t size);
+    void noticeOpenings();
     ObservedLine currentLine() const;
 
     DeviceSettings m_settings;
     Mode m_mode;
     QString m_portPath;
+    // The device's side of the line. The terminal side is never held open here: a program that
+    // finds the port open elsewhere refuses it. The line's settings are read through this side.
     int m_masterFd = -1;
-    // Held open so the line stays up between the program's openings, and to read its settings.
-    int m_slaveFd = -1;
+    // Tells when the program opens or closes the terminal side; while no program has it open,
+    // this side reports a hang-up at once, so it is not waited on then.
+    int m_openingsFd = -1;
+    bool m_programAway = false;
     int m_wakeFds[2] = {-1, -1};
     std::thread m_thread;
     bool m_stopping = false;
