@@ -126,6 +126,7 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     OstrelApplication app(argc, argv);
     qInstallMessageHandler(g_previousHandler);
 
+    SignalCloser closer;
     // A file size limit then fails a write with EFBIG, which the saving reports, instead of
     // ending the program with the settings lost.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -139,11 +140,14 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
         printLine(stderr, QStringLiteral("%1: %2").arg(name, traceError));
     }
 
-    MainWindow window(settingsFilePath(QCoreApplication::applicationFilePath()));
-    SignalCloser closer(&window);
+    const QString settingsFile = settingsFilePath(QCoreApplication::applicationFilePath());
+    qCDebug(lcProgram, "settings file %s", qUtf8Printable(QDir::toNativeSeparators(settingsFile)));
+    MainWindow window(settingsFile);
+    closer.setWindow(&window);
     if (beforeShow)
         beforeShow(window);
     window.show();
+    qCDebug(lcProgram, "window shown");
     if (!traceError.isEmpty()) {
         QTimer::singleShot(0, &window, [&window, traceError] {
             QMessageBox::warning(&window, OstrelApplication::title(), traceError);

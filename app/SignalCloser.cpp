@@ -27,9 +27,7 @@ void onSignal(int signal)
 
 } // namespace
 
-SignalCloser::SignalCloser(QWidget *window)
-    : QObject(window)
-    , m_window(window)
+SignalCloser::SignalCloser()
 {
     if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -74,5 +72,6 @@ void SignalCloser::closeWindow()
         if (widget != m_window && widget->isVisible() && widget->isModal())
             widget->close();
     }
-    m_window->close();
+    if (m_window)
+        m_window->close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QSocketNotifier;
 class QWidget;
@@ -14,9 +15,12 @@ class SignalCloser : public QObject
     Q_OBJECT
 
 public:
-    // One at a time: the signals' handler writes to this object's pipe.
-    explicit SignalCloser(QWidget *window);
+    // One at a time: the signals' handler writes to this object's pipe. Made before the window,
+    // so that a request during the start is kept and closes the window once events run.
+    SignalCloser();
     ~SignalCloser() override;
+
+    void setWindow(QWidget *window) { m_window = window; }
 
     // The signals that close the window, unblocked in the calling thread (a blocked mask is
     // inherited across exec).
@@ -25,7 +29,7 @@ public:
 private:
     void closeWindow();
 
-    QWidget *m_window;
+    QPointer<QWidget> m_window;
     int m_pipe[2] = {-1, -1};
     QSocketNotifier *m_notifier = nullptr;
 };

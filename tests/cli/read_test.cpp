@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace CliTest;
@@ -299,8 +299,8 @@ TEST(CliRead, TraceThatFailsLaterIsReportedOnceAtTheEnd)
     const auto device = startDevice(deviceAt(9600, Format::Even8E1, 3, 3));
     QTemporaryDir dir;
     const QString tracePath = dir.filePath("trace.log");
-    const QStringList arguments{"read", "--port", device->portPath(), "--line", "9600-8E1",
-                                "--trace", tracePath};
+    const QStringList arguments{"read",     "--port",  device->portPath(), "--line",
+                                "9600-8E1", "--trace", tracePath};
     // The first two lines (the header and the command line) as a run writes them.
     ASSERT_EQ(runCli(arguments).exitCode, 0);
     QFile first(tracePath);

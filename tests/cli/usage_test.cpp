@@ -184,8 +184,8 @@ TEST(CliUsage, TraceGoesOnlyToARegularFile)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        const CliRun run = runCli({"read", "--port", device->portPath(), "--line", "9600-8E1",
-                                   "--trace", row.trace});
+        const CliRun run = runCli(
+            {"read", "--port", device->portPath(), "--line", "9600-8E1", "--trace", row.trace});
         EXPECT_EQ(run.exitCode, 2) << run.describe();
         ASSERT_EQ(run.errLines().size(), 1) << run.describe();
         EXPECT_TRUE(run.errLines().first().startsWith("ostrel-cli: --trace: " + row.trace + ": "))

@@ -13,9 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QSysInfo>
 
 #include <array>
 #include <csignal>
@@ -271,7 +271,9 @@ TEST_F(TraceTest, OnlyARegularFileTakesTheTrace)
     } rows[] = {
         {"a new file in an existing folder", dir.filePath("new.log"), {}, dir.filePath("new.log")},
         {"a link to a file: the user's own choice", link, {}, target},
-        {"a missing folder is not made", dir.filePath("missing/trace.log"), "folder does not exist",
+        {"a missing folder is not made",
+         dir.filePath("missing/trace.log"),
+         "folder does not exist",
          {}},
         {"a folder", dir.path(), "a folder", {}},
         {"a named pipe, which would wait for its reader", fifo, "a pipe", {}},
