@@ -11,7 +11,6 @@
 #include "SerialLine.h"
 #include "SerialPorts.h"
 #include "SessionStore.h"
-#include "Trace.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractItemView>
@@ -24,7 +23,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStatusBar>
 
 using DeviceModel::DeviceSettings;
 using DeviceModel::LineSettings;
@@ -39,9 +37,58 @@ constexpr int BannerVersionParts = 3;
 const QColor BannerBlue(0, 128, 255);
 const QString BannerFontFamily = QStringLiteral("Microsoft JhengHei UI");
 const QString SettingsSection = QStringLiteral("Last");
-const QString SessionProperties = QStringLiteral(
-    "Left;Top;cbPort.Text;rgModel.ItemIndex;cbBaud.Text;cbData.Text;cbBaudN.Text;cbDataN.Text;"
-    "cbFreq.Text;edAddr.Text");
+
+// The settings file's key of a value: the object name of its part, "_", what it is.
+QString sessionKey(const QObject *part, const char *what)
+{
+    return part->objectName() + u'_' + QLatin1String(what);
+}
+
+SessionStore::Key textKey(QComboBox *box)
+{
+    return {sessionKey(box, "Text"),
+            SessionStore::TextValue{[box] { return box->currentText(); },
+                                    [box](const QString &text) {
+                                        box->setCurrentText(text);
+                                    }}};
+}
+
+// The values the window keeps between runs, in the settings file's order.
+QList<SessionStore::Key> sessionKeys(QWidget *form, Ui::MainWindow &ui)
+{
+    // The position of a window is that of its frame, as move() takes it.
+    const SessionStore::Key left{sessionKey(form, "Left"),
+                                 SessionStore::IntegerValue{[form] { return form->x(); },
+                                                            [form](int32_t x) {
+                                                                form->move(x, form->y());
+                                                            }}};
+    const SessionStore::Key top{sessionKey(form, "Top"),
+                                SessionStore::IntegerValue{[form] { return form->y(); },
+                                                           [form](int32_t y) {
+                                                               form->move(form->x(), y);
+                                                           }}};
+    RadioGroup *model = ui.rgModel;
+    QLineEdit *address = ui.edAddr;
+    // The model comes before the frequency, whose list it fills.
+    return {left,
+            top,
+            textKey(ui.cbPort),
+            {sessionKey(model, "ItemIndex"),
+             SessionStore::IntegerValue{[model] { return model->itemIndex(); },
+                                        [model](int32_t index) {
+                                            model->setItemIndex(index);
+                                        }}},
+            textKey(ui.cbBaud),
+            textKey(ui.cbData),
+            textKey(ui.cbBaudN),
+            textKey(ui.cbDataN),
+            textKey(ui.cbFreq),
+            {sessionKey(address, "Text"),
+             SessionStore::TextValue{[address] { return address->text(); },
+                                     [address](const QString &text) {
+                                         address->setText(text);
+                                     }}}};
+}
 
 // "9600, 19200 or 38400".
 QString oneOf(const QStringList &values)
@@ -172,10 +219,10 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
     m_ui->pnProgram->setText(title);
     setWindowTitle(title);
     m_ui->pnVersion->setText(QStringLiteral("Ver:") + AppVersion::text(BannerVersionParts));
-    m_sessionStore = new SessionStore(this, settingsFile, SettingsSection, SessionProperties);
+    m_sessionStore
+        = new SessionStore(this, settingsFile, SettingsSection, sessionKeys(this, *m_ui));
     describeFields();
     updateFrequencyList();
-    installStatusEcho();
 
     m_sessionStore->restore();
     keepTitleBarOnScreen();
@@ -184,7 +231,6 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    Trace::instance().setStatusEcho({});
     // A window destroyed without being closed saves at the start of its destruction.
     saveSession();
 }
@@ -246,22 +292,6 @@ void MainWindow::connectHandlers()
     connect(m_ui->btRead, &QPushButton::clicked, this, &MainWindow::read);
     connect(m_ui->btWrite, &QPushButton::clicked, this, &MainWindow::write);
     connect(m_ui->btExit, &QPushButton::clicked, this, &MainWindow::close);
-}
-
-void MainWindow::installStatusEcho()
-{
-    Trace::instance().setStatusEcho([this](int panel, const QString &text) {
-        const auto bars = findChildren<QStatusBar *>(Qt::FindDirectChildrenOnly);
-        for (QStatusBar *bar : bars) {
-            // A status bar's panels are the labels placed on it, in order.
-            const auto panels = bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
-            if (panels.size() > panel)
-                panels[panel]->setText(text);
-            else
-                bar->showMessage(text);
-        }
-        QCoreApplication::processEvents();
-    });
 }
 
 void MainWindow::keepTitleBarOnScreen()

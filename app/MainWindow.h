@@ -64,7 +64,6 @@ private:
     void describeFields();
     // The port field's tip also names the port in full, with its details when it is listed.
     void updatePortToolTip();
-    void installStatusEcho();
     // A saved position whose title bar is on no screen gives way to the design position.
     void keepTitleBarOnScreen();
 

@@ -4,12 +4,16 @@
 #include "MainWindow.h"
 #include "OstrelApplication.h"
 #include "SettingsLocation.h"
+#include "SignalCloser.h"
 #include "Trace.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -122,17 +126,39 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     OstrelApplication app(argc, argv);
     qInstallMessageHandler(g_previousHandler);
 
-    if (parser.isSet(traceOption)) {
-        QString error;
-        if (!Trace::instance().startToFile(parser.value(traceOption), &error)) {
-            printLine(stderr, QStringLiteral("%1: --trace: %2").arg(name, error));
-            return UsageError;
-        }
+    SignalCloser closer;
+    // A file size limit then fails a write with EFBIG, which the saving reports, instead of
+    // ending the program with the settings lost.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    // Without its trace the program still does its work: the user is told and goes on.
+    QString traceError;
+    if (parser.isSet(traceOption)
+        && !Trace::start(parser.value(traceOption), QStringLiteral("ostrel-programmer"),
+                         &traceError)) {
+        traceError = QStringLiteral("The trace cannot be written: %1").arg(traceError);
+        printLine(stderr, QStringLiteral("%1: %2").arg(name, traceError));
     }
 
-    MainWindow window(settingsFilePath(QCoreApplication::applicationFilePath()));
+    const QString settingsFile = settingsFilePath(QCoreApplication::applicationFilePath());
+    qCDebug(lcProgram, "settings file %s", qUtf8Printable(QDir::toNativeSeparators(settingsFile)));
+    MainWindow window(settingsFile);
+    closer.setWindow(&window);
     if (beforeShow)
         beforeShow(window);
     window.show();
-    return app.exec();
+    qCDebug(lcProgram, "window shown");
+    if (!traceError.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, traceError] {
+            QMessageBox::warning(&window, OstrelApplication::title(), traceError);
+        });
+    }
+    const int status = app.exec();
+    if (const QString failure = Trace::failure(); !failure.isEmpty()) {
+        printLine(stderr,
+                  QStringLiteral("%1: the trace %2 is incomplete: %3")
+                      .arg(name, QDir::toNativeSeparators(parser.value(traceOption)), failure));
+    }
+    Trace::stop();
+    return status;
 }

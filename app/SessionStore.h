@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QByteArray>
+#include "SettingsFile.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
-#include <optional>
+#include <variant>
 
-class QWidget;
-
-// Saves and restores named properties of a form and its components in one section of an
-// INI file.
+// Saves and restores a window's values in one section of an INI file. The window names its
+// keys in a table, each with the functions that read the value from it and write it back, so
+// the store needs to know nothing of the window's parts.
 class SessionStore : public QObject
 {
     Q_OBJECT
@@ -19,43 +21,49 @@ public:
     // Tells the user about a settings file that cannot be read or written.
     using ErrorReporter = std::function<void(const QString &message)>;
 
-    // A settings file is a few hundred bytes; anything beyond this is not one.
-    static constexpr qint64 MaxFileSize = 1024 * 1024;
+    static constexpr qint64 MaxFileSize = SettingsFile::MaxSize;
 
-    // properties reads "Left;Top;cbPort.Text;...": an entry without a component part belongs
-    // to the form itself; the key of an entry is the component's object name, "_", the property.
-    SessionStore(QWidget *form, const QString &fileName, const QString &section,
-                 const QString &properties);
+    struct IntegerValue
+    {
+        std::function<int32_t()> read;
+        std::function<void(int32_t)> write;
+    };
+    struct TextValue
+    {
+        std::function<QString()> read;
+        std::function<void(const QString &)> write;
+    };
+    struct Key
+    {
+        QString name;
+        std::variant<IntegerValue, TextValue> value;
+    };
+
+    // The keys are restored and saved in the table's order.
+    SessionStore(QObject *owner, const QString &fileName, const QString &section, QList<Key> keys);
 
     QString fileName() const { return m_fileName; }
 
-    // Applies the saved values; without a file nothing changes. A file that cannot be read is
-    // reported and is then never overwritten by save().
+    // Applies the saved values; without a file nothing changes. A file that cannot be read (or
+    // is not a file of our own) is reported and is then never written by save().
     void restore();
-    // Writes the entries; returns false when they are not in the file afterwards: the file
-    // could not be read or written (the user was told) or was left alone after a failed restore().
+    // Writes the values; returns false when they are not in the file afterwards: the file
+    // could not be read or written (the user was told once) or was left alone after a failed
+    // restore().
     bool save();
 
-    // Replaces the reporter of all storages (a critical message box by default) and returns the
-    // previous one, so that tests can record the messages instead.
+    // Replaces the reporter of all storages (standard error and a critical message box by
+    // default) and returns the previous one, so that tests can record the messages instead.
     static ErrorReporter setErrorReporter(ErrorReporter reporter);
 
 private:
-    struct SessionValue
-    {
-        QString key;
-        QWidget *component = nullptr;
-        QString property;
-    };
-
-    QList<SessionValue> sessionValues() const;
     void report(const QString &message) const;
-    // The file's content; nothing, after telling the user why, when it cannot be read.
+    // The file's content (empty when there is none); nothing, after telling the user why,
+    // when it cannot be read.
     std::optional<QByteArray> readOrReport() const;
 
-    QWidget *m_form;
     QString m_fileName;
     QString m_section;
-    QString m_properties;
+    QList<Key> m_keys;
     bool m_fileUnreadable = false;
 };

@@ -23,8 +23,13 @@ QString settingsFilePath(const QString &programPath)
 {
     const QFileInfo program(programPath);
     const QString folder = program.absolutePath();
-    if (!isSystemFolder(folder) && QFileInfo(folder).isWritable())
-        return withExtension(program.absoluteFilePath(), QStringLiteral(".ini"));
+    const QString beside = withExtension(program.absoluteFilePath(), QStringLiteral(".ini"));
+    // A portable folder made read-only still holds its settings: they are read from there, and
+    // saving says why they cannot be kept, rather than starting over elsewhere unasked.
+    if (!isSystemFolder(folder)
+        && (QFileInfo(folder).isWritable() || QFileInfo(beside).isSymLink()
+            || QFileInfo::exists(beside)))
+        return beside;
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u'/'
         + ConfigFileName;
 }

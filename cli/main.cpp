@@ -7,6 +7,7 @@
 #include "Trace.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <csignal>
 #include <cstdio>
@@ -72,15 +73,24 @@ int main(int argc, char *argv[])
 
     if (!request.traceFile.isEmpty()) {
         QString error;
-        if (!Trace::instance().startToFile(request.traceFile, &error))
-            return refuse(QStringLiteral("--trace cannot write %1").arg(error), request.json);
-        Trace::instance().record(
-            Trace::VersionLevel,
-            QStringLiteral("%1 %2: %3")
-                .arg(ProgramName, AppVersion::fileVersion(), arguments.mid(1).join(u' ')));
+        if (!Trace::start(request.traceFile, ProgramName, &error))
+            return refuse(QStringLiteral("--trace: %1").arg(error), request.json);
+        qCDebug(lcProgram, "%s", qUtf8Printable(arguments.mid(1).join(u' ')));
     }
     // A reader that goes away ("| head -1") must not end the program while another port's
     // write request is going out: the lost output is only lost.
     std::signal(SIGPIPE, SIG_IGN);
-    return PortRunner(request).run();
+    // A file size limit then fails the trace's write (EFBIG) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const int status = PortRunner(request).run();
+    // The ports' results stand; the trace's own failure is told once, after them.
+    if (const QString failure = Trace::failure(); !failure.isEmpty()) {
+        print(stderr,
+              (ProgramName
+               + QStringLiteral(": the trace %1 is incomplete: %2\n")
+                     .arg(QDir::toNativeSeparators(request.traceFile), failure))
+                  .toLocal8Bit());
+    }
+    Trace::stop();
+    return status;
 }

@@ -72,9 +72,7 @@ qint64 DeviceSession::now()
 
 void DeviceSession::trace(const QString &text) const
 {
-    Trace &trace = Trace::instance();
-    if (trace.isRecording(Trace::LinkLevel))
-        trace.record(Trace::LinkLevel, portPath() + QStringLiteral(": ") + text);
+    qCDebug(lcLink, "%s", qUtf8Printable(portPath() + QStringLiteral(": ") + text));
 }
 
 QString DeviceSession::portPath() const

@@ -1,12 +1,6 @@
 #include "AppVersion.h"
 
-#include "Trace.h"
-
 namespace AppVersion {
-
-namespace {
-const QString ReadingVersionText = QStringLiteral("===讀取程式版本====");
-} // namespace
 
 QString fileVersion()
 {
@@ -31,7 +25,6 @@ QString cut(const QString &version, int parts)
 
 QString text(int parts)
 {
-    Trace::instance().log(Trace::VersionLevel, ReadingVersionText);
     return cut(fileVersion(), parts);
 }
 

@@ -12,7 +12,7 @@ QString fileVersion();
 // alone, not on how many parts the text has.
 QString cut(const QString &version, int parts);
 
-// The FileVersion cut to parts; it is traced at the version level and lets pending events run.
+// The FileVersion cut to parts.
 QString text(int parts);
 
 } // namespace AppVersion

@@ -1,23 +1,47 @@
 #include "Trace.h"
 
-#include "FileNames.h"
-
 #include <QCoreApplication>
-#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QSysInfo>
 #include <QTime>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcLink, "ostrel.link", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcProgram, "ostrel.program", QtInfoMsg)
+
+namespace Trace {
 
 namespace {
 
-constexpr int32_t AllLevels = 0x7F;
+constexpr char CategoryPrefix[] = "ostrel.";
+constexpr mode_t NewFileMode = 0644;
+
+struct State
+{
+    std::mutex mutex;
+    int fd = -1;
+    QString failure;
+    QtMessageHandler previousHandler = nullptr;
+    QLoggingCategory::CategoryFilter previousFilter = nullptr;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
 
 // Bytes the heap holds free for reuse; the trace prints it to show memory drifting.
 qint64 freeHeapBytes()
@@ -29,160 +53,173 @@ qint64 freeHeapBytes()
 #endif
 }
 
-void reportOnStandardError(const QString &message)
+bool isTraceCategory(const char *name)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    return name && std::strncmp(name, CategoryPrefix, sizeof(CategoryPrefix) - 1) == 0;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The whole of bytes into fd; the reason when it did not all go in.
+bool writeAll(int fd, const QByteArray &bytes, QString *reason)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *reason = n < 0 ? systemError(errno) : QStringLiteral("nothing was written");
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+void categoryFilter(QLoggingCategory *category)
+{
+    State &s = state();
+    if (s.previousFilter)
+        s.previousFilter(category);
+    if (isTraceCategory(category->categoryName()))
+        category->setEnabled(QtDebugMsg, true);
+}
+
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    State &s = state();
+    if (type != QtDebugMsg || !isTraceCategory(context.category)) {
+        if (s.previousHandler)
+            s.previousHandler(type, context, text);
+        return;
+    }
+    const QByteArray bytes = (line(text) + u'\n').toUtf8();
+    std::lock_guard lock(s.mutex);
+    if (s.fd < 0 || !s.failure.isEmpty())
+        return;
+    // A line that does not go in whole is taken out again, so the file ends with whole lines.
+    const off_t end = ::lseek(s.fd, 0, SEEK_END);
+    QString reason;
+    if (!writeAll(s.fd, bytes, &reason)) {
+        s.failure = reason;
+        if (end >= 0)
+            [[maybe_unused]] const int cut = ::ftruncate(s.fd, end);
+    }
+}
+
+// What is at path, in words, when it is not a file a trace may go to.
+QString whatItIs(const struct stat &info)
+{
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("a pipe");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("not a regular file");
 }
 
 } // namespace
 
-Trace &Trace::instance()
+bool start(const QString &path, const QString &program, QString *error)
 {
-    static Trace trace;
-    return trace;
-}
-
-int32_t Trace::mask() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_mask;
-}
-
-void Trace::setMask(int32_t mask)
-{
-    std::lock_guard lock(m_mutex);
-    m_mask = mask;
-}
-
-QString Trace::fileName() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_fileName;
-}
-
-void Trace::setFileName(const QString &fileName)
-{
-    std::lock_guard lock(m_mutex);
-    m_fileName = fileName;
-    m_exactFileName = false;
-    m_failing = false;
-}
-
-void Trace::setStatusEcho(StatusEcho echo)
-{
-    std::lock_guard lock(m_mutex);
-    m_statusEcho = std::move(echo);
-}
-
-void Trace::setErrorReporter(ErrorReporter reporter)
-{
-    std::lock_guard lock(m_mutex);
-    m_errorReporter = std::move(reporter);
-}
-
-bool Trace::startToFile(const QString &fileName, QString *error)
-{
-    // The file is the user's: it is appended to, never replaced.
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    QFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::Append)) {
+    stop();
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto refuse = [&](const QString &why) {
         if (error)
-            *error
-                = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = QStringLiteral("%1: %2").arg(shown, why);
         return false;
+    };
+    if (path.isEmpty())
+        return refuse(QStringLiteral("no file named"));
+    const QByteArray name = QFile::encodeName(path);
+
+    // Looked at before opening: opening a device or a pipe already acts on it (a serial line
+    // changes its control lines, a pipe waits for its reader).
+    struct stat info = {};
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return refuse(whatItIs(info) + QStringLiteral(", not a file"));
+
+    const int fd
+        = ::open(name.constData(),
+                 O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, NewFileMode);
+    if (fd < 0) {
+        const int openError = errno;
+        if (openError == ENOENT)
+            return refuse(QStringLiteral("its folder does not exist"));
+        return refuse(systemError(openError));
     }
-    std::lock_guard lock(m_mutex);
-    m_fileName = path;
-    m_exactFileName = true;
-    m_mask = AllLevels | ToFile;
-    m_failing = false;
+    // Whatever came to be at the path between the look and the opening.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse(whatItIs(info) + QStringLiteral(", not a file"));
+    }
+    QString reason;
+    const QByteArray first
+        = (header(program, QCoreApplication::applicationVersion()) + u'\n').toUtf8();
+    if (!writeAll(fd, first, &reason)) {
+        ::close(fd);
+        return refuse(QStringLiteral("it takes no writing (%1)").arg(reason));
+    }
+
+    State &s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        s.fd = fd;
+        s.failure.clear();
+    }
+    s.previousHandler = qInstallMessageHandler(messageHandler);
+    s.previousFilter = QLoggingCategory::installFilter(categoryFilter);
     return true;
 }
 
-bool Trace::isRecording(int32_t level) const
+void stop()
 {
-    std::lock_guard lock(m_mutex);
-    return (m_mask & level) != 0;
+    State &s = state();
+    if (!isRunning())
+        return;
+    // Switching the categories back off first means no new line is on its way in.
+    QLoggingCategory::installFilter(s.previousFilter);
+    qInstallMessageHandler(s.previousHandler);
+    s.previousFilter = nullptr;
+    s.previousHandler = nullptr;
+    std::lock_guard lock(s.mutex);
+    ::close(s.fd);
+    s.fd = -1;
 }
 
-void Trace::log(int32_t level, const QString &text, bool perDay)
+bool isRunning()
 {
-    record(level, text, perDay);
-    QCoreApplication::processEvents();
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    return s.fd >= 0;
 }
 
-void Trace::record(int32_t level, const QString &text, bool perDay)
+QString failure()
 {
-    StatusEcho echo;
-    ErrorReporter reporter;
-    QString error;
-    {
-        std::lock_guard lock(m_mutex);
-        if ((m_mask & level) == 0)
-            return;
-        if ((m_mask & ToStatusBar) != 0)
-            echo = m_statusEcho;
-        if ((m_mask & ToFile) != 0) {
-            // Lines of several threads stay whole and in order.
-            const QString fileName = fileNameFor(perDay);
-            if (appendToFile(fileName, line(text), &error)) {
-                m_failing = false;
-            } else if (!m_failing) {
-                m_failing = true;
-                reporter = m_errorReporter ? m_errorReporter : reportOnStandardError;
-            }
-        }
-    }
-    if (echo)
-        echo(StatusPanel, text);
-    if (reporter)
-        reporter(QStringLiteral("The trace cannot be written: %1").arg(error));
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    return s.failure;
 }
 
-QString Trace::currentFileName(bool perDay) const
-{
-    std::lock_guard lock(m_mutex);
-    return fileNameFor(perDay);
-}
-
-QString Trace::fileNameFor(bool perDay) const
-{
-    if (m_exactFileName)
-        return m_fileName;
-    const QString base
-        = m_fileName.isEmpty() ? QCoreApplication::applicationFilePath() : m_fileName;
-    if (perDay)
-        return withExtension(base,
-                             u'-' + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
-                                 + QStringLiteral(".log"));
-    return withExtension(base, QStringLiteral(".log"));
-}
-
-QString Trace::line(const QString &text)
+QString line(const QString &text)
 {
     return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")) + u' '
         + QString::number(freeHeapBytes()) + QChar(0xFF1A) + text + u' ';
 }
 
-bool Trace::appendToFile(const QString &fileName, const QString &line, QString *error)
+QString header(const QString &program, const QString &version)
 {
-    QFile file(fileName);
-    if (!file.exists()) {
-        const QString folder = QFileInfo(fileName).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            if (error)
-                *error = QStringLiteral("cannot create the folder %1")
-                             .arg(QDir::toNativeSeparators(folder));
-            return false;
-        }
-    }
-    const QByteArray bytes = (line + u'\n').toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size()
-        || !file.flush()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName),
-                                                  file.errorString());
-        return false;
-    }
-    return true;
+    return QStringLiteral("%1 %2 %3 on %4, %5 %6 %7")
+        .arg(QDateTime::currentDateTime().toString(Qt::ISODate), program, version,
+             QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion(),
+             QSysInfo::currentCpuArchitecture());
 }
+
+} // namespace Trace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -9,6 +12,12 @@
 #include <QTemporaryDir>
 
 #include <map>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +152,197 @@ TEST(ProgramStart, OptionsWorkWithoutADisplay)
         EXPECT_TRUE(row.out.match(outcome.out).hasMatch()) << outcome.out;
         EXPECT_TRUE(row.err.match(outcome.err).hasMatch()) << outcome.err;
     }
+}
+
+// The program copied into a portable folder of its own, so that its settings file sits beside
+// it, started on the offscreen platform with a trace that tells when its window is up.
+class RunningWindow
+{
+public:
+    explicit RunningWindow(const QStringList &extraArguments = {}, qint64 fileSizeLimit = 0)
+    {
+        EXPECT_TRUE(m_folder.isValid());
+        m_program = m_folder.filePath(QStringLiteral("ostrel-programmer"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(PROGRAM), m_program));
+        m_trace = m_folder.filePath(QStringLiteral("trace.log"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), m_folder.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.path());
+        m_process.setProcessEnvironment(environment);
+        if (fileSizeLimit > 0) {
+            m_process.setChildProcessModifier([fileSizeLimit] {
+                const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
+        m_arguments = extraArguments;
+        if (!m_arguments.contains(QStringLiteral("--trace")))
+            m_arguments << QStringLiteral("--trace") << m_trace;
+    }
+    ~RunningWindow()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    QString settingsFile() const
+    {
+        return m_folder.filePath(QStringLiteral("ostrel-programmer.ini"));
+    }
+    QString folder() const { return m_folder.path(); }
+
+    void start() { m_process.start(m_program, m_arguments); }
+
+    // Until the window is shown, as its trace says.
+    bool waitUntilShown()
+    {
+        return waitFor([this] {
+            QFile trace(m_trace);
+            return trace.open(QIODevice::ReadOnly) && trace.readAll().contains("：window shown ");
+        });
+    }
+    // Until standard error holds text.
+    bool waitForError(const QString &text)
+    {
+        return waitFor([this, &text] {
+            m_err += QString::fromLocal8Bit(m_process.readAllStandardError());
+            return m_err.contains(text);
+        });
+    }
+    void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
+    bool waitForEnd(int ms)
+    {
+        return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
+    }
+    bool endedNormally() const
+    {
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    QString err()
+    {
+        m_err += QString::fromLocal8Bit(m_process.readAllStandardError());
+        return m_err;
+    }
+
+private:
+    template<typename Condition>
+    bool waitFor(Condition condition)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > FinishMs || m_process.state() == QProcess::NotRunning)
+                return condition();
+            m_process.waitForReadyRead(PollMs);
+        }
+        return true;
+    }
+
+    static constexpr int PollMs = 50;
+    QTemporaryDir m_folder;
+    QString m_program;
+    QString m_trace;
+    QStringList m_arguments;
+    QProcess m_process;
+    QString m_err;
+};
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// A request to end closes the window as its close box does, and the settings are kept.
+TEST(ProgramSignals, EndingTheProgramClosesTheWindowAndKeepsItsSettings)
+{
+    // Well inside the five seconds after which a stopped session kills what is left.
+    constexpr int PromptMs = 4000;
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(number));
+        RunningWindow window;
+        window.start();
+        ASSERT_TRUE(window.waitUntilShown()) << window.err().toStdString();
+        window.signal(number);
+        EXPECT_TRUE(window.waitForEnd(PromptMs)) << "the window did not close promptly";
+        EXPECT_TRUE(window.endedNormally()) << window.err().toStdString();
+        EXPECT_TRUE(contentOf(window.settingsFile()).startsWith("[Last]\r\nfmOstrelSetting_Left="))
+            << contentOf(window.settingsFile()).toStdString();
+    }
+}
+
+TEST(ProgramSignals, SaveBeyondTheFileSizeLimitKeepsTheOldFileAndSaysSo)
+{
+    // Other sections make the file larger than the limit, so a new copy cannot be written whole.
+    QByteArray before = "[Other]\r\n";
+    while (before.size() < 8192)
+        before += "key=0123456789abcdef\r\n";
+    before += "[Last]\r\ncbPort_Text=COM7\r\n";
+    RunningWindow window({}, 4096);
+    QFile file(window.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(before), before.size());
+    file.close();
+
+    window.start();
+    ASSERT_TRUE(window.waitUntilShown()) << window.err().toStdString();
+    window.signal(SIGTERM);
+    // The message waits in a box for the user; the program is still there, not ended by the limit.
+    ASSERT_TRUE(window.waitForError(QStringLiteral("cannot be saved")))
+        << window.err().toStdString();
+    EXPECT_TRUE(window.err().contains(window.settingsFile())) << window.err().toStdString();
+    EXPECT_TRUE(window.err().contains(QString::fromLocal8Bit(::strerror(EFBIG))))
+        << window.err().toStdString();
+    // A second request closes the box, then the window.
+    window.signal(SIGTERM);
+    ASSERT_TRUE(window.waitForEnd(FinishMs));
+    EXPECT_TRUE(window.endedNormally()) << window.err().toStdString();
+    EXPECT_TRUE(contentOf(window.settingsFile()) == before) << "the old file is not whole";
+    EXPECT_EQ(window.err().count(QStringLiteral("cannot be saved")), 1) << "told once";
+    EXPECT_EQ(QDir(window.folder()).entryList(QDir::Files).size(), 3)
+        << "program, settings and trace only: "
+        << QDir(window.folder()).entryList().join(' ').toStdString();
+}
+
+// A trace file that cannot be written is reported at the start; the window works without it.
+TEST(ProgramSignals, TraceRefusedAtTheStartAndTheWindowGoesOn)
+{
+    constexpr int RetryMs = 3000;
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct
+    {
+        const char *name;
+        QString trace;
+        QString mention;
+    } rows[] = {
+        {"a missing folder", dir.filePath(QStringLiteral("missing/trace.log")),
+         QStringLiteral("folder does not exist")},
+        {"a named pipe", fifo, QStringLiteral("a pipe")},
+        {"a device that takes nothing", QStringLiteral("/dev/full"), QStringLiteral("a device")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        RunningWindow window({QStringLiteral("--trace"), row.trace});
+        window.start();
+        ASSERT_TRUE(
+            window.waitForError(QStringLiteral("The trace cannot be written: ") + row.trace))
+            << window.err().toStdString();
+        EXPECT_TRUE(window.err().contains(row.mention)) << window.err().toStdString();
+        // The box at the start, then the window: both close on request, and the window saves.
+        // Should the request come before the box, the box's own request follows.
+        window.signal(SIGTERM);
+        if (!window.waitForEnd(RetryMs))
+            window.signal(SIGTERM);
+        ASSERT_TRUE(window.waitForEnd(FinishMs));
+        EXPECT_TRUE(window.endedNormally()) << window.err().toStdString();
+        EXPECT_TRUE(contentOf(window.settingsFile()).startsWith("[Last]\r\n"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
 } // namespace

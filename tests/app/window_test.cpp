@@ -3,7 +3,6 @@
 #include "OstrelApplication.h"
 #include "RadioGroup.h"
 #include "SerialPorts.h"
-#include "Trace.h"
 
 #include "qt_printers.h"
 
@@ -593,27 +592,6 @@ TEST_F(WindowTest, EveryFieldAndButtonExplainsItselfOnOneLine)
     get<RadioGroup>("rgModel")->setItemIndex(1);
     EXPECT_TRUE(combo("cbFreq")->toolTip().contains("900 to 931")) << combo("cbFreq")->toolTip();
     EXPECT_TRUE(combo("cbFreq")->toolTip().contains("Kelvo-915")) << combo("cbFreq")->toolTip();
-}
-
-TEST_F(WindowTest, TraceEchoGoesToPanelFourOrTheSingleLine)
-{
-    auto *fourPanels = new QStatusBar(form.get());
-    auto *fivePanels = new QStatusBar(form.get());
-    QList<QLabel *> panels;
-    for (int i = 0; i < 4; ++i)
-        fourPanels->addWidget(new QLabel);
-    for (int i = 0; i < 5; ++i) {
-        panels.append(new QLabel);
-        fivePanels->addWidget(panels.last());
-    }
-    Trace &trace = Trace::instance();
-    trace.setMask(Trace::VersionLevel | Trace::ToStatusBar);
-    trace.log(Trace::VersionLevel, "echo");
-    trace.setMask(0);
-
-    EXPECT_EQ(fourPanels->currentMessage(), "echo");
-    EXPECT_EQ(panels[4]->text(), "echo");
-    EXPECT_TRUE(fivePanels->currentMessage().isEmpty());
 }
 
 // An object whose event handler fails, standing in for a handler that meets a platform error.

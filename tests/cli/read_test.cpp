@@ -3,12 +3,14 @@
 #include "Frames.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace CliTest;
@@ -265,7 +267,9 @@ TEST(CliRead, TraceNamesThePortOnEachLine)
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(trace.readAll()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.first().contains("ostrel-cli 4.5.2.0: read")) << lines.first().toStdString();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(" ostrel-cli 4.5.2.0 on ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("：read --port ")) << lines[1].toStdString();
     for (const auto &device : {first.get(), second.get()}) {
         QStringList texts;
         const QString prefix = device->portPath() + ": ";
@@ -281,12 +285,56 @@ TEST(CliRead, TraceNamesThePortOnEachLine)
             << texts.join('\n').toStdString();
         EXPECT_EQ(texts.last(), "closed");
     }
-    for (const QString &line : lines.mid(1)) {
+    for (const QString &line : lines.mid(2)) {
         const QString text = line.section(QChar(0xFF1A), 1);
         EXPECT_TRUE(text.startsWith(first->portPath() + ": ")
                     || text.startsWith(second->portPath() + ": "))
             << line.toStdString();
     }
+}
+
+TEST(CliRead, TraceThatFailsLaterIsReportedOnceAtTheEnd)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    const auto device = startDevice(deviceAt(9600, Format::Even8E1, 3, 3));
+    QTemporaryDir dir;
+    const QString tracePath = dir.filePath("trace.log");
+    const QStringList arguments{"read",     "--port",  device->portPath(), "--line",
+                                "9600-8E1", "--trace", tracePath};
+    // The first two lines (the header and the command line) as a run writes them.
+    ASSERT_EQ(runCli(arguments).exitCode, 0);
+    QFile first(tracePath);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = first.readAll().split('\n');
+    ASSERT_GT(lines.size(), 3);
+    const qint64 startSize = lines[0].size() + lines[1].size() + 2;
+    first.close();
+    ASSERT_TRUE(QFile::remove(tracePath));
+
+    // A file size limit that the start fits in and the port's lines do not.
+    QProcess process;
+    process.setChildProcessModifier([startSize] {
+        const rlimit limit{rlim_t(startSize + 10), rlim_t(startSize + 10)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(OSTREL_CLI_PROGRAM), arguments);
+    ASSERT_TRUE(process.waitForFinished(FinishMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "not ended by the size limit";
+    EXPECT_EQ(process.exitCode(), 0) << "the trace does not change the result";
+    const QStringList out
+        = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_TRUE(out[0].endsWith("address 3, channel 3 (413 MHz)")) << out[0].toStdString();
+    const QStringList err
+        = QString::fromLocal8Bit(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(err.size(), 1) << err.join('\n').toStdString();
+    EXPECT_TRUE(err[0].startsWith("ostrel-cli: the trace " + tracePath + " is incomplete: "))
+        << err[0].toStdString();
+    QFile limited(tracePath);
+    ASSERT_TRUE(limited.open(QIODevice::ReadOnly));
+    const QByteArray kept = limited.readAll();
+    EXPECT_EQ(kept.count('\n'), 2) << kept.toStdString();
+    EXPECT_TRUE(kept.endsWith('\n')) << "only whole lines stay in the file";
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/stat.h>
 
 using namespace CliTest;
 using DeviceModel::Format;
@@ -154,15 +157,46 @@ TEST(CliUsage, RefusalAsJsonWhenAskedFor)
     EXPECT_EQ("ostrel-cli: " + reports[0].value("message").toString(), run.errLines().first());
 }
 
-TEST(CliUsage, TraceFileThatCannotBeWritten)
+TEST(CliUsage, TraceGoesOnlyToARegularFile)
 {
-    const CliRun run
-        = runCli({"read", "--port", "/nonexistent/ttyUSB0", "--trace", "/proc/ostrel/trace.log"});
-    EXPECT_EQ(run.exitCode, 2) << run.describe();
-    ASSERT_EQ(run.errLines().size(), 1) << run.describe();
-    EXPECT_TRUE(run.errLines().first().contains("--trace")) << run.describe();
-    // The port would have been reported as missing had it been tried.
-    EXPECT_TRUE(run.out.isEmpty()) << run.describe();
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    const auto device = startDevice(deviceAt(9600, Format::Even8E1, 1, 1));
+    const auto bystander = startDevice(deviceAt(9600, Format::Even8E1, 2, 2));
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    // Each refusal comes before any port is opened: the device sees no frame.
+    const struct
+    {
+        const char *name;
+        QString trace;
+        QString mention;
+    } rows[] = {
+        {"a missing folder, which is not made", dir.filePath("missing/trace.log"),
+         "folder does not exist"},
+        {"a folder", dir.path(), "a folder"},
+        {"a named pipe", fifo, "a pipe"},
+        {"another device's line", bystander->portPath(), "a device"},
+        {"the port itself", device->portPath(), "a device"},
+        {"a device that takes nothing", "/dev/full", "a device"},
+        {"a file that takes no writing", "/proc/version", "takes no writing"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = runCli(
+            {"read", "--port", device->portPath(), "--line", "9600-8E1", "--trace", row.trace});
+        EXPECT_EQ(run.exitCode, 2) << run.describe();
+        ASSERT_EQ(run.errLines().size(), 1) << run.describe();
+        EXPECT_TRUE(run.errLines().first().startsWith("ostrel-cli: --trace: " + row.trace + ": "))
+            << run.describe();
+        EXPECT_TRUE(run.errLines().first().contains(row.mention)) << run.describe();
+        EXPECT_TRUE(run.out.isEmpty()) << run.describe();
+    }
+    QThread::msleep(QuietMs);
+    EXPECT_TRUE(device->frames().isEmpty());
+    EXPECT_TRUE(bystander->frames().isEmpty()) << "nothing was written on its line";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
 }
 
 TEST(CliUsage, HelpAndVersion)

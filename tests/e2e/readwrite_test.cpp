@@ -351,15 +351,18 @@ TEST_F(ReadWriteTest, TraceRecordsTheReadByteForByte)
     QTemporaryDir traceDir;
     const QString tracePath = traceDir.filePath("support.trace");
     QString error;
-    ASSERT_TRUE(Trace::instance().startToFile(tracePath, &error)) << error;
+    ASSERT_TRUE(Trace::start(tracePath, "ostrel-programmer", &error)) << error;
     startDevice(deviceAt(9600, Format::None8N1, 258, 5));
     EXPECT_EQ(press("btRead"), "Read Parameter OK !");
-    Trace::instance().setMask(0);
+    Trace::stop();
 
     QFile file(tracePath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.takeFirst().contains(" ostrel-programmer ")) << "headed by the program";
     QStringList texts;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+    for (const QString &line : lines)
         texts << line.section(QChar(0xFF1A), 1).chopped(1);
     const QString port = device->portPath() + ": ";
     EXPECT_EQ(texts,

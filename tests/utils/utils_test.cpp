@@ -13,8 +13,18 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <array>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -136,66 +146,44 @@ TEST(SerialPorts, ListedWithWhatTheSystemKnows)
     EXPECT_EQ(SerialPortEntry{}.details(), "");
 }
 
+// What the trace wrote, without its line ends.
+QStringList linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 class TraceTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        trace.setMask(0);
-        trace.setFileName({});
-        trace.setErrorReporter({});
-    }
-    Trace &trace = Trace::instance();
+    void TearDown() override { Trace::stop(); }
     QTemporaryDir dir;
 };
 
-TEST_F(TraceTest, MaskZeroWritesNothingButRunsPendingEvents)
+TEST_F(TraceTest, LineCarriesTheTimeTheFreeHeapAndTheText)
 {
-    trace.setFileName(dir.filePath("trace.log"));
-    bool ran = false;
-    QTimer::singleShot(0, [&ran] { ran = true; });
-    trace.log(Trace::VersionLevel, "x");
-    EXPECT_TRUE(ran);
-    EXPECT_FALSE(QFile::exists(dir.filePath("trace.log")));
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
-}
-
-TEST_F(TraceTest, FileBitAppendsOneLinePerEntry)
-{
-    trace.setMask(0x90);
-    trace.setFileName(dir.filePath("sub/folder/trace.txt"));
-    trace.log(16, "x");
-    trace.log(32, "not recorded");
-    trace.log(16, QStringLiteral("第二"));
-
-    QFile file(dir.filePath("sub/folder/trace.log"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[2].isEmpty());
     const QRegularExpression shape(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\d+：x $"));
-    EXPECT_TRUE(shape.match(lines[0]).hasMatch()) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("：第二 "))) << lines[1].toStdString();
+    EXPECT_TRUE(shape.match(Trace::line("x")).hasMatch()) << Trace::line("x").toStdString();
+    EXPECT_TRUE(Trace::line(QStringLiteral("第二")).endsWith(QStringLiteral("：第二 ")));
+    const QString header = Trace::header("ostrel-cli", "4.5.2.0");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d "
+                                                  "ostrel-cli 4\\.5\\.2\\.0 on .+, "))
+                    .match(header)
+                    .hasMatch())
+        << header.toStdString();
+    EXPECT_TRUE(header.contains(QSysInfo::kernelVersion())) << header.toStdString();
 }
 
-TEST_F(TraceTest, PerDayFileCarriesTheDate)
+TEST_F(TraceTest, OnlyTheTraceCategoriesGoToTheFileOtherMessagesAsBefore)
 {
-    trace.setMask(0x90);
-    trace.setFileName(dir.filePath("trace"));
-    trace.log(16, "x", true);
-    const QString expected
-        = dir.filePath("trace-" + QDate::currentDate().toString("yyyyMMdd") + ".log");
-    EXPECT_TRUE(QFile::exists(expected)) << expected.toStdString();
-}
+    static QStringList passedOn;
+    passedOn.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { passedOn << text; });
 
-TEST_F(TraceTest, DefaultFileIsNamedAfterTheExecutable)
-{
-    EXPECT_EQ(trace.currentFileName(false),
-              withExtension(QCoreApplication::applicationFilePath(), ".log"));
-}
-
-TEST_F(TraceTest, FileNamedByTheUserIsKeptAsGivenAndAppendedTo)
-{
+    qCDebug(lcLink, "before the start");
     const QString path = dir.filePath("support.txt");
     {
         QFile existing(path);
@@ -203,38 +191,138 @@ TEST_F(TraceTest, FileNamedByTheUserIsKeptAsGivenAndAppendedTo)
         existing.write("earlier\n");
     }
     QString error;
-    ASSERT_TRUE(trace.startToFile(path, &error)) << error;
-    trace.record(Trace::LinkLevel, "link");
-    trace.log(Trace::VersionLevel, "version");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], "earlier");
-    EXPECT_TRUE(lines[1].endsWith("：link "));
-    EXPECT_TRUE(lines[2].endsWith("：version "));
-    EXPECT_FALSE(QFile::exists(dir.filePath("support.log")));
+    ASSERT_TRUE(Trace::start(path, "utils_test", &error)) << error.toStdString();
+    qCDebug(lcLink, "link");
+    qCDebug(lcProgram, "program %d", 2);
+    qCWarning(lcLink, "a warning of the link");
+    qWarning("another message");
+    // Kept open: the lines follow the file where it goes.
+    const QString moved = dir.filePath("moved.txt");
+    ASSERT_TRUE(QFile::rename(path, moved));
+    qCDebug(lcLink, "after the move");
+    Trace::stop();
+    qCDebug(lcLink, "after the stop");
+    qInstallMessageHandler(before);
+
+    const QStringList lines = linesOf(moved);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "earlier") << "appended to, never replaced";
+    EXPECT_TRUE(lines[1].contains(" utils_test ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("：link ")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith("：program 2 ")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].endsWith("：after the move ")) << lines[4].toStdString();
+    EXPECT_FALSE(QFile::exists(path)) << "the file is not opened again per line";
+    EXPECT_EQ(passedOn, QStringList({"a warning of the link", "another message"}));
+    EXPECT_TRUE(Trace::failure().isEmpty());
 }
 
-TEST_F(TraceTest, UnwritableFileIsReportedOnceNotThrown)
+TEST_F(TraceTest, LinesOfSeveralThreadsStayWhole)
 {
-    // A regular file where the folder should be cannot be created as a folder.
-    QFile blocker(dir.filePath("blocker"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    const QString path = dir.filePath("threads.log");
     QString error;
-    EXPECT_FALSE(Trace::appendToFile(dir.filePath("blocker/trace.log"), "x", &error));
-    EXPECT_TRUE(error.contains("blocker")) << error;
-    EXPECT_FALSE(trace.startToFile(dir.filePath("blocker/trace.log"), &error));
+    ASSERT_TRUE(Trace::start(path, "utils_test", &error)) << error.toStdString();
+    constexpr int Threads = 4;
+    constexpr int LinesEach = 300;
+    const QString payload(200, u'x');
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([t, &payload] {
+            for (int i = 0; i < LinesEach; ++i)
+                qCDebug(lcLink, "%d %d %s", t, i, qUtf8Printable(payload));
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    Trace::stop();
 
-    QStringList reported;
-    trace.setErrorReporter([&](const QString &message) { reported << message; });
-    trace.setMask(0x90);
-    trace.setFileName(dir.filePath("blocker/trace"));
-    trace.log(16, "x");
-    trace.log(16, "y");
-    ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported[0].startsWith("The trace cannot be written")) << reported[0];
+    const QStringList lines = linesOf(path).mid(1);
+    ASSERT_EQ(lines.size(), Threads * LinesEach);
+    std::array<int, Threads> next{};
+    const QRegularExpression shape(QStringLiteral("：(\\d) (\\d+) x{200} $"));
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch match = shape.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        const int thread = match.captured(1).toInt();
+        EXPECT_EQ(match.captured(2).toInt(), next[thread]++) << "each thread's lines in order";
+    }
+}
+
+TEST_F(TraceTest, OnlyARegularFileTakesTheTrace)
+{
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+    const QString target = dir.filePath("target.log");
+    const QString link = dir.filePath("link.log");
+    ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    const struct
+    {
+        const char *name;
+        QString path;
+        // Empty: accepted, and the trace goes to written.
+        QString refusal;
+        QString written;
+    } rows[] = {
+        {"a new file in an existing folder", dir.filePath("new.log"), {}, dir.filePath("new.log")},
+        {"a link to a file: the user's own choice", link, {}, target},
+        {"a missing folder is not made",
+         dir.filePath("missing/trace.log"),
+         "folder does not exist",
+         {}},
+        {"a folder", dir.path(), "a folder", {}},
+        {"a named pipe, which would wait for its reader", fifo, "a pipe", {}},
+        {"a pseudo-terminal, another device's line", terminal, "a device", {}},
+        {"a device that takes nothing", "/dev/full", "a device", {}},
+        {"a file that takes no writing", "/proc/version", "takes no writing", {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QString error;
+        const bool started = Trace::start(row.path, "utils_test", &error);
+        EXPECT_EQ(started, row.refusal.isEmpty()) << error.toStdString();
+        EXPECT_EQ(Trace::isRunning(), started);
+        qCDebug(lcLink, "a line");
+        Trace::stop();
+        if (started) {
+            EXPECT_EQ(linesOf(row.written).size(), 2);
+            QFile::remove(row.written);
+        } else {
+            EXPECT_TRUE(error.startsWith(row.path + ": ")) << error.toStdString();
+            EXPECT_TRUE(error.contains(row.refusal)) << error.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+    ::close(master);
+}
+
+TEST_F(TraceTest, AFailureLaterIsKeptOnceAndTheRestIsDropped)
+{
+    // A file size limit just above the first line: the next lines fail with EFBIG.
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit before = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const QString path = dir.filePath("limited.log");
+    QString error;
+    ASSERT_TRUE(Trace::start(path, "utils_test", &error)) << error.toStdString();
+    const qint64 headerSize = QFileInfo(path).size();
+    struct rlimit limited = before;
+    limited.rlim_cur = rlim_t(headerSize + 10);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    qCDebug(lcLink, "too long for the limit");
+    qCDebug(lcLink, "another");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    qCDebug(lcLink, "after the failure");
+    EXPECT_FALSE(Trace::failure().isEmpty());
+    EXPECT_TRUE(Trace::failure().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << Trace::failure().toStdString();
+    Trace::stop();
+    EXPECT_EQ(linesOf(path).size(), 1) << "no line cut in half follows the failure";
 }
 
 } // namespace

@@ -70,6 +70,13 @@ int run(const sigset_t &stopSignals, QString *error)
                        preload.isEmpty() ? preloaded : preloaded + u':' + preload);
     QProcess window;
     window.setProcessEnvironment(environment);
+    // A blocked mask survives exec: the window would never see Ctrl+C or a request to end, and
+    // could not close the normal way (stopping its operation, saving its settings).
+    window.setChildProcessModifier([] {
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    });
     window.setProcessChannelMode(QProcess::ForwardedChannels);
     window.start(program, {});
     if (!window.waitForStarted()) {
@@ -77,8 +84,8 @@ int run(const sigset_t &stopSignals, QString *error)
         return 1;
     }
 
-    // Ctrl+C or a stop request closes the window too; otherwise the demonstration lasts as long
-    // as the window does.
+    // Ctrl+C or a stop request closes the window the way its close box does; otherwise the
+    // demonstration lasts as long as the window does.
     const timespec noWait{0, 0};
     while (!window.waitForFinished(PollMs)) {
         if (::sigtimedwait(&stopSignals, nullptr, &noWait) > 0) {
