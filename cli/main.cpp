@@ -1,5 +1,6 @@
 #include "AppVersion.h"
 #include "ExitStatus.h"
+#include "OpenFileLimit.h"
 #include "PortRunner.h"
 #include "ReportFormatter.h"
 #include "RequestParser.h"
@@ -82,5 +83,8 @@ int main(int argc, char *argv[])
     // A reader that goes away ("| head -1") must not end the program while another port's
     // write request is going out: the lost output is only lost.
     std::signal(SIGPIPE, SIG_IGN);
+    if (const QString refusal = OpenFileLimit::refusalFor(int(request.ports.size()));
+        !refusal.isEmpty())
+        return refuse(refusal, request.json);
     return PortRunner(request).run();
 }
