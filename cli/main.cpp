@@ -1,5 +1,6 @@
 #include "AppVersion.h"
 #include "ExitStatus.h"
+#include "OpenFileLimit.h"
 #include "PortRunner.h"
 #include "ReportFormatter.h"
 #include "RequestParser.h"
@@ -82,6 +83,9 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     // A file size limit then fails the trace's write (EFBIG) instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (const QString refusal = OpenFileLimit::refusalFor(int(request.ports.size()));
+        !refusal.isEmpty())
+        return refuse(refusal, request.json);
     const int status = PortRunner(request).run();
     // The ports' results stand; the trace's own failure is told once, after them.
     if (const QString failure = Trace::failure(); !failure.isEmpty()) {

@@ -338,3 +338,64 @@ TEST(CliRead, TraceThatFailsLaterIsReportedOnceAtTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+// ostrel-cli started with the given open-file limits, as "ulimit -n" leaves them.
+CliRun runCliWithFileLimit(const QStringList &arguments, rlim_t soft, rlim_t hard)
+{
+    QProcess process;
+    process.setChildProcessModifier([soft, hard] {
+        const rlimit limit{soft, hard};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    process.start(QStringLiteral(OSTREL_CLI_PROGRAM), arguments);
+    CliRun run;
+    EXPECT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
+    EXPECT_TRUE(process.waitForFinished(FinishMs)) << "ostrel-cli did not end";
+    run.exitCode = process.exitCode();
+    run.exitStatus = process.exitStatus();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+TEST(CliRead, MorePortsThanTheOpenFileLimitAllows)
+{
+    constexpr int Ports = 6;
+    constexpr rlim_t LowLimit = 24;
+    constexpr rlim_t RoomyLimit = 4096;
+    const struct
+    {
+        const char *name;
+        rlim_t hard;
+        int exitCode;
+    } rows[] = {
+        {"the hard limit is as low: refused, nothing sent", LowLimit, 2},
+        {"the hard limit has room: the soft one is raised", RoomyLimit, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
+        QStringList arguments = {"read", "--line", "19200-8N1"};
+        for (int i = 0; i < Ports; ++i) {
+            devices.push_back(startDevice(deviceAt(19200, Format::None8N1)));
+            arguments << "--port" << devices.back()->portPath();
+        }
+        const CliRun run = runCliWithFileLimit(arguments, LowLimit, row.hard);
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.describe();
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.describe();
+        if (row.exitCode == 2) {
+            EXPECT_EQ(run.errLines(),
+                      QStringList(QStringLiteral("ostrel-cli: too many ports for this system's "
+                                                 "open-file limit (%1)")
+                                      .arg(LowLimit)))
+                << run.describe();
+            EXPECT_TRUE(run.out.isEmpty()) << run.describe();
+        }
+        for (const auto &device : devices)
+            EXPECT_EQ(device->frames().size(), row.exitCode == 2 ? 0 : 1) << run.describe();
+    }
+}

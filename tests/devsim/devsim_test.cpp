@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace DevsimTest;
 
@@ -74,6 +75,52 @@ TEST_F(DeviceTest, ModesShapeTheAnswer)
     }
     EXPECT_TRUE(device.hungUp());
     EXPECT_FALSE(QFileInfo::exists(device.portPath())) << "the port outlived the hang-up";
+}
+
+// A program that finds the port open elsewhere refuses it, so the device must not keep its own
+// terminal side open; it still hears each opening whole, under the settings it was sent at.
+TEST_F(DeviceTest, HoldsNothingOnItsTerminalSideAndHearsEveryOpening)
+{
+    const auto openHere = [&] {
+        struct stat port = {};
+        if (::stat(QFile::encodeName(device.portPath()).constData(), &port) != 0)
+            return -1;
+        int count = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat target = {};
+            if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &target) == 0
+                && S_ISCHR(target.st_mode) && target.st_rdev == port.st_rdev)
+                ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(openHere(), 0) << "the device holds its terminal side open";
+
+    const struct
+    {
+        int baud;
+        DeviceModel::Format format;
+        const char *line;
+    } rows[] = {{9600, DeviceModel::Format::Even8E1, "9600 8E1"},
+                {38400, DeviceModel::Format::None8N1, "38400 8N1"},
+                {19200, DeviceModel::Format::Even8E1, "19200 8E1"}};
+    int sent = 0;
+    for (const auto &row : rows) {
+        {
+            SerialLine serial;
+            ASSERT_TRUE(serial.open(device.portPath()))
+                << row.line << ": " << serial.openFailureDescription().toStdString();
+            serial.configure({row.baud, row.format});
+            ASSERT_EQ(serial.send(Frames::readRequest()), Frames::ReadRequestLength) << row.line;
+            ++sent;
+            ASSERT_TRUE(device.waitForFrames(sent, PatienceMs)) << row.line;
+        }
+        const Devsim::FrameRecord frame = device.frames().at(sent - 1);
+        EXPECT_EQ(frame.bytes, Frames::readRequest()) << row.line;
+        EXPECT_EQ(frame.line.text(), QString::fromLatin1(row.line));
+        EXPECT_EQ(openHere(), 0) << row.line;
+    }
 }
 
 TEST_F(DeviceTest, NoiseComesBeforeTheReplyAndNeverLooksLikeOne)
