@@ -21,6 +21,12 @@
 #include <functional>
 #include <optional>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray freshFile = "[Last]\r\nfmOstrelSetting_Left=534\r\nfmOstrelSetting_Top=267\r\n"
@@ -121,14 +127,18 @@ QByteArray snapshot(const QString &path)
     if (info.isDir())
         return "folder: "
             + QDir(path).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(u' ').toUtf8();
-    if (info.exists())
+    // A pipe or a device is named, never read: reading could block or take another's bytes.
+    if (info.isFile())
         return "file: " + readFile(path);
+    if (info.exists())
+        return "not a file";
     return "nothing";
 }
 
 void removePath(const QString &path)
 {
-    if (QFileInfo(path).isDir())
+    // A link goes itself, never what it points at.
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
         QDir(path).removeRecursively();
     else
         QFile::remove(path);
@@ -480,45 +490,145 @@ TEST_F(SessionPersistence, SavesOnceWhenTheWindowCloses)
         << "neither a second close nor the destruction saves again";
 }
 
-TEST_F(SessionPersistence, FileThatCannotBeReadIsReportedAndLeftAlone)
+// What is at a path without following a link: the link and what it points at, or as snapshot().
+QByteArray entryAt(const QString &path)
 {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "link to " + info.symLinkTarget().toUtf8() + ": " + snapshot(info.symLinkTarget());
+    return snapshot(path);
+}
+
+// Files that are not ours, or not a settings file, at the settings file's path: nothing is read
+// through them or written to them, the user is told once, and the window still opens and closes.
+TEST_F(SessionPersistence, PathsThatAreNotASettingsFileAreNeverWritten)
+{
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString target = elsewhere + QStringLiteral("/target.ini");
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+    const QByteArray ours = crlfLines({"[Last]", "cbPort_Text=COM2"});
+    Fields withCom2;
+    withCom2.port = QStringLiteral("COM2");
+    Fields withCom8;
+    withCom8.port = QStringLiteral("COM8");
+    const auto fileWith = [](const QByteArray &data, QFile::Permissions permissions) {
+        return [data, permissions](const QString &path) {
+            return writeFile(path, data) && QFile::setPermissions(path, permissions);
+        };
+    };
+    const auto linkTo = [](const QString &to) {
+        return [to](const QString &path) {
+            return QFile::link(to, path);
+        };
+    };
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
     const struct
     {
         const char *name;
-        std::function<void(const QString &path)> make;
-        QString reason;
+        std::function<bool(const QString &path)> make;
+        Fields restored;
+        // Told at the start; otherwise at the close. Empty: nothing to tell, the file is saved.
+        QString toldAtStart;
+        QString toldAtClose;
     } rows[] = {
-        {"a folder at the file's path",
-         [](const QString &path) { QDir().mkpath(path + QStringLiteral("/inside")); },
-         QStringLiteral("directory")},
+        {"a link to a file, which is not followed",
+         linkTo(target),
+         Fields(),
+         QStringLiteral("symbolic link"),
+         {}},
+        {"a link to a folder", linkTo(elsewhere), Fields(), QStringLiteral("symbolic link"), {}},
+        {"a link to a pseudo-terminal, which is never opened",
+         linkTo(terminal),
+         Fields(),
+         QStringLiteral("symbolic link"),
+         {}},
+        {"a named pipe, which would block the start",
+         [](const QString &path) {
+             return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+         },
+         Fields(),
+         QStringLiteral("named pipe"),
+         {}},
+        {"a device node",
+         [](const QString &path) {
+             // Made only where the test may (as root); a null device, never opened.
+             return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3))
+                 == 0;
+         },
+         Fields(),
+         QStringLiteral("a device"),
+         {}},
+        {"a folder",
+         [](const QString &path) { return QDir().mkpath(path + QStringLiteral("/inside")); },
+         Fields(),
+         QStringLiteral("folder"),
+         {}},
         {"a file above the size limit",
          [](const QString &path) {
-             writeFile(path, crlfLines({"[Last]", "cbPort_Text=COM9"}));
              QFile file(path);
-             file.resize(SessionStore::MaxFileSize + 1);
+             return writeFile(path, crlfLines({"[Last]", "cbPort_Text=COM9"}))
+                 && file.resize(SessionStore::MaxFileSize + 1);
          },
+         Fields(),
+         QStringLiteral("larger than"),
+         {}},
+        {"a read-only file is read but kept as it is, even by root",
+         fileWith(ours, readOnly),
+         withCom2,
+         {},
+         QStringLiteral("read-only")},
+        {"a file at the size limit is read; saving it would pass the limit",
+         fileWith(filledTo(SessionStore::MaxFileSize, crlfLines({"[Last]", "cbPort_Text=COM8"})),
+                  ownerOnly),
+         withCom8,
+         {},
          QStringLiteral("larger than")},
+        {"a private file is saved and stays private", fileWith(ours, ownerOnly), withCom2, {}, {}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         removePath(iniPath());
-        row.make(iniPath());
-        const QByteArray before = snapshot(iniPath());
+        writeFile(target, ours);
+        if (!row.make(iniPath())) {
+            EXPECT_NE(::geteuid(), 0u) << "only a test without root may leave a row out";
+            continue;
+        }
+        const QByteArray before = entryAt(iniPath());
+        const QFile::Permissions permissions = QFile::permissions(iniPath());
+        const QByteArray folderBefore = snapshot(m_dir.path());
         {
             MainWindow form(iniPath());
-            EXPECT_EQ(fieldsOf(form), Fields());
-            ASSERT_EQ(m_messages.size(), 1);
-            EXPECT_TRUE(m_messages.first().contains(QDir::toNativeSeparators(iniPath())))
-                << m_messages.first().toStdString();
-            EXPECT_TRUE(m_messages.first().contains(row.reason, Qt::CaseInsensitive))
-                << m_messages.first().toStdString();
+            EXPECT_EQ(fieldsOf(form), row.restored);
+            ASSERT_EQ(m_messages.size(), row.toldAtStart.isEmpty() ? 0 : 1)
+                << m_messages.join('\n');
             form.show();
             EXPECT_TRUE(form.close());
         }
-        EXPECT_EQ(m_messages.size(), 1) << "closing reports nothing more";
-        EXPECT_EQ(snapshot(iniPath()), before);
+        const QString told = row.toldAtStart.isEmpty() ? row.toldAtClose : row.toldAtStart;
+        if (told.isEmpty()) {
+            EXPECT_EQ(m_messages, QStringList());
+            EXPECT_NE(entryAt(iniPath()), before) << "saved";
+        } else {
+            ASSERT_EQ(m_messages.size(), 1) << "told once: " << m_messages.join('\n');
+            EXPECT_TRUE(m_messages.first().contains(QDir::toNativeSeparators(iniPath())))
+                << m_messages.first();
+            EXPECT_TRUE(m_messages.first().contains(told)) << m_messages.first();
+            EXPECT_EQ(entryAt(iniPath()), before) << "nothing written there";
+            EXPECT_EQ(snapshot(m_dir.path()), folderBefore) << "no file left beside it";
+        }
+        EXPECT_EQ(QFileInfo(iniPath()).isSymLink() ? permissions : QFile::permissions(iniPath()),
+                  permissions);
+        EXPECT_EQ(readFile(target), ours) << "a link's target is never written";
         m_messages.clear();
     }
+    ::close(master);
 }
 
 TEST_F(SessionPersistence, FailedSaveIsReportedAndTheWindowStillCloses)
