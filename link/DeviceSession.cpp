@@ -139,7 +139,7 @@ DeviceSession::Watch DeviceSession::watch(int ms)
         if (m_stop)
             return Watch::Stopped;
         if (m_line->waitForInput(std::min(PollMs, msUntil(deadline, time)))
-            && take(m_line->receive(m_framer.missing(), 0)))
+            && take(m_line->receive(ReceiveChunk, 0)))
             return Watch::Accepted;
         if (m_line->isLost())
             return Watch::Lost;
@@ -154,7 +154,7 @@ DeviceSession::Watch DeviceSession::listen()
             // A reply's bytes come together; what is missing yet is taken in the next passes,
             // and after the window by the waits that follow it.
             m_clock.sleep(ReplyGatherMs);
-            take(m_line->receive(m_framer.missing(), 0));
+            take(m_line->receive(ReceiveChunk, 0));
         }
         if (m_line->isLost())
             return Watch::Lost;

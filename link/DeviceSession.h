@@ -41,6 +41,9 @@ public:
     // The listening window of one attempt: 345.6 ms.
     static constexpr qint64 ListenUs = 345'600;
     static constexpr int DefaultCheckTimeoutMs = 5000;
+    // Bytes taken from the port at a time: line noise is read through quickly, and what
+    // follows a reply in the same chunk is dropped with the rest of the surplus.
+    static constexpr int ReceiveChunk = 4096;
 
     DeviceSession(std::unique_ptr<AbstractSerialLine> line, SteadyClock &clock);
     // Releases the port.

@@ -192,6 +192,7 @@ TEST_F(ReadWriteTest, TextThatIsNoValueIsRefusedBeforeThePortIsTouched)
             << row.field;
     }
     // Several at once: one line each.
+    setText("cbData", "8E1");
     setNew("4800", "8O1", "7", "1");
     EXPECT_EQ(press("btWrite"),
               "Write Parameter Error !\n"

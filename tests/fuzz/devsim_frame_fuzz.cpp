@@ -143,7 +143,7 @@ void checkFrame(const QByteArray &bytes, const ObservedLine &line, DeviceSetting
         break;
     }
     const int glitch = mode.kind == Mode::Kind::Glitch ? mode.value : 0;
-    check(record.sent.left(glitch) == QByteArray(glitch, DeviceSimulator::GlitchByte),
+    check(record.sent.left(glitch) == QByteArray(glitch, Devsim::DeviceSimulator::GlitchByte),
           "a glitch puts its bytes before the reply");
     const QByteArray reply = record.sent.mid(glitch);
     check(record.action == FrameRecord::Action::Answered && reply.size() == Frames::ReplyLength
