@@ -2,15 +2,14 @@
 #include "ui_MainWindow.h"
 
 #include "AppVersion.h"
-#include "DeviceSession.h"
-#include "IntegerText.h"
 #include "MessageDialog.h"
 #include "OstrelApplication.h"
 #include "PortItemDelegate.h"
 #include "ResultMessages.h"
-#include "SerialLine.h"
 #include "SerialPorts.h"
 #include "SessionStore.h"
+#include "SessionWorker.h"
+#include "ValueText.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractItemView>
@@ -23,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QThread>
 
 using DeviceModel::DeviceSettings;
 using DeviceModel::LineSettings;
@@ -125,82 +125,12 @@ void fill(QComboBox *box, const QStringList &items)
 
 } // namespace
 
-// Shows the scan's progress and lets pending window events run at the points of the scan.
-class MainWindow::ScanProgress : public ScanObserver
-{
-public:
-    enum class Purpose { Read, Check };
+namespace {
 
-    ScanProgress(MainWindow &window, Purpose purpose)
-        : m_window(window)
-        , m_purpose(purpose)
-    { }
+// The background of a field whose text is not a value it takes.
+const QColor InvalidFieldBase(255, 205, 205);
 
-    void attemptStarted(int number, int count, const LineSettings &line) override
-    {
-        // Shown before events run, so that they repaint the current attempt.
-        if (m_purpose == Purpose::Read)
-            m_window.showProgress(
-                QStringLiteral("%1 (%2/%3)").arg(line.toString()).arg(number).arg(count), number,
-                count);
-        else
-            m_window.showProgress(
-                QStringLiteral("Checking %1 (%2)").arg(line.toString()).arg(++m_checks), 0, 0);
-        QCoreApplication::processEvents();
-    }
-    void listeningPassEnded() override { QCoreApplication::processEvents(); }
-    void replyAccepted(const DeviceSettings &device) override
-    {
-        if (m_purpose == Purpose::Read)
-            m_window.showReply(device);
-    }
-
-private:
-    MainWindow &m_window;
-    Purpose m_purpose;
-    int m_checks = 0;
-};
-
-// The buttons are disabled and the cursor waits while an operation runs.
-class MainWindow::BusyScope
-{
-public:
-    explicit BusyScope(MainWindow &window)
-        : m_window(window)
-    {
-        m_window.m_busy = true;
-        for (QPushButton *button : buttons())
-            button->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyScope()
-    {
-        portWorkDone();
-        for (QPushButton *button : buttons())
-            button->setEnabled(true);
-        m_window.m_busy = false;
-    }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-    // The operation's work on the port is over; only its message remains.
-    void portWorkDone()
-    {
-        m_window.hideProgress();
-        if (m_waitCursor) {
-            m_waitCursor = false;
-            QApplication::restoreOverrideCursor();
-        }
-    }
-
-private:
-    QList<QPushButton *> buttons() const
-    {
-        return {m_window.m_ui->btRead, m_window.m_ui->btWrite, m_window.m_ui->btExit};
-    }
-    MainWindow &m_window;
-    bool m_waitCursor = true;
-};
+} // namespace
 
 MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
     : QWidget(parent)
@@ -231,6 +161,12 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // A window destroyed under a running operation stops it and waits for its thread.
+    if (m_worker) {
+        m_worker->requestStop();
+        m_workerThread->quit();
+        m_workerThread->wait();
+    }
     // A window destroyed without being closed saves at the start of its destruction.
     saveSession();
 }
@@ -287,7 +223,10 @@ void MainWindow::applyDesignLooks()
 void MainWindow::connectHandlers()
 {
     connect(m_ui->rgModel, &RadioGroup::itemIndexChanged, this, &MainWindow::updateFrequencyList);
-    connect(m_ui->edAddr, &QLineEdit::textChanged, this, &MainWindow::normalizeAddress);
+    // Typed text is never rewritten: a field whose text is no value is marked.
+    for (QComboBox *box : {m_ui->cbBaud, m_ui->cbData, m_ui->cbBaudN, m_ui->cbDataN, m_ui->cbFreq})
+        connect(box, &QComboBox::currentTextChanged, this, [this, box] { markField(box); });
+    connect(m_ui->edAddr, &QLineEdit::textChanged, this, [this] { markField(m_ui->edAddr); });
     connect(m_ui->cbPort, &QComboBox::currentTextChanged, this, &MainWindow::updatePortToolTip);
     connect(m_ui->btRead, &QPushButton::clicked, this, &MainWindow::read);
     connect(m_ui->btWrite, &QPushButton::clicked, this, &MainWindow::write);
@@ -313,35 +252,78 @@ void MainWindow::keepTitleBarOnScreen()
         move(shown);
 }
 
+std::optional<DeviceModel::Model> MainWindow::model() const
+{
+    const int index = m_ui->rgModel->itemIndex();
+    if (index < 0 || index >= int(DeviceModel::Models.size()))
+        return std::nullopt;
+    return DeviceModel::Models[index];
+}
+
 DeviceModel::Band MainWindow::band() const
 {
-    return DeviceModel::bandOfModel(m_ui->rgModel->itemIndex());
+    // With no model chosen the frequencies are those of the 915 band.
+    return DeviceModel::bandOf(model().value_or(DeviceModel::Model::Kelvo915));
 }
 
 void MainWindow::updateFrequencyList()
 {
-    // The device knows a frequency by its channel: a frequency of the old list keeps its
+    // The device knows a frequency by its channel: a frequency of the old band keeps its
     // channel in the new one.
-    const qsizetype channel = itemsOf(m_ui->cbFreq).indexOf(m_ui->cbFreq->currentText());
-    const QStringList frequencies = band().frequencyTexts();
+    const std::optional<int> channel
+        = ValueText::frequency(m_ui->cbFreq->currentText(), m_listedBand).value;
+    m_listedBand = band();
+    const QStringList frequencies = m_listedBand.frequencyTexts();
     m_ui->cbFreq->clear();
     m_ui->cbFreq->addItems(frequencies);
-    m_ui->cbFreq->setEditText(channel >= 0 ? frequencies[channel] : frequencies.first());
-    const int model = m_ui->rgModel->itemIndex();
-    const QString modelName = model >= 0 && model < m_ui->rgModel->items().size()
-        ? QStringLiteral(" for the %1").arg(m_ui->rgModel->items().at(model))
-        : QString();
-    m_ui->cbFreq->setToolTip(QStringLiteral("Radio frequency for the device, in MHz: %1 to %2%3")
-                                 .arg(frequencies.first(), frequencies.last(), modelName));
+    m_ui->cbFreq->setEditText(channel ? frequencies[*channel] : frequencies.first());
+    const std::optional<DeviceModel::Model> chosen = model();
+    const QString modelName
+        = chosen ? QStringLiteral(" for the %1").arg(DeviceModel::modelName(*chosen)) : QString();
+    m_fieldTips[m_ui->cbFreq] = QStringLiteral("Radio frequency for the device, in MHz: %1 to %2%3")
+                                    .arg(frequencies.first(), frequencies.last(), modelName);
+    markField(m_ui->cbFreq);
 }
 
-void MainWindow::normalizeAddress()
+QString MainWindow::problemOf(const QWidget *field) const
 {
-    const int32_t value
-        = std::clamp(IntegerText::parse(m_ui->edAddr->text()), 0, DeviceModel::MaxAddress);
-    const QString canonical = QString::number(value);
-    if (m_ui->edAddr->text() != canonical)
-        m_ui->edAddr->setText(canonical);
+    const QString text = fieldText(field);
+    if (field == m_ui->cbBaud || field == m_ui->cbBaudN)
+        return ValueText::speed(text).problem;
+    if (field == m_ui->cbData || field == m_ui->cbDataN)
+        return ValueText::format(text).problem;
+    if (field == m_ui->edAddr)
+        return ValueText::address(text).problem;
+    if (field == m_ui->cbFreq)
+        return ValueText::frequency(text, band()).problem;
+    return {};
+}
+
+QString MainWindow::fieldText(const QWidget *field) const
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text();
+    if (const auto *box = qobject_cast<const QComboBox *>(field))
+        return box->currentText();
+    return {};
+}
+
+void MainWindow::markField(QWidget *field)
+{
+    const QString problem = problemOf(field);
+    auto *edit = qobject_cast<QLineEdit *>(field);
+    if (auto *box = qobject_cast<QComboBox *>(field))
+        edit = box->lineEdit();
+    if (edit) {
+        QPalette marked = edit->parentWidget() ? edit->parentWidget()->palette() : palette();
+        if (!problem.isEmpty())
+            marked.setColor(QPalette::Base, InvalidFieldBase);
+        edit->setPalette(marked);
+    }
+    QString tip = m_fieldTips.value(field);
+    if (!problem.isEmpty())
+        tip += QStringLiteral("\n\"%1\" %2.").arg(fieldText(field), problem);
+    field->setToolTip(tip);
 }
 
 void MainWindow::refreshPortList()
@@ -399,22 +381,26 @@ void MainWindow::describeFields()
 {
     const QString speeds = oneOf(DeviceModel::speedTexts());
     const QString formats = QStringLiteral("8E1 (even parity) or 8N1 (no parity)");
-    m_ui->cbBaud->setToolTip(
-        QStringLiteral("Speed the device uses now: %1 baud (Read fills it in, Write sends at it)")
-            .arg(speeds));
-    m_ui->cbData->setToolTip(QStringLiteral("Data format the device uses now: %1").arg(formats));
-    m_ui->cbBaudN->setToolTip(QStringLiteral("New speed for the device: %1 baud").arg(speeds));
-    m_ui->cbDataN->setToolTip(QStringLiteral("New data format for the device: %1").arg(formats));
-    m_ui->edAddr->setToolTip(
-        QStringLiteral("Radio address for the device: 0 to %1 (hexadecimal with $, e.g. $1F)")
-            .arg(DeviceModel::MaxAddress));
+    m_fieldTips[m_ui->cbBaud]
+        = QStringLiteral("Speed the device uses now: %1 baud (Read fills it in, Write sends at it)")
+              .arg(speeds);
+    m_fieldTips[m_ui->cbData] = QStringLiteral("Data format the device uses now: %1").arg(formats);
+    m_fieldTips[m_ui->cbBaudN] = QStringLiteral("New speed for the device: %1 baud").arg(speeds);
+    m_fieldTips[m_ui->cbDataN] = QStringLiteral("New data format for the device: %1").arg(formats);
+    m_fieldTips[m_ui->edAddr]
+        = QStringLiteral("Radio address for the device: 0 to %1 (hexadecimal with $ or 0x, e.g. "
+                         "$1F)")
+              .arg(DeviceModel::MaxAddress);
+    for (QWidget *field : std::initializer_list<QWidget *>{
+             m_ui->cbBaud, m_ui->cbData, m_ui->cbBaudN, m_ui->cbDataN, m_ui->edAddr})
+        markField(field);
     m_ui->rgModel->setToolTip(QStringLiteral("The device's model; it sets the frequency list"));
-    const QStringList models = m_ui->rgModel->items();
-    for (int i = 0; i < models.size(); ++i) {
-        const QStringList frequencies = DeviceModel::bandOfModel(i).frequencyTexts();
+    for (int i = 0; i < int(DeviceModel::Models.size()); ++i) {
+        const DeviceModel::Model shown = DeviceModel::Models[i];
+        const QStringList frequencies = DeviceModel::bandOf(shown).frequencyTexts();
         m_ui->rgModel->button(i)->setToolTip(
             QStringLiteral("%1: %2 to %3 MHz")
-                .arg(models[i], frequencies.first(), frequencies.last()));
+                .arg(DeviceModel::modelName(shown), frequencies.first(), frequencies.last()));
     }
     m_ui->btRead->setToolTip(QStringLiteral(
         "Find the device on the port, trying each speed and data format, and show its settings"));
@@ -425,57 +411,40 @@ void MainWindow::describeFields()
     updatePortToolTip();
 }
 
-LineSettings MainWindow::currentLine() const
-{
-    const DeviceModel::Format format
-        = m_ui->cbData->currentText() == DeviceModel::formatText(DeviceModel::Format::Even8E1)
-        ? DeviceModel::Format::Even8E1
-        : DeviceModel::Format::None8N1;
-    return {IntegerText::parse(m_ui->cbBaud->currentText()), format};
-}
-
 void MainWindow::setCurrentLine(const LineSettings &line)
 {
     m_ui->cbBaud->setEditText(QString::number(line.baud));
     m_ui->cbData->setEditText(DeviceModel::formatText(line.format));
 }
 
-QStringList MainWindow::checkNewSettings(DeviceSettings *target) const
+QStringList MainWindow::checkSettings(LineSettings *current, DeviceSettings *target) const
 {
-    // A list's entries are found without regard to letter case.
-    const auto position = [](const QComboBox *box) {
-        const QStringList items = itemsOf(box);
-        for (qsizetype i = 0; i < items.size(); ++i)
-            if (items[i].compare(box->currentText(), Qt::CaseInsensitive) == 0)
-                return int(i);
-        return -1;
+    const struct
+    {
+        const QWidget *field;
+        QString name;
+    } fields[] = {
+        {m_ui->cbBaud, QStringLiteral("The current BAUD")},
+        {m_ui->cbData, QStringLiteral("The current Data")},
+        {m_ui->cbBaudN, QStringLiteral("The new BAUD")},
+        {m_ui->cbDataN, QStringLiteral("The new Data")},
+        {m_ui->edAddr, QStringLiteral("The Address")},
+        {m_ui->cbFreq, QStringLiteral("The Frequency")},
     };
-    const auto refusal = [](const QString &field, const QComboBox *box, const QString &accepted) {
-        return QStringLiteral("%1 \"%2\" is not one of %3.")
-            .arg(field, box->currentText(), accepted);
-    };
-
     QStringList problems;
-    const int speed = position(m_ui->cbBaudN);
-    if (speed < 0)
-        problems << refusal(QStringLiteral("The new BAUD"), m_ui->cbBaudN,
-                            DeviceModel::speedTexts().join(QStringLiteral(", ")));
-    const int format = position(m_ui->cbDataN);
-    if (format < 0)
-        problems << refusal(QStringLiteral("The new Data"), m_ui->cbDataN,
-                            DeviceModel::formatTexts().join(QStringLiteral(", ")));
-    const int channel = position(m_ui->cbFreq);
-    if (channel < 0)
-        problems << refusal(QStringLiteral("The Frequency"), m_ui->cbFreq,
-                            QStringLiteral("%1 to %2 MHz")
-                                .arg(band().frequencyMhz(0))
-                                .arg(band().frequencyMhz(DeviceModel::ChannelCount - 1)));
-    if (problems.isEmpty()) {
-        target->line = {DeviceModel::Speeds.at(speed), DeviceModel::Formats.at(format)};
-        target->address = IntegerText::parse(m_ui->edAddr->text());
-        target->channel = channel;
-    }
-    return problems;
+    for (const auto &[field, name] : fields)
+        if (const QString problem = problemOf(field); !problem.isEmpty())
+            problems << QStringLiteral("%1 \"%2\" %3.").arg(name, fieldText(field), problem);
+    if (!problems.isEmpty())
+        return problems;
+
+    *current = {*ValueText::speed(m_ui->cbBaud->currentText()).value,
+                *ValueText::format(m_ui->cbData->currentText()).value};
+    target->line = {*ValueText::speed(m_ui->cbBaudN->currentText()).value,
+                    *ValueText::format(m_ui->cbDataN->currentText()).value};
+    target->address = *ValueText::address(m_ui->edAddr->text()).value;
+    target->channel = *ValueText::frequency(m_ui->cbFreq->currentText(), band()).value;
+    return {};
 }
 
 void MainWindow::showReply(const DeviceSettings &device)
@@ -486,7 +455,6 @@ void MainWindow::showReply(const DeviceSettings &device)
     m_ui->cbData->setEditText(format);
     m_ui->cbBaudN->setEditText(speed);
     m_ui->cbDataN->setEditText(format);
-    QCoreApplication::processEvents();
     m_ui->edAddr->setText(QString::number(device.address));
     // Better an empty field than a frequency the device did not report.
     const QStringList frequencies = itemsOf(m_ui->cbFreq);
@@ -509,61 +477,103 @@ void MainWindow::hideProgress()
 
 void MainWindow::read()
 {
-    runOperation([this](BusyScope &busy) {
-        ScanProgress progress(*this, ScanProgress::Purpose::Read);
-        DeviceSession session(std::make_unique<SerialLine>(), m_clock);
-        session.setObserver(&progress);
-        m_session = &session;
-        session.open(m_ui->cbPort->currentText());
-        const ReadResult result = session.read(DeviceModel::scanOrder());
-        m_session = nullptr;
-
-        busy.portWorkDone();
+    if (m_busy)
+        return;
+    SessionWorker *worker = startOperation();
+    connect(worker, &SessionWorker::attemptStarted, this,
+            [this](int number, int count, const LineSettings &line) {
+                showProgress(
+                    QStringLiteral("%1 (%2/%3)").arg(line.toString()).arg(number).arg(count),
+                    number, count);
+            });
+    connect(worker, &SessionWorker::replyAccepted, this, &MainWindow::showReply);
+    connect(worker, &SessionWorker::readFinished, this, [this](const ReadResult &result) {
+        portWorkDone();
         // The port stays held while the message is on screen; a stopped read says nothing.
         const QString message = ResultMessages::forRead(result);
         if (!message.isEmpty() && !m_closePending)
             m_messageDialog->showMessage(message);
+        finishOperation();
     });
+    const QString port = m_ui->cbPort->currentText();
+    QMetaObject::invokeMethod(
+        worker, [worker, port] { worker->read(port); }, Qt::QueuedConnection);
 }
 
 void MainWindow::write()
 {
-    runOperation([this](BusyScope &busy) {
-        DeviceSettings target;
-        if (const QStringList problems = checkNewSettings(&target); !problems.isEmpty()) {
-            // Nothing is opened or sent for text that is not in a list.
-            busy.portWorkDone();
-            m_messageDialog->showMessage(ResultMessages::forRefusedWrite(problems));
-            return;
-        }
-
-        ScanProgress progress(*this, ScanProgress::Purpose::Check);
-        DeviceSession session(std::make_unique<SerialLine>(), m_clock);
-        m_session = &session;
-        session.open(m_ui->cbPort->currentText());
-        WriteResult result = session.write(currentLine(), target);
-        // The device never acknowledges a write: reading it back is the only proof it took it.
-        session.setObserver(&progress);
-        session.check(result, target);
-        m_session = nullptr;
-
-        if (result.readBack)
-            setCurrentLine(result.readBack->line);
-        busy.portWorkDone();
-        if (!m_closePending)
-            m_messageDialog->showMessage(ResultMessages::forWrite(result, band()));
-    });
-}
-
-template<typename Operation>
-void MainWindow::runOperation(Operation operation)
-{
     if (m_busy)
         return;
-    {
-        BusyScope busy(*this);
-        operation(busy);
+    LineSettings current;
+    DeviceSettings target;
+    if (const QStringList problems = checkSettings(&current, &target); !problems.isEmpty()) {
+        // Nothing is opened or sent for text that is not a value of its field.
+        m_messageDialog->showMessage(ResultMessages::forRefusedWrite(problems));
+        return;
     }
+
+    SessionWorker *worker = startOperation();
+    connect(worker, &SessionWorker::attemptStarted, this,
+            [this](int number, int, const LineSettings &line) {
+                showProgress(QStringLiteral("Checking %1 (%2)").arg(line.toString()).arg(number), 0,
+                             0);
+            });
+    const DeviceModel::Band writtenBand = band();
+    connect(worker, &SessionWorker::writeFinished, this,
+            [this, writtenBand](const WriteResult &result) {
+                if (result.readBack)
+                    setCurrentLine(result.readBack->line);
+                portWorkDone();
+                if (!m_closePending)
+                    m_messageDialog->showMessage(ResultMessages::forWrite(result, writtenBand));
+                finishOperation();
+            });
+    const QString port = m_ui->cbPort->currentText();
+    QMetaObject::invokeMethod(
+        worker, [worker, port, current, target] { worker->write(port, current, target); },
+        Qt::QueuedConnection);
+}
+
+SessionWorker *MainWindow::startOperation()
+{
+    m_busy = true;
+    for (QPushButton *button : {m_ui->btRead, m_ui->btWrite, m_ui->btExit})
+        button->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+
+    m_workerThread = std::make_unique<QThread>();
+    m_workerThread->setObjectName(QStringLiteral("device session"));
+    m_worker = std::make_unique<SessionWorker>();
+    m_worker->moveToThread(m_workerThread.get());
+    m_workerThread->start();
+    return m_worker.get();
+}
+
+void MainWindow::portWorkDone()
+{
+    hideProgress();
+    if (m_waitCursor) {
+        m_waitCursor = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void MainWindow::finishOperation()
+{
+    portWorkDone();
+    // The worker's thread is idle now: the port is released there, then the thread ends.
+    QMetaObject::invokeMethod(m_worker.get(), &SessionWorker::release,
+                              Qt::BlockingQueuedConnection);
+    m_workerThread->quit();
+    m_workerThread->wait();
+    m_worker.reset();
+    m_workerThread.reset();
+
+    for (QPushButton *button : {m_ui->btRead, m_ui->btWrite, m_ui->btExit})
+        button->setEnabled(true);
+    m_busy = false;
+    emit operationFinished();
     // A close asked for meanwhile takes effect now that the port is released.
     if (m_closePending) {
         m_closePending = false;
@@ -591,8 +601,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
             // Esc stops a running scan and keeps the window; otherwise it does nothing.
-            if (m_session)
-                m_session->requestStop();
+            if (m_worker)
+                m_worker->requestStop();
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -618,8 +628,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // at its next chance, releases its port, and the close follows.
     if (m_busy) {
         m_closePending = true;
-        if (m_session)
-            m_session->requestStop();
+        if (m_worker)
+            m_worker->requestStop();
         event->ignore();
         return;
     }

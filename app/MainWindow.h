@@ -2,8 +2,8 @@
 
 #include "DeviceModel.h"
 #include "SerialPorts.h"
-#include "SteadyClock.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -13,10 +13,11 @@ namespace Ui {
 class MainWindow;
 }
 
-class DeviceSession;
 class MessageDialog;
 class QComboBox;
+class QThread;
 class SessionStore;
+class SessionWorker;
 
 // The main window: the port and line settings the device uses now, the settings to read or
 // write, and the buttons that run the operations.
@@ -36,29 +37,36 @@ public:
     ~MainWindow() override;
 
     MessageDialog &messageDialog() const { return *m_messageDialog; }
-    // An operation runs; the window lets events through only at its own points.
+    // An operation runs on its own thread, or its message is on screen; the buttons are
+    // disabled meanwhile.
     bool isBusy() const { return m_busy; }
 
-    // Scans the line settings until the device answers and shows what it holds.
+    // Starts scanning the line settings until the device answers, to show what it holds.
     void read();
-    // Sends the new settings under the current line settings, then reads them back.
+    // Starts sending the new settings under the current line settings, then reading them back;
+    // text that is no value of its field is refused before the port is touched.
     void write();
 
     // The machine's serial ports fill the port list unless another lister is set.
     void setPortLister(PortLister lister) { m_portLister = std::move(lister); }
+
+signals:
+    // The operation's message was closed and its port released.
+    void operationFinished();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    class ScanProgress;
-    class BusyScope;
-
     void applyDesignLooks();
     void connectHandlers();
     void updateFrequencyList();
-    void normalizeAddress();
+    // Why the field's text is not a value it takes; empty when it is one.
+    QString problemOf(const QWidget *field) const;
+    QString fieldText(const QWidget *field) const;
+    // Colours a field whose text is no value and adds why to its tip.
+    void markField(QWidget *field);
     void refreshPortList();
     // One line on each field and button: what it is and the values it takes.
     void describeFields();
@@ -67,19 +75,22 @@ private:
     // A saved position whose title bar is on no screen gives way to the design position.
     void keepTitleBarOnScreen();
 
+    // The model whose radio button is chosen, if any; the buttons are in the order of Models.
+    std::optional<DeviceModel::Model> model() const;
     DeviceModel::Band band() const;
-    // The line the current-settings fields say the device uses: any speed typed, parity only
-    // for exactly "8E1".
-    DeviceModel::LineSettings currentLine() const;
     void setCurrentLine(const DeviceModel::LineSettings &line);
-    // The new settings, or one line per field whose text is not in its list.
-    QStringList checkNewSettings(DeviceModel::DeviceSettings *target) const;
+    // The current line and the new settings, or one line per field whose text is no value.
+    QStringList checkSettings(DeviceModel::LineSettings *current,
+                              DeviceModel::DeviceSettings *target) const;
     void showReply(const DeviceModel::DeviceSettings &device);
     void showProgress(const QString &text, int value, int maximum);
     void hideProgress();
-    // Runs one operation with the buttons disabled; a close asked for meanwhile follows it.
-    template<typename Operation>
-    void runOperation(Operation operation);
+    // The buttons are disabled and the cursor waits while an operation runs.
+    SessionWorker *startOperation();
+    // The operation's work on the port is over; only its message remains.
+    void portWorkDone();
+    // Releases the port and enables the buttons; a close asked for meanwhile follows.
+    void finishOperation();
     void saveSession();
 
     std::unique_ptr<Ui::MainWindow> m_ui;
@@ -88,10 +99,15 @@ private:
     QList<SerialPortEntry> m_ports;
     SessionStore *m_sessionStore = nullptr;
     MessageDialog *m_messageDialog = nullptr;
-    SystemClock m_clock;
-    // The running read or write; a close or Esc stops it through here.
-    DeviceSession *m_session = nullptr;
+    // The base tip of each checked field, before any word on what is wrong with its text.
+    QHash<const QWidget *, QString> m_fieldTips;
+    // The band whose frequencies the list shows.
+    DeviceModel::Band m_listedBand = DeviceModel::Band433;
+    // The running operation; a close or Esc stops it through here.
+    std::unique_ptr<QThread> m_workerThread;
+    std::unique_ptr<SessionWorker> m_worker;
     bool m_busy = false;
+    bool m_waitCursor = false;
     bool m_closePending = false;
     bool m_sessionSaved = false;
 };

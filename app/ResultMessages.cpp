@@ -1,5 +1,7 @@
 #include "ResultMessages.h"
 
+#include "ValueText.h"
+
 #include "ReadDiagnosis.h"
 
 namespace ResultMessages {
@@ -12,17 +14,6 @@ QString withLine(const QString &head, const QString &second)
 }
 
 } // namespace
-
-QString describe(const DeviceModel::DeviceSettings &device, const DeviceModel::Band &band)
-{
-    const std::optional<int> mhz = band.frequencyOf(device.channel);
-    const QString radio = mhz ? QStringLiteral("%1 MHz").arg(*mhz)
-                              : QStringLiteral("channel %1").arg(device.channel);
-    return QStringLiteral("%1, address %2, %3")
-        .arg(device.line.toString())
-        .arg(device.address)
-        .arg(radio);
-}
 
 QString forRead(const ReadResult &result)
 {
@@ -63,11 +54,13 @@ QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
     case WriteResult::Check::Matched:
         return withLine(
             WriteCompleted,
-            QStringLiteral("The device now holds %1.").arg(describe(*result.readBack, band)));
+            QStringLiteral("The device now holds %1.")
+                .arg(ValueText::describe(*result.readBack, band, ValueText::Wording::Frequency)));
     case WriteResult::Check::Mismatched:
         return withLine(
             WriteError,
-            QStringLiteral("The device holds %1 instead.").arg(describe(*result.readBack, band)));
+            QStringLiteral("The device holds %1 instead.")
+                .arg(ValueText::describe(*result.readBack, band, ValueText::Wording::Frequency)));
     case WriteResult::Check::NoAnswer:
         return withLine(WriteCompleted,
                         QStringLiteral("The device has not answered at %1 since: press Read to "

@@ -7,6 +7,7 @@
 #include "OstrelApplication.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,16 +23,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double nominalAttemptMs = 500 + 500 + 345.6;
+// After the last attempt the scan listens on as long as another attempt's two waits.
+constexpr double lateListenMs = 500 + 500;
 
 double msBetween(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-double threadCpuMs()
+double cpuMs(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -83,6 +86,7 @@ struct Run
     std::vector<double> attemptsMs;
     double replyToFieldsMs = -1;
     double cpuMs = 0;
+    double processCpuMs = 0;
     double wallMs = 0;
     QString message;
 };
@@ -109,14 +113,18 @@ Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode)
     ScanTimer timer(window);
     window.findChild<QComboBox *>(QStringLiteral("cbPort"))->setEditText(device.portPath());
     window.show();
-    QCoreApplication::processEvents();
 
     Run run;
-    const double cpuBefore = threadCpuMs();
+    QEventLoop loop;
+    QObject::connect(&window, &MainWindow::operationFinished, &loop, &QEventLoop::quit);
+    const double cpuBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double processCpuBefore = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = Clock::now();
     window.read();
+    loop.exec();
     run.wallMs = msBetween(start, Clock::now());
-    run.cpuMs = threadCpuMs() - cpuBefore;
+    run.cpuMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+    run.processCpuMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuBefore;
     run.message = timer.message;
 
     auto &starts = timer.attemptStarts;
@@ -154,15 +162,21 @@ int main(int argc, char *argv[])
     const Run silent = readOnce(last, Devsim::Mode{Devsim::Mode::Kind::Silent, 0});
     double total = 0;
     double worst = 0;
-    for (double ms : silent.attemptsMs) {
+    for (size_t i = 0; i < silent.attemptsMs.size(); ++i) {
+        const double ms = silent.attemptsMs[i];
+        const bool last = i + 1 == silent.attemptsMs.size();
         total += ms;
-        worst = std::max(worst, ms / nominalAttemptMs);
+        worst = std::max(worst, ms / (nominalAttemptMs + (last ? lateListenMs : 0)));
     }
-    std::printf("Scan without an answer: %zu attempts, %.1f ms (nominal %.1f ms), worst "
-                "attempt / nominal %.4f (target <= 1.02)\n",
-                silent.attemptsMs.size(), total, 6 * nominalAttemptMs, worst);
+    std::printf("Scan without an answer: %zu attempts, %.1f ms (nominal %.1f ms with the last "
+                "attempt's %.0f ms more), worst attempt / nominal %.4f (target <= 1.02)\n",
+                silent.attemptsMs.size(), total, 6 * nominalAttemptMs + lateListenMs, lateListenMs,
+                worst);
     std::printf("  CPU of the window's thread: %.1f ms in %.1f ms = %.2f %% of one core "
                 "(target < 2 %%)\n",
                 silent.cpuMs, silent.wallMs, 100.0 * silent.cpuMs / silent.wallMs);
+    std::printf("  CPU of the whole process (session thread and simulated device included): "
+                "%.1f ms = %.2f %% of one core\n",
+                silent.processCpuMs, 100.0 * silent.processCpuMs / silent.wallMs);
     return 0;
 }

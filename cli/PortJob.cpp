@@ -6,6 +6,7 @@
 #include "ReadDiagnosis.h"
 #include "SerialLine.h"
 #include "SettingsText.h"
+#include "ValueText.h"
 
 using DeviceModel::DeviceSettings;
 using DeviceModel::LineSettings;
@@ -74,7 +75,7 @@ void PortJob::fail(Error error, const QString &message)
 
 QString PortJob::describe(const DeviceSettings &settings) const
 {
-    return SettingsText::describe(settings, m_request.band);
+    return ValueText::describe(settings, m_request.band, ValueText::Wording::ChannelAndFrequency);
 }
 
 bool PortJob::takeRead(const ReadResult &result)
@@ -135,7 +136,7 @@ void PortJob::write(DeviceSession &session, PortProgress &progress)
         m_report.message
             = QStringLiteral("would write %1 at %2 with the request %3; nothing "
                              "was sent")
-                  .arg(describe(target), current.toString(), SettingsText::hex(m_report.request));
+                  .arg(describe(target), current.toString(), ValueText::hex(m_report.request));
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "ReportFormatter.h"
 
+#include "ValueText.h"
+
 #include "SettingsText.h"
 
 #include <QJsonArray>
@@ -67,7 +69,7 @@ QJsonObject ReportFormatter::toJson(const PortReport &report) const
         attempt.insert(QStringLiteral("line"), record.attempt.line.toString());
         attempt.insert(QStringLiteral("outcome"), outcomeName(record.attempt.outcome));
         attempt.insert(QStringLiteral("bytes"), record.attempt.byteCount);
-        attempt.insert(QStringLiteral("first_bytes"), SettingsText::hex(record.attempt.firstBytes));
+        attempt.insert(QStringLiteral("first_bytes"), ValueText::hex(record.attempt.firstBytes));
         attempt.insert(QStringLiteral("phase"), phaseName(record.phase));
         attempts.append(attempt);
     }
@@ -82,7 +84,7 @@ QJsonObject ReportFormatter::toJson(const PortReport &report) const
                       report.target ? QJsonValue(settingsJson(report.target)) : QJsonValue::Null);
         object.insert(QStringLiteral("request"),
                       report.request.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                               : QJsonValue(SettingsText::hex(report.request)));
+                                               : QJsonValue(ValueText::hex(report.request)));
     }
     return object;
 }

@@ -3,14 +3,12 @@
 #include "AppVersion.h"
 #include "ExitStatus.h"
 #include "SerialLine.h"
+#include "ValueText.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QHash>
 
-#include <climits>
-
-using DeviceModel::Band;
 using DeviceModel::LineSettings;
 using Command = CliRequest::Command;
 
@@ -77,8 +75,8 @@ QString purpose(Command command)
         return QStringLiteral(
             "Reads each device's line settings, radio address and channel. Without --line it\n"
             "tries 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, 38400 8E1 and 38400 8N1 in turn\n"
-            "(up to about 8 s); with --line only those given, in that order (about 1.35 s\n"
-            "each).");
+            "(up to about 9 s); with --line only those given, in that order (about 1.35 s\n"
+            "each, the last listening 1 s more for a late reply).");
     case Command::Write:
         return QStringLiteral(
             "Changes only what a --set option names and keeps the rest as the device holds\n"
@@ -95,13 +93,6 @@ QString lineSettingsText()
     return QStringLiteral("a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)")
         .arg(DeviceModel::speedTexts().join(QStringLiteral(", ")),
              DeviceModel::formatTexts().join(QStringLiteral(" or ")));
-}
-
-QString bandText(const Band &band)
-{
-    return QStringLiteral("%1 to %2 MHz")
-        .arg(band.frequencyMhz(0))
-        .arg(band.frequencyMhz(DeviceModel::ChannelCount - 1));
 }
 
 // The path a port name stands for, through any links, so that two names of one device are seen
@@ -226,11 +217,11 @@ private:
 
     bool readLineSettings(const QCommandLineOption &option, const QString &text, LineSettings *line)
     {
-        const std::optional<LineSettings> parsed = LineSettings::fromString(text);
+        const ValueText::Reading<LineSettings> parsed = ValueText::line(text);
         if (!parsed)
             return fail(QStringLiteral("--%1 takes %2, not '%3'")
                             .arg(option.names().last(), lineSettingsText(), text));
-        *line = *parsed;
+        *line = *parsed.value;
         return true;
     }
 
@@ -283,9 +274,9 @@ private:
         if (!single(m_model, &model))
             return false;
         if (model == Model915)
-            request.band = DeviceModel::Band915;
+            request.band = DeviceModel::bandOf(DeviceModel::Model::Kelvo915);
         else if (model.isEmpty() || model == Model433)
-            request.band = DeviceModel::Band433;
+            request.band = DeviceModel::bandOf(DeviceModel::Model::Kelvo433);
         else
             return fail(QStringLiteral("--model takes 433 or 915, not '%1'").arg(model));
         if (!single(m_trace, &request.traceFile))
@@ -311,12 +302,13 @@ private:
         if (!single(m_setAddress, &text))
             return false;
         if (m_parser.isSet(m_setAddress)) {
-            change.address = wholeNumber(text, 0, DeviceModel::MaxAddress);
+            const ValueText::Reading<int> address = ValueText::address(text);
+            change.address = address.value;
             if (!change.address)
-                return fail(QStringLiteral("--set-address takes an address from 0 to %1, not "
-                                           "'%2'")
+                return fail(QStringLiteral("--set-address takes an address from 0 to %1 (decimal, "
+                                           "or hexadecimal as $1F or 0x1F), not '%2': it %3")
                                 .arg(DeviceModel::MaxAddress)
-                                .arg(text));
+                                .arg(text, address.problem));
         }
         if (m_parser.isSet(m_setChannel) && m_parser.isSet(m_setFrequency))
             return fail(QStringLiteral("--set-channel and --set-frequency both choose the "
@@ -324,7 +316,7 @@ private:
         if (!single(m_setChannel, &text))
             return false;
         if (m_parser.isSet(m_setChannel)) {
-            change.channel = wholeNumber(text, 0, DeviceModel::ChannelCount - 1);
+            change.channel = ValueText::channel(text).value;
             if (!change.channel)
                 return fail(QStringLiteral("--set-channel takes a channel from 0 to %1, not "
                                            "'%2'")
@@ -334,13 +326,12 @@ private:
         if (!single(m_setFrequency, &text))
             return false;
         if (m_parser.isSet(m_setFrequency)) {
-            const std::optional<int> mhz = wholeNumber(text, 0, INT_MAX);
-            change.channel = mhz ? request.band.channelOf(*mhz) : std::nullopt;
+            change.channel = ValueText::frequency(text, request.band).value;
             if (!change.channel)
                 return fail(QStringLiteral("--set-frequency takes a frequency of the %1 band in "
                                            "whole MHz, %2, not '%3'")
                                 .arg(request.band == DeviceModel::Band915 ? Model915 : Model433,
-                                     bandText(request.band), text));
+                                     ValueText::bandRange(request.band), text));
         }
         if (change.isEmpty())
             return fail(QStringLiteral("write needs at least one of --set-line, --set-address, "
@@ -440,9 +431,10 @@ private:
     const QCommandLineOption m_setLine{QStringLiteral("set-line"),
                                        QStringLiteral("New line settings, such as 38400-8N1."),
                                        QStringLiteral("LINE")};
-    const QCommandLineOption m_setAddress{QStringLiteral("set-address"),
-                                          QStringLiteral("New radio address, 0 to 65535."),
-                                          QStringLiteral("N")};
+    const QCommandLineOption m_setAddress{
+        QStringLiteral("set-address"),
+        QStringLiteral("New radio address, 0 to 65535 ($1F or 0x1F in hexadecimal)."),
+        QStringLiteral("N")};
     const QCommandLineOption m_setChannel{QStringLiteral("set-channel"),
                                           QStringLiteral("New radio channel, 0 to 31."),
                                           QStringLiteral("N")};

@@ -1,5 +1,7 @@
 #include "DeviceModel.h"
 
+#include "ValueText.h"
+
 #include <algorithm>
 
 namespace DeviceModel {
@@ -17,11 +19,7 @@ QString formatText(Format format)
 
 std::optional<Format> formatFromText(const QString &text)
 {
-    if (text == Text8E1)
-        return Format::Even8E1;
-    if (text == Text8N1)
-        return Format::None8N1;
-    return std::nullopt;
+    return ValueText::format(text).value;
 }
 
 QStringList speedTexts()
@@ -47,15 +45,7 @@ QString LineSettings::toString() const
 
 std::optional<LineSettings> LineSettings::fromString(const QString &text)
 {
-    const QStringList parts = text.split(text.contains(u'-') ? u'-' : u' ');
-    if (parts.size() != 2)
-        return std::nullopt;
-    bool isNumber = false;
-    const int baud = parts[0].toInt(&isNumber);
-    const std::optional<Format> format = formatFromText(parts[1].toUpper());
-    if (!isNumber || !format || std::find(Speeds.begin(), Speeds.end(), baud) == Speeds.end())
-        return std::nullopt;
-    return LineSettings{baud, *format};
+    return ValueText::line(text).value;
 }
 
 int LineSettings::speedIndex() const
@@ -104,14 +94,28 @@ QStringList Band::frequencyTexts() const
     return texts;
 }
 
-QStringList modelNames()
+QString modelName(Model model)
 {
-    return {QStringLiteral("Kelvo-433"), QStringLiteral("Kelvo-915")};
+    switch (model) {
+    case Model::Kelvo433:
+        return QStringLiteral("Kelvo-433");
+    case Model::Kelvo915:
+        return QStringLiteral("Kelvo-915");
+    }
+    return {};
 }
 
-Band bandOfModel(int modelIndex)
+Band bandOf(Model model)
 {
-    return modelIndex == 0 ? Band433 : Band915;
+    return model == Model::Kelvo433 ? Band433 : Band915;
+}
+
+QStringList modelNames()
+{
+    QStringList names;
+    for (Model model : Models)
+        names << modelName(model);
+    return names;
 }
 
 } // namespace DeviceModel

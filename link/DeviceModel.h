@@ -26,6 +26,7 @@ constexpr int StopBits = 1;
 constexpr int BitsPerCharacter = 11;
 
 QString formatText(Format format);
+// As ValueText reads them.
 std::optional<Format> formatFromText(const QString &text);
 // "9600", "19200", "38400" and "8E1", "8N1" as the window lists them.
 QStringList speedTexts();
@@ -79,10 +80,15 @@ struct Band
 inline constexpr Band Band433{410};
 inline constexpr Band Band915{900};
 
-// The models the window offers, in order; the first has the 433 band, every other choice
-// (none included) the 915 band.
+// The device's models, each with its radio band.
+enum class Model { Kelvo433, Kelvo915 };
+inline constexpr std::array<Model, 2> Models = {Model::Kelvo433, Model::Kelvo915};
+
+// "Kelvo-433".
+QString modelName(Model model);
+Band bandOf(Model model);
+// The names of Models, in order.
 QStringList modelNames();
-Band bandOfModel(int modelIndex);
 
 // What the device holds: its line settings, radio address and channel. A device may report a
 // channel beyond the 32 of a band; it is kept as reported.

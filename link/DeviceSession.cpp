@@ -2,6 +2,7 @@
 
 #include "Frames.h"
 #include "Trace.h"
+#include "ValueText.h"
 
 #include <algorithm>
 
@@ -34,11 +35,6 @@ void raise(Attempt &attempt, AttemptOutcome outcome)
 {
     if (weight(outcome) > weight(attempt.outcome))
         attempt.outcome = outcome;
-}
-
-QString hex(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
 int msUntil(qint64 deadlineUs, qint64 nowUs)
@@ -101,7 +97,7 @@ bool DeviceSession::take(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return false;
-    trace(QStringLiteral("received ") + hex(bytes));
+    trace(QStringLiteral("received ") + ValueText::hex(bytes));
     Attempt *attempt = creditedAttempt();
     if (!attempt) {
         // Before any request went out nothing can be an answer.
@@ -112,15 +108,13 @@ bool DeviceSession::take(const QByteArray &bytes)
         += bytes.left(std::max<qsizetype>(0, Attempt::KeptBytes - attempt->firstBytes.size()));
     raise(*attempt, AttemptOutcome::Garbled);
 
-    m_chunk += bytes;
-    if (m_chunk.size() < Frames::ReplyLength)
-        return false;
-    const QByteArray reply = m_chunk;
-    m_chunk.clear();
-    if (!Frames::isReplyAccepted(reply))
+    const ReplyFramer::Taken taken = m_framer.take(bytes);
+    if (!taken.garbled.isEmpty())
+        trace(QStringLiteral("garbled ") + ValueText::hex(taken.garbled));
+    if (!taken.reply)
         return false;
 
-    const Frames::Reply fields = Frames::decodeReply(reply);
+    const Frames::Reply fields = Frames::decodeReply(*taken.reply);
     m_accepted = DeviceSettings{attempt->line, fields.address, fields.channel};
     raise(*attempt, AttemptOutcome::Answered);
     m_waiting = false;
@@ -129,13 +123,11 @@ bool DeviceSession::take(const QByteArray &bytes)
     return true;
 }
 
-void DeviceSession::closeChunk()
+void DeviceSession::closeAttempt()
 {
-    if (m_chunk.isEmpty())
-        return;
-    if (Attempt *attempt = creditedAttempt(); attempt && Frames::isReplyAccepted(m_chunk))
+    if (Attempt *attempt = creditedAttempt(); attempt && m_framer.holdsCutReply())
         raise(*attempt, AttemptOutcome::Short);
-    m_chunk.clear();
+    m_framer.clear();
 }
 
 DeviceSession::Watch DeviceSession::watch(int ms)
@@ -145,25 +137,22 @@ DeviceSession::Watch DeviceSession::watch(int ms)
         if (m_stop)
             return Watch::Stopped;
         if (m_line->waitForInput(std::min(PollMs, msUntil(deadline, time)))
-            && take(m_line->receive(int(Frames::ReplyLength - m_chunk.size()), 0)))
+            && take(m_line->receive(ReceiveChunk, 0)))
             return Watch::Accepted;
         if (m_line->isLost())
             return Watch::Lost;
     }
-    return Watch::Done;
+    return m_stop ? Watch::Stopped : Watch::Done;
 }
 
 DeviceSession::Watch DeviceSession::listen()
 {
     while (now() - m_startUs < ListenUs && m_waiting) {
-        if (m_line->waitForInput(PollMs)) {
+        if (m_line->waitForInput(PollMs) && !m_stop) {
+            // A reply's bytes come together; what is missing yet is taken in the next passes,
+            // and after the window by the waits that follow it.
             m_clock.sleep(ReplyGatherMs);
-            // The rest of a reply may take until the window closes plus its own time on the line.
-            const int missing = int(Frames::ReplyLength - m_chunk.size());
-            const qint64 limit
-                = m_startUs + ListenUs + creditedAttempt()->line.characterTimeUs(missing);
-            if (!take(m_line->receive(missing, msUntil(limit, now()))))
-                closeChunk();
+            take(m_line->receive(ReceiveChunk, 0));
         }
         if (m_line->isLost())
             return Watch::Lost;
@@ -179,11 +168,22 @@ bool DeviceSession::pause(int ms)
 {
     const qint64 deadline = now() + qint64(ms) * UsPerMs;
     for (qint64 time = now(); time < deadline && !m_stop; time = now())
-        m_clock.sleep(std::min(PauseStepMs, msUntil(deadline, time)));
+        m_clock.sleep(std::min(StopCheckMs, msUntil(deadline, time)));
     return !m_stop;
 }
 
 ReadResult DeviceSession::read(const QList<LineSettings> &candidates)
+{
+    return scan(
+        [&candidates](qsizetype index) -> std::optional<LineSettings> {
+            if (index < candidates.size())
+                return candidates[index];
+            return std::nullopt;
+        },
+        int(candidates.size()));
+}
+
+ReadResult DeviceSession::scan(const NextLine &next, int count)
 {
     ReadResult result;
     result.portPath = portPath();
@@ -195,10 +195,9 @@ ReadResult DeviceSession::read(const QList<LineSettings> &candidates)
 
     m_attempts = &result.attempts;
     m_credited = -1;
-    m_chunk.clear();
+    m_framer.clear();
     m_accepted.reset();
     m_waiting = false;
-    const qsizetype count = candidates.size();
 
     // An attempt whose request did not go out leaves no record.
     const auto endBeforeSending = [&](ReadResult::Ending ending) {
@@ -219,11 +218,12 @@ ReadResult DeviceSession::read(const QList<LineSettings> &candidates)
         return ReadResult::Ending::NoAnswer;
     };
 
-    for (qsizetype i = 0; i < count && result.ending == ReadResult::Ending::NoAnswer; ++i) {
-        const LineSettings &line = candidates[i];
+    std::optional<LineSettings> nextLine = next(0);
+    for (qsizetype i = 0; nextLine && result.ending == ReadResult::Ending::NoAnswer; ++i) {
+        const LineSettings line = *nextLine;
         result.attempts.append(Attempt{line});
         if (m_observer)
-            m_observer->attemptStarted(int(i + 1), int(count), line);
+            m_observer->attemptStarted(int(i + 1), count, line);
         if (m_stop) {
             endBeforeSending(ReadResult::Ending::Stopped);
             break;
@@ -245,11 +245,11 @@ ReadResult DeviceSession::read(const QList<LineSettings> &candidates)
             endBeforeSending(outcome(watched));
             break;
         }
-        closeChunk();
+        closeAttempt();
 
         const QByteArray request = Frames::readRequest();
         const qint64 sent = m_line->send(request);
-        trace(QStringLiteral("sent ") + hex(request.left(sent)));
+        trace(QStringLiteral("sent ") + ValueText::hex(request.left(sent)));
         m_credited = i;
         m_startUs = now();
         m_waiting = true;
@@ -257,17 +257,24 @@ ReadResult DeviceSession::read(const QList<LineSettings> &candidates)
             watched = Watch::Lost;
         else
             watched = listen();
+        if (watched == Watch::Done) {
+            nextLine = next(i + 1);
+            // No request follows: the attempt is given the time the next one's waits would
+            // have given it.
+            if (!nextLine)
+                watched = watch(2 * SettleMs);
+        }
         if (watched == Watch::Lost)
             raise(result.attempts.last(), AttemptOutcome::PortLost);
         result.ending = outcome(watched);
         const Attempt &attempt = result.attempts.last();
-        trace(QStringLiteral("attempt %1/%2 at %3: %4, %5 bytes")
-                  .arg(i + 1)
-                  .arg(count)
-                  .arg(line.toString(), outcomeName(attempt.outcome))
+        trace(QStringLiteral("attempt %1 at %2: %3, %4 bytes")
+                  .arg(count > 0 ? QStringLiteral("%1/%2").arg(i + 1).arg(count)
+                                 : QString::number(i + 1),
+                       line.toString(), outcomeName(attempt.outcome))
                   .arg(attempt.byteCount));
     }
-    closeChunk();
+    closeAttempt();
 
     if (result.ending == ReadResult::Ending::Answered) {
         result.device = m_accepted;
@@ -308,7 +315,7 @@ WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettin
     }
 
     const qint64 sent = m_line->send(result.request);
-    trace(QStringLiteral("sent ") + hex(result.request.left(sent)));
+    trace(QStringLiteral("sent ") + ValueText::hex(result.request.left(sent)));
     // The device takes the request while the port drains; a stop waits for that too.
     m_clock.sleep(WriteDrainMs);
     if (m_line->isLost()) {
@@ -325,25 +332,31 @@ void DeviceSession::check(WriteResult &result, const DeviceSettings &target, int
     if (result.ending != WriteResult::Ending::Sent)
         return;
     const qint64 deadline = now() + qint64(timeoutMs) * UsPerMs;
-    result.check = WriteResult::Check::NoAnswer;
-    do {
-        const ReadResult read = this->read({target.line});
-        result.checkAttempts += read.attempts;
-        switch (read.ending) {
-        case ReadResult::Ending::Answered:
-            result.readBack = read.device;
-            result.check = *read.device == target ? WriteResult::Check::Matched
-                                                  : WriteResult::Check::Mismatched;
-            return;
-        case ReadResult::Ending::PortLost:
-        case ReadResult::Ending::PortNotOpened:
-            result.check = WriteResult::Check::PortLost;
-            return;
-        case ReadResult::Ending::Stopped:
-            result.check = WriteResult::Check::Stopped;
-            return;
-        case ReadResult::Ending::NoAnswer:
-            break;
-        }
-    } while (now() < deadline);
+    // One scan of read-backs: a late answer to one is taken during the next one's waits, and
+    // after the last the scan listens on as after any read.
+    const ReadResult read = scan(
+        [&](qsizetype index) -> std::optional<LineSettings> {
+            if (index == 0 || now() < deadline)
+                return target.line;
+            return std::nullopt;
+        },
+        0);
+    result.checkAttempts += read.attempts;
+    switch (read.ending) {
+    case ReadResult::Ending::Answered:
+        result.readBack = read.device;
+        result.check
+            = *read.device == target ? WriteResult::Check::Matched : WriteResult::Check::Mismatched;
+        break;
+    case ReadResult::Ending::PortLost:
+    case ReadResult::Ending::PortNotOpened:
+        result.check = WriteResult::Check::PortLost;
+        break;
+    case ReadResult::Ending::Stopped:
+        result.check = WriteResult::Check::Stopped;
+        break;
+    case ReadResult::Ending::NoAnswer:
+        result.check = WriteResult::Check::NoAnswer;
+        break;
+    }
 }

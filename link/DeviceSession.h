@@ -2,18 +2,20 @@
 
 #include "AbstractSerialLine.h"
 #include "OperationResults.h"
+#include "ReplyFramer.h"
 #include "SteadyClock.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
-// The moments of a read that a front end needs: the window shows progress and lets pending
-// events run at exactly these points; the command line prints progress.
+// The moments of a read that a front end shows as progress. They come on the thread that runs
+// the session; the window forwards them to its own thread as queued signals.
 class ScanObserver
 {
 public:
     virtual ~ScanObserver() = default;
-    // number counts from 1.
+    // number counts from 1; count is 0 for a check, which tries until its time is up.
     virtual void attemptStarted(int number, int count, const DeviceModel::LineSettings &line)
     {
         Q_UNUSED(number);
@@ -34,11 +36,14 @@ public:
     static constexpr int PollMs = 10;
     static constexpr int ReplyGatherMs = 10;
     static constexpr int WriteDrainMs = 40;
-    // A plain wait looks for a stop this often.
-    static constexpr int PauseStepMs = 50;
+    // Every wait looks for a stop at least this often.
+    static constexpr int StopCheckMs = PollMs;
     // The listening window of one attempt: 345.6 ms.
     static constexpr qint64 ListenUs = 345'600;
     static constexpr int DefaultCheckTimeoutMs = 5000;
+    // Bytes taken from the port at a time: line noise is read through quickly, and what
+    // follows a reply in the same chunk is dropped with the rest of the surplus.
+    static constexpr int ReceiveChunk = 4096;
 
     DeviceSession(std::unique_ptr<AbstractSerialLine> line, SteadyClock &clock);
     // Releases the port.
@@ -55,14 +60,16 @@ public:
 
     // Sends the read request under each candidate in turn until a reply is accepted. A reply
     // answers the request that went out last before it arrived, even when it comes during the
-    // next attempt's waits.
+    // next attempt's waits; after the last attempt the session listens as long as those waits
+    // would last, so that every attempt gets the same time to be answered.
     ReadResult read(const QList<DeviceModel::LineSettings> &candidates);
     // Sends one write request for target under the line settings the device uses now. The
     // request is never cut: a stop asked for meanwhile takes effect after it is out.
     WriteResult write(const DeviceModel::LineSettings &current,
                       const DeviceModel::DeviceSettings &target);
-    // Reads the device back at the target's line settings only, trying again until timeoutMs
-    // has passed, and records what it found in result.
+    // Reads the device back at the target's line settings only, sending again until timeoutMs
+    // has passed, and records what it found in result. A late answer to one read-back is
+    // credited to it, as in a read.
     void check(WriteResult &result, const DeviceModel::DeviceSettings &target,
                int timeoutMs = DefaultCheckTimeoutMs);
 
@@ -72,6 +79,11 @@ public:
 
 private:
     enum class Watch { Done, Accepted, Lost, Stopped };
+    // The line settings of attempt index, or nothing when no attempt follows.
+    using NextLine = std::function<std::optional<DeviceModel::LineSettings>(qsizetype index)>;
+
+    // The attempts of a read or a check; count is what the observer is told.
+    ReadResult scan(const NextLine &next, int count);
 
     // The clock's time, kept from going back: a clock set back during a scan must not stretch
     // its waits.
@@ -86,8 +98,8 @@ private:
     bool pause(int ms);
     // Takes in received bytes; true when they complete a reply that is accepted.
     bool take(const QByteArray &bytes);
-    // A reply that can no longer be completed: what it started as counts for its attempt.
-    void closeChunk();
+    // The credited attempt's bytes end: a reply begun and not completed makes it Short.
+    void closeAttempt();
     Attempt *creditedAttempt() const;
 
     std::unique_ptr<AbstractSerialLine> m_line;
@@ -98,8 +110,8 @@ private:
     // The attempts of the running read, and the one that received bytes are credited to.
     QList<Attempt> *m_attempts = nullptr;
     qsizetype m_credited = -1;
-    // Bytes of the reply being received.
-    QByteArray m_chunk;
+    // The credited attempt's bytes, searched for its reply.
+    ReplyFramer m_framer;
     // When the current read request was sent, and whether its attempt still waits for a reply.
     qint64 m_startUs = 0;
     bool m_waiting = false;

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-25}}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(int_grammar_fuzz inifile_fuzz frames_fuzz devsim_frame_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(int_grammar_fuzz inifile_fuzz frames_fuzz devsim_frame_fuzz reply_framer_fuzz
+    request_parser_fuzz)
 
 build_dir=build-fuzz
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then

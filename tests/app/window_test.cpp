@@ -4,9 +4,12 @@
 #include "RadioGroup.h"
 #include "SerialPorts.h"
 
+#include "TypedValueRows.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -80,6 +83,13 @@ protected:
 
     QComboBox *combo(const char *name) const { return get<QComboBox>(name); }
     QLineEdit *address() const { return get<QLineEdit>("edAddr"); }
+
+    // An operation runs on its own thread; true once it has ended and its message is answered.
+    bool operationEnded() const
+    {
+        return QTest::qWaitFor([this] { return !form->isBusy(); }, OperationLimitMs);
+    }
+    static constexpr int OperationLimitMs = 10000;
 
     static QStringList items(const QComboBox *box)
     {
@@ -254,6 +264,7 @@ TEST_F(WindowTest, EnterInAFieldPressesReadWithoutTouchingLists)
             = qobject_cast<QComboBox *>(field) ? qobject_cast<QComboBox *>(field)->count() : 0;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(read.count(), ++presses) << name;
+        EXPECT_TRUE(operationEnded()) << name;
         if (auto *box = qobject_cast<QComboBox *>(field)) {
             EXPECT_EQ(box->count(), countBefore) << name;
             EXPECT_EQ(box->currentText(), "77") << name;
@@ -273,11 +284,13 @@ TEST_F(WindowTest, EnterOnAButtonPressesThatButton)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(write.count(), 1);
     EXPECT_EQ(read.count(), 0);
+    EXPECT_TRUE(operationEnded());
 
     QApplication::setActiveWindow(form.get());
     get("btRead")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(read.count(), 1);
+    EXPECT_TRUE(operationEnded());
 }
 
 TEST_F(WindowTest, EscapeDoesNothing)
@@ -361,28 +374,84 @@ TEST_F(WindowTest, ModelChoosesTheFrequencyBandAndKeepsTheChannel)
     EXPECT_EQ(model->itemIndex(), -1);
 }
 
-TEST_F(WindowTest, AddressIsAlwaysCanonical)
+TEST_F(WindowTest, TypedTextIsMarkedNeverRewrittenAndRefusedByWrite)
 {
-    struct Case
-    {
-        const char *typed;
-        const char *expected;
+    // The same table as the engine's and ostrel-cli's: each field keeps its text as typed, a
+    // text that is no value is marked, its tip says why, and Write names it.
+    using TypedValueRows::Field;
+    const std::map<Field, QStringList> fields = {
+        {Field::Speed, {"cbBaud", "cbBaudN"}},
+        {Field::Format, {"cbData", "cbDataN"}},
+        {Field::Address, {"edAddr"}},
+        {Field::Frequency433, {"cbFreq"}},
     };
-    const Case cases[] = {
-        {"65536", "65535"},   {"-1", "0"},    {"", "0"},    {"abc", "0"},       {"-5", "0"},
-        {"007", "7"},         {"$1F", "31"},  {"12 ", "0"}, {"65535", "65535"}, {"$FFFFFFFF", "0"},
-        {"99999999999", "0"}, {"  42", "42"},
+    const std::map<QString, QString> names = {
+        {"cbBaud", "The current BAUD"}, {"cbBaudN", "The new BAUD"}, {"cbData", "The current Data"},
+        {"cbDataN", "The new Data"},    {"edAddr", "The Address"},   {"cbFreq", "The Frequency"},
     };
-    for (const Case &c : cases) {
-        address()->setText(c.typed);
-        EXPECT_EQ(address()->text(), c.expected) << '"' << c.typed << '"';
+    const std::map<QString, QString> valid
+        = {{"cbBaud", "9600"}, {"cbBaudN", "9600"}, {"cbData", "8E1"},
+           {"cbDataN", "8E1"}, {"edAddr", "0"},     {"cbFreq", "410"}};
+    const auto textOf = [this](const QString &name) {
+        if (auto *edit = form->findChild<QLineEdit *>(name); edit && name == "edAddr")
+            return edit->text();
+        return combo(name.toLatin1().constData())->currentText();
+    };
+    const auto setTextOf = [this](const QString &name, const QString &text) {
+        if (name == "edAddr")
+            address()->setText(text);
+        else
+            combo(name.toLatin1().constData())->setEditText(text);
+    };
+    const auto editOf = [this](const QString &name) {
+        if (name == "edAddr")
+            return address();
+        return combo(name.toLatin1().constData())->lineEdit();
+    };
+    const QColor plainBase = address()->palette().color(QPalette::Base);
+    for (const TypedValueRows::Row &row : TypedValueRows::Rows) {
+        if (!fields.count(row.field))
+            continue;
+        for (const QString &name : fields.at(row.field)) {
+            const QString text = QString::fromLatin1(row.text);
+            const std::string what = name.toStdString() + " \"" + row.text + "\"";
+            for (const auto &[other, value] : valid)
+                setTextOf(other, value);
+            setTextOf(name, text);
+            EXPECT_EQ(textOf(name), text) << what;
+            QWidget *field = form->findChild<QWidget *>(name);
+            const bool marked = editOf(name)->palette().color(QPalette::Base) != plainBase;
+            EXPECT_EQ(marked, !row.value.has_value()) << what;
+            EXPECT_EQ(field->toolTip().contains("\"" + text + "\" "), !row.value.has_value())
+                << what << ": " << field->toolTip().toStdString();
+            if (row.value)
+                continue;
+            messages.clear();
+            get<QPushButton>("btWrite")->click();
+            ASSERT_EQ(messages.size(), 1) << what;
+            EXPECT_TRUE(messages.first().startsWith("Write Parameter Error !\n" + names.at(name)
+                                                    + " \"" + text + "\" "))
+                << what << ": " << messages.first().toStdString();
+            EXPECT_FALSE(form->isBusy()) << what;
+        }
     }
 
-    // Typing goes through the same rule key by key.
+    // Typing goes key by key, and nothing is rewritten on the way.
     address()->setFocus(Qt::TabFocusReason);
     address()->selectAll();
+    QTest::keyClicks(address(), "$1F");
+    EXPECT_EQ(address()->text(), "$1F");
+    EXPECT_EQ(address()->palette().color(QPalette::Base), plainBase);
+    address()->selectAll();
     QTest::keyClicks(address(), "70000");
-    EXPECT_EQ(address()->text(), "65535");
+    EXPECT_EQ(address()->text(), "70000");
+    EXPECT_TRUE(address()->toolTip().contains("\"70000\" is outside 0 to 65535."));
+    // The frequency is read in the chosen model's band.
+    combo("cbFreq")->setEditText("905");
+    EXPECT_NE(combo("cbFreq")->lineEdit()->palette().color(QPalette::Base), plainBase);
+    get<RadioGroup>("rgModel")->setItemIndex(1);
+    combo("cbFreq")->setEditText("905");
+    EXPECT_EQ(combo("cbFreq")->lineEdit()->palette().color(QPalette::Base), plainBase);
 }
 
 TEST_F(WindowTest, OtherFieldsAcceptAnyText)

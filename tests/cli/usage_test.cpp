@@ -1,4 +1,7 @@
 #include "CliTestSupport.h"
+#include "Frames.h"
+#include "TypedValueRows.h"
+#include "ValueText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +18,53 @@ namespace {
 
 // Frames arrive at the device this long after the last byte; none may come after the runs.
 constexpr int QuietMs = 4 * Devsim::DeviceSimulator::FrameGapMs;
+
+TEST(CliUsage, TypedValuesFollowTheWindowsGrammar)
+{
+    // The same table as the engine's and the window's. A port that does not exist: a value
+    // accepted gets as far as the port (exit 3), a value refused is a usage error (exit 2).
+    using TypedValueRows::Field;
+    const QString absent = QStringLiteral("/nonexistent/ttyDEV");
+    for (const TypedValueRows::Row &row : TypedValueRows::Rows) {
+        const QString text = QString::fromLatin1(row.text);
+        QStringList arguments{"write", "--port", absent, "--no-verify"};
+        switch (row.field) {
+        case Field::Speed:
+            arguments << "--set-line" << text + "-8N1";
+            break;
+        case Field::Format:
+            arguments << "--set-line"
+                      << "19200-" + text;
+            break;
+        case Field::Address:
+            arguments << "--set-address" << text;
+            break;
+        case Field::Channel:
+            arguments << "--set-channel" << text;
+            break;
+        case Field::Frequency433:
+            arguments << "--set-frequency" << text;
+            break;
+        }
+        const CliRun run = runCli(arguments);
+        const std::string what
+            = std::string(TypedValueRows::fieldName(row.field)) + " \"" + row.text + "\"";
+        EXPECT_EQ(run.exitCode, row.value ? 3 : 2) << what << '\n' << run.describe();
+        if (!row.value)
+            EXPECT_TRUE(run.err.contains(arguments.last().toUtf8())) << what << run.describe();
+    }
+
+    // The values reach the request as the grammar reads them.
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    const auto device = startDevice(deviceAt(19200, Format::None8N1, 258, 5));
+    const CliRun run = runCli({"write", "--port", device->portPath(), "--line", " 19200 - 8n1 ",
+                               "--set-line", "38400-8e1", "--set-address", "0x1f",
+                               "--set-frequency", " 415 ", "--dry-run", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.describe();
+    ASSERT_EQ(run.json().size(), 1);
+    EXPECT_EQ(run.json().first().value("request").toString(),
+              ValueText::hex(Frames::writeRequest({{38400, Format::Even8E1}, 31, 5})));
+}
 
 TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
 {
@@ -69,9 +119,9 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
         {"a negative address",
          {"write", "--port", "%1", "--set-address", "-1"},
          {"--set-address", "0 to 65535"}},
-        {"an address that is no decimal number",
-         {"write", "--port", "%1", "--set-address", "0x10"},
-         {"--set-address", "0 to 65535"}},
+        {"a hexadecimal address past 65535",
+         {"write", "--port", "%1", "--set-address", "0x10000"},
+         {"--set-address", "0 to 65535", "0x10000"}},
         {"a channel past 31",
          {"write", "--port", "%1", "--set-channel", "32"},
          {"--set-channel", "0 to 31"}},

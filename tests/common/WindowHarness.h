@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <functional>
@@ -18,6 +19,8 @@ class WindowHarness
 {
 public:
     static constexpr int MessagePollMs = 20;
+    // Longer than any operation: a scan, or a write with its check.
+    static constexpr int OperationLimitMs = 60000;
 
     explicit WindowHarness(std::unique_ptr<MainWindow> window)
         : m_form(std::move(window))
@@ -47,9 +50,9 @@ public:
             combo(name)->setEditText(value);
     }
 
-    // Presses a button and answers the message box the operation ends with; returns its text,
-    // empty when the operation ended without one. whileRunning runs once, at a moment the
-    // running operation lets window events through.
+    // Presses a button, waits until the operation it starts has ended and released its port,
+    // and answers the message box it ends with; returns its text, empty when the operation
+    // ended without one. whileRunning runs once while the operation runs.
     QString press(const char *name, const std::function<void()> &whileRunning = {}) const
     {
         QString message;
@@ -67,7 +70,10 @@ public:
             }
         });
         poll.start();
+        QSignalSpy finished(m_form.get(), &MainWindow::operationFinished);
         button(name)->click();
+        if (m_form->isBusy() && finished.isEmpty())
+            finished.wait(OperationLimitMs);
         return message;
     }
 

@@ -64,6 +64,8 @@ TEST_F(DeviceTest, ModesShapeTheAnswer)
         {"wrong-marker", bytes("D452010205A5")},
         {"short", bytes("D45101")},
         {"late=150", reply},
+        {"glitch=1", bytes("00") + reply},
+        {"glitch=7", QByteArray(7, '\0') + reply},
         {"ignore-writes", reply},
         {"hangup=1", {}},
     };
@@ -71,7 +73,10 @@ TEST_F(DeviceTest, ModesShapeTheAnswer)
         const std::optional<Devsim::Mode> mode = Devsim::Mode::parse(QString::fromLatin1(row.mode));
         ASSERT_TRUE(mode) << row.mode;
         device.setMode(*mode);
-        EXPECT_EQ(answerToReadRequest(device, Frames::ReplyLength), row.expected) << row.mode;
+        EXPECT_EQ(answerToReadRequest(
+                      device, int(std::max<qsizetype>(Frames::ReplyLength, row.expected.size()))),
+                  row.expected)
+            << row.mode;
     }
     EXPECT_TRUE(device.hungUp());
     EXPECT_FALSE(QFileInfo::exists(device.portPath())) << "the port outlived the hang-up";

@@ -163,7 +163,7 @@ TEST_F(ReadWriteTest, WriteThatDoesNotStickIsReported)
     }
 }
 
-TEST_F(ReadWriteTest, TextOutsideTheListsIsRefusedBeforeThePortIsTouched)
+TEST_F(ReadWriteTest, TextThatIsNoValueIsRefusedBeforeThePortIsTouched)
 {
     startDevice(deviceAt(9600, Format::Even8E1, 1, 0));
     const struct
@@ -176,8 +176,13 @@ TEST_F(ReadWriteTest, TextOutsideTheListsIsRefusedBeforeThePortIsTouched)
         {"cbBaudN", "115200", "The new BAUD \"115200\" is not one of 9600, 19200, 38400."},
         {"cbDataN", "7O1", "The new Data \"7O1\" is not one of 8E1, 8N1."},
         {"cbFreq", "", "The Frequency \"\" is not one of 410 to 441 MHz."},
+        {"edAddr", "70000", "The Address \"70000\" is outside 0 to 65535."},
+        {"cbBaud", "abc", "The current BAUD \"abc\" is not one of 9600, 19200, 38400."},
+        {"cbData", "8e2", "The current Data \"8e2\" is not one of 8E1, 8N1."},
     };
     for (const auto &row : rows) {
+        setText("cbBaud", "9600");
+        setText("cbData", "8E1");
         setNew("9600", "8E1", "258", "415");
         setText(row.field, row.text);
         // Held open by the test: a write that touched the port would find it busy instead.
@@ -187,6 +192,7 @@ TEST_F(ReadWriteTest, TextOutsideTheListsIsRefusedBeforeThePortIsTouched)
             << row.field;
     }
     // Several at once: one line each.
+    setText("cbData", "8E1");
     setNew("4800", "8O1", "7", "1");
     EXPECT_EQ(press("btWrite"),
               "Write Parameter Error !\n"
@@ -195,10 +201,49 @@ TEST_F(ReadWriteTest, TextOutsideTheListsIsRefusedBeforeThePortIsTouched)
               "The Frequency \"1\" is not one of 410 to 441 MHz.");
     EXPECT_TRUE(device->frames().isEmpty());
 
-    // Letter case does not matter for a list entry.
-    setNew("9600", "8n1", "7", "415");
+    // Letter case and blanks around a value do not matter; hexadecimal is an address too.
+    setText("cbData", "8e1");
+    setNew(" 9600", "8n1", "0x10", "415 ");
     EXPECT_TRUE(press("btWrite").startsWith("Write Parameter Completed !\n"));
     EXPECT_EQ(device->settings().line.toString(), "9600 8N1");
+    EXPECT_EQ(device->settings().address, 16);
+}
+
+TEST_F(ReadWriteTest, DeviceIsFoundBehindGlitchesAndLateReplies)
+{
+    const struct
+    {
+        const char *name;
+        Devsim::Mode mode;
+        int baud;
+        Format format;
+    } rows[] = {
+        {"seven glitch bytes before each reply",
+         {Devsim::Mode::Kind::Glitch, 7},
+         9600,
+         Format::None8N1},
+        {"a late reply to the last attempt",
+         {Devsim::Mode::Kind::Late, 400},
+         38400,
+         Format::None8N1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        startDevice(deviceAt(row.baud, row.format, 258, 5), row.mode);
+        EXPECT_EQ(press("btRead"), "Read Parameter OK !");
+        EXPECT_EQ(currentParm(), DeviceModel::LineSettings({row.baud, row.format}).toString());
+        EXPECT_EQ(text("edAddr"), "258");
+        EXPECT_TRUE(portReleased());
+        device.reset();
+    }
+
+    // A check credits an answer that comes after its read-back's listening window.
+    startDevice(deviceAt(19200, Format::None8N1, 258, 5), {Devsim::Mode::Kind::Late, 900});
+    setText("cbBaud", "19200");
+    setText("cbData", "8N1");
+    setNew("19200", "8N1", "$1F", "415");
+    EXPECT_EQ(press("btWrite"),
+              "Write Parameter Completed !\nThe device now holds 19200 8N1, address 31, 415 MHz.");
 }
 
 TEST_F(ReadWriteTest, ModelChangeKeepsTheChannelTheDeviceReported)
@@ -306,7 +351,7 @@ TEST_F(ReadWriteTest, CloseOrEscapeStopsARead)
         sinceStop.start();
     });
     releasedAtOnce = portReleased();
-    // One listening pass is 10 ms; an attempt's waits let no events through for up to 500 ms.
+    // The session looks for a stop every 10 ms; the bound is generous for a loaded machine.
     EXPECT_LT(sinceStop.elapsed(), 1000);
     EXPECT_TRUE(message.isEmpty()) << message;
     EXPECT_TRUE(releasedAtOnce);

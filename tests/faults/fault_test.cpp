@@ -22,9 +22,9 @@ using Kind = Devsim::Mode::Kind;
 namespace {
 
 constexpr int ProbeTimeoutMs = 60000;
-// A scan that finds nothing takes about 8.1 s whatever comes down the line; one that waits out
+// A scan that finds nothing takes about 9.1 s whatever comes down the line; one that waits out
 // a broken reply per attempt takes minutes.
-constexpr int ScanBoundMs = 12000;
+constexpr int ScanBoundMs = 13000;
 
 class FaultTest : public DeviceWindowTest<>
 {
@@ -85,10 +85,10 @@ TEST_F(FaultTest, MisbehavingDeviceEndsTheReadWithWhatHappened)
          {Kind::Hangup, 3},
          "Read Parameter Error !\nThe serial port %1 was disconnected during the scan: check the "
          "adapter and its cable, then read again."},
-        {"floods the line with 1 MiB of noise",
+        // The reply is found behind the noise, at the line it answered.
+        {"floods the line with 1 MiB of noise before its reply",
          {Kind::Noise, 1 << 20},
-         "Read Parameter Error !\nBytes came back at 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, "
-         "38400 8E1, 38400 8N1 but no reply: is another device or program on the line?"},
+         "Read Parameter OK !"},
         {"answers with a wrong marker",
          {Kind::WrongMarker, 0},
          "Read Parameter Error !\nBytes came back at 19200 8E1 but no reply: is another device "
@@ -112,6 +112,7 @@ TEST_F(FaultTest, MisbehavingDeviceEndsTheReadWithWhatHappened)
         EXPECT_LT(elapsed.elapsed(), ScanBoundMs);
         EXPECT_EQ(message, c.message.contains("%1") ? c.message.arg(port) : c.message);
         if (message.startsWith("Read Parameter OK")) {
+            EXPECT_EQ(window.text("cbBaud"), "19200");
             EXPECT_EQ(window.text("cbData"), "8E1");
             EXPECT_EQ(window.text("edAddr"), "258");
         } else {
@@ -205,7 +206,8 @@ TEST_F(FaultTest, OddTextInEveryField)
         for (const char *name : newFields)
             window.setText(name, odd);
         const qsizetype framesBefore = device->frames().size();
-        EXPECT_TRUE(window.press("btWrite").startsWith("Write Parameter Error !\nThe new BAUD"));
+        EXPECT_TRUE(
+            window.press("btWrite").startsWith("Write Parameter Error !\nThe current BAUD"));
         EXPECT_EQ(device->frames().size(), framesBefore);
         EXPECT_EQ(device->settings(), deviceAt(9600, DeviceModel::Format::Even8E1, 258, 5));
         EXPECT_TRUE(WindowHarness::portFree(port));

@@ -4,6 +4,7 @@
 #include "OstrelApplication.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -38,7 +39,12 @@ int main(int argc, char *argv[])
         }
     });
     answer.start(20);
+    // The read runs on a thread of its own; the message is answered meanwhile.
+    QEventLoop loop;
+    QObject::connect(&form, &MainWindow::operationFinished, &loop, &QEventLoop::quit);
     form.read();
+    if (form.isBusy())
+        loop.exec();
     std::printf("%s\n", qPrintable(message));
     return 0;
 }

@@ -25,8 +25,9 @@ const QList<int> OtherBauds = {1200, 4800, 57600, 115200};
 const QStringList OtherFormats
     = {QStringLiteral("8O1"), QStringLiteral("8N2"), QStringLiteral("7E1")};
 constexpr Mode::Kind Kinds[]
-    = {Mode::Kind::Ok,   Mode::Kind::Silent, Mode::Kind::WrongMarker, Mode::Kind::Short,
-       Mode::Kind::Late, Mode::Kind::Noise,  Mode::Kind::Hangup,      Mode::Kind::IgnoreWrites};
+    = {Mode::Kind::Ok,     Mode::Kind::Silent,       Mode::Kind::WrongMarker,
+       Mode::Kind::Short,  Mode::Kind::Late,         Mode::Kind::Noise,
+       Mode::Kind::Hangup, Mode::Kind::IgnoreWrites, Mode::Kind::Glitch};
 
 void check(bool condition, const char *what)
 {
@@ -141,10 +142,14 @@ void checkFrame(const QByteArray &bytes, const ObservedLine &line, DeviceSetting
     default:
         break;
     }
-    check(record.action == FrameRecord::Action::Answered
-              && record.sent.size() == Frames::ReplyLength && Frames::isReplyAccepted(record.sent),
+    const int glitch = mode.kind == Mode::Kind::Glitch ? mode.value : 0;
+    check(record.sent.left(glitch) == QByteArray(glitch, Devsim::DeviceSimulator::GlitchByte),
+          "a glitch puts its bytes before the reply");
+    const QByteArray reply = record.sent.mid(glitch);
+    check(record.action == FrameRecord::Action::Answered && reply.size() == Frames::ReplyLength
+              && Frames::isReplyAccepted(reply),
           "a read request under its own line gets a whole reply");
-    const Frames::Reply fields = Frames::decodeReply(record.sent);
+    const Frames::Reply fields = Frames::decodeReply(reply);
     check(fields.address == (settings.address & AddressMask)
               && fields.channel == (settings.channel & ByteMask),
           "the reply carries the device's address and channel");

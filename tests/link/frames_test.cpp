@@ -1,5 +1,8 @@
 #include "DeviceModel.h"
 #include "Frames.h"
+#include "ReplyFramer.h"
+#include "TypedValueRows.h"
+#include "ValueText.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,111 @@ QByteArray bytes(const char *hex)
     return QByteArray::fromHex(hex);
 }
 
+TEST(ValueText, EveryTypedValueFollowsOneGrammar)
+{
+    using TypedValueRows::Field;
+    for (const TypedValueRows::Row &row : TypedValueRows::Rows) {
+        const QString text = QString::fromLatin1(row.text);
+        ValueText::Reading<int> reading;
+        switch (row.field) {
+        case Field::Speed:
+            reading = ValueText::speed(text);
+            break;
+        case Field::Format: {
+            const ValueText::Reading<Format> format = ValueText::format(text);
+            reading = {format.value ? std::optional<int>(int(*format.value)) : std::nullopt,
+                       format.problem};
+            break;
+        }
+        case Field::Address:
+            reading = ValueText::address(text);
+            break;
+        case Field::Channel:
+            reading = ValueText::channel(text);
+            break;
+        case Field::Frequency433:
+            reading = ValueText::frequency(text, DeviceModel::Band433);
+            break;
+        }
+        const std::string name
+            = std::string(TypedValueRows::fieldName(row.field)) + " \"" + row.text + "\"";
+        EXPECT_EQ(reading.value, row.value) << name;
+        // A refusal always says why; an accepted value needs no words.
+        EXPECT_EQ(reading.problem.isEmpty(), row.value.has_value()) << name;
+    }
+    EXPECT_EQ(ValueText::address("70000").problem, "is outside 0 to 65535");
+    EXPECT_TRUE(ValueText::address("$1G").problem.contains("$1F or 0x1F"));
+}
+
+TEST(ValueText, SettingsInWordsAndBytesInHex)
+{
+    const DeviceSettings inBand{{19200, Format::None8N1}, 258, 5};
+    const DeviceSettings beyond{{9600, Format::Even8E1}, 7, 40};
+    using ValueText::Wording;
+    EXPECT_EQ(ValueText::describe(inBand, DeviceModel::Band433, Wording::Frequency),
+              "19200 8N1, address 258, 415 MHz");
+    EXPECT_EQ(ValueText::describe(beyond, DeviceModel::Band433, Wording::Frequency),
+              "9600 8E1, address 7, channel 40");
+    EXPECT_EQ(ValueText::describe(inBand, DeviceModel::Band915, Wording::ChannelAndFrequency),
+              "19200 8N1, address 258, channel 5 (905 MHz)");
+    EXPECT_EQ(ValueText::describe(beyond, DeviceModel::Band915, Wording::ChannelAndFrequency),
+              "9600 8E1, address 7, channel 40 (outside the 915 band)");
+    EXPECT_EQ(ValueText::hex(bytes("1224364803ff")), "12 24 36 48 03 FF");
+}
+
+TEST(ReplyFramer, FindsTheFirstMarkerWhateverTheChunks)
+{
+    const QByteArray reply = bytes("D45101020577");
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> chunks;
+        QByteArray garbled;
+        bool found;
+        bool cut;
+    } rows[] = {
+        {"a whole reply", {reply}, {}, true, false},
+        {"one byte at a time",
+         {bytes("D4"), bytes("51"), bytes("01"), bytes("02"), bytes("05"), bytes("77")},
+         {},
+         true,
+         false},
+        {"a glitch byte", {bytes("00") + reply}, bytes("00"), true, false},
+        {"seven glitch bytes of the first marker byte",
+         {QByteArray(7, '\xD4') + reply},
+         QByteArray(7, '\xD4'),
+         true,
+         false},
+        {"a marker split across chunks after noise",
+         {bytes("3333D4"), bytes("5101020577")},
+         bytes("3333"),
+         true,
+         false},
+        {"cut at five bytes", {reply.left(5)}, {}, false, true},
+        {"a lone first marker byte", {bytes("00D4")}, bytes("00"), false, false},
+        {"no marker", {bytes("D452010205")}, bytes("D452010205"), false, false},
+    };
+    for (const auto &row : rows) {
+        ReplyFramer framer;
+        QByteArray garbled;
+        std::optional<QByteArray> found;
+        for (const QByteArray &chunk : row.chunks) {
+            const ReplyFramer::Taken taken = framer.take(chunk);
+            garbled += taken.garbled;
+            if (taken.reply)
+                found = taken.reply;
+        }
+        EXPECT_EQ(garbled, row.garbled) << row.name;
+        EXPECT_EQ(found.has_value(), row.found) << row.name;
+        if (found)
+            EXPECT_EQ(*found, reply) << row.name;
+        EXPECT_EQ(framer.holdsCutReply(), row.cut) << row.name;
+        // Once found, the surplus is dropped.
+        if (row.found)
+            EXPECT_FALSE(framer.take(reply).reply || framer.take(reply).garbled.size()) << row.name;
+    }
+}
+
 TEST(DeviceModel, LineSettingsAsTextBothWays)
 {
     const struct
@@ -28,6 +136,9 @@ TEST(DeviceModel, LineSettingsAsTextBothWays)
         {"19200 8N1", LineSettings{19200, Format::None8N1}},
         {"38400-8N1", LineSettings{38400, Format::None8N1}},
         {"19200-8n1", LineSettings{19200, Format::None8N1}},
+        {" 19200 - 8n1 ", LineSettings{19200, Format::None8N1}},
+        {"19200  8N1", std::nullopt},
+        {"19200-8N1-8N1", std::nullopt},
         {"115200 8N1", std::nullopt},
         {"19200 7E1", std::nullopt},
         {"19200", std::nullopt},
@@ -59,9 +170,9 @@ TEST(DeviceModel, ScanOrderListsAndBands)
     EXPECT_EQ(DeviceModel::speedTexts(), (QStringList{"9600", "19200", "38400"}));
     EXPECT_EQ(DeviceModel::formatTexts(), (QStringList{"8E1", "8N1"}));
 
-    EXPECT_EQ(DeviceModel::bandOfModel(0), DeviceModel::Band433);
-    EXPECT_EQ(DeviceModel::bandOfModel(1), DeviceModel::Band915);
-    EXPECT_EQ(DeviceModel::bandOfModel(-1), DeviceModel::Band915);
+    EXPECT_EQ(DeviceModel::bandOf(DeviceModel::Model::Kelvo433), DeviceModel::Band433);
+    EXPECT_EQ(DeviceModel::bandOf(DeviceModel::Model::Kelvo915), DeviceModel::Band915);
+    EXPECT_EQ(DeviceModel::modelNames(), (QStringList{"Kelvo-433", "Kelvo-915"}));
     const QStringList band433 = DeviceModel::Band433.frequencyTexts();
     ASSERT_EQ(band433.size(), 32);
     EXPECT_EQ(band433.first(), "410");

@@ -35,6 +35,12 @@ public:
     {
         m_us += us;
         m_elapsedUs += us;
+        // Something that happens at a moment, such as the operator pressing Esc.
+        if (atMs >= 0 && m_elapsedUs >= atMs * UsPerMs) {
+            atMs = -1;
+            if (at)
+                at();
+        }
         // A wall clock set back an hour, once, when the time comes.
         if (stepBackAtMs >= 0 && m_elapsedUs >= stepBackAtMs * UsPerMs) {
             stepBackAtMs = -1;
@@ -45,6 +51,8 @@ public:
     qint64 elapsedUs() const { return m_elapsedUs; }
 
     qint64 stepBackAtMs = -1;
+    qint64 atMs = -1;
+    std::function<void()> at;
 
 private:
     qint64 m_us = 5'000'000'000;
@@ -155,6 +163,8 @@ private:
 
 const QByteArray ReadRequest = QByteArray::fromHex("1224364803");
 const QByteArray Reply258At5 = QByteArray::fromHex("D45101020577");
+// The time an attempt followed by another gives a reply beyond its listening window.
+constexpr qint64 LateListenMs = 2 * DeviceSession::SettleMs;
 
 // A device that answers read requests at one line after delayMs.
 Script deviceAt(LineSettings own, QByteArray reply = Reply258At5, qint64 delayMs = 20)
@@ -171,6 +181,7 @@ struct FakeDevice
 {
     DeviceSettings settings{At19200N, 258, 5};
     bool ignoresWrites = false;
+    qint64 replyDelayMs = 20;
 
     Script script()
     {
@@ -179,7 +190,8 @@ struct FakeDevice
             if (line != settings.line)
                 return arrivals;
             if (sent == ReadRequest) {
-                arrivals.push_back({20, Frames::reply(settings.address, settings.channel, 0)});
+                arrivals.push_back(
+                    {replyDelayMs, Frames::reply(settings.address, settings.channel, 0)});
             } else if (Frames::isWriteRequest(sent) && !ignoresWrites) {
                 const Frames::WriteFields fields = Frames::decodeWriteRequest(sent);
                 settings = {{DeviceModel::Speeds.at(fields.speedIndex),
@@ -284,13 +296,14 @@ TEST(ReadScan, WithoutADeviceTriesSixLineSettingsWithExactWaits)
     EXPECT_EQ(outcomesOf(result.attempts), QList<Outcome>(6, Outcome::Silent));
     EXPECT_EQ(bench.sends(), QStringList(6, "12 24 36 48 03"));
     // Each attempt: a 500 ms wait, the line set, a 500 ms wait, the request, then 35 listening
-    // passes of 10 ms, the last one starting at 340 ms, before 345.6 ms.
+    // passes of 10 ms, the last one starting at 340 ms, before 345.6 ms. After the last, the
+    // scan listens on for the two waits another attempt would have begun with.
     EXPECT_EQ(bench.log.mid(1, 4),
               (QStringList{"0 attempt 1/6 9600 8E1", "500 configure 9600 8E1",
                            "1000 send 12 24 36 48 03", "1350 attempt 2/6 9600 8N1"}));
     EXPECT_EQ(bench.lines("configure").last(), "7250 configure 38400 8N1");
     EXPECT_EQ(bench.recorder.passes, 6 * 35);
-    EXPECT_EQ(bench.clock.elapsedMs(), 6 * NominalAttemptMs);
+    EXPECT_EQ(bench.clock.elapsedMs(), 6 * NominalAttemptMs + LateListenMs);
 }
 
 TEST(ReadScan, ListeningWindowHoldsWhenTheClockIsSetBack)
@@ -302,7 +315,7 @@ TEST(ReadScan, ListeningWindowHoldsWhenTheClockIsSetBack)
     const ReadResult result = bench.read();
     EXPECT_EQ(result.ending, Ending::NoAnswer);
     EXPECT_LE(bench.recorder.passes, 6 * 35 + 1);
-    EXPECT_LE(bench.clock.elapsedMs(), 6 * NominalAttemptMs + DeviceSession::PollMs);
+    EXPECT_LE(bench.clock.elapsedMs(), 6 * NominalAttemptMs + LateListenMs + DeviceSession::PollMs);
 }
 
 TEST(ReadScan, FindsTheDeviceAtItsLineAndStopsThere)
@@ -330,7 +343,9 @@ TEST(ReadScan, FindsTheDeviceAtItsLineAndStopsThere)
 
 TEST(ReadScan, WhatComesBackDecidesEachAttempt)
 {
+    // The reply is the first marker and the four bytes after it, wherever it starts.
     const QByteArray wrong = QByteArray::fromHex("D45201020500");
+    const QByteArray glitch = QByteArray::fromHex("00");
     const struct
     {
         const char *name;
@@ -345,6 +360,23 @@ TEST(ReadScan, WhatComesBackDecidesEachAttempt)
          Outcome::Garbled},
         {"one stray byte", {{20, QByteArray(1, '\0')}}, Ending::NoAnswer, Outcome::Garbled},
         {"a reply cut short", {{20, Reply258At5.left(3)}}, Ending::NoAnswer, Outcome::Short},
+        {"a reply cut at 5 bytes", {{20, Reply258At5.left(5)}}, Ending::NoAnswer, Outcome::Short},
+        {"a glitch byte, then a reply cut at 5 bytes",
+         {{20, glitch + Reply258At5.left(5)}},
+         Ending::NoAnswer,
+         Outcome::Short},
+        {"one glitch byte before the reply",
+         {{20, glitch + Reply258At5}},
+         Ending::Answered,
+         Outcome::Answered},
+        {"seven glitch bytes before the reply",
+         {{20, QByteArray(7, '\xD4') + Reply258At5}},
+         Ending::Answered,
+         Outcome::Answered},
+        {"a glitch byte, the reply's first bytes, then the rest",
+         {{20, glitch + Reply258At5.left(1)}, {200, Reply258At5.mid(1)}},
+         Ending::Answered,
+         Outcome::Answered},
         {"wrong, then right in the same window",
          {{20, wrong}, {100, Reply258At5}},
          Ending::Answered,
@@ -353,8 +385,16 @@ TEST(ReadScan, WhatComesBackDecidesEachAttempt)
          {{20, Reply258At5.left(4)}, {30, Reply258At5.mid(4)}},
          Ending::Answered,
          Outcome::Answered},
+        {"a reply split across the end of the listening window",
+         {{330, Reply258At5.left(2)}, {360, Reply258At5.mid(2)}},
+         Ending::Answered,
+         Outcome::Answered},
         {"noise, then the reply",
          {{20, QByteArray(30, '\x33') + Reply258At5}},
+         Ending::Answered,
+         Outcome::Answered},
+        {"the reply, then surplus",
+         {{20, Reply258At5 + QByteArray::fromHex("D451FFFF1F00")}},
          Ending::Answered,
          Outcome::Answered},
     };
@@ -368,6 +408,8 @@ TEST(ReadScan, WhatComesBackDecidesEachAttempt)
         ASSERT_FALSE(result.attempts.isEmpty()) << row.name;
         EXPECT_EQ(result.attempts.first().outcome, row.first) << row.name;
         EXPECT_EQ(result.attempts.first().line, At9600E) << row.name;
+        if (row.ending == Ending::Answered)
+            EXPECT_EQ(*result.device, (DeviceSettings{At9600E, 258, 5})) << row.name;
     }
 }
 
@@ -393,35 +435,101 @@ TEST(ReadScan, BrokenRepliesNeverHoldTheScanLong)
         const ReadResult result = bench.read();
         EXPECT_EQ(result.ending, Ending::NoAnswer) << row.name;
         EXPECT_EQ(result.attempts.size(), 6) << row.name;
-        EXPECT_LE(bench.clock.elapsedMs(), 6 * (NominalAttemptMs + 10)) << row.name;
+        EXPECT_LE(bench.clock.elapsedMs(), 6 * (NominalAttemptMs + 10) + LateListenMs) << row.name;
     }
 }
 
 TEST(ReadScan, LateReplyAnswersTheRequestItWasSentFor)
 {
-    // The device answers 9600 8E1 only; the first request goes out at 1000 ms, the second at
-    // 2350 ms. A reply that comes before the second request answers the first.
+    // A reply that comes before the next request went out answers the request before it; the
+    // last attempt, or a single one, is given as long as any other.
+    const QList<LineSettings> scan = DeviceModel::scanOrder();
+    const LineSettings at38400N{38400, Format::None8N1};
     const struct
     {
+        const char *name;
+        QList<LineSettings> candidates;
+        LineSettings own;
         qint64 delayMs;
         LineSettings shown;
         int sends;
     } rows[] = {
-        {20, At9600E, 1},
-        {400, At9600E, 1},
-        {1300, At9600E, 1},
-        {1400, At9600N, 2},
+        {"at once", scan, At9600E, 20, At9600E, 1},
+        {"after the listening window", scan, At9600E, 400, At9600E, 1},
+        {"just before the next request", scan, At9600E, 1300, At9600E, 1},
+        {"after the next request went out", scan, At9600E, 1400, At9600N, 2},
+        {"to the last attempt, after its window", scan, at38400N, 400, at38400N, 6},
+        {"to the last attempt, as late as any", scan, at38400N, 1300, at38400N, 6},
+        {"to a single attempt, after its window", {At19200N}, At19200N, 400, At19200N, 1},
+        {"to a single attempt, as late as any", {At19200N}, At19200N, 1300, At19200N, 1},
     };
     for (const auto &row : rows) {
-        Bench bench(deviceAt(At9600E, Reply258At5, row.delayMs));
-        const ReadResult result = bench.read();
-        ASSERT_EQ(result.ending, Ending::Answered) << row.delayMs;
-        EXPECT_EQ(result.device->line, row.shown) << row.delayMs;
-        EXPECT_EQ(result.device->address, 258) << row.delayMs;
-        EXPECT_EQ(bench.sends().size(), row.sends) << row.delayMs;
+        Bench bench(deviceAt(row.own, Reply258At5, row.delayMs));
+        const ReadResult result = bench.read(row.candidates);
+        ASSERT_EQ(result.ending, Ending::Answered) << row.name;
+        EXPECT_EQ(result.device->line, row.shown) << row.name;
+        EXPECT_EQ(result.device->address, 258) << row.name;
+        EXPECT_EQ(bench.sends().size(), row.sends) << row.name;
         // Only requests that went out leave a record.
-        EXPECT_EQ(result.attempts.size(), row.sends) << row.delayMs;
-        EXPECT_EQ(result.attempts.last().outcome, Outcome::Answered) << row.delayMs;
+        EXPECT_EQ(result.attempts.size(), row.sends) << row.name;
+        EXPECT_EQ(result.attempts.last().outcome, Outcome::Answered) << row.name;
+    }
+
+    // A reply later than that is no longer waited for.
+    Bench tooLate(deviceAt(At19200N, Reply258At5, 1400));
+    EXPECT_EQ(tooLate.read({At19200N}).ending, Ending::NoAnswer);
+    EXPECT_EQ(tooLate.clock.elapsedMs(), NominalAttemptMs + LateListenMs);
+}
+
+TEST(Stop, ReleasesThePortWithin50MsAtAnyMoment)
+{
+    // Esc at a moment of an attempt: the operation returns, and the front end releases the
+    // port, within 50 ms of it.
+    const struct
+    {
+        const char *name;
+        qint64 atMs;
+    } rows[] = {
+        {"in the wait before the line is set", 230},
+        {"in the wait after the line is set", 777},
+        {"while listening", 1111},
+        {"while a reply's bytes are gathered", 1025},
+        {"while listening on after the last attempt", 1800},
+    };
+    for (const auto &row : rows) {
+        // A device that answers late, beyond the listening window, and only at 19200 8N1.
+        Bench read(deviceAt(At19200N, Reply258At5, 20));
+        read.clock.atMs = row.atMs;
+        read.clock.at = [&] {
+            read.session->requestStop();
+        };
+        read.read({At19200N});
+        EXPECT_LE(read.clock.elapsedMs() - row.atMs, 50) << "read " << row.name;
+
+        FakeDevice device;
+        device.replyDelayMs = 1300;
+        Bench check(device.script());
+        check.session->open("ttyDEV");
+        WriteResult result = check.session->write(At19200N, device.settings);
+        const qint64 sentMs = check.clock.elapsedMs();
+        check.clock.atMs = sentMs + row.atMs;
+        check.clock.at = [&] {
+            check.session->requestStop();
+        };
+        check.session->check(result, device.settings);
+        EXPECT_LE(check.clock.elapsedMs() - (sentMs + row.atMs), 50) << "check " << row.name;
+
+        Bench write(deviceAt(At19200N));
+        write.session->open("ttyDEV");
+        const qint64 writeStopMs = std::min<qint64>(row.atMs, 990);
+        write.clock.atMs = writeStopMs;
+        write.clock.at = [&] {
+            write.session->requestStop();
+        };
+        EXPECT_EQ(write.session->write(At19200N, device.settings).ending,
+                  WriteResult::Ending::Stopped)
+            << row.name;
+        EXPECT_LE(write.clock.elapsedMs() - writeStopMs, 50) << "write " << row.name;
     }
 }
 
@@ -551,25 +659,34 @@ TEST(Write, CheckReadsBackAtTheNewLineOnly)
     {
         const char *name;
         bool ignoresWrites;
+        qint64 replyDelayMs;
+        int timeoutMs;
         DeviceSettings holds;
         WriteResult::Check check;
         int checkAttempts;
     } rows[] = {
-        {"the device took the settings", false, target, WriteResult::Check::Matched, 1},
+        {"the device took the settings", false, 20, 5000, target, WriteResult::Check::Matched, 1},
         // Silent at the new line: tried until 5 s are up, four attempts of 1.35 s.
         {"the device ignored the request",
          true,
+         20,
+         5000,
          {At19200N, 258, 5},
          WriteResult::Check::NoAnswer,
          4},
+        // A late answer is credited to its read-back, in the next one's waits or after the last.
+        {"a late answer to a read-back", false, 1300, 5000, target, WriteResult::Check::Matched, 1},
+        {"a late answer to the only read-back", false, 1300, 1000, target,
+         WriteResult::Check::Matched, 1},
     };
     for (const auto &row : rows) {
         FakeDevice device;
         device.ignoresWrites = row.ignoresWrites;
+        device.replyDelayMs = row.replyDelayMs;
         Bench bench(device.script());
         bench.session->open("ttyDEV");
         WriteResult result = bench.session->write(At19200N, target);
-        bench.session->check(result, target);
+        bench.session->check(result, target, row.timeoutMs);
         EXPECT_EQ(result.check, row.check) << row.name;
         EXPECT_EQ(device.settings, row.holds) << row.name;
         EXPECT_EQ(result.checkAttempts.size(), row.checkAttempts) << row.name;

@@ -222,14 +222,15 @@ TEST_F(SessionPersistence, RestoresTheSectionAndSavesItLineByLine)
          },
          crlfLines({"[Last]", "rgModel_ItemIndex=1", designLeft, designTop, designPort, designBaud,
                     designData, designBaudN, designDataN, "cbFreq_Text=900", designAddr})},
-        {"address above 65535 goes through the field rule",
-         crlfLines({"[Last]", "edAddr_Text=70000"}),
-         [](Fields &f) { f.addr = QStringLiteral("65535"); },
-         crlfLines({"[Last]", "edAddr_Text=65535", designLeft, designTop, designPort, designModel,
+        // A saved address is shown as saved, as typed text is: one that is no address is
+        // marked in the field and refused by Write, never turned into another address.
+        {"address above 65535 is kept as saved", crlfLines({"[Last]", "edAddr_Text=70000"}),
+         [](Fields &f) { f.addr = QStringLiteral("70000"); },
+         crlfLines({"[Last]", "edAddr_Text=70000", designLeft, designTop, designPort, designModel,
                     designBaud, designData, designBaudN, designDataN, designFreq})},
-        {"address in canonical form", crlfLines({"[Last]", "edAddr_Text=007"}),
-         [](Fields &f) { f.addr = QStringLiteral("7"); },
-         crlfLines({"[Last]", "edAddr_Text=7", designLeft, designTop, designPort, designModel,
+        {"address with leading zeros kept", crlfLines({"[Last]", "edAddr_Text=007"}),
+         [](Fields &f) { f.addr = QStringLiteral("007"); },
+         crlfLines({"[Last]", "edAddr_Text=007", designLeft, designTop, designPort, designModel,
                     designBaud, designData, designBaudN, designDataN, designFreq})},
         {"position restored",
          crlfLines({"[Last]", "fmOstrelSetting_Left=100", "fmOstrelSetting_Top=40"}),
@@ -258,9 +259,9 @@ TEST_F(SessionPersistence, RestoresTheSectionAndSavesItLineByLine)
          [](Fields &f) {
              f.left = 100;
              f.port = QStringLiteral("COM5");
-             f.addr = QStringLiteral("65535");
+             f.addr = QStringLiteral("99999");
          },
-         crlfLines({"[LAST]", "FMOSTRELSETTING_LEFT=100", "CBPORT_TEXT=COM5", "EDADDR_TEXT=65535",
+         crlfLines({"[LAST]", "FMOSTRELSETTING_LEFT=100", "CBPORT_TEXT=COM5", "EDADDR_TEXT=99999",
                     designTop, designModel, designBaud, designData, designBaudN, designDataN,
                     designFreq})},
         {"blanks and control characters around names and values cut",

@@ -2,6 +2,7 @@
 
 #include "Frames.h"
 #include "KernelLine.h"
+#include "ValueText.h"
 
 #include <QFile>
 #include <QStringList>
@@ -31,6 +32,7 @@ constexpr int PtsNameLength = 128;
 // Enough of a long burst to recognise it in a log line.
 constexpr int LoggedBytesLimit = 64;
 const QString LateKey = QStringLiteral("late");
+const QString GlitchKey = QStringLiteral("glitch");
 const QString NoiseKey = QStringLiteral("noise");
 const QString HangupKey = QStringLiteral("hangup");
 const QString IgnoreWritesKey = QStringLiteral("ignore-writes");
@@ -42,7 +44,7 @@ QString systemText(int error)
 
 QString hexText(const QByteArray &bytes)
 {
-    QString text = QString::fromLatin1(bytes.left(LoggedBytesLimit).toHex(' ').toUpper());
+    QString text = ValueText::hex(bytes.left(LoggedBytesLimit));
     if (bytes.size() > LoggedBytesLimit)
         text += QStringLiteral(" ... (%1 bytes)").arg(bytes.size());
     return text;
@@ -95,8 +97,10 @@ std::optional<Mode> Mode::parse(const QString &text)
             return Mode{kind, kind == Kind::Noise ? DefaultNoiseBytes : 0};
     }
 
-    static const QList<std::pair<QString, Kind>> withValue
-        = {{LateKey, Kind::Late}, {NoiseKey, Kind::Noise}, {HangupKey, Kind::Hangup}};
+    static const QList<std::pair<QString, Kind>> withValue = {{LateKey, Kind::Late},
+                                                              {GlitchKey, Kind::Glitch},
+                                                              {NoiseKey, Kind::Noise},
+                                                              {HangupKey, Kind::Hangup}};
     const qsizetype equals = text.indexOf(u'=');
     if (equals < 0)
         return std::nullopt;
@@ -124,6 +128,8 @@ QString Mode::text() const
         return QStringLiteral("short");
     case Kind::Late:
         return QStringLiteral("%1=%2").arg(LateKey).arg(value);
+    case Kind::Glitch:
+        return QStringLiteral("%1=%2").arg(GlitchKey).arg(value);
     case Kind::Noise:
         return QStringLiteral("%1=%2").arg(NoiseKey).arg(value);
     case Kind::Hangup:
@@ -413,6 +419,9 @@ FrameRecord judgeFrame(const QByteArray &bytes, const ObservedLine &line, Device
             break;
         case Mode::Kind::Short:
             reply.truncate(DeviceSimulator::ShortReplyLength);
+            break;
+        case Mode::Kind::Glitch:
+            reply.prepend(QByteArray(mode.value, DeviceSimulator::GlitchByte));
             break;
         default:
             break;

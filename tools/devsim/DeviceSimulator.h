@@ -37,16 +37,17 @@ DeviceSettings defaultSettings();
 // How the device answers a read request it accepts.
 struct Mode
 {
-    enum class Kind { Ok, Silent, WrongMarker, Short, Late, Noise, Hangup, IgnoreWrites };
+    enum class Kind { Ok, Silent, WrongMarker, Short, Late, Glitch, Noise, Hangup, IgnoreWrites };
 
     static constexpr int DefaultNoiseBytes = 32;
 
     Kind kind = Kind::Ok;
-    // Late: delay in ms. Noise: bytes per burst. Hangup: frames before the line goes dead.
+    // Late: delay in ms. Glitch: bytes before each reply. Noise: bytes per burst. Hangup:
+    // frames before the line goes dead.
     int value = 0;
 
-    // "ok", "silent", "wrong-marker", "short", "late=MS", "noise", "noise=BYTES", "hangup=N",
-    // "ignore-writes".
+    // "ok", "silent", "wrong-marker", "short", "late=MS", "glitch=N", "noise", "noise=BYTES",
+    // "hangup=N", "ignore-writes".
     static std::optional<Mode> parse(const QString &text);
     QString text() const;
 };
@@ -87,6 +88,8 @@ public:
     static constexpr uint8_t ReplyTrailer = 0xA5;
     static constexpr int ShortReplyLength = 3;
     static constexpr char WrongMarker1 = char(0x52);
+    // What a line turning round puts before a reply in glitch mode.
+    static constexpr char GlitchByte = char(0x00);
 
     explicit DeviceSimulator(const DeviceSettings &settings = defaultSettings(),
                              const Mode &mode = {});

@@ -72,8 +72,9 @@ int main(int argc, char *argv[])
         QStringLiteral("path"));
     const QCommandLineOption modeOption(
         QStringLiteral("mode"),
-        QStringLiteral("ok, silent, wrong-marker, short, late=MS, noise[=BYTES], hangup=N or "
-                       "ignore-writes."),
+        QStringLiteral(
+            "ok, silent, wrong-marker, short, late=MS, glitch=N, noise[=BYTES], hangup=N or "
+            "ignore-writes."),
         QStringLiteral("mode"), QStringLiteral("ok"));
     const QCommandLineOption logOption(
         QStringLiteral("log"),
