@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -74,4 +75,13 @@ void SignalCloser::closeWindow()
     }
     if (m_window)
         m_window->close();
+    else
+        m_closePending = true;
+}
+
+void SignalCloser::setWindow(QWidget *window)
+{
+    m_window = window;
+    if (m_closePending && window)
+        QTimer::singleShot(0, window, &QWidget::close);
 }

@@ -20,7 +20,9 @@ public:
     SignalCloser();
     ~SignalCloser() override;
 
-    void setWindow(QWidget *window) { m_window = window; }
+    // A request that came while the window was being made (a box of its start was closed)
+    // closes it once events run.
+    void setWindow(QWidget *window);
 
     // The signals that close the window, unblocked in the calling thread (a blocked mask is
     // inherited across exec).
@@ -30,6 +32,7 @@ private:
     void closeWindow();
 
     QPointer<QWidget> m_window;
+    bool m_closePending = false;
     int m_pipe[2] = {-1, -1};
     QSocketNotifier *m_notifier = nullptr;
 };

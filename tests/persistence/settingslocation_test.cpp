@@ -58,6 +58,15 @@ TEST_F(SettingsLocationTest, BesideAPortableProgramOtherwiseInTheConfigurationFo
         ASSERT_TRUE(QDir().mkpath(readOnly));
         ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
         EXPECT_EQ(settingsFilePath(readOnly + QStringLiteral("/ostrel-programmer")), configFile());
+        // A portable folder made read-only that holds its settings keeps to them.
+        const QString held = portable.filePath(QStringLiteral("held"));
+        ASSERT_TRUE(QDir().mkpath(held));
+        ASSERT_TRUE(
+            QFile(held + QStringLiteral("/ostrel-programmer.ini")).open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QFile::setPermissions(held, QFile::ReadOwner | QFile::ExeOwner));
+        EXPECT_EQ(settingsFilePath(held + QStringLiteral("/ostrel-programmer")),
+                  held + QStringLiteral("/ostrel-programmer.ini"));
+        QFile::setPermissions(held, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
 
