@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The second step (--shielded) runs inside the shield.
 if [ "${1:-}" != --shielded ]; then
     scripts/install-deps.sh
     exec bash scripts/port-shield.sh bash scripts/test.sh --shielded

@@ -23,6 +23,25 @@ namespace {
 // Frames reach the device's record this long after their last byte.
 constexpr int QuietMs = 4 * Devsim::DeviceSimulator::FrameGapMs;
 
+// Longest a program may take to put its stop handling in place, many starting at once.
+constexpr int StopHandlingMs = 10000;
+
+// True once process pid catches SIGINT (its stop handling is in place) or has ended. A sanitized
+// build starting among many others on a busy machine gets there later than a plain one.
+bool catchesStopSignal(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("State:") && line.contains("zombie"))
+            return true;
+        if (line.startsWith("SigCgt:"))
+            return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1) != 0;
+    }
+    return true;
+}
+
 // The port's lines of a trace, without time and heap figure.
 QStringList traceOf(const QString &path, const QString &port)
 {
@@ -133,8 +152,13 @@ TEST(CliStop, StopAtAnyMomentNeverCutsAWriteRequest)
                         "--set-address", "7", "--no-verify", "--json"}));
     for (std::size_t i = 0; i < std::size(delaysMs); ++i) {
         QThread::msleep(ulong(std::max<qint64>(0, delaysMs[i] - clock.elapsed())));
+        const pid_t pid = pid_t(processes[i]->pid());
+        QElapsedTimer starting;
+        starting.start();
+        while (!catchesStopSignal(pid) && starting.elapsed() < StopHandlingMs)
+            QThread::msleep(1);
         // A process already ended stays unreaped until finish(), so the signal cannot go astray.
-        ::kill(pid_t(processes[i]->pid()), SIGINT);
+        ::kill(pid, SIGINT);
     }
 
     int stoppedBefore = 0;
