@@ -142,9 +142,9 @@ TEST_F(WindowTest, ComponentsArePlacedAsDesigned)
         {"Label5", "GroupBox2", QRect(QPoint(20, 51) + groupClient, QSize(-1, -1)), "Address  :"},
         {"Label6", "GroupBox2", QRect(QPoint(156, 12) + groupClient, QSize(-1, -1)), "MHz"},
         {"Panel5", "fmOstrelSetting", {0, 270, 424, 79}, {}},
-        {"btRead", "Panel5", {56, 24, 75, 30}, "Read"},
-        {"btWrite", "Panel5", {168, 24, 75, 30}, "Write"},
-        {"btExit", "Panel5", {284, 24, 75, 30}, "Exit"},
+        {"btRead", "Panel5", {56, 24, 75, 30}, "&Read"},
+        {"btWrite", "Panel5", {168, 24, 75, 30}, "&Write"},
+        {"btExit", "Panel5", {284, 24, 75, 30}, "&Exit"},
     };
     Q_UNUSED(any);
     for (const Placement &p : table) {
@@ -227,11 +227,12 @@ TEST_F(WindowTest, ListsAndDefaults)
     }
 }
 
-TEST_F(WindowTest, TabVisitsFieldsInDesignOrder)
+TEST_F(WindowTest, TabVisitsFieldsInReadingOrder)
 {
-    const QStringList expected{"cbBaudN",       "cbDataN", "edAddr",  "cbFreq",
-                               "rgModel_item0", "btRead",  "btWrite", "btExit",
-                               "cbPort",        "cbBaud",  "cbData",  "cbBaudN"};
+    // Row by row, left to right, top to bottom; round again to the start.
+    const QStringList expected{"cbBaudN", "cbDataN", "cbFreq",        "edAddr",
+                               "btRead",  "btWrite", "btExit",        "cbPort",
+                               "cbBaud",  "cbData",  "rgModel_item0", "cbBaudN"};
     combo("cbBaudN")->setFocus(Qt::TabFocusReason);
     QStringList visited{QApplication::focusWidget()->objectName()};
     auto owner = [](QWidget *w) {
