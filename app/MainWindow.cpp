@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "AccessibleComboBox.h"
 #include "AppVersion.h"
 #include "MessageDialog.h"
 #include "OstrelApplication.h"
@@ -137,6 +138,7 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
     , m_ui(std::make_unique<Ui::MainWindow>())
 {
     installFontSubstitutes();
+    AccessibleComboBox::install();
     m_ui->setupUi(this);
     applyDesignLooks();
     connectHandlers();
