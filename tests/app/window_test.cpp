@@ -12,6 +12,7 @@
 #include <map>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFontInfo>
@@ -247,6 +248,46 @@ TEST_F(WindowTest, TabVisitsFieldsInReadingOrder)
         visited << owner(QApplication::focusWidget());
     }
     EXPECT_EQ(visited, expected);
+}
+
+TEST_F(WindowTest, AltAndTheUnderlinedLetterPressTheButtons)
+{
+    // The offscreen platform delivers no shortcuts; the button's own mnemonic is what a desktop
+    // presses (tried under Xvfb).
+    const std::pair<const char *, QKeySequence> rows[] = {
+        {"btRead", QKeySequence(Qt::ALT | Qt::Key_R)},
+        {"btWrite", QKeySequence(Qt::ALT | Qt::Key_W)},
+        {"btExit", QKeySequence(Qt::ALT | Qt::Key_E)},
+    };
+    for (const auto &[name, keys] : rows)
+        EXPECT_EQ(get<QPushButton>(name)->shortcut(), keys) << name;
+}
+
+TEST_F(WindowTest, AScreenReaderHearsWhatEachFieldIs)
+{
+    const std::pair<const char *, QString> rows[] = {
+        {"cbPort", "Port"},
+        {"cbBaud", "Current baud rate"},
+        {"cbData", "Current data format"},
+        {"cbBaudN", "New baud rate"},
+        {"cbDataN", "New data format"},
+        {"cbFreq", "Radio frequency (MHz)"},
+        {"edAddr", "Radio address"},
+        {"rgModel_item0", "Kelvo-433"},
+        {"rgModel_item1", "Kelvo-915"},
+        {"pbScan", "Progress"},
+        {"Image1", "Logo"},
+        {"btRead", "Read"},
+        {"btExit", "Exit"},
+    };
+    for (const auto &[name, heard] : rows) {
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(get(name));
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->text(QAccessible::Name), heard) << name;
+    }
+    // Two combos with the same value still sound different, and their value is still told.
+    QAccessibleInterface *current = QAccessible::queryAccessibleInterface(get("cbBaud"));
+    EXPECT_EQ(current->text(QAccessible::Value), combo("cbBaud")->currentText());
 }
 
 TEST_F(WindowTest, EnterInAFieldPressesReadWithoutTouchingLists)
