@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "AccessibleComboBox.h"
 #include "AppVersion.h"
 #include "MessageDialog.h"
 #include "OstrelApplication.h"
@@ -137,6 +138,7 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
     , m_ui(std::make_unique<Ui::MainWindow>())
 {
     installFontSubstitutes();
+    AccessibleComboBox::install();
     m_ui->setupUi(this);
     applyDesignLooks();
     connectHandlers();
@@ -155,7 +157,7 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
     updateFrequencyList();
 
     m_sessionStore->restore();
-    keepTitleBarOnScreen();
+    keepWholeOnScreen();
     m_messageDialog = new MessageDialog(this);
 }
 
@@ -215,9 +217,43 @@ void MainWindow::applyDesignLooks()
         box->setItemDelegate(new FixedRowDelegate(box));
     m_ui->cbPort->setItemDelegate(new PortItemDelegate(m_ui->cbPort));
 
-    setTabOrder(m_ui->cbFreq, m_ui->rgModel->button(0));
-    setTabOrder(m_ui->rgModel->button(0), m_ui->rgModel->button(1));
-    setTabOrder(m_ui->rgModel->button(1), m_ui->btRead);
+    describeForAssistiveTools();
+}
+
+void MainWindow::describeForAssistiveTools()
+{
+    // A screen reader names a field by what it holds and where it sits, never by its value, so
+    // that the current and new line settings do not sound alike.
+    const std::pair<QWidget *, QString> names[] = {
+        {m_ui->cbPort, QStringLiteral("Port")},
+        {m_ui->cbBaud, QStringLiteral("Current baud rate")},
+        {m_ui->cbData, QStringLiteral("Current data format")},
+        {m_ui->cbBaudN, QStringLiteral("New baud rate")},
+        {m_ui->cbDataN, QStringLiteral("New data format")},
+        {m_ui->cbFreq, QStringLiteral("Radio frequency (MHz)")},
+        {m_ui->edAddr, QStringLiteral("Radio address")},
+        {m_ui->rgModel, QStringLiteral("Model")},
+        {m_ui->pbScan, QStringLiteral("Progress")},
+        {m_ui->Image1, QStringLiteral("Logo")},
+    };
+    for (const auto &[widget, name] : names)
+        widget->setAccessibleName(name);
+    for (int i = 0; i < int(DeviceModel::Models.size()); ++i)
+        m_ui->rgModel->button(i)->setAccessibleName(m_ui->rgModel->button(i)->text());
+    // The captions keep their words; Alt and the underlined letter press them.
+    m_ui->btRead->setText(QStringLiteral("&Read"));
+    m_ui->btWrite->setText(QStringLiteral("&Write"));
+    m_ui->btExit->setText(QStringLiteral("&Exit"));
+
+    // Tab follows the reading order: the port row, the model, the new line settings, the radio,
+    // then the buttons.
+    QList<QWidget *> order{m_ui->cbPort, m_ui->cbBaud, m_ui->cbData};
+    for (int i = 0; i < int(DeviceModel::Models.size()); ++i)
+        order << m_ui->rgModel->button(i);
+    order << m_ui->cbBaudN << m_ui->cbDataN << m_ui->cbFreq << m_ui->edAddr << m_ui->btRead
+          << m_ui->btWrite << m_ui->btExit;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::connectHandlers()
@@ -233,7 +269,7 @@ void MainWindow::connectHandlers()
     connect(m_ui->btExit, &QPushButton::clicked, this, &MainWindow::close);
 }
 
-void MainWindow::keepTitleBarOnScreen()
+void MainWindow::keepWholeOnScreen()
 {
     const QScreen *primary = QGuiApplication::primaryScreen();
     if (!primary)
@@ -241,13 +277,19 @@ void MainWindow::keepTitleBarOnScreen()
     QList<QRect> areas;
     for (const QScreen *screen : QGuiApplication::screens())
         areas << screen->availableGeometry();
-    // Before the window is first shown its frame is not known; the style's title bar stands in.
+    // Before the window is first shown its frame is not known; the style's title bar and frame
+    // stand in.
     const int titleHeight
         = std::max(geometry().top() - frameGeometry().top(),
                    style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-    const QPoint shown = WindowPlacement::reachablePosition(
-        {pos(), frameGeometry().size(), titleHeight}, QPoint(DesignLeft, DesignTop), areas,
-        primary->availableGeometry());
+    QSize frameSize = frameGeometry().size();
+    if (frameGeometry() == geometry()) {
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        frameSize += QSize(2 * border, titleHeight + border);
+    }
+    const QPoint shown = WindowPlacement::wholeOnScreen({pos(), frameSize, titleHeight},
+                                                        QPoint(DesignLeft, DesignTop), areas,
+                                                        primary->availableGeometry());
     if (shown != pos())
         move(shown);
 }
@@ -467,6 +509,7 @@ void MainWindow::showProgress(const QString &text, int value, int maximum)
     m_ui->pbScan->setRange(0, maximum);
     m_ui->pbScan->setValue(value);
     m_ui->pbScan->setFormat(text);
+    m_ui->pbScan->setAccessibleDescription(m_ui->pbScan->text());
     m_ui->pbScan->show();
 }
 

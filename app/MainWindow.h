@@ -60,6 +60,7 @@ protected:
 
 private:
     void applyDesignLooks();
+    void describeForAssistiveTools();
     void connectHandlers();
     void updateFrequencyList();
     // Why the field's text is not a value it takes; empty when it is one.
@@ -73,7 +74,7 @@ private:
     // The port field's tip also names the port in full, with its details when it is listed.
     void updatePortToolTip();
     // A saved position whose title bar is on no screen gives way to the design position.
-    void keepTitleBarOnScreen();
+    void keepWholeOnScreen();
 
     // The model whose radio button is chosen, if any; the buttons are in the order of Models.
     std::optional<DeviceModel::Model> model() const;

@@ -59,6 +59,7 @@ MessageDialog::MessageDialog(QWidget *parent)
     // A port path has no blanks to break at; it breaks anywhere rather than run out of the box.
     m_ui->mmMsg->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_ui->mmMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ui->mmMsg->setAccessibleName(QStringLiteral("Message"));
 
     connect(m_ui->btOk, &QPushButton::clicked, this, [this] { done(OkResult); });
     m_ui->btOk->setFocus();
@@ -80,6 +81,8 @@ int MessageDialog::showMessage(const QString &text)
         m_ui->btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
     m_ui->mmMsg->setPlainText(text);
+    // A screen reader reads the message with the box, before OK takes the focus.
+    m_ui->mmMsg->setAccessibleDescription(text);
     QTextCursor all(m_ui->mmMsg->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat centred;

@@ -33,4 +33,17 @@ bool titleBarReachable(const Frame &frame, const QList<QRect> &screenAreas);
 QPoint reachablePosition(const Frame &frame, QPoint design, const QList<QRect> &screenAreas,
                          const QRect &primaryArea);
 
+// The position nearest to position at which a frame of frameSize lies whole inside area; a frame
+// wider or taller than the area is centred on it that way, but never with its top above the
+// area's, so that its title bar stays in reach.
+QPoint nearestInside(QPoint position, QSize frameSize, const QRect &area);
+
+// The screen area that holds the largest part of frame; primaryArea when it lies on none.
+QRect mostlyOn(const QRect &frame, const QList<QRect> &screenAreas, const QRect &primaryArea);
+
+// Where the frame is shown whole: the reachable position (above), moved the least distance that
+// brings the whole frame onto the screen area it is mostly on, unless one area already holds it.
+QPoint wholeOnScreen(const Frame &frame, QPoint design, const QList<QRect> &screenAreas,
+                     const QRect &primaryArea);
+
 } // namespace WindowPlacement

@@ -86,3 +86,76 @@ TEST(WindowPlacement, UnknownTitleHeightStillNeedsTheTopEdgeOnAScreen)
 }
 
 } // namespace
+
+namespace {
+
+// A screen of pixels at a scale factor, as the window sees it: in logical pixels.
+QRect logical(QSize pixels, double scale)
+{
+    return {0, 0, int(pixels.width() / scale), int(pixels.height() / scale)};
+}
+
+} // namespace
+
+TEST(WindowPlacement, FrameComesWholeOntoTheScreenItIsMostlyOn)
+{
+    // The window's frame: 424x349 inside, a 30 pixel title bar and 4 pixel borders.
+    const QSize frame(432, 383);
+    const struct
+    {
+        const char *name;
+        QSize pixels;
+        double scale;
+        QPoint saved;
+        QPoint expected;
+    } rows[] = {
+        {"1280x1024 at 1: design position kept", {1280, 1024}, 1, Design, Design},
+        {"1920x1080 at 1: design position kept", {1920, 1080}, 1, Design, Design},
+        {"1280x1024 at 1.5: pulled left", {1280, 1024}, 1.5, Design, {853 - 432, 267}},
+        {"1920x1080 at 1.5: design position kept", {1920, 1080}, 1.5, Design, Design},
+        {"1280x1024 at 2: pulled left and up", {1280, 1024}, 2, Design, {640 - 432, 512 - 383}},
+        {"1920x1080 at 2: pulled left and up", {1920, 1080}, 2, Design, {960 - 432, 540 - 383}},
+        {"1920x1080 at 1: over the right edge", {1920, 1080}, 1, {1700, 100}, {1920 - 432, 100}},
+        {"1920x1080 at 1: above the top, title bar half on", {1920, 1080}, 1, {100, -15}, {100, 0}},
+        {"1920x1080 at 1: left of the edge", {1920, 1080}, 1, {-300, 400}, {0, 400}},
+        {"1280x1024 at 2: off every screen, design off too",
+         {1280, 1024},
+         2,
+         {5000, 5000},
+         {640 - 432, 512 - 383}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QRect area = logical(row.pixels, row.scale);
+        const QPoint shown
+            = WindowPlacement::wholeOnScreen({row.saved, frame, 30}, Design, {area}, area);
+        EXPECT_EQ(text(shown), text(row.expected));
+        EXPECT_TRUE(area.contains(QRect(shown, frame)));
+    }
+}
+
+TEST(WindowPlacement, FrameGoesToTheScreenHoldingMostOfIt)
+{
+    const QList<QRect> both{Laptop, Monitor};
+    const struct
+    {
+        const char *name;
+        QPoint saved;
+        QPoint expected;
+    } rows[] = {
+        {"mostly on the laptop", {1700, 50}, {1920 - 430, 50}},
+        {"mostly on the monitor", {1800, 50}, {1920, 50}},
+        {"on the monitor, under its bottom edge", {3000, 1000}, {3000, 1200 - 380}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(text(WindowPlacement::wholeOnScreen({row.saved, FrameSize, TitleHeight}, Design,
+                                                      both, Laptop)),
+                  text(row.expected));
+    }
+    // A screen smaller than the frame: centred across, its top at the screen's top.
+    const QRect small(0, 0, 400, 300);
+    EXPECT_EQ(text(WindowPlacement::wholeOnScreen({{50, 50}, FrameSize, TitleHeight}, Design,
+                                                  {small}, small)),
+              text(QPoint(-15, 0)));
+}

@@ -12,6 +12,7 @@
 #include <map>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFontInfo>
@@ -142,9 +143,9 @@ TEST_F(WindowTest, ComponentsArePlacedAsDesigned)
         {"Label5", "GroupBox2", QRect(QPoint(20, 51) + groupClient, QSize(-1, -1)), "Address  :"},
         {"Label6", "GroupBox2", QRect(QPoint(156, 12) + groupClient, QSize(-1, -1)), "MHz"},
         {"Panel5", "fmOstrelSetting", {0, 270, 424, 79}, {}},
-        {"btRead", "Panel5", {56, 24, 75, 30}, "Read"},
-        {"btWrite", "Panel5", {168, 24, 75, 30}, "Write"},
-        {"btExit", "Panel5", {284, 24, 75, 30}, "Exit"},
+        {"btRead", "Panel5", {56, 24, 75, 30}, "&Read"},
+        {"btWrite", "Panel5", {168, 24, 75, 30}, "&Write"},
+        {"btExit", "Panel5", {284, 24, 75, 30}, "&Exit"},
     };
     Q_UNUSED(any);
     for (const Placement &p : table) {
@@ -227,11 +228,12 @@ TEST_F(WindowTest, ListsAndDefaults)
     }
 }
 
-TEST_F(WindowTest, TabVisitsFieldsInDesignOrder)
+TEST_F(WindowTest, TabVisitsFieldsInReadingOrder)
 {
-    const QStringList expected{"cbBaudN",       "cbDataN", "edAddr",  "cbFreq",
-                               "rgModel_item0", "btRead",  "btWrite", "btExit",
-                               "cbPort",        "cbBaud",  "cbData",  "cbBaudN"};
+    // Row by row, left to right, top to bottom; round again to the start.
+    const QStringList expected{"cbBaudN", "cbDataN", "cbFreq",        "edAddr",
+                               "btRead",  "btWrite", "btExit",        "cbPort",
+                               "cbBaud",  "cbData",  "rgModel_item0", "cbBaudN"};
     combo("cbBaudN")->setFocus(Qt::TabFocusReason);
     QStringList visited{QApplication::focusWidget()->objectName()};
     auto owner = [](QWidget *w) {
@@ -246,6 +248,46 @@ TEST_F(WindowTest, TabVisitsFieldsInDesignOrder)
         visited << owner(QApplication::focusWidget());
     }
     EXPECT_EQ(visited, expected);
+}
+
+TEST_F(WindowTest, AltAndTheUnderlinedLetterPressTheButtons)
+{
+    // The offscreen platform delivers no shortcuts; the button's own mnemonic is what a desktop
+    // presses (tried under Xvfb).
+    const std::pair<const char *, QKeySequence> rows[] = {
+        {"btRead", QKeySequence(Qt::ALT | Qt::Key_R)},
+        {"btWrite", QKeySequence(Qt::ALT | Qt::Key_W)},
+        {"btExit", QKeySequence(Qt::ALT | Qt::Key_E)},
+    };
+    for (const auto &[name, keys] : rows)
+        EXPECT_EQ(get<QPushButton>(name)->shortcut(), keys) << name;
+}
+
+TEST_F(WindowTest, AScreenReaderHearsWhatEachFieldIs)
+{
+    const std::pair<const char *, QString> rows[] = {
+        {"cbPort", "Port"},
+        {"cbBaud", "Current baud rate"},
+        {"cbData", "Current data format"},
+        {"cbBaudN", "New baud rate"},
+        {"cbDataN", "New data format"},
+        {"cbFreq", "Radio frequency (MHz)"},
+        {"edAddr", "Radio address"},
+        {"rgModel_item0", "Kelvo-433"},
+        {"rgModel_item1", "Kelvo-915"},
+        {"pbScan", "Progress"},
+        {"Image1", "Logo"},
+        {"btRead", "Read"},
+        {"btExit", "Exit"},
+    };
+    for (const auto &[name, heard] : rows) {
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(get(name));
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->text(QAccessible::Name), heard) << name;
+    }
+    // Two combos with the same value still sound different, and their value is still told.
+    QAccessibleInterface *current = QAccessible::queryAccessibleInterface(get("cbBaud"));
+    EXPECT_EQ(current->text(QAccessible::Value), combo("cbBaud")->currentText());
 }
 
 TEST_F(WindowTest, EnterInAFieldPressesReadWithoutTouchingLists)

@@ -397,7 +397,7 @@ TEST_F(SessionPersistence, SecondRunRestoresWhatTheFirstSaved)
 
 // The screens of the platform: one by default, and under ctest also a small laptop screen with a
 // monitor far from it, where the design position is off both.
-TEST_F(SessionPersistence, SavedPositionOffEveryScreenOpensWhereItCanBeSeen)
+TEST_F(SessionPersistence, SavedPositionOffEveryScreenOpensWholeOnOne)
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (const QByteArray expected = qgetenv("OSTREL_EXPECT_SCREENS"); !expected.isEmpty())
@@ -409,19 +409,9 @@ TEST_F(SessionPersistence, SavedPositionOffEveryScreenOpensWhereItCanBeSeen)
         all |= areas.last();
     }
     const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
-    const QSize windowSize(424, 349);
-    const QPoint design(MainWindow::DesignLeft, MainWindow::DesignTop);
-    const bool designOnScreen = std::any_of(areas.begin(), areas.end(), [&](const QRect &area) {
-        return area.intersected(QRect(design, QSize(windowSize.width(), 20))).width() >= 100;
-    });
-    const QPoint fallback = designOnScreen ? design
-                                           : primary.topLeft()
-            + QPoint((primary.width() - windowSize.width()) / 2,
-                     (primary.height() - windowSize.height()) / 2);
-    const auto titleBarSeen = [&](const QRect &frame) {
-        const QRect bar(frame.topLeft(), QSize(frame.width(), 10));
+    const auto wholeOnAScreen = [&](const QRect &frame) {
         return std::any_of(areas.begin(), areas.end(),
-                           [&](const QRect &area) { return bar.intersected(area).width() >= 40; });
+                           [&](const QRect &area) { return area.contains(frame); });
     };
 
     const struct
@@ -430,11 +420,9 @@ TEST_F(SessionPersistence, SavedPositionOffEveryScreenOpensWhereItCanBeSeen)
         QPoint saved;
         bool kept;
     } rows[] = {
-        {"design position", design, designOnScreen},
         {"top left of the primary screen", primary.topLeft(), true},
         {"on the last screen", areas.last().topLeft() + QPoint(50, 50), true},
-        {"partly left of the primary screen, its title bar still in reach",
-         primary.topLeft() + QPoint(-300, 50), true},
+        {"partly left of the primary screen", primary.topLeft() + QPoint(-300, 50), false},
         {"right of every screen", QPoint(all.right() + 100, primary.top() + 50), false},
         {"far above every screen", QPoint(primary.left() + 50, all.top() - 2000), false},
         {"below every screen", QPoint(primary.left() + 50, all.bottom() + 500), false},
@@ -450,23 +438,28 @@ TEST_F(SessionPersistence, SavedPositionOffEveryScreenOpensWhereItCanBeSeen)
             crlfLines({"[Last]", "fmOstrelSetting_Left=" + QByteArray::number(row.saved.x()),
                        "fmOstrelSetting_Top=" + QByteArray::number(row.saved.y()),
                        "cbPort_Text=ttyUSB3", "edAddr_Text=258"})));
-        const QPoint expected = row.kept ? row.saved : fallback;
+        QPoint shown;
         {
             MainWindow form(iniPath());
+            shown = form.pos();
             Fields fields;
-            fields.left = expected.x();
-            fields.top = expected.y();
+            fields.left = shown.x();
+            fields.top = shown.y();
             fields.port = QStringLiteral("ttyUSB3");
             fields.addr = QStringLiteral("258");
             EXPECT_EQ(fieldsOf(form), fields) << "only the position changes";
             form.show();
-            EXPECT_EQ(form.pos(), expected);
-            EXPECT_TRUE(titleBarSeen(form.frameGeometry()));
+            EXPECT_EQ(form.pos(), shown);
+            if (row.kept)
+                EXPECT_EQ(shown, row.saved);
+            else
+                EXPECT_NE(shown, row.saved);
+            EXPECT_TRUE(wholeOnAScreen(form.frameGeometry()));
             EXPECT_TRUE(form.close());
         }
         const QByteArray saved = readFile(iniPath());
-        EXPECT_TRUE(saved.contains("fmOstrelSetting_Left=" + QByteArray::number(expected.x())
-                                   + "\r\nfmOstrelSetting_Top=" + QByteArray::number(expected.y())
+        EXPECT_TRUE(saved.contains("fmOstrelSetting_Left=" + QByteArray::number(shown.x())
+                                   + "\r\nfmOstrelSetting_Top=" + QByteArray::number(shown.y())
                                    + "\r\n"))
             << "the position shown is saved: " << saved.toStdString();
         EXPECT_EQ(m_messages, QStringList());
