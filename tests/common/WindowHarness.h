@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -52,7 +53,7 @@ public:
 
     // Presses a button, waits until the operation it starts has ended and released its port,
     // and answers the message box it ends with; returns its text, empty when the operation
-    // ended without one. whileRunning runs once while the operation runs.
+    // ended without one. whileRunning runs once while the operation runs and shows its progress.
     QString press(const char *name, const std::function<void()> &whileRunning = {}) const
     {
         QString message;
@@ -60,7 +61,10 @@ public:
         QTimer poll;
         poll.setInterval(MessagePollMs);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!ran && whileRunning && m_form->isBusy() && !box().isVisible()) {
+            // The operation's thread shows its first step a moment after the press.
+            const auto *bar = m_form->findChild<QProgressBar *>("pbScan");
+            if (!ran && whileRunning && m_form->isBusy() && bar && bar->isVisible()
+                && !box().isVisible()) {
                 ran = true;
                 whileRunning();
             }
