@@ -495,7 +495,7 @@ void MainWindow::read()
             m_messageDialog->showMessage(message);
         finishOperation();
     });
-    const QString port = m_ui->cbPort->currentText();
+    const QString port = m_ui->cbPort->currentText().trimmed();
     QMetaObject::invokeMethod(
         worker, [worker, port] { worker->read(port); }, Qt::QueuedConnection);
 }
@@ -528,7 +528,7 @@ void MainWindow::write()
                     m_messageDialog->showMessage(ResultMessages::forWrite(result, writtenBand));
                 finishOperation();
             });
-    const QString port = m_ui->cbPort->currentText();
+    const QString port = m_ui->cbPort->currentText().trimmed();
     QMetaObject::invokeMethod(
         worker, [worker, port, current, target] { worker->write(port, current, target); },
         Qt::QueuedConnection);
