@@ -538,7 +538,7 @@ void MainWindow::read()
             m_messageDialog->showMessage(message);
         finishOperation();
     });
-    const QString port = m_ui->cbPort->currentText();
+    const QString port = m_ui->cbPort->currentText().trimmed();
     QMetaObject::invokeMethod(
         worker, [worker, port] { worker->read(port); }, Qt::QueuedConnection);
 }
@@ -571,7 +571,7 @@ void MainWindow::write()
                     m_messageDialog->showMessage(ResultMessages::forWrite(result, writtenBand));
                 finishOperation();
             });
-    const QString port = m_ui->cbPort->currentText();
+    const QString port = m_ui->cbPort->currentText().trimmed();
     QMetaObject::invokeMethod(
         worker, [worker, port, current, target] { worker->write(port, current, target); },
         Qt::QueuedConnection);

@@ -26,8 +26,8 @@ public:
 
     QString text() const;
 
-    // Esc leaves the box open: only OK or the close box end it.
-    void reject() override { }
+    // Esc ends the box as OK does.
+    void reject() override { done(OkResult); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -62,12 +62,15 @@ QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
             QStringLiteral("The device holds %1 instead.")
                 .arg(ValueText::describe(*result.readBack, band, ValueText::Wording::Frequency)));
     case WriteResult::Check::NoAnswer:
-        return withLine(WriteCompleted,
-                        QStringLiteral("The device has not answered at %1 since: press Read to "
-                                       "find it.")
+        // Without an answer nobody knows whether the device took the new values.
+        return withLine(WriteError,
+                        QStringLiteral("The request was sent but not confirmed: the device has not "
+                                       "answered at %1 since. Press Read to find it.")
                             .arg(result.target.line.toString()));
     case WriteResult::Check::PortLost:
-        return withLine(WriteCompleted, explainLostPort(result.portPath));
+        return withLine(WriteError,
+                        QStringLiteral("The request was sent but not confirmed. %1")
+                            .arg(explainLostPort(result.portPath)));
     case WriteResult::Check::Stopped:
         return withLine(WriteCompleted,
                         QStringLiteral("The check was stopped: press Read to see what the device "

@@ -53,13 +53,16 @@ SerialLine::~SerialLine()
 
 QString SerialLine::devicePathFor(const QString &portName)
 {
+    // Blanks copied in with a name are no part of it.
+    const QString name = portName.trimmed();
 #ifdef Q_OS_UNIX
-    if (portName.startsWith(u'/') || portName.startsWith(QStringLiteral("./"))
-        || portName.startsWith(QStringLiteral("../")))
-        return portName;
-    return DeviceFolder + portName;
+    // A name with a folder in it is a path, relative ones from the current folder; a bare name
+    // is a device in the device folder.
+    if (name.isEmpty() || name.contains(u'/'))
+        return name;
+    return DeviceFolder + name;
 #else
-    return portName;
+    return name;
 #endif
 }
 
@@ -69,7 +72,7 @@ bool SerialLine::open(const QString &portName)
     m_openFailureDescription.clear();
     m_lost = false;
     m_devicePath = devicePathFor(portName);
-    if (portName.isEmpty()) {
+    if (m_devicePath.isEmpty()) {
         failOpen(Failure::NotFound, QStringLiteral("No port name given"));
         m_openFailureDescription = QStringLiteral("No serial port is given.");
         return false;

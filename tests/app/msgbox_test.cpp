@@ -248,6 +248,7 @@ TEST_F(MsgBoxTest, ResultTellsOkFromTheCloseBox)
         {"Enter", [](MessageDialog &b, QPushButton *) { QTest::keyClick(&b, Qt::Key_Return); }, 1},
         {"Space on OK",
          [](MessageDialog &, QPushButton *ok) { QTest::keyClick(ok, Qt::Key_Space); }, 1},
+        {"Escape", [](MessageDialog &b, QPushButton *) { QTest::keyClick(&b, Qt::Key_Escape); }, 1},
         {"close box", [](MessageDialog &b, QPushButton *) { b.close(); }, 2},
     };
     for (const Case &c : cases) {
@@ -255,19 +256,6 @@ TEST_F(MsgBoxTest, ResultTellsOkFromTheCloseBox)
         EXPECT_EQ(result, c.expected) << c.name;
         EXPECT_FALSE(box.isVisible()) << c.name;
     }
-}
-
-TEST_F(MsgBoxTest, EscapeLeavesTheBoxOpen)
-{
-    bool stillOpen = false;
-    const int result = showAndThen("text", [this, &stillOpen] {
-        QTest::keyClick(&box, Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        stillOpen = box.isVisible();
-        button()->click();
-    });
-    EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(result, 1);
 }
 
 TEST_F(MsgBoxTest, SecondMessageReplacesTheFirst)

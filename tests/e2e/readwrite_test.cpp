@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
@@ -134,15 +135,15 @@ TEST_F(ReadWriteTest, WriteThatDoesNotStickIsReported)
          {Devsim::Mode::Kind::IgnoreWrites, 0},
          "19200 8N1",
          "38400",
-         "Write Parameter Completed !\nThe device has not answered at 38400 8N1 since: press "
-         "Read to find it.",
+         "Write Parameter Error !\nThe request was sent but not confirmed: the device has not "
+         "answered at 38400 8N1 since. Press Read to find it.",
          "19200 8N1"},
         {"Current Parm. does not match the device",
          {},
          "9600 8E1",
          "38400",
-         "Write Parameter Completed !\nThe device has not answered at 38400 8N1 since: press "
-         "Read to find it.",
+         "Write Parameter Error !\nThe request was sent but not confirmed: the device has not "
+         "answered at 38400 8N1 since. Press Read to find it.",
          "9600 8E1"},
     };
     for (const auto &row : rows) {
@@ -301,6 +302,31 @@ TEST_F(ReadWriteTest, PortThatCannotBeOpenedIsNamedWithItsReason)
     QFile file(regular);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "keep me");
+}
+
+TEST_F(ReadWriteTest, PortTextIsTakenAsTheOperatorMeantIt)
+{
+    startDevice(deviceAt(9600, Format::Even8E1));
+    const struct
+    {
+        const char *name;
+        QString port;
+    } rows[] = {
+        {"blanks around a path", QStringLiteral("  %1 ").arg(device->portPath())},
+        {"path relative to the current folder",
+         QDir::current().relativeFilePath(device->portPath())},
+    };
+    for (const auto &row : rows) {
+        setText("cbPort", row.port);
+        EXPECT_EQ(press("btRead"), "Read Parameter OK !") << row.name;
+        EXPECT_TRUE(portReleased()) << row.name;
+    }
+    // A missing port is named as it was used, without the blanks typed around it.
+    const QString absent = dir.filePath("absent");
+    setText("cbPort", QStringLiteral(" %1  ").arg(absent));
+    const QString message = press("btRead");
+    EXPECT_TRUE(message.contains(absent)) << message;
+    EXPECT_FALSE(message.contains(absent + "  ") || message.contains("  " + absent)) << message;
 }
 
 TEST_F(ReadWriteTest, BusyPortIsRefusedAndNamed)

@@ -188,6 +188,7 @@ TEST_F(SerialTest, PortNames)
     const QString linkPath = scratch.filePath(QStringLiteral("ttyDEV"));
     ASSERT_TRUE(QFile::link(device.portPath(), linkPath));
     const QString underDev = device.portPath().mid(QStringLiteral("/dev/").size());
+    const QString relativePath = QDir::current().relativeFilePath(device.portPath());
 
     const struct
     {
@@ -197,13 +198,18 @@ TEST_F(SerialTest, PortNames)
         Failure failure; // None: opens
     } rows[] = {
         {"path", device.portPath(), device.portPath(), Failure::None},
-        {"name under /dev", underDev, device.portPath(), Failure::None},
+        {"name with a folder is taken from the current folder, not /dev", underDev, underDev,
+         Failure::NotFound},
         {"link to the port", linkPath, linkPath, Failure::None},
         {"bare name of a port that is not there", QStringLiteral("COM1"),
          QStringLiteral("/dev/COM1"), Failure::NotFound},
         {"missing path", scratch.filePath(QStringLiteral("none")),
          scratch.filePath(QStringLiteral("none")), Failure::NotFound},
-        {"empty name", QString(), QStringLiteral("/dev/"), Failure::NotFound},
+        {"path with blanks around it", QStringLiteral(" %1\t").arg(device.portPath()),
+         device.portPath(), Failure::None},
+        {"relative path from the current folder", relativePath, relativePath, Failure::None},
+        {"empty name", QString(), QString(), Failure::NotFound},
+        {"blanks only", QStringLiteral("  "), QString(), Failure::NotFound},
         {"directory", scratch.path(), scratch.path(), Failure::NotATerminal},
         {"device that is not a terminal", QStringLiteral("/dev/null"), QStringLiteral("/dev/null"),
          Failure::NotATerminal},
@@ -219,8 +225,9 @@ TEST_F(SerialTest, PortNames)
         }
         EXPECT_EQ(serial.lastFailure(), row.failure) << row.name;
         // An empty field names no port, so the operator is told that instead of a bare folder.
-        const QString expected
-            = row.portName.isEmpty() ? QStringLiteral("No serial port is given.") : row.devicePath;
+        const QString expected = row.devicePath.isEmpty()
+            ? QStringLiteral("No serial port is given.")
+            : row.devicePath;
         EXPECT_TRUE(serial.openFailureDescription().contains(expected))
             << row.name << ": " << serial.openFailureDescription().toStdString();
         EXPECT_FALSE(serial.lastErrorText().isEmpty()) << row.name;
