@@ -15,7 +15,6 @@ command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installe
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core is not installed"
 
 work=$(mktemp -d)
-display=:$((200 + RANDOM % 300))
 cleanup() {
     [ -n "${devsim_pid:-}" ] && kill "$devsim_pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -23,8 +22,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and names it once it takes connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "the virtual display did not start" >&2; exit 1; }
+display=:$(head -n 1 "$work/display")
 "$devsim" --baud 19200 --format 8N1 --address 258 --channel 1 --link "$work/dev0" \
     --log "$work/frames.log" >"$work/devsim.out" 2>&1 &
 devsim_pid=$!
