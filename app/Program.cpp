@@ -21,9 +21,12 @@ namespace {
 
 constexpr int UsageError = 2;
 constexpr int NoDisplay = 1;
-const QString NoDisplayText = QStringLiteral(
-    "no display to show the window on; on a machine without one, use the command-line program "
-    "ostrel-cli.");
+QString noDisplayText(const QString &reason)
+{
+    return QStringLiteral("no display to show the window on%1; on a machine without one, use the "
+                          "command-line program ostrel-cli.")
+        .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
+}
 
 QString programName(const char *argv0)
 {
@@ -68,16 +71,23 @@ QStringList ownArguments(int argc, char **argv)
 // Where no display can be reached the platform plugin gives up with a fatal message; until the
 // application object stands, that ends the program with one clear line instead.
 QString g_programName;
+QString g_platformComplaint;
 QtMessageHandler g_previousHandler = nullptr;
 void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        printLine(stderr, g_programName + QStringLiteral(": ") + NoDisplayText);
+        // The platform's first complaint says which display was tried and why it failed.
+        const QString reason = g_platformComplaint.isEmpty() ? text.section(u'\n', 0, 0).trimmed()
+                                                             : g_platformComplaint;
+        printLine(stderr, g_programName + QStringLiteral(": ") + noDisplayText(reason));
         std::_Exit(NoDisplay);
     }
-    // The platform's own complaints on the way there are left out: the line above says it.
-    if (context.category && QByteArray(context.category).startsWith("qt.qpa"))
+    // The platform's own complaints on the way there are folded into the line above.
+    if (context.category && QByteArray(context.category).startsWith("qt.qpa")) {
+        if (g_platformComplaint.isEmpty() && type != QtDebugMsg && type != QtInfoMsg)
+            g_platformComplaint = text.section(u'\n', 0, 0).trimmed();
         return;
+    }
     g_previousHandler(type, context, text);
 }
 

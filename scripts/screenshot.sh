@@ -8,7 +8,7 @@ build_dir=${2:-build}
 mkdir -p "$(dirname "$out")"
 
 display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 work=$(mktemp -d)
 cleanup() {

@@ -127,7 +127,7 @@ archive=$(ls "$tmp"/cpack/ostrel-programmer-*.tar.gz)
 deb=$(ls "$tmp"/cpack/ostrel-programmer_*_*.deb)
 [ -f "$archive" ] && [ -f "$deb" ] || fail "packages not made"
 
-env "$mark" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+env "$mark" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
 wait_for 10 test -s "$tmp/display" || fail "Xvfb did not start"
 DISPLAY=:$(cat "$tmp/display")
 export DISPLAY

@@ -38,9 +38,12 @@ def check(condition, what):
         failures.append(what)
 
 
-def wait_for(find, what, timeout=30.0):
+def wait_for(find, what, timeout=30.0, program=None):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
+        if program is not None and program.poll() is not None:
+            raise SystemExit("FAIL the program ended (status %d) while waiting for %s"
+                             % (program.returncode, what))
         try:
             found = find()
         except gi.repository.GLib.Error:
@@ -112,7 +115,8 @@ def main():
     program = subprocess.Popen([os.environ["OSTREL_PROGRAM"]], env=env)
     try:
         Atspi.init()
-        window = wait_for(lambda: top_level(TITLE), "the window in the AT-SPI registry")
+        window = wait_for(lambda: top_level(TITLE), "the window in the AT-SPI registry",
+                          program=program)
         wait_for(lambda: named(window, "Exit"), "the window's buttons")
 
         for name, role in FIELDS.items():

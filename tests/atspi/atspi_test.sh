@@ -16,14 +16,20 @@ command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installe
 
 work=$(mktemp -d)
 cleanup() {
+    status=$?
+    if [ "$status" != 0 ]; then
+        echo "--- display ${display:-none}; the virtual display's log:"
+        cat "$work/xvfb.log" 2>/dev/null || true
+    fi
     [ -n "${devsim_pid:-}" ] && kill "$devsim_pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and names it once it takes connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# Xvfb picks a free display and names it once it takes connections. It must not reset when the
+# accessibility bus launcher, its first client, disconnects: a program connecting then is refused.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "the virtual display did not start" >&2; exit 1; }
