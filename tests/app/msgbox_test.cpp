@@ -58,26 +58,28 @@ protected:
 const QString PermissionGroup
     = ResultMessages::ReadError
     + QStringLiteral(
-          "\nYou are not allowed to use the serial port /dev/ttyUSB0. The device belongs "
+          "\nYou are not allowed to use the serial port \"/dev/ttyUSB0\". The device belongs "
           "to the group \"dialout\"; your user must be a member of that group (log in "
           "again after adding it).");
 const QString OwnerOnlyAdvice = QStringLiteral(
     "Only its owner (root) may open it. Ask an administrator to give it a group you belong to, "
     "for example with a udev rule that sets GROUP=\"dialout\" and MODE=\"0660\".");
 const QString PermissionOwnerOnly = ResultMessages::ReadError
-    + QStringLiteral("\nYou are not allowed to use the serial port /dev/ttyUSB0. ")
+    + QStringLiteral("\nYou are not allowed to use the serial port \"/dev/ttyUSB0\". ")
     + OwnerOnlyAdvice;
 const QString PermissionOwnerOnlyLongPath = ResultMessages::WriteError
     + QStringLiteral("\nYou are not allowed to use the serial port "
-                     "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3QZ-if00-port0. ")
+                     "\"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3QZ-if00-port0\". ")
     + OwnerOnlyAdvice;
 const QString RefusedWrite = ResultMessages::forRefusedWrite(
     {QStringLiteral("The new BAUD \"115200\" is not one of 9600, 19200, 38400."),
      QStringLiteral("The new Data \"7O2\" is not one of 8E1, 8N1."),
      QStringLiteral("The Frequency \"950\" is not one of 410 to 441 MHz.")});
-const QString BusyPort = ResultMessages::ReadError
-    + QStringLiteral("\nThe serial port /dev/ttyUSB0 is in use by another program: ModemManager "
-                     "(process 812), minicom (process 4242), gpsd (process 1234).");
+const QString BusyPort
+    = ResultMessages::ReadError
+    + QStringLiteral(
+          "\nThe serial port \"/dev/ttyUSB0\" is in use by another program: ModemManager "
+          "(process 812), minicom (process 4242), gpsd (process 1234).");
 const QString NoAnswer = ResultMessages::ReadError
     + QStringLiteral("\nNothing came back at any of the six line settings: check the cable, the "
                      "device's power and the port.");
@@ -159,7 +161,7 @@ TEST_F(MsgBoxFitTest, ShortMessagesKeepTheDesignSize)
     for (const QString &text :
          {ResultMessages::ReadOk, ResultMessages::WriteCompleted,
           ResultMessages::ReadError
-              + QStringLiteral("\nThe serial port /dev/ttyX does not exist.")}) {
+              + QStringLiteral("\nThe serial port \"/dev/ttyX\" does not exist.")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(showFitting(text).size, QSize(338, 181));
     }
@@ -225,7 +227,7 @@ TEST_F(MsgBoxTest, DesignTextsGiveWayToPromptAndOk)
 
 TEST_F(MsgBoxTest, EveryLineIsCentred)
 {
-    showAndThen("Read Parameter Error !\nThe serial port /dev/ttyX does not exist.",
+    showAndThen("Read Parameter Error !\nThe serial port \"/dev/ttyX\" does not exist.",
                 [this] { button()->click(); });
     const QTextDocument *document = box.findChild<QTextEdit *>("mmMsg")->document();
     ASSERT_EQ(document->blockCount(), 2);
