@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -168,6 +169,27 @@ TEST_F(MsgBoxFitTest, ShortMessagesKeepTheDesignSize)
     // A long message does not leave the box large for the short one after it.
     showFitting(PermissionOwnerOnly);
     EXPECT_EQ(showFitting(ResultMessages::ReadOk).size, QSize(338, 181));
+}
+
+TEST_F(MsgBoxFitTest, FrequencyKeepsItsUnitOnItsLine)
+{
+    // At the design width this line breaks right before the unit, unless the two are held.
+    const QString text
+        = ResultMessages::ReadOk + QStringLiteral("\n38400 8N1, address 258, 415 MHz");
+    QStringList lines;
+    showAndThen(text, [this, &lines] {
+        auto *memo = box.findChild<QTextEdit *>("mmMsg");
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+            }
+        button()->click();
+    });
+    EXPECT_EQ(captured.text, text);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString &line : std::as_const(lines))
+        EXPECT_FALSE(line.startsWith("MHz")) << lines.join(" | ").toStdString();
 }
 
 TEST_F(MsgBoxFitTest, TheStripAndOkFollowTheBoxSize)
