@@ -623,7 +623,8 @@ SessionWorker *MainWindow::startOperation()
     for (QPushButton *button : {m_ui->btRead, m_ui->btWrite})
         button->setEnabled(false);
     showExitAsStop(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The pointer still points: Stop is to be pressed while the operation runs.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     m_waitCursor = true;
 
     m_workerThread = std::make_unique<QThread>();

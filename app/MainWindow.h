@@ -93,7 +93,8 @@ private:
     // The Exit button stops a running operation, and reads so.
     void showExitAsStop(bool stop);
     void exitOrStop();
-    // The buttons are disabled and the cursor waits while an operation runs.
+    // Read and Write are disabled, Exit becomes Stop and the cursor shows work while an
+    // operation runs.
     SessionWorker *startOperation();
     // The operation's work on the port is over; only its message remains.
     void portWorkDone();
