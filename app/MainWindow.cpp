@@ -639,8 +639,10 @@ void MainWindow::portWorkDone()
 {
     hideProgress();
     if (m_stoppable) {
+        // Nothing is left to stop; Exit comes back with Read and Write once the message is closed.
         m_stoppable = false;
         showExitAsStop(false);
+        m_ui->btExit->setEnabled(false);
     }
     if (m_waitCursor) {
         m_waitCursor = false;
