@@ -35,6 +35,8 @@ constexpr int BannerFontPixels = 21;
 constexpr int VersionFontPixels = 13;
 constexpr int ScanBarFontPixels = 11;
 constexpr int BannerVersionParts = 3;
+// The bar of a write: sending, then reading back.
+constexpr int WriteStages = 2;
 const QColor BannerBlue(0, 128, 255);
 const QString BannerFontFamily = QStringLiteral("Microsoft JhengHei UI");
 const QString SettingsSection = QStringLiteral("Last");
@@ -243,7 +245,7 @@ void MainWindow::describeForAssistiveTools()
     // The captions keep their words; Alt and the underlined letter press them.
     m_ui->btRead->setText(QStringLiteral("&Read"));
     m_ui->btWrite->setText(QStringLiteral("&Write"));
-    m_ui->btExit->setText(QStringLiteral("&Exit"));
+    showExitAsStop(false);
 
     // Tab follows the reading order: the port row, the model, the new line settings, the radio,
     // then the buttons.
@@ -266,7 +268,7 @@ void MainWindow::connectHandlers()
     connect(m_ui->cbPort, &QComboBox::currentTextChanged, this, &MainWindow::updatePortToolTip);
     connect(m_ui->btRead, &QPushButton::clicked, this, &MainWindow::read);
     connect(m_ui->btWrite, &QPushButton::clicked, this, &MainWindow::write);
-    connect(m_ui->btExit, &QPushButton::clicked, this, &MainWindow::close);
+    connect(m_ui->btExit, &QPushButton::clicked, this, &MainWindow::exitOrStop);
 }
 
 void MainWindow::keepWholeOnScreen()
@@ -448,9 +450,17 @@ void MainWindow::describeFields()
         "Find the device on the port, trying each speed and data format, and show its settings"));
     m_ui->btWrite->setToolTip(QStringLiteral(
         "Send the new settings under Current Parm., then read them back to check them"));
-    m_ui->btExit->setToolTip(
-        QStringLiteral("Close the program; the fields are kept for the next start"));
     updatePortToolTip();
+}
+
+std::optional<LineSettings> MainWindow::currentLine() const
+{
+    const std::optional<int> speed = ValueText::speed(m_ui->cbBaud->currentText()).value;
+    const std::optional<DeviceModel::Format> format
+        = ValueText::format(m_ui->cbData->currentText()).value;
+    if (!speed || !format)
+        return std::nullopt;
+    return LineSettings{*speed, *format};
 }
 
 void MainWindow::setCurrentLine(const LineSettings &line)
@@ -511,6 +521,7 @@ void MainWindow::showProgress(const QString &text, int value, int maximum)
     m_ui->pbScan->setFormat(text);
     m_ui->pbScan->setAccessibleDescription(m_ui->pbScan->text());
     m_ui->pbScan->show();
+    emit progressShown(m_ui->pbScan->text());
 }
 
 void MainWindow::hideProgress()
@@ -518,10 +529,33 @@ void MainWindow::hideProgress()
     m_ui->pbScan->hide();
 }
 
+void MainWindow::showExitAsStop(bool stop)
+{
+    QPushButton *button = m_ui->btExit;
+    button->setText(stop ? QStringLiteral("&Stop") : QStringLiteral("&Exit"));
+    // A screen reader hears the caption without its mnemonic.
+    button->setAccessibleName(stop ? QStringLiteral("Stop") : QStringLiteral("Exit"));
+    button->setToolTip(
+        stop ? QStringLiteral("Stop the operation; the port is released at once")
+             : QStringLiteral("Close the program; the fields are kept for the next start"));
+}
+
+void MainWindow::exitOrStop()
+{
+    if (m_stoppable && m_worker) {
+        m_worker->requestStop();
+        return;
+    }
+    close();
+}
+
 void MainWindow::read()
 {
     if (m_busy)
         return;
+    // The line settings the window shows are most likely the device's: they go first.
+    const QList<LineSettings> candidates = DeviceModel::scanOrder(currentLine());
+    const DeviceModel::Band readBand = band();
     SessionWorker *worker = startOperation();
     connect(worker, &SessionWorker::attemptStarted, this,
             [this](int number, int count, const LineSettings &line) {
@@ -530,17 +564,18 @@ void MainWindow::read()
                     number, count);
             });
     connect(worker, &SessionWorker::replyAccepted, this, &MainWindow::showReply);
-    connect(worker, &SessionWorker::readFinished, this, [this](const ReadResult &result) {
+    connect(worker, &SessionWorker::readFinished, this, [this, readBand](const ReadResult &result) {
         portWorkDone();
         // The port stays held while the message is on screen; a stopped read says nothing.
-        const QString message = ResultMessages::forRead(result);
+        const QString message = ResultMessages::forRead(result, readBand);
         if (!message.isEmpty() && !m_closePending)
             m_messageDialog->showMessage(message);
         finishOperation();
     });
     const QString port = m_ui->cbPort->currentText().trimmed();
     QMetaObject::invokeMethod(
-        worker, [worker, port] { worker->read(port); }, Qt::QueuedConnection);
+        worker, [worker, port, candidates] { worker->read(port, candidates); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::write()
@@ -556,10 +591,12 @@ void MainWindow::write()
     }
 
     SessionWorker *worker = startOperation();
+    // A bar without a range shows no text: the write and the check are its two halves.
+    showProgress(QStringLiteral("Writing %1").arg(current.toString()), 0, WriteStages);
     connect(worker, &SessionWorker::attemptStarted, this,
             [this](int number, int, const LineSettings &line) {
-                showProgress(QStringLiteral("Checking %1 (%2)").arg(line.toString()).arg(number), 0,
-                             0);
+                showProgress(QStringLiteral("Checking %1 (%2)").arg(line.toString()).arg(number),
+                             WriteStages - 1, WriteStages);
             });
     const DeviceModel::Band writtenBand = band();
     connect(worker, &SessionWorker::writeFinished, this,
@@ -567,8 +604,10 @@ void MainWindow::write()
                 if (result.readBack)
                     setCurrentLine(result.readBack->line);
                 portWorkDone();
-                if (!m_closePending)
-                    m_messageDialog->showMessage(ResultMessages::forWrite(result, writtenBand));
+                // A write stopped by the operator says nothing, as a stopped read.
+                const QString message = ResultMessages::forWrite(result, writtenBand);
+                if (!message.isEmpty() && !m_closePending)
+                    m_messageDialog->showMessage(message);
                 finishOperation();
             });
     const QString port = m_ui->cbPort->currentText().trimmed();
@@ -580,9 +619,12 @@ void MainWindow::write()
 SessionWorker *MainWindow::startOperation()
 {
     m_busy = true;
-    for (QPushButton *button : {m_ui->btRead, m_ui->btWrite, m_ui->btExit})
+    m_stoppable = true;
+    for (QPushButton *button : {m_ui->btRead, m_ui->btWrite})
         button->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    showExitAsStop(true);
+    // The pointer still points: Stop is to be pressed while the operation runs.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     m_waitCursor = true;
 
     m_workerThread = std::make_unique<QThread>();
@@ -596,6 +638,12 @@ SessionWorker *MainWindow::startOperation()
 void MainWindow::portWorkDone()
 {
     hideProgress();
+    if (m_stoppable) {
+        // Nothing is left to stop; Exit comes back with Read and Write once the message is closed.
+        m_stoppable = false;
+        showExitAsStop(false);
+        m_ui->btExit->setEnabled(false);
+    }
     if (m_waitCursor) {
         m_waitCursor = false;
         QApplication::restoreOverrideCursor();

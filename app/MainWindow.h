@@ -53,6 +53,8 @@ public:
 signals:
     // The operation's message was closed and its port released.
     void operationFinished();
+    // The progress bar shows text: the line tried, the write or the check under way.
+    void progressShown(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -80,13 +82,19 @@ private:
     std::optional<DeviceModel::Model> model() const;
     DeviceModel::Band band() const;
     void setCurrentLine(const DeviceModel::LineSettings &line);
+    // The line settings after Current Parm., when both fields hold a value.
+    std::optional<DeviceModel::LineSettings> currentLine() const;
     // The current line and the new settings, or one line per field whose text is no value.
     QStringList checkSettings(DeviceModel::LineSettings *current,
                               DeviceModel::DeviceSettings *target) const;
     void showReply(const DeviceModel::DeviceSettings &device);
     void showProgress(const QString &text, int value, int maximum);
     void hideProgress();
-    // The buttons are disabled and the cursor waits while an operation runs.
+    // The Exit button stops a running operation, and reads so.
+    void showExitAsStop(bool stop);
+    void exitOrStop();
+    // Read and Write are disabled, Exit becomes Stop and the cursor shows work while an
+    // operation runs.
     SessionWorker *startOperation();
     // The operation's work on the port is over; only its message remains.
     void portWorkDone();
@@ -108,6 +116,8 @@ private:
     std::unique_ptr<QThread> m_workerThread;
     std::unique_ptr<SessionWorker> m_worker;
     bool m_busy = false;
+    // The operation still works on the port: the Exit button stops it.
+    bool m_stoppable = false;
     bool m_waitCursor = false;
     bool m_closePending = false;
     bool m_sessionSaved = false;

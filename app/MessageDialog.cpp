@@ -80,7 +80,10 @@ int MessageDialog::showMessage(const QString &text)
     if (m_ui->btOk->icon().isNull())
         m_ui->btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
-    m_ui->mmMsg->setPlainText(text);
+    // A frequency keeps its unit on its line ("415 MHz"); the box's text still reads with a
+    // plain blank, as the document gives a no-break space back as one.
+    m_ui->mmMsg->setPlainText(
+        QString(text).replace(QStringLiteral(" MHz"), QChar(QChar::Nbsp) + QStringLiteral("MHz")));
     // A screen reader reads the message with the box, before OK takes the focus.
     m_ui->mmMsg->setAccessibleDescription(text);
     QTextCursor all(m_ui->mmMsg->document());

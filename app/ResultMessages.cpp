@@ -15,18 +15,21 @@ QString withLine(const QString &head, const QString &second)
 
 } // namespace
 
-QString forRead(const ReadResult &result)
+QString forRead(const ReadResult &result, const DeviceModel::Band &band)
 {
     switch (result.ending) {
     case ReadResult::Ending::Stopped:
         return {};
-    case ReadResult::Ending::Answered:
+    case ReadResult::Ending::Answered: {
+        const QString read = withLine(
+            ReadOk, ValueText::describe(*result.device, band, ValueText::Wording::Frequency));
         if (result.device->channel >= DeviceModel::ChannelCount)
-            return withLine(ReadOk,
+            return withLine(read,
                             QStringLiteral("The device reports channel %1, which is outside the "
                                            "frequency list.")
                                 .arg(result.device->channel));
-        return ReadOk;
+        return read;
+    }
     default:
         return withLine(ReadError, explainReadFailure(result));
     }
@@ -41,7 +44,7 @@ QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
         return withLine(WriteError, explainLostPort(result.portPath));
     case WriteResult::Ending::SendFailed:
         return withLine(WriteError,
-                        QStringLiteral("The serial port %1 did not take the whole request.")
+                        QStringLiteral("The serial port \"%1\" did not take the whole request.")
                             .arg(result.portPath));
     case WriteResult::Ending::Stopped:
         return {};
@@ -72,9 +75,7 @@ QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
                         QStringLiteral("The request was sent but not confirmed. %1")
                             .arg(explainLostPort(result.portPath)));
     case WriteResult::Check::Stopped:
-        return withLine(WriteCompleted,
-                        QStringLiteral("The check was stopped: press Read to see what the device "
-                                       "holds now."));
+        return {};
     }
     return WriteCompleted;
 }

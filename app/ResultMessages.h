@@ -15,8 +15,10 @@ inline const QString ReadError = QStringLiteral("Read Parameter Error !");
 inline const QString WriteCompleted = QStringLiteral("Write Parameter Completed !");
 inline const QString WriteError = QStringLiteral("Write Parameter Error !");
 
-// Empty for a read that was stopped: it ends without a message.
-QString forRead(const ReadResult &result);
+// Empty for a read that was stopped: it ends without a message. The frequency read is one of
+// band.
+QString forRead(const ReadResult &result, const DeviceModel::Band &band);
+// Empty for a write stopped by the operator, before sending or during the check.
 QString forWrite(const WriteResult &result, const DeviceModel::Band &band);
 // A write refused before the port was touched; each problem is one line.
 QString forRefusedWrite(const QStringList &problems);

@@ -59,7 +59,8 @@ DeviceSession &SessionWorker::startSession(const QString &portName)
     return *m_session;
 }
 
-void SessionWorker::read(const QString &portName)
+void SessionWorker::read(const QString &portName,
+                         const QList<DeviceModel::LineSettings> &candidates)
 {
     DeviceSession &session = startSession(portName);
     Progress progress(*this, true);
@@ -68,7 +69,7 @@ void SessionWorker::read(const QString &portName)
     if (session.stopRequested() && !session.line().isOpen())
         result.ending = ReadResult::Ending::Stopped;
     else
-        result = session.read(DeviceModel::scanOrder());
+        result = session.read(candidates);
     session.setObserver(nullptr);
     emit readFinished(result);
 }

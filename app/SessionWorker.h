@@ -28,7 +28,8 @@ public:
     void requestStop();
 
     // These run on the worker's thread.
-    void read(const QString &portName);
+    // Tries candidates in their order.
+    void read(const QString &portName, const QList<DeviceModel::LineSettings> &candidates);
     void write(const QString &portName, const DeviceModel::LineSettings &current,
                const DeviceModel::DeviceSettings &target);
     // Releases the port and hands the object back to the application's main thread, where it

@@ -15,7 +15,7 @@ SettingsChange::appliedTo(const DeviceModel::DeviceSettings &device) const
 
 QList<DeviceModel::LineSettings> CliRequest::candidates() const
 {
-    return lines.isEmpty() ? DeviceModel::scanOrder() : lines;
+    return lines.isEmpty() ? DeviceModel::scanOrder(lineHint) : lines;
 }
 
 SettingsChange CliRequest::changeForPort(int index) const

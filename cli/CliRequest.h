@@ -32,6 +32,8 @@ struct CliRequest
     QStringList ports;
     // The line settings to try, in order; empty means the whole scan.
     QList<DeviceModel::LineSettings> lines;
+    // Without lines: the line settings the whole scan tries first.
+    std::optional<DeviceModel::LineSettings> lineHint;
     DeviceModel::Band band = DeviceModel::Band433;
     bool json = false;
     bool quiet = false;
@@ -44,7 +46,7 @@ struct CliRequest
     bool force = false;
     bool dryRun = false;
 
-    // The read's candidates: the --line ones, or the window's scan order.
+    // The read's candidates: the --line ones, or the window's scan order from the hint on.
     QList<DeviceModel::LineSettings> candidates() const;
     // The change for the port at index in ports: the address steps on from port to port.
     SettingsChange changeForPort(int index) const;

@@ -46,8 +46,9 @@ QString synopsis(Command command)
     case Command::Ports:
         return QStringLiteral("ports [--json]");
     case Command::Read:
-        return QStringLiteral("read  --port PORT [--port PORT ...] [--line LINE ...]\n"
-                              "      [--model 433|915] [--json] [--trace FILE] [--quiet]");
+        return QStringLiteral("read  --port PORT [--port PORT ...]\n"
+                              "      [--line LINE ... | --line-hint LINE] [--model 433|915]\n"
+                              "      [--json] [--trace FILE] [--quiet]");
     case Command::Write:
         return QStringLiteral("write --port PORT [--port PORT ...] [--line LINE ...]\n"
                               "      [--model 433|915] [--set-line LINE] [--set-address N]\n"
@@ -75,8 +76,9 @@ QString purpose(Command command)
         return QStringLiteral(
             "Reads each device's line settings, radio address and channel. Without --line it\n"
             "tries 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, 38400 8E1 and 38400 8N1 in turn\n"
-            "(up to about 9 s); with --line only those given, in that order (about 1.35 s\n"
-            "each, the last listening 1 s more for a late reply).");
+            "(up to about 9 s), or from the --line-hint one on, the others after it in\n"
+            "that order; with --line only those given, in that order (about 1.35 s each,\n"
+            "the last listening 1 s more for a late reply).");
     case Command::Write:
         return QStringLiteral(
             "Changes only what a --set option names and keeps the rest as the device holds\n"
@@ -128,6 +130,8 @@ public:
         if (command == Command::Ports)
             return;
         m_parser.addOptions({m_port, m_line, m_model, m_trace, m_quiet});
+        if (command == Command::Read)
+            m_parser.addOption(m_lineHint);
         if (command == Command::Write)
             m_parser.addOptions({m_setLine, m_setAddress, m_setChannel, m_setFrequency,
                                  m_addressStep, m_noVerify, m_verifyTimeout, m_force, m_dryRun});
@@ -270,6 +274,8 @@ private:
                 return fail(QStringLiteral("--line %1 is given twice").arg(text));
             request.lines.append(line);
         }
+        if (m_command == Command::Read && !readLineHint(request))
+            return false;
         QString model;
         if (!single(m_model, &model))
             return false;
@@ -284,6 +290,23 @@ private:
         if (m_parser.isSet(m_trace) && request.traceFile.isEmpty())
             return fail(QStringLiteral("--trace takes the name of the file to write"));
         request.quiet = m_parser.isSet(m_quiet);
+        return true;
+    }
+
+    bool readLineHint(CliRequest &request)
+    {
+        QString text;
+        if (!single(m_lineHint, &text))
+            return false;
+        if (!m_parser.isSet(m_lineHint))
+            return true;
+        if (!request.lines.isEmpty())
+            return fail(QStringLiteral("--line-hint orders the whole scan, which --line replaces; "
+                                       "give one of them"));
+        LineSettings line;
+        if (!readLineSettings(m_lineHint, text, &line))
+            return false;
+        request.lineHint = line;
         return true;
     }
 
@@ -414,6 +437,11 @@ private:
         QStringLiteral("line"),
         QStringLiteral("Try only these line settings, in the order given (LINE: speed-format, "
                        "such as 19200-8N1; speeds 9600, 19200, 38400; formats 8E1, 8N1)."),
+        QStringLiteral("LINE")};
+    const QCommandLineOption m_lineHint{
+        QStringLiteral("line-hint"),
+        QStringLiteral("Try these line settings first, then the other five in the usual order "
+                       "(LINE as for --line)."),
         QStringLiteral("LINE")};
     const QCommandLineOption m_model{
         QStringLiteral("model"),

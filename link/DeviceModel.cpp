@@ -71,6 +71,14 @@ QList<LineSettings> scanOrder()
     return order;
 }
 
+QList<LineSettings> scanOrder(const std::optional<LineSettings> &knownFirst)
+{
+    QList<LineSettings> order = scanOrder();
+    if (knownFirst && order.removeOne(*knownFirst))
+        order.prepend(*knownFirst);
+    return order;
+}
+
 std::optional<int> Band::frequencyOf(int channel) const
 {
     if (channel < 0 || channel >= ChannelCount)

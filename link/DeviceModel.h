@@ -57,6 +57,9 @@ struct LineSettings
 
 // The six line settings in the order the read scan tries them: each speed with each format.
 QList<LineSettings> scanOrder();
+// The scan with the line settings the device is believed to use tried first, the others after
+// it in the usual order, each once. A line the device does not have changes nothing.
+QList<LineSettings> scanOrder(const std::optional<LineSettings> &knownFirst);
 
 constexpr int ChannelCount = 32;
 constexpr int MaxAddress = 65535;

@@ -30,8 +30,9 @@ QString nothingCameBack(const ReadResult &result)
 
 QString explainLostPort(const QString &portPath)
 {
-    return QStringLiteral("The serial port %1 was disconnected: check the adapter and its cable, "
-                          "then try again.")
+    return QStringLiteral(
+               "The serial port \"%1\" was disconnected: check the adapter and its cable, "
+               "then try again.")
         .arg(portPath);
 }
 
@@ -44,7 +45,7 @@ QString explainReadFailure(const ReadResult &result)
     case ReadResult::Ending::PortNotOpened:
         return result.openFailure;
     case ReadResult::Ending::PortLost:
-        return QStringLiteral("The serial port %1 was disconnected during the scan: check the "
+        return QStringLiteral("The serial port \"%1\" was disconnected during the scan: check the "
                               "adapter and its cable, then read again.")
             .arg(result.portPath);
     case ReadResult::Ending::NoAnswer:

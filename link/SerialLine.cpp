@@ -260,34 +260,35 @@ void SerialLine::failOpen(Failure failure, const QString &text)
     const QString &port = m_devicePath;
     switch (failure) {
     case Failure::NotFound:
-        m_openFailureDescription = QStringLiteral("The serial port %1 does not exist.").arg(port);
+        m_openFailureDescription
+            = QStringLiteral("The serial port \"%1\" does not exist.").arg(port);
         break;
     case Failure::Busy:
         failBusy(text);
         break;
     case Failure::TooManyFiles:
         m_openFailureDescription
-            = QStringLiteral("The serial port %1 could not be opened: too many files are open "
+            = QStringLiteral("The serial port \"%1\" could not be opened: too many files are open "
                              "(the open-file limit is reached). Close other programs, or use "
                              "fewer ports at once.")
                   .arg(port);
         break;
     case Failure::PermissionDenied: {
         m_openFailureDescription
-            = QStringLiteral("You are not allowed to use the serial port %1.").arg(port);
+            = QStringLiteral("You are not allowed to use the serial port \"%1\".").arg(port);
         const QString advice = PortDiagnosis::permissionAdvice(port);
         if (!advice.isEmpty())
             m_openFailureDescription += u' ' + advice;
         break;
     }
     case Failure::NotATerminal:
-        m_openFailureDescription = QStringLiteral("%1 is not a serial port.").arg(port);
+        m_openFailureDescription = QStringLiteral("\"%1\" is not a serial port.").arg(port);
         break;
     case Failure::None:
     case Failure::Lost:
     case Failure::Other:
         m_openFailureDescription
-            = QStringLiteral("The serial port %1 could not be opened: %2.").arg(port, text);
+            = QStringLiteral("The serial port \"%1\" could not be opened: %2.").arg(port, text);
         break;
     }
 }
@@ -297,7 +298,7 @@ void SerialLine::failBusy(const QString &text, const QStringList &holders)
     recordFailure(Failure::Busy, text);
     const QStringList named
         = holders.isEmpty() ? PortDiagnosis::programsHolding(m_devicePath) : holders;
-    m_openFailureDescription = QStringLiteral("The serial port %1 is in use by %2.")
+    m_openFailureDescription = QStringLiteral("The serial port \"%1\" is in use by %2.")
                                    .arg(m_devicePath,
                                         named.isEmpty() ? QStringLiteral("another program")
                                                         : named.join(QStringLiteral(", ")));
@@ -320,7 +321,7 @@ bool SerialLine::refuseIfHeld(const QString &realPath)
         recordFailure(Failure::Busy,
                       QStringLiteral("Unreadable lock file %1").arg(m_lock.lockPath()));
         m_openFailureDescription
-            = QStringLiteral("The serial port %1 is locked by the file %2, which does not say "
+            = QStringLiteral("The serial port \"%1\" is locked by the file %2, which does not say "
                              "which program holds it. If no program uses the port, remove that "
                              "file.")
                   .arg(m_devicePath, m_lock.lockPath());

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -58,26 +59,28 @@ protected:
 const QString PermissionGroup
     = ResultMessages::ReadError
     + QStringLiteral(
-          "\nYou are not allowed to use the serial port /dev/ttyUSB0. The device belongs "
+          "\nYou are not allowed to use the serial port \"/dev/ttyUSB0\". The device belongs "
           "to the group \"dialout\"; your user must be a member of that group (log in "
           "again after adding it).");
 const QString OwnerOnlyAdvice = QStringLiteral(
     "Only its owner (root) may open it. Ask an administrator to give it a group you belong to, "
     "for example with a udev rule that sets GROUP=\"dialout\" and MODE=\"0660\".");
 const QString PermissionOwnerOnly = ResultMessages::ReadError
-    + QStringLiteral("\nYou are not allowed to use the serial port /dev/ttyUSB0. ")
+    + QStringLiteral("\nYou are not allowed to use the serial port \"/dev/ttyUSB0\". ")
     + OwnerOnlyAdvice;
 const QString PermissionOwnerOnlyLongPath = ResultMessages::WriteError
     + QStringLiteral("\nYou are not allowed to use the serial port "
-                     "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3QZ-if00-port0. ")
+                     "\"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3QZ-if00-port0\". ")
     + OwnerOnlyAdvice;
 const QString RefusedWrite = ResultMessages::forRefusedWrite(
     {QStringLiteral("The new BAUD \"115200\" is not one of 9600, 19200, 38400."),
      QStringLiteral("The new Data \"7O2\" is not one of 8E1, 8N1."),
      QStringLiteral("The Frequency \"950\" is not one of 410 to 441 MHz.")});
-const QString BusyPort = ResultMessages::ReadError
-    + QStringLiteral("\nThe serial port /dev/ttyUSB0 is in use by another program: ModemManager "
-                     "(process 812), minicom (process 4242), gpsd (process 1234).");
+const QString BusyPort
+    = ResultMessages::ReadError
+    + QStringLiteral(
+          "\nThe serial port \"/dev/ttyUSB0\" is in use by another program: ModemManager "
+          "(process 812), minicom (process 4242), gpsd (process 1234).");
 const QString NoAnswer = ResultMessages::ReadError
     + QStringLiteral("\nNothing came back at any of the six line settings: check the cable, the "
                      "device's power and the port.");
@@ -159,13 +162,34 @@ TEST_F(MsgBoxFitTest, ShortMessagesKeepTheDesignSize)
     for (const QString &text :
          {ResultMessages::ReadOk, ResultMessages::WriteCompleted,
           ResultMessages::ReadError
-              + QStringLiteral("\nThe serial port /dev/ttyX does not exist.")}) {
+              + QStringLiteral("\nThe serial port \"/dev/ttyX\" does not exist.")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(showFitting(text).size, QSize(338, 181));
     }
     // A long message does not leave the box large for the short one after it.
     showFitting(PermissionOwnerOnly);
     EXPECT_EQ(showFitting(ResultMessages::ReadOk).size, QSize(338, 181));
+}
+
+TEST_F(MsgBoxFitTest, FrequencyKeepsItsUnitOnItsLine)
+{
+    // At the design width this line breaks right before the unit, unless the two are held.
+    const QString text
+        = ResultMessages::ReadOk + QStringLiteral("\n38400 8N1, address 258, 415 MHz");
+    QStringList lines;
+    showAndThen(text, [this, &lines] {
+        auto *memo = box.findChild<QTextEdit *>("mmMsg");
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+            }
+        button()->click();
+    });
+    EXPECT_EQ(captured.text, text);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString &line : std::as_const(lines))
+        EXPECT_FALSE(line.startsWith("MHz")) << lines.join(" | ").toStdString();
 }
 
 TEST_F(MsgBoxFitTest, TheStripAndOkFollowTheBoxSize)
@@ -225,7 +249,7 @@ TEST_F(MsgBoxTest, DesignTextsGiveWayToPromptAndOk)
 
 TEST_F(MsgBoxTest, EveryLineIsCentred)
 {
-    showAndThen("Read Parameter Error !\nThe serial port /dev/ttyX does not exist.",
+    showAndThen("Read Parameter Error !\nThe serial port \"/dev/ttyX\" does not exist.",
                 [this] { button()->click(); });
     const QTextDocument *document = box.findChild<QTextEdit *>("mmMsg")->document();
     ASSERT_EQ(document->blockCount(), 2);

@@ -94,6 +94,24 @@ TEST(CliRead, ReportsWhatEachAttemptFound)
          {"19200 8N1 answered read"},
          "19200 8N1, address 258, channel 5 (415 MHz)",
          415},
+        {"a right line hint takes one attempt",
+         deviceAt(38400, Format::None8N1, 258, 5),
+         "ok",
+         {"--line-hint", "38400-8n1"},
+         0,
+         {},
+         {"38400 8N1 answered read"},
+         "38400 8N1, address 258, channel 5 (415 MHz)",
+         415},
+        {"a wrong line hint goes first, then the usual order without it",
+         deviceAt(9600, Format::None8N1, 258, 5),
+         "ok",
+         {"--line-hint", "19200-8E1"},
+         0,
+         {},
+         {"19200 8E1 silent read", "9600 8E1 silent read", "9600 8N1 answered read"},
+         "9600 8N1, address 258, channel 5 (415 MHz)",
+         415},
         {"the lines given, in their order, in the 915 band",
          deviceAt(38400, Format::Even8E1, 1000, 31),
          "ok",
@@ -184,7 +202,8 @@ TEST(CliRead, ReportsWhatEachAttemptFound)
          3,
          "port-lost",
          {"9600 8E1 silent read", "9600 8N1 port-lost read"},
-         "The serial port %1 was disconnected during the scan: check the adapter and its cable, "
+         "The serial port \"%1\" was disconnected during the scan: check the adapter and its "
+         "cable, "
          "then read again.",
          QJsonValue::Null},
     };
@@ -235,9 +254,9 @@ TEST(CliRead, PortsThatCannotBeOpened)
         QString port;
         QString message;
     } rows[] = {
-        {"/nonexistent/ttyUSB9", "The serial port /nonexistent/ttyUSB9 does not exist."},
-        {"ostrel-no-such-port", "The serial port /dev/ostrel-no-such-port does not exist."},
-        {"/dev/null", "/dev/null is not a serial port."},
+        {"/nonexistent/ttyUSB9", "The serial port \"/nonexistent/ttyUSB9\" does not exist."},
+        {"ostrel-no-such-port", "The serial port \"/dev/ostrel-no-such-port\" does not exist."},
+        {"/dev/null", "\"/dev/null\" is not a serial port."},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.port.toStdString());

@@ -61,7 +61,7 @@ protected:
 TEST_F(ReadWriteTest, ReadFindsTheDeviceOnTheFourthPair)
 {
     startDevice(deviceAt(19200, Format::None8N1, 258, 5));
-    EXPECT_EQ(press("btRead"), "Read Parameter OK !");
+    EXPECT_EQ(press("btRead"), "Read Parameter OK !\n19200 8N1, address 258, 415 MHz");
 
     EXPECT_EQ(text("cbBaud"), "19200");
     EXPECT_EQ(text("cbData"), "8N1");
@@ -108,7 +108,7 @@ TEST_F(ReadWriteTest, VerifiedWriteMovesCurrentParmAndReadFindsItThere)
               "The device now holds 19200 8N1, address 300, 416 MHz.");
 
     setNew("9600", "8E1", "0", "410");
-    EXPECT_EQ(press("btRead"), "Read Parameter OK !");
+    EXPECT_EQ(press("btRead"), "Read Parameter OK !\n19200 8N1, address 300, 416 MHz");
     EXPECT_EQ(currentParm(), "19200 8N1");
     EXPECT_EQ(text("edAddr"), "300");
     EXPECT_EQ(text("cbFreq"), "416");
@@ -122,8 +122,9 @@ TEST_F(ReadWriteTest, WriteThatDoesNotStickIsReported)
         Devsim::Mode mode;
         const char *current; // baud and format after Current Parm.
         const char *newBaud;
-        QString message;
+        QString message; // %1: the port
         const char *currentAfter;
+        bool applied = false;
     } rows[] = {
         {"the device ignores writes, same line",
          {Devsim::Mode::Kind::IgnoreWrites, 0},
@@ -145,6 +146,15 @@ TEST_F(ReadWriteTest, WriteThatDoesNotStickIsReported)
          "Write Parameter Error !\nThe request was sent but not confirmed: the device has not "
          "answered at 38400 8N1 since. Press Read to find it.",
          "9600 8E1"},
+        // The request is the first frame; the line goes dead at the first read-back.
+        {"the port is lost during the check",
+         {Devsim::Mode::Kind::Hangup, 2},
+         "19200 8N1",
+         "19200",
+         "Write Parameter Error !\nThe request was sent but not confirmed. The serial port "
+         "\"%1\" was disconnected: check the adapter and its cable, then try again.",
+         "19200 8N1",
+         true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -153,13 +163,19 @@ TEST_F(ReadWriteTest, WriteThatDoesNotStickIsReported)
         setText("cbBaud", current[0]);
         setText("cbData", current[1]);
         setNew(row.newBaud, "8N1", "258", "415");
-        QElapsedTimer elapsed;
-        elapsed.start();
-        EXPECT_EQ(press("btWrite"), row.message);
+        const QString port = device->portPath();
+        EXPECT_EQ(press("btWrite"),
+                  row.message.contains("%1") ? row.message.arg(port) : row.message);
         EXPECT_EQ(currentParm(), row.currentAfter);
-        EXPECT_EQ(device->settings(), (Devsim::DeviceSettings{{19200, Format::None8N1}, 1, 0}));
-        EXPECT_TRUE(framesWithAction(Action::Applied).isEmpty());
-        EXPECT_TRUE(portReleased());
+        if (row.applied) {
+            EXPECT_EQ(device->settings(),
+                      (Devsim::DeviceSettings{{19200, Format::None8N1}, 258, 5}));
+        } else {
+            EXPECT_EQ(device->settings(), (Devsim::DeviceSettings{{19200, Format::None8N1}, 1, 0}));
+            EXPECT_TRUE(framesWithAction(Action::Applied).isEmpty());
+        }
+        if (!device->hungUp())
+            EXPECT_TRUE(portReleased());
         device.reset();
     }
 }
@@ -231,8 +247,9 @@ TEST_F(ReadWriteTest, DeviceIsFoundBehindGlitchesAndLateReplies)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         startDevice(deviceAt(row.baud, row.format, 258, 5), row.mode);
-        EXPECT_EQ(press("btRead"), "Read Parameter OK !");
-        EXPECT_EQ(currentParm(), DeviceModel::LineSettings({row.baud, row.format}).toString());
+        const QString line = DeviceModel::LineSettings({row.baud, row.format}).toString();
+        EXPECT_EQ(press("btRead"), "Read Parameter OK !\n" + line + ", address 258, 415 MHz");
+        EXPECT_EQ(currentParm(), line);
         EXPECT_EQ(text("edAddr"), "258");
         EXPECT_TRUE(portReleased());
         device.reset();
@@ -250,7 +267,7 @@ TEST_F(ReadWriteTest, DeviceIsFoundBehindGlitchesAndLateReplies)
 TEST_F(ReadWriteTest, ModelChangeKeepsTheChannelTheDeviceReported)
 {
     startDevice(deviceAt(9600, Format::Even8E1, 7, 31));
-    EXPECT_EQ(press("btRead"), "Read Parameter OK !");
+    EXPECT_EQ(press("btRead"), "Read Parameter OK !\n9600 8E1, address 7, 441 MHz");
     EXPECT_EQ(text("cbFreq"), "441");
     window.form().findChild<RadioGroup *>("rgModel")->setItemIndex(1);
     EXPECT_EQ(text("cbFreq"), "931");
@@ -262,13 +279,146 @@ TEST_F(ReadWriteTest, LateReplyIsShownAtTheLineItAnswered)
 {
     // The reply to 19200 8E1 comes 400 ms late, during the next attempt's wait.
     startDevice(deviceAt(19200, Format::Even8E1, 258, 5), {Devsim::Mode::Kind::Late, 400});
-    EXPECT_EQ(press("btRead"), "Read Parameter OK !");
+    EXPECT_EQ(press("btRead"), "Read Parameter OK !\n19200 8E1, address 258, 415 MHz");
     EXPECT_EQ(currentParm(), "19200 8E1");
     EXPECT_EQ(text("cbBaudN"), "19200");
     EXPECT_EQ(text("cbDataN"), "8E1");
     EXPECT_EQ(text("edAddr"), "258");
     // The fourth request never went out.
     EXPECT_EQ(device->frames().size(), 3);
+}
+
+TEST_F(ReadWriteTest, ReadTriesTheLineShownFirst)
+{
+    const struct
+    {
+        const char *name;
+        int baud;
+        Format format;
+        const char *shown; // baud and format after Current Parm.
+        QStringList tried;
+    } rows[] = {
+        {"the device is at the line shown, last in the usual order",
+         38400,
+         Format::None8N1,
+         "38400 8N1",
+         {"38400 8N1"}},
+        {"the device is at the next pair",
+         9600,
+         Format::None8N1,
+         "9600 8E1",
+         {"9600 8E1", "9600 8N1"}},
+        {"the line shown is wrong: the usual order follows it, without it",
+         9600,
+         Format::None8N1,
+         "38400 8E1",
+         {"38400 8E1", "9600 8E1", "9600 8N1"}},
+        {"no line shown: the usual order",
+         19200,
+         Format::Even8E1,
+         "115200 8E1",
+         {"9600 8E1", "9600 8N1", "19200 8E1"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        startDevice(deviceAt(row.baud, row.format, 258, 5));
+        const QStringList shown = QString::fromLatin1(row.shown).split(' ');
+        setText("cbBaud", shown[0]);
+        setText("cbData", shown[1]);
+        QStringList barTexts;
+        QObject::connect(&window.form(), &MainWindow::progressShown, &window.form(),
+                         [&barTexts](const QString &text) { barTexts << text; });
+
+        const QString line = DeviceModel::LineSettings({row.baud, row.format}).toString();
+        EXPECT_EQ(press("btRead"), "Read Parameter OK !\n" + line + ", address 258, 415 MHz");
+        QStringList sentAt;
+        for (const auto &frame : device->frames())
+            sentAt << frame.line.text();
+        EXPECT_EQ(sentAt, row.tried);
+        // The bar names each pair in the order tried, counted out of the six.
+        QStringList expectedBar;
+        for (qsizetype i = 0; i < row.tried.size(); ++i)
+            expectedBar << QStringLiteral("%1 (%2/6)").arg(row.tried[i]).arg(i + 1);
+        EXPECT_EQ(barTexts, expectedBar);
+        EXPECT_EQ(currentParm(), line);
+        QObject::disconnect(&window.form(), &MainWindow::progressShown, &window.form(), nullptr);
+        device.reset();
+    }
+}
+
+TEST_F(ReadWriteTest, BarSaysWhatTheWriteDoes)
+{
+    startDevice(deviceAt(9600, Format::Even8E1, 1, 0));
+    QStringList barTexts;
+    QObject::connect(&window.form(), &MainWindow::progressShown, &window.form(),
+                     [&barTexts](const QString &text) { barTexts << text; });
+    setNew("19200", "8N1", "258", "415");
+    EXPECT_TRUE(press("btWrite").startsWith("Write Parameter Completed !\n"));
+    ASSERT_GE(barTexts.size(), 2);
+    EXPECT_EQ(barTexts[0], "Writing 9600 8E1");
+    EXPECT_EQ(barTexts[1], "Checking 19200 8N1 (1)");
+    // Each read-back of the check is counted.
+    for (qsizetype i = 1; i < barTexts.size(); ++i)
+        EXPECT_EQ(barTexts[i], QStringLiteral("Checking 19200 8N1 (%1)").arg(i));
+}
+
+TEST_F(ReadWriteTest, StopButtonEndsTheOperationWithoutAMessage)
+{
+    const struct
+    {
+        const char *name;
+        Devsim::Mode mode;
+        const char *operation;
+        // The bar text at which Stop is pressed.
+        const char *stopAt;
+    } rows[] = {
+        {"mid-read: nothing answers", {Devsim::Mode::Kind::Silent, 0}, "btRead", "9600 8N1 (2/6)"},
+        {"mid-check: the device ignored the write at a new speed",
+         {Devsim::Mode::Kind::IgnoreWrites, 0},
+         "btWrite",
+         "Checking 38400 8N1 (1)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        startDevice(deviceAt(19200, Format::None8N1, 1, 0), row.mode);
+        setText("cbBaud", "19200");
+        setText("cbData", "8N1");
+        setNew("38400", "8N1", "258", "415");
+        // Read starts from 9600 8E1 here, as no line is shown.
+        if (QString::fromLatin1(row.operation) == "btRead")
+            setText("cbBaud", "");
+
+        QPushButton *exitButton = button("btExit");
+        QString captionWhileBusy;
+        QString nameWhileBusy;
+        QElapsedTimer sinceStop;
+        QObject::connect(&window.form(), &MainWindow::progressShown, &window.form(),
+                         [&](const QString &text) {
+                             if (text != QLatin1String(row.stopAt) || sinceStop.isValid())
+                                 return;
+                             captionWhileBusy = exitButton->text();
+                             nameWhileBusy = exitButton->accessibleName();
+                             sinceStop.start();
+                             exitButton->click();
+                         });
+        const QString message = press(row.operation);
+        const bool releasedAtOnce = portReleased();
+        QObject::disconnect(&window.form(), &MainWindow::progressShown, &window.form(), nullptr);
+
+        ASSERT_TRUE(sinceStop.isValid()) << "the bar never showed " << row.stopAt;
+        // The session looks for a stop every 10 ms; the bound is generous for a loaded machine.
+        EXPECT_LT(sinceStop.elapsed(), 1000);
+        EXPECT_TRUE(message.isEmpty()) << message;
+        EXPECT_TRUE(releasedAtOnce);
+        EXPECT_EQ(captionWhileBusy, "&Stop");
+        EXPECT_EQ(nameWhileBusy, "Stop");
+        EXPECT_EQ(exitButton->text(), "&Exit");
+        EXPECT_EQ(exitButton->accessibleName(), "Exit");
+        // Stopping kept the window open.
+        EXPECT_TRUE(window.form().isVisible());
+        EXPECT_FALSE(bar()->isVisible());
+        device.reset();
+    }
 }
 
 TEST_F(ReadWriteTest, PortThatCannotBeOpenedIsNamedWithItsReason)
@@ -295,7 +445,7 @@ TEST_F(ReadWriteTest, PortThatCannotBeOpenedIsNamedWithItsReason)
             const QString head = QString::fromLatin1(op) == "btRead" ? "Read Parameter Error !"
                                                                      : "Write Parameter Error !";
             EXPECT_TRUE(message.startsWith(head + '\n')) << message;
-            EXPECT_TRUE(message.contains(row.port)) << message;
+            EXPECT_TRUE(message.contains('"' + row.port + '"')) << message;
             EXPECT_TRUE(message.contains(row.reasonPart, Qt::CaseInsensitive)) << message;
         }
     }
@@ -318,15 +468,15 @@ TEST_F(ReadWriteTest, PortTextIsTakenAsTheOperatorMeantIt)
     };
     for (const auto &row : rows) {
         setText("cbPort", row.port);
-        EXPECT_EQ(press("btRead"), "Read Parameter OK !") << row.name;
+        EXPECT_EQ(press("btRead"), "Read Parameter OK !\n9600 8E1, address 258, 415 MHz")
+            << row.name;
         EXPECT_TRUE(portReleased()) << row.name;
     }
     // A missing port is named as it was used, without the blanks typed around it.
     const QString absent = dir.filePath("absent");
     setText("cbPort", QStringLiteral(" %1  ").arg(absent));
     const QString message = press("btRead");
-    EXPECT_TRUE(message.contains(absent)) << message;
-    EXPECT_FALSE(message.contains(absent + "  ") || message.contains("  " + absent)) << message;
+    EXPECT_TRUE(message.contains('"' + absent + '"')) << message;
 }
 
 TEST_F(ReadWriteTest, BusyPortIsRefusedAndNamed)
@@ -350,13 +500,14 @@ TEST_F(ReadWriteTest, NothingElseRunsWhileAReadRuns)
     bool buttonsDisabled = false;
     QString progressText;
     const QString message = press("btRead", [&] {
+        // Only the Exit button stays, to stop the read.
         buttonsDisabled = !button("btRead")->isEnabled() && !button("btWrite")->isEnabled()
-            && !button("btExit")->isEnabled();
+            && button("btExit")->isEnabled() && button("btExit")->text() == "&Stop";
         progressText = bar()->isVisible() ? bar()->text() : QString();
         button("btRead")->click();
         button("btWrite")->click();
     });
-    EXPECT_EQ(message, "Read Parameter OK !");
+    EXPECT_EQ(message, "Read Parameter OK !\n9600 8N1, address 258, 415 MHz");
     EXPECT_TRUE(buttonsDisabled);
     EXPECT_TRUE(progressText == "9600 8E1 (1/6)" || progressText == "9600 8N1 (2/6)")
         << progressText;
@@ -411,8 +562,8 @@ TEST_F(ReadWriteTest, ChannelOutsideTheListLeavesTheFrequencyEmpty)
     startDevice(deviceAt(9600, Format::Even8E1, 7, 40));
     const QString message = press("btRead");
     EXPECT_EQ(message,
-              "Read Parameter OK !\nThe device reports channel 40, which is outside the "
-              "frequency list.");
+              "Read Parameter OK !\n9600 8E1, address 7, channel 40\nThe device reports channel "
+              "40, which is outside the frequency list.");
     EXPECT_EQ(text("edAddr"), "7");
     EXPECT_EQ(text("cbFreq"), "");
 }
@@ -424,7 +575,7 @@ TEST_F(ReadWriteTest, TraceRecordsTheReadByteForByte)
     QString error;
     ASSERT_TRUE(Trace::start(tracePath, "ostrel-programmer", &error)) << error;
     startDevice(deviceAt(9600, Format::None8N1, 258, 5));
-    EXPECT_EQ(press("btRead"), "Read Parameter OK !");
+    EXPECT_EQ(press("btRead"), "Read Parameter OK !\n9600 8N1, address 258, 415 MHz");
     Trace::stop();
 
     QFile file(tracePath);

@@ -83,12 +83,13 @@ TEST_F(FaultTest, MisbehavingDeviceEndsTheReadWithWhatHappened)
          "cable, the device's power and the port."},
         {"hangs up in the middle of the scan",
          {Kind::Hangup, 3},
-         "Read Parameter Error !\nThe serial port %1 was disconnected during the scan: check the "
+         "Read Parameter Error !\nThe serial port \"%1\" was disconnected during the scan: check "
+         "the "
          "adapter and its cable, then read again."},
         // The reply is found behind the noise, at the line it answered.
         {"floods the line with 1 MiB of noise before its reply",
          {Kind::Noise, 1 << 20},
-         "Read Parameter OK !"},
+         "Read Parameter OK !\n19200 8E1, address 258, 415 MHz"},
         {"answers with a wrong marker",
          {Kind::WrongMarker, 0},
          "Read Parameter Error !\nBytes came back at 19200 8E1 but no reply: is another device "
@@ -97,7 +98,7 @@ TEST_F(FaultTest, MisbehavingDeviceEndsTheReadWithWhatHappened)
          {Kind::Short, 0},
          "Read Parameter Error !\nA reply came back cut short at 19200 8E1: check the cable and "
          "its connections."},
-        {"answers late", {Kind::Late, 400}, "Read Parameter OK !"},
+        {"answers late", {Kind::Late, 400}, "Read Parameter OK !\n19200 8E1, address 258, 415 MHz"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +138,8 @@ TEST_F(FaultTest, PathsThatAreNotPortsAreNeverWritten)
         window.setText("cbPort", port);
         for (const char *op : {"btRead", "btWrite"}) {
             const QString message = window.press(op);
-            EXPECT_TRUE(message.contains("Error !\n" + port + " is not a serial port.")) << message;
+            EXPECT_TRUE(message.contains("Error !\n\"" + port + "\" is not a serial port."))
+                << message;
         }
     }
     QFile file(regular);
@@ -153,7 +155,7 @@ TEST_F(FaultTest, PermissionDeniedSaysWhoMayOpenThePort)
     startDevice(deviceAt(9600, DeviceModel::Format::Even8E1));
     const QString port = device->portPath();
     const QString head
-        = "Read Parameter Error !\nYou are not allowed to use the serial port " + port + ". ";
+        = "Read Parameter Error !\nYou are not allowed to use the serial port \"" + port + "\". ";
 
     // A port its group may use: join the group.
     const group *dialout = ::getgrnam("dialout");
@@ -198,7 +200,7 @@ TEST_F(FaultTest, OddTextInEveryField)
         window.setText("cbPort", port);
         for (const char *name : newFields)
             window.setText(name, odd);
-        EXPECT_EQ(window.press("btRead"), "Read Parameter OK !");
+        EXPECT_EQ(window.press("btRead"), "Read Parameter OK !\n9600 8E1, address 258, 415 MHz");
         EXPECT_EQ(window.text("edAddr"), "258");
         EXPECT_EQ(window.text("cbFreq"), "415");
 

@@ -188,6 +188,34 @@ TEST(DeviceModel, ScanOrderListsAndBands)
     EXPECT_EQ((LineSettings{0, Format::None8N1}).characterTimeUs(6), 0);
 }
 
+TEST(DeviceModel, ScanStartsAtTheKnownLine)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<LineSettings> known;
+        const char *order;
+    } rows[] = {
+        {"nothing known: the usual order", std::nullopt,
+         "9600 8E1,9600 8N1,19200 8E1,19200 8N1,38400 8E1,38400 8N1"},
+        {"the first pair stays first", LineSettings{9600, Format::Even8E1},
+         "9600 8E1,9600 8N1,19200 8E1,19200 8N1,38400 8E1,38400 8N1"},
+        {"a middle pair moves ahead, the rest keep their order",
+         LineSettings{19200, Format::None8N1},
+         "19200 8N1,9600 8E1,9600 8N1,19200 8E1,38400 8E1,38400 8N1"},
+        {"the last pair moves ahead", LineSettings{38400, Format::None8N1},
+         "38400 8N1,9600 8E1,9600 8N1,19200 8E1,19200 8N1,38400 8E1"},
+        {"a speed the device lacks changes nothing", LineSettings{115200, Format::None8N1},
+         "9600 8E1,9600 8N1,19200 8E1,19200 8N1,38400 8E1,38400 8N1"},
+    };
+    for (const auto &row : rows) {
+        QStringList order;
+        for (const LineSettings &line : DeviceModel::scanOrder(row.known))
+            order << line.toString();
+        EXPECT_EQ(order.join(u','), QString::fromLatin1(row.order)) << row.name;
+    }
+}
+
 TEST(Frames, ReadRequestIsFixed)
 {
     EXPECT_EQ(Frames::readRequest(), bytes("1224364803"));

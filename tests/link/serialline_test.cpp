@@ -316,7 +316,7 @@ TEST_F(SerialTest, BusyPortNamesTheProgramHoldingIt)
     EXPECT_EQ(serial.lastFailure(), Failure::Busy);
     const QString description = serial.openFailureDescription();
     EXPECT_TRUE(description.startsWith(
-        QStringLiteral("The serial port %1 is in use by ").arg(device.portPath())))
+        QStringLiteral("The serial port \"%1\" is in use by ").arg(device.portPath())))
         << description;
     EXPECT_TRUE(description.contains(QStringLiteral("(process %1)").arg(holder.processId())))
         << description;
@@ -362,7 +362,7 @@ TEST_F(SerialTest, PortOpenInAnotherProgramIsRefusedAndItIsNamed)
         for (const auto &holder : holders)
             named << QStringLiteral("sleep (process %1)").arg(holder->processId());
         EXPECT_EQ(serial.openFailureDescription(),
-                  QStringLiteral("The serial port %1 is in use by %2.")
+                  QStringLiteral("The serial port \"%1\" is in use by %2.")
                       .arg(row.portName, named.join(QStringLiteral(", "))))
             << row.name;
         serial.send(Frames::readRequest());
@@ -430,12 +430,12 @@ TEST_F(SerialTest, LockFilesOfOtherProgramsAreHonoured)
     } rows[] = {
         {"no lock file", {}, {}},
         {"a running program's lock", lockContent(live.processId()),
-         QStringLiteral("The serial port %1 is in use by sleep (process %2).")
+         QStringLiteral("The serial port \"%1\" is in use by sleep (process %2).")
              .arg(device.portPath())
              .arg(live.processId())},
         {"the lock of a program that ended is taken over", lockContent(deadPid), {}},
         {"a lock file that says nothing we know", QByteArray("not a number\n"),
-         QStringLiteral("The serial port %1 is locked by the file %2, which does not say which "
+         QStringLiteral("The serial port \"%1\" is locked by the file %2, which does not say which "
                         "program holds it. If no program uses the port, remove that file.")
              .arg(device.portPath(), lock.path)},
     };

@@ -90,7 +90,7 @@ public:
     QString portPath() const override { return m_path; }
     QString openFailureDescription() const override
     {
-        return m_open ? QString() : "The serial port " + m_path + " does not exist.";
+        return m_open ? QString() : "The serial port \"" + m_path + "\" does not exist.";
     }
     void configure(const LineSettings &line) override
     {
@@ -551,7 +551,7 @@ TEST(ReadScan, PortThatWillNotOpenCostsNoTime)
     bench.line->openable = false;
     const ReadResult result = bench.read();
     EXPECT_EQ(result.ending, Ending::PortNotOpened);
-    EXPECT_EQ(result.openFailure, "The serial port /dev/ttyDEV does not exist.");
+    EXPECT_EQ(result.openFailure, "The serial port \"/dev/ttyDEV\" does not exist.");
     EXPECT_TRUE(result.attempts.isEmpty());
     EXPECT_EQ(bench.clock.elapsedMs(), 0);
     EXPECT_TRUE(bench.sends().isEmpty());
@@ -639,7 +639,7 @@ TEST(Write, FailureIsNotReportedAsSuccess)
     closed.session->open("ttyDEV");
     const WriteResult result = closed.session->write(At9600E, {At9600E, 1, 1});
     EXPECT_EQ(result.ending, WriteResult::Ending::PortNotOpened);
-    EXPECT_EQ(result.openFailure, "The serial port /dev/ttyDEV does not exist.");
+    EXPECT_EQ(result.openFailure, "The serial port \"/dev/ttyDEV\" does not exist.");
     EXPECT_EQ(closed.clock.elapsedMs(), 0);
     EXPECT_TRUE(closed.sends().isEmpty());
 
