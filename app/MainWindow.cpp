@@ -604,7 +604,12 @@ void MainWindow::write()
                 if (result.readBack)
                     setCurrentLine(result.readBack->line);
                 portWorkDone();
-                // A write stopped by the operator says nothing, as a stopped read.
+                // A check stopped by the operator releases the port at once; the message then
+                // says that the request went out all the same. A write stopped before its request
+                // went out says nothing, as a stopped read.
+                if (result.check == WriteResult::Check::Stopped)
+                    QMetaObject::invokeMethod(m_worker.get(), &SessionWorker::closePort,
+                                              Qt::BlockingQueuedConnection);
                 const QString message = ResultMessages::forWrite(result, writtenBand);
                 if (!message.isEmpty() && !m_closePending)
                     m_messageDialog->showMessage(message);

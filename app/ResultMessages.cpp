@@ -75,7 +75,10 @@ QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
                         QStringLiteral("The request was sent but not confirmed. %1")
                             .arg(explainLostPort(result.portPath)));
     case WriteResult::Check::Stopped:
-        return {};
+        // The request went out before the stop: the operator is told it was sent.
+        return withLine(WriteCompleted,
+                        QStringLiteral("The check was stopped: press Read to see what the device "
+                                       "holds now."));
     }
     return WriteCompleted;
 }

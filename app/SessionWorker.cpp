@@ -93,6 +93,12 @@ void SessionWorker::write(const QString &portName, const DeviceModel::LineSettin
     emit writeFinished(result);
 }
 
+void SessionWorker::closePort()
+{
+    std::lock_guard lock(m_mutex);
+    m_session.reset();
+}
+
 void SessionWorker::release()
 {
     {

@@ -35,6 +35,8 @@ public:
     // Releases the port and hands the object back to the application's main thread, where it
     // is deleted.
     void release();
+    // Closes the port on the worker's thread and keeps the worker there.
+    void closePort();
 
 signals:
     // count is 0 for the check's read-backs.

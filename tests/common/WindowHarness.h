@@ -54,7 +54,9 @@ public:
     // Presses a button, waits until the operation it starts has ended and released its port,
     // and answers the message box it ends with; returns its text, empty when the operation
     // ended without one. whileRunning runs once while the operation runs and shows its progress.
-    QString press(const char *name, const std::function<void()> &whileRunning = {}) const
+    // whileMessage runs once while the operation's message is on screen, before OK is pressed.
+    QString press(const char *name, const std::function<void()> &whileRunning = {},
+                  const std::function<void()> &whileMessage = {}) const
     {
         QString message;
         bool ran = false;
@@ -70,6 +72,8 @@ public:
             }
             if (box().isVisible()) {
                 message = box().text();
+                if (whileMessage)
+                    whileMessage();
                 box().findChild<QPushButton *>("btOk")->click();
             }
         });

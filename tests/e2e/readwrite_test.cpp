@@ -30,9 +30,10 @@ protected:
     QString text(const char *name) const { return window.text(name); }
     void setText(const char *name, const QString &value) { window.setText(name, value); }
     QPushButton *button(const char *name) const { return window.button(name); }
-    QString press(const char *name, const std::function<void()> &whileRunning = {})
+    QString press(const char *name, const std::function<void()> &whileRunning = {},
+                  const std::function<void()> &whileMessage = {})
     {
-        return window.press(name, whileRunning);
+        return window.press(name, whileRunning, whileMessage);
     }
     QProgressBar *bar() const { return window.form().findChild<QProgressBar *>("pbScan"); }
 
@@ -362,7 +363,7 @@ TEST_F(ReadWriteTest, BarSaysWhatTheWriteDoes)
         EXPECT_EQ(barTexts[i], QStringLiteral("Checking 19200 8N1 (%1)").arg(i));
 }
 
-TEST_F(ReadWriteTest, StopButtonEndsTheOperationWithoutAMessage)
+TEST_F(ReadWriteTest, StopButtonEndsTheOperationAndReleasesThePortAtOnce)
 {
     const struct
     {
@@ -371,12 +372,20 @@ TEST_F(ReadWriteTest, StopButtonEndsTheOperationWithoutAMessage)
         const char *operation;
         // The bar text at which Stop is pressed.
         const char *stopAt;
+        // A stopped Read says nothing; a stopped check says that the request went out.
+        const char *message;
     } rows[] = {
-        {"mid-read: nothing answers", {Devsim::Mode::Kind::Silent, 0}, "btRead", "9600 8N1 (2/6)"},
+        {"mid-read: nothing answers",
+         {Devsim::Mode::Kind::Silent, 0},
+         "btRead",
+         "9600 8N1 (2/6)",
+         ""},
         {"mid-check: the device ignored the write at a new speed",
          {Devsim::Mode::Kind::IgnoreWrites, 0},
          "btWrite",
-         "Checking 38400 8N1 (1)"},
+         "Checking 38400 8N1 (1)",
+         "Write Parameter Completed !\n"
+         "The check was stopped: press Read to see what the device holds now."},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -401,14 +410,18 @@ TEST_F(ReadWriteTest, StopButtonEndsTheOperationWithoutAMessage)
                              sinceStop.start();
                              exitButton->click();
                          });
-        const QString message = press(row.operation);
+        bool releasedWhileMessageShown = false;
+        const QString message
+            = press(row.operation, {}, [&] { releasedWhileMessageShown = portReleased(); });
         const bool releasedAtOnce = portReleased();
         QObject::disconnect(&window.form(), &MainWindow::progressShown, &window.form(), nullptr);
 
         ASSERT_TRUE(sinceStop.isValid()) << "the bar never showed " << row.stopAt;
         // The session looks for a stop every 10 ms; the bound is generous for a loaded machine.
         EXPECT_LT(sinceStop.elapsed(), 1000);
-        EXPECT_TRUE(message.isEmpty()) << message;
+        EXPECT_EQ(message, row.message);
+        if (!message.isEmpty())
+            EXPECT_TRUE(releasedWhileMessageShown);
         EXPECT_TRUE(releasedAtOnce);
         EXPECT_EQ(captionWhileBusy, "&Stop");
         EXPECT_EQ(nameWhileBusy, "Stop");
