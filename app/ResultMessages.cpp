@@ -15,12 +15,21 @@ QString withLine(const QString &head, const QString &second)
 
 } // namespace
 
+// The message of a write, before what a line fixed at a device server adds to it.
+static QString forWriteOnly(const WriteResult &result, const DeviceModel::Band &band);
+
 QString forRead(const ReadResult &result)
 {
     switch (result.ending) {
     case ReadResult::Ending::Stopped:
         return {};
     case ReadResult::Ending::Answered:
+        if (result.lineFixed)
+            return withLine(ReadOk,
+                            QStringLiteral("The line settings are fixed at the device server "
+                                           "\"%1\": the device answered at them, and the line "
+                                           "fields are left as they were.")
+                                .arg(result.portPath));
         if (result.device->channel >= DeviceModel::ChannelCount)
             return withLine(ReadOk,
                             QStringLiteral("The device reports channel %1, which is outside the "
@@ -34,6 +43,18 @@ QString forRead(const ReadResult &result)
 
 QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
 {
+    const QString message = forWriteOnly(result, band);
+    if (!result.lineFixed || result.ending != WriteResult::Ending::Sent)
+        return message;
+    // The device listens at the new line settings now, which only the server can follow.
+    return message + (message.contains(u'\n') ? u' ' : u'\n')
+        + QStringLiteral("The device server \"%1\" keeps its own line settings: set them to %2 "
+                         "there, or the device will not be found through it again.")
+              .arg(result.portPath, result.target.line.toString());
+}
+
+QString forWriteOnly(const WriteResult &result, const DeviceModel::Band &band)
+{
     switch (result.ending) {
     case WriteResult::Ending::PortNotOpened:
         return withLine(WriteError, result.openFailure);
@@ -45,6 +66,8 @@ QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
                             .arg(result.portPath));
     case WriteResult::Ending::Stopped:
         return {};
+    case WriteResult::Ending::LineNotSet:
+        return withLine(WriteError, result.lineFailure + QStringLiteral(" Nothing was written."));
     case WriteResult::Ending::Sent:
         break;
     }
@@ -71,6 +94,10 @@ QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
         return withLine(WriteError,
                         QStringLiteral("The request was sent but not confirmed. %1")
                             .arg(explainLostPort(result.portPath)));
+    case WriteResult::Check::LineNotSet:
+        return withLine(
+            WriteError,
+            QStringLiteral("The request was sent but not confirmed. %1").arg(result.lineFailure));
     case WriteResult::Check::Stopped:
         return withLine(WriteCompleted,
                         QStringLiteral("The check was stopped: press Read to see what the device "

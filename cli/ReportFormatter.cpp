@@ -57,6 +57,8 @@ ReportFormatter::settingsJson(const std::optional<DeviceModel::DeviceSettings> &
 QJsonObject ReportFormatter::toJson(const PortReport &report) const
 {
     QJsonObject object = settingsJson(report.device);
+    if (report.lineFixed)
+        object.insert(QStringLiteral("line"), QJsonValue::Null);
     object.insert(QStringLiteral("port"), report.port);
     object.insert(QStringLiteral("ok"), report.ok());
     if (!report.ok())
