@@ -50,22 +50,23 @@ void PortJob::run()
 {
     SystemClock clock;
     DeviceSession session(LineFactory::create(m_portName), clock);
-    m_report.lineFixed = !session.line().setsLine();
     PortProgress progress(m_progress, m_report.port);
     session.setObserver(&progress);
     attach(&session);
 
-    if (session.stopRequested())
-        fail(Error::Interrupted, QStringLiteral("stopped before the port was opened"));
-    else if (!session.open(m_portName))
+    const bool opened = !session.stopRequested() && session.open(m_portName);
+    if (opened) {
+        m_report.lineFixed = !session.line().setsLine();
+        if (m_report.isWrite)
+            write(session, progress);
+        else
+            read(session);
+    } else if (session.stopRequested()) {
         // A connection still being made when the stop came is no port problem.
-        session.stopRequested()
-            ? fail(Error::Interrupted, QStringLiteral("stopped before the port was opened"))
-            : fail(Error::Port, session.line().openFailureDescription());
-    else if (m_report.isWrite)
-        write(session, progress);
-    else
-        read(session);
+        fail(Error::Interrupted, QStringLiteral("stopped before the port was opened"));
+    } else {
+        fail(Error::Port, session.line().openFailureDescription());
+    }
 
     // The session releases the port when it goes; a stop coming later has nothing to reach.
     attach(nullptr);
