@@ -5,6 +5,8 @@
 #include "AppVersion.h"
 #include "MessageDialog.h"
 #include "OstrelApplication.h"
+#include "PortAddress.h"
+#include "PortAddress.h"
 #include "PortItemDelegate.h"
 #include "ResultMessages.h"
 #include "SerialPorts.h"
@@ -56,8 +58,11 @@ SessionStore::Key textKey(QComboBox *box)
                                     }}};
 }
 
+// The separator of the recent device servers' ports in the settings file: no port text has it.
+constexpr QChar RecentSeparator = u';';
+
 // The values the window keeps between runs, in the settings file's order.
-QList<SessionStore::Key> sessionKeys(QWidget *form, Ui::MainWindow &ui)
+QList<SessionStore::Key> sessionKeys(QWidget *form, Ui::MainWindow &ui, QStringList *recent)
 {
     // The position of a window is that of its frame, as move() takes it.
     const SessionStore::Key left{sessionKey(form, "Left"),
@@ -90,7 +95,22 @@ QList<SessionStore::Key> sessionKeys(QWidget *form, Ui::MainWindow &ui)
              SessionStore::TextValue{[address] { return address->text(); },
                                      [address](const QString &text) {
                                          address->setText(text);
-                                     }}}};
+                                     }}},
+            // Older versions read none of it and keep it as it is.
+            {sessionKey(form, "RecentRemotePorts"),
+             SessionStore::TextValue{[recent] { return recent->join(RecentSeparator); },
+                                     [recent](const QString &text) {
+                                         recent->clear();
+                                         for (const QString &port : text.split(RecentSeparator)) {
+                                             const PortAddress address = PortAddress::parse(port);
+                                             if (address.isNetwork() && address.isValid()
+                                                 && !recent->contains(address.text)
+                                                 && recent->size()
+                                                     < MainWindow::MaxRecentRemotePorts)
+                                                 recent->append(address.text);
+                                         }
+                                     }},
+             true}};
 }
 
 // "9600, 19200 or 38400".
@@ -153,8 +173,8 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
     m_ui->pnProgram->setText(title);
     setWindowTitle(title);
     m_ui->pnVersion->setText(QStringLiteral("Ver:") + AppVersion::text(BannerVersionParts));
-    m_sessionStore
-        = new SessionStore(this, settingsFile, SettingsSection, sessionKeys(this, *m_ui));
+    m_sessionStore = new SessionStore(this, settingsFile, SettingsSection,
+                                      sessionKeys(this, *m_ui, &m_recentRemotePorts));
     describeFields();
     updateFrequencyList();
 
@@ -390,6 +410,12 @@ void MainWindow::refreshPortList()
         if (!details.isEmpty())
             box->setItemData(row, details, Qt::ToolTipRole);
     }
+    for (const QString &port : std::as_const(m_recentRemotePorts)) {
+        box->addItem(port);
+        const QString details = QStringLiteral("device server, used before");
+        box->setItemData(box->count() - 1, details, PortItemDelegate::DetailsRole);
+        box->setItemData(box->count() - 1, details, Qt::ToolTipRole);
+    }
     box->setEditText(text);
     // The list may be wider than the field, so that the details are seen whole.
     QAbstractItemView *list = m_ui->cbPort->view();
@@ -416,8 +442,8 @@ void MainWindow::updatePortToolTip()
         lines << QStringLiteral("%1: %2").arg(text, details);
     else if (cut)
         lines << text;
-    lines << QStringLiteral("Port the device is on now, e.g. ttyUSB0, /dev/ttyUSB0 or COM3; the "
-                            "list shows this computer's ports");
+    lines << QStringLiteral("Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, "
+                            "rfc2217://HOST:PORT or tcp://HOST:PORT");
     port->setToolTip(lines.join(u'\n'));
 }
 
@@ -503,10 +529,12 @@ void MainWindow::showReply(const DeviceSettings &device)
 {
     const QString speed = QString::number(device.line.baud);
     const QString format = DeviceModel::formatText(device.line.format);
-    m_ui->cbBaud->setEditText(speed);
-    m_ui->cbData->setEditText(format);
-    m_ui->cbBaudN->setEditText(speed);
-    m_ui->cbDataN->setEditText(format);
+    if (!m_lineFixed) {
+        m_ui->cbBaud->setEditText(speed);
+        m_ui->cbData->setEditText(format);
+        m_ui->cbBaudN->setEditText(speed);
+        m_ui->cbDataN->setEditText(format);
+    }
     m_ui->edAddr->setText(QString::number(device.address));
     // Better an empty field than a frequency the device did not report.
     const QStringList frequencies = itemsOf(m_ui->cbFreq);
@@ -573,6 +601,8 @@ void MainWindow::read()
         finishOperation();
     });
     const QString port = m_ui->cbPort->currentText().trimmed();
+    m_lineFixed = PortAddress::parse(port).kind == PortAddress::Kind::RawTcp;
+    rememberRemotePort(port);
     QMetaObject::invokeMethod(
         worker, [worker, port, candidates] { worker->read(port, candidates); },
         Qt::QueuedConnection);
@@ -616,9 +646,21 @@ void MainWindow::write()
                 finishOperation();
             });
     const QString port = m_ui->cbPort->currentText().trimmed();
+    rememberRemotePort(port);
     QMetaObject::invokeMethod(
         worker, [worker, port, current, target] { worker->write(port, current, target); },
         Qt::QueuedConnection);
+}
+
+void MainWindow::rememberRemotePort(const QString &port)
+{
+    const PortAddress address = PortAddress::parse(port);
+    if (!address.isNetwork() || !address.isValid())
+        return;
+    m_recentRemotePorts.removeAll(address.text);
+    m_recentRemotePorts.prepend(address.text);
+    while (m_recentRemotePorts.size() > MaxRecentRemotePorts)
+        m_recentRemotePorts.removeLast();
 }
 
 SessionWorker *MainWindow::startOperation()

@@ -28,6 +28,8 @@ class MainWindow : public QWidget
 public:
     static constexpr int DesignLeft = 534;
     static constexpr int DesignTop = 267;
+    // The device servers' ports the port list offers, most recent first.
+    static constexpr int MaxRecentRemotePorts = 10;
 
     // The ports the list offers; when the list cannot be read whole, error says why.
     using PortLister = std::function<QList<SerialPortEntry>(QString *error)>;
@@ -88,6 +90,8 @@ private:
     QStringList checkSettings(DeviceModel::LineSettings *current,
                               DeviceModel::DeviceSettings *target) const;
     void showReply(const DeviceModel::DeviceSettings &device);
+    // A device server's port text goes to the front of the recent ones.
+    void rememberRemotePort(const QString &port);
     void showProgress(const QString &text, int value, int maximum);
     void hideProgress();
     // The Exit button stops a running operation, and reads so.
@@ -106,6 +110,11 @@ private:
     PortLister m_portLister = availableSerialPorts;
     // The ports the list shows, in its order.
     QList<SerialPortEntry> m_ports;
+    // Device servers' port texts used before, most recent first.
+    QStringList m_recentRemotePorts;
+    // The running read's port is a device server's whose line settings are fixed there: the
+    // line fields are not the device's to fill.
+    bool m_lineFixed = false;
     SessionStore *m_sessionStore = nullptr;
     MessageDialog *m_messageDialog = nullptr;
     // The base tip of each checked field, before any word on what is wrong with its text.

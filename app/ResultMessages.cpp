@@ -15,14 +15,23 @@ QString withLine(const QString &head, const QString &second)
 
 } // namespace
 
+// The message of a write, before what a line fixed at a device server adds to it.
+static QString forWriteOnly(const WriteResult &result, const DeviceModel::Band &band);
+
 QString forRead(const ReadResult &result, const DeviceModel::Band &band)
 {
     switch (result.ending) {
     case ReadResult::Ending::Stopped:
         return {};
     case ReadResult::Ending::Answered: {
-        const QString read = withLine(
+        QString read = withLine(
             ReadOk, ValueText::describe(*result.device, band, ValueText::Wording::Frequency));
+        if (result.lineFixed)
+            read = withLine(read,
+                            QStringLiteral("The line settings are fixed at the device server "
+                                           "\"%1\": the device answered at them, and the line "
+                                           "fields are left as they were.")
+                                .arg(result.portPath));
         if (result.device->channel >= DeviceModel::ChannelCount)
             return withLine(read,
                             QStringLiteral("The device reports channel %1, which is outside the "
@@ -37,6 +46,18 @@ QString forRead(const ReadResult &result, const DeviceModel::Band &band)
 
 QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
 {
+    const QString message = forWriteOnly(result, band);
+    if (!result.lineFixed || result.ending != WriteResult::Ending::Sent)
+        return message;
+    // The device listens at the new line settings now, which only the server can follow.
+    return message + (message.contains(u'\n') ? u' ' : u'\n')
+        + QStringLiteral("The device server \"%1\" keeps its own line settings: set them to %2 "
+                         "there, or the device will not be found through it again.")
+              .arg(result.portPath, result.target.line.toString());
+}
+
+QString forWriteOnly(const WriteResult &result, const DeviceModel::Band &band)
+{
     switch (result.ending) {
     case WriteResult::Ending::PortNotOpened:
         return withLine(WriteError, result.openFailure);
@@ -48,6 +69,8 @@ QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
                             .arg(result.portPath));
     case WriteResult::Ending::Stopped:
         return {};
+    case WriteResult::Ending::LineNotSet:
+        return withLine(WriteError, result.lineFailure + QStringLiteral(" Nothing was written."));
     case WriteResult::Ending::Sent:
         break;
     }
@@ -74,6 +97,10 @@ QString forWrite(const WriteResult &result, const DeviceModel::Band &band)
         return withLine(WriteError,
                         QStringLiteral("The request was sent but not confirmed. %1")
                             .arg(explainLostPort(result.portPath)));
+    case WriteResult::Check::LineNotSet:
+        return withLine(
+            WriteError,
+            QStringLiteral("The request was sent but not confirmed. %1").arg(result.lineFailure));
     case WriteResult::Check::Stopped:
         // The request went out before the stop: the operator is told it was sent.
         return withLine(WriteCompleted,

@@ -104,14 +104,17 @@ bool SessionStore::save()
         return false;
     IniFile ini = IniFile::parse(*data);
     for (const Key &key : std::as_const(m_keys)) {
-        std::visit(
-            Overloaded{
-                [&](const IntegerValue &value) {
-                    ini.writeInteger(m_section, key.name, value.read());
-                },
-                [&](const TextValue &value) { ini.writeString(m_section, key.name, value.read()); },
-            },
-            key.value);
+        std::visit(Overloaded{
+                       [&](const IntegerValue &value) {
+                           ini.writeInteger(m_section, key.name, value.read());
+                       },
+                       [&](const TextValue &value) {
+                           const QString text = value.read();
+                           if (!text.isEmpty() || !key.skipWhenEmpty)
+                               ini.writeString(m_section, key.name, text);
+                       },
+                   },
+                   key.value);
     }
 
     QString reason;

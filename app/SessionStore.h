@@ -37,6 +37,9 @@ public:
     {
         QString name;
         std::variant<IntegerValue, TextValue> value;
+        // An empty text is not written: a key added later stays out of the files of those who
+        // never use it.
+        bool skipWhenEmpty = false;
     };
 
     // The keys are restored and saved in the table's order.

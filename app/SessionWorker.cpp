@@ -1,7 +1,7 @@
 #include "SessionWorker.h"
 
 #include "DeviceSession.h"
-#include "SerialLine.h"
+#include "LineFactory.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -46,7 +46,7 @@ void SessionWorker::requestStop()
 
 DeviceSession &SessionWorker::startSession(const QString &portName)
 {
-    auto session = std::make_unique<DeviceSession>(std::make_unique<SerialLine>(), m_clock);
+    auto session = std::make_unique<DeviceSession>(LineFactory::create(portName), m_clock);
     {
         std::lock_guard lock(m_mutex);
         m_session = std::move(session);

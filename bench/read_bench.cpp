@@ -2,6 +2,7 @@
 // nominal 1345.6 ms, the delay from the device's reply to the fields being set, and the CPU the
 // window's thread uses during a scan that finds no device.
 #include "DeviceSimulator.h"
+#include "FakeDeviceServer.h"
 #include "MainWindow.h"
 #include "MessageDialog.h"
 #include "OstrelApplication.h"
@@ -91,7 +92,10 @@ struct Run
     QString message;
 };
 
-Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode)
+// A read through the window, of the simulated device on its pseudo-terminal or, given a server,
+// of a device behind a device server on loopback.
+Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode,
+             FakeDeviceServer *server = nullptr)
 {
     Devsim::DeviceSimulator device(settings, mode);
     std::mutex lock;
@@ -111,7 +115,8 @@ Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode)
     QTemporaryDir dir;
     MainWindow window(dir.filePath("bench.ini"));
     ScanTimer timer(window);
-    window.findChild<QComboBox *>(QStringLiteral("cbPort"))->setEditText(device.portPath());
+    window.findChild<QComboBox *>(QStringLiteral("cbPort"))
+        ->setEditText(server ? server->url() : device.portPath());
     window.show();
 
     Run run;
@@ -132,7 +137,7 @@ Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode)
         const auto end = i + 1 < starts.size() ? starts[i + 1] : *timer.ended;
         run.attemptsMs.push_back(msBetween(starts[i], end));
     }
-    if (timer.message.startsWith(QStringLiteral("Read Parameter OK"))) {
+    if (timer.message.startsWith(QStringLiteral("Read Parameter OK")) && !server) {
         std::lock_guard guard(lock);
         run.replyToFieldsMs = msBetween(replySent, timer.fieldsSet);
     }
@@ -178,5 +183,29 @@ int main(int argc, char *argv[])
     std::printf("  CPU of the whole process (session thread and simulated device included): "
                 "%.1f ms = %.2f %% of one core\n",
                 silent.processCpuMs, 100.0 * silent.processCpuMs / silent.wallMs);
+
+    // The same scans through a device server on loopback: what the line change round trip adds.
+    const auto meanAttempt = [](const Run &run) {
+        double total = 0;
+        const size_t count = run.attemptsMs.size() - 1; // the last one listens on
+        for (size_t i = 0; i < count; ++i)
+            total += run.attemptsMs[i];
+        return total / double(count);
+    };
+    FakeDeviceServer foundServer({FakeDeviceServer::Mode::Rfc2217, last});
+    const Run remoteFound = readOnce(last, {}, &foundServer);
+    // A device at a line the scan never tries is never answered.
+    FakeDeviceServer silentServer(
+        {FakeDeviceServer::Mode::Rfc2217, {{4800, DeviceModel::Format::None8N1}, 258, 5}});
+    const Run remoteSilent = readOnce(last, {}, &silentServer);
+    std::printf("Through a device server (RFC 2217 on loopback): %s\n",
+                qPrintable(remoteFound.message.section(u'\n', 0, 0)));
+    const double localMean = meanAttempt(silent);
+    const double remoteMean = meanAttempt(remoteSilent);
+    std::printf("  mean attempt without an answer: local %.1f ms, device server %.1f ms: "
+                "%+.1f ms, ratio %.4f (target <= 20 ms more)\n",
+                localMean, remoteMean, remoteMean - localMean, remoteMean / localMean);
+    std::printf("  found on the sixth attempt: local %.1f ms, device server %.1f ms\n",
+                found.wallMs, remoteFound.wallMs);
     return 0;
 }

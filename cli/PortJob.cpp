@@ -2,9 +2,9 @@
 
 #include "DeviceSession.h"
 #include "Frames.h"
+#include "LineFactory.h"
 #include "PortProgress.h"
 #include "ReadDiagnosis.h"
-#include "SerialLine.h"
 #include "SettingsText.h"
 #include "ValueText.h"
 
@@ -27,7 +27,7 @@ PortJob::PortJob(const CliRequest &request, int portIndex, ProgressWriter &progr
     , m_progress(progress)
 {
     m_report.isWrite = request.command == CliRequest::Command::Write;
-    m_report.port = SerialLine::devicePathFor(m_portName);
+    m_report.port = LineFactory::portPathFor(m_portName);
 }
 
 void PortJob::requestStop()
@@ -49,19 +49,24 @@ void PortJob::attach(DeviceSession *session)
 void PortJob::run()
 {
     SystemClock clock;
-    DeviceSession session(std::make_unique<SerialLine>(), clock);
+    DeviceSession session(LineFactory::create(m_portName), clock);
     PortProgress progress(m_progress, m_report.port);
     session.setObserver(&progress);
     attach(&session);
 
-    if (session.stopRequested())
+    const bool opened = !session.stopRequested() && session.open(m_portName);
+    if (opened) {
+        m_report.lineFixed = !session.line().setsLine();
+        if (m_report.isWrite)
+            write(session, progress);
+        else
+            read(session);
+    } else if (session.stopRequested()) {
+        // A connection still being made when the stop came is no port problem.
         fail(Error::Interrupted, QStringLiteral("stopped before the port was opened"));
-    else if (!session.open(m_portName))
+    } else {
         fail(Error::Port, session.line().openFailureDescription());
-    else if (m_report.isWrite)
-        write(session, progress);
-    else
-        read(session);
+    }
 
     // The session releases the port when it goes; a stop coming later has nothing to reach.
     attach(nullptr);
@@ -76,6 +81,15 @@ void PortJob::fail(Error error, const QString &message)
 QString PortJob::describe(const DeviceSettings &settings) const
 {
     return ValueText::describe(settings, m_request.band, ValueText::Wording::ChannelAndFrequency);
+}
+
+QString PortJob::describeFound(const DeviceSettings &settings) const
+{
+    if (!m_report.lineFixed)
+        return describe(settings);
+    return ValueText::describeRadio(settings, m_request.band,
+                                    ValueText::Wording::ChannelAndFrequency)
+        + QStringLiteral(", at the line settings fixed at the device server");
 }
 
 bool PortJob::takeRead(const ReadResult &result)
@@ -98,6 +112,9 @@ bool PortJob::takeRead(const ReadResult &result)
     case ReadResult::Ending::Stopped:
         fail(Error::Interrupted, QStringLiteral("stopped before the device answered.") + after);
         break;
+    case ReadResult::Ending::LineNotSet:
+        fail(Error::Port, result.lineFailure + after);
+        break;
     }
     return false;
 }
@@ -105,7 +122,7 @@ bool PortJob::takeRead(const ReadResult &result)
 void PortJob::read(DeviceSession &session)
 {
     if (takeRead(session.read(m_request.candidates())))
-        m_report.message = describe(*m_report.device);
+        m_report.message = describeFound(*m_report.device);
 }
 
 void PortJob::write(DeviceSession &session, PortProgress &progress)
@@ -143,14 +160,18 @@ void PortJob::write(DeviceSession &session, PortProgress &progress)
     progress.note(QStringLiteral("writing %1 at %2").arg(describe(target), current.toString()));
     WriteResult result = session.write(current, target);
     takeWrite(result);
-    if (!m_report.written || !m_request.verify) {
-        if (m_report.written)
-            m_report.message = QStringLiteral("wrote %1, not read back").arg(describe(target));
-        return;
+    if (m_report.written && m_request.verify) {
+        progress.setPhase(Phase::Verify);
+        session.check(result, target, m_request.verifyTimeoutMs);
+        takeCheck(result);
+    } else if (m_report.written) {
+        m_report.message = QStringLiteral("wrote %1, not read back").arg(describe(target));
     }
-    progress.setPhase(Phase::Verify);
-    session.check(result, target, m_request.verifyTimeoutMs);
-    takeCheck(result);
+    // The device now listens at the new line settings, which only the server can follow.
+    if (m_report.written && m_report.lineFixed && m_change.line)
+        m_report.message += QStringLiteral("; the device server's own line settings must now be "
+                                           "%1, or the device will not be found through it again")
+                                .arg(target.line.toString());
 }
 
 void PortJob::takeWrite(const WriteResult &result)
@@ -181,6 +202,9 @@ void PortJob::takeWrite(const WriteResult &result)
     case WriteResult::Ending::Stopped:
         fail(Error::Interrupted,
              QStringLiteral("stopped before the request went out.") + NothingWritten);
+        break;
+    case WriteResult::Ending::LineNotSet:
+        fail(Error::Port, result.lineFailure + NothingWritten);
         break;
     }
 }
@@ -217,6 +241,11 @@ void PortJob::takeCheck(const WriteResult &result)
     case WriteResult::Check::Stopped:
         fail(Error::Interrupted,
              QStringLiteral("%1, stopped before it was read back: %2").arg(wrote, ReadItAgain));
+        break;
+    case WriteResult::Check::LineNotSet:
+        m_report.verified = false;
+        fail(Error::Port,
+             QStringLiteral("%1, but before it was read back: %2").arg(wrote, result.lineFailure));
         break;
     case WriteResult::Check::Skipped:
         break;

@@ -35,6 +35,8 @@ private:
     void takeCheck(const WriteResult &result);
     void fail(PortReport::Error error, const QString &message);
     QString describe(const DeviceModel::DeviceSettings &settings) const;
+    // What a read found, without line settings that the device server fixes.
+    QString describeFound(const DeviceModel::DeviceSettings &settings) const;
 
     void attach(DeviceSession *session);
 

@@ -41,6 +41,9 @@ struct PortReport
     // What the device holds as far as this run saw it: what it answered, or after a write what
     // the read-back found. Unknown after a write that was not read back.
     std::optional<DeviceModel::DeviceSettings> device;
+    // The port is a device server's whose line settings are fixed there: the device's line
+    // settings are not known here.
+    bool lineFixed = false;
     QList<AttemptRecord> attempts;
 
     // For a write: the settings it sends (or would send) and the request carrying them.

@@ -57,6 +57,8 @@ ReportFormatter::settingsJson(const std::optional<DeviceModel::DeviceSettings> &
 QJsonObject ReportFormatter::toJson(const PortReport &report) const
 {
     QJsonObject object = settingsJson(report.device);
+    if (report.lineFixed)
+        object.insert(QStringLiteral("line"), QJsonValue::Null);
     object.insert(QStringLiteral("port"), report.port);
     object.insert(QStringLiteral("ok"), report.ok());
     if (!report.ok())
@@ -66,7 +68,9 @@ QJsonObject ReportFormatter::toJson(const PortReport &report) const
     QJsonArray attempts;
     for (const PortReport::AttemptRecord &record : report.attempts) {
         QJsonObject attempt;
-        attempt.insert(QStringLiteral("line"), record.attempt.line.toString());
+        attempt.insert(QStringLiteral("line"),
+                       report.lineFixed ? QJsonValue(QJsonValue::Null)
+                                        : QJsonValue(record.attempt.line.toString()));
         attempt.insert(QStringLiteral("outcome"), outcomeName(record.attempt.outcome));
         attempt.insert(QStringLiteral("bytes"), record.attempt.byteCount);
         attempt.insert(QStringLiteral("first_bytes"), ValueText::hex(record.attempt.firstBytes));

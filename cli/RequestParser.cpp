@@ -2,6 +2,7 @@
 
 #include "AppVersion.h"
 #include "ExitStatus.h"
+#include "PortAddress.h"
 #include "SerialLine.h"
 #include "ValueText.h"
 
@@ -101,6 +102,13 @@ QString lineSettingsText()
 // as the same port.
 QString portIdentity(const QString &name)
 {
+    // A device server's port is one port whatever the letter case of its scheme and host.
+    if (const PortAddress address = PortAddress::parse(name); address.isNetwork())
+        return QStringLiteral("%1://%2:%3")
+            .arg(address.kind == PortAddress::Kind::Rfc2217 ? QStringLiteral("rfc2217")
+                                                            : QStringLiteral("tcp"),
+                 address.host.toLower())
+            .arg(address.port);
     const QString path = SerialLine::devicePathFor(name);
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? path : canonical;
@@ -250,6 +258,8 @@ private:
             if (port.trimmed().isEmpty())
                 return fail(QStringLiteral("--port takes a port name such as ttyUSB0 or a path "
                                            "such as /dev/ttyUSB0, not an empty text"));
+            if (const PortAddress address = PortAddress::parse(port); !address.isValid())
+                return fail(QStringLiteral("--port %1").arg(address.problem.chopped(1)));
             const QString identity = portIdentity(port);
             if (seen.contains(identity))
                 return fail(seen[identity] == port
@@ -430,8 +440,10 @@ private:
     const QCommandLineOption m_port{
         QStringLiteral("port"),
         QStringLiteral("The port of a device: a bare name (ttyUSB0) is the device of that name "
-                       "in /dev, a path is used as given. Give it again for more devices; they "
-                       "run in parallel, one device per port."),
+                       "in /dev, a path is used as given; rfc2217://HOST:PORT is a device "
+                       "server's line whose settings are set from here, tcp://HOST:PORT one whose "
+                       "settings are fixed at the server (an IPv6 host in brackets). Give it "
+                       "again for more devices; they run in parallel, one device per port."),
         QStringLiteral("PORT")};
     const QCommandLineOption m_line{
         QStringLiteral("line"),

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 // What the read and write operations need of a serial port. SerialLine provides it over a real
 // port; tests provide a scripted device on a fake clock. No call throws: failures are recorded
 // and described.
@@ -24,6 +26,15 @@ public:
 
     // The line's speed and format from now on, 8 data bits, one stop bit, no flow control.
     virtual void configure(const DeviceModel::LineSettings &line) = 0;
+    // Empty when the line runs at what the last configure() asked for; otherwise why not, in
+    // words for the operator (a device server that kept other settings or did not confirm them).
+    virtual QString configureFailure() const { return {}; }
+    // False when the line's settings are fixed elsewhere (at a device server): configure() then
+    // changes nothing, and a read makes one attempt at whatever the line runs at.
+    virtual bool setsLine() const { return true; }
+    // The session's stop request: a wait longer than a poll (a connection, a confirmation) ends
+    // as soon as it is set.
+    virtual void setStopFlag(const std::atomic_bool *stop) { Q_UNUSED(stop); }
     // Returns the number of bytes the system took; a closed line takes none.
     virtual qint64 send(const QByteArray &bytes) = 0;
     // True as soon as a received byte is queued, false after timeoutMs.

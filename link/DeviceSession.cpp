@@ -48,7 +48,9 @@ DeviceSession::DeviceSession(std::unique_ptr<AbstractSerialLine> line, SteadyClo
     : m_line(std::move(line))
     , m_clock(clock)
     , m_lastClockUs(clock.nowUs())
-{ }
+{
+    m_line->setStopFlag(&m_stop);
+}
 
 DeviceSession::~DeviceSession()
 {
@@ -174,19 +176,23 @@ bool DeviceSession::pause(int ms)
 
 ReadResult DeviceSession::read(const QList<LineSettings> &candidates)
 {
+    // A line fixed elsewhere answers at the same settings whatever is tried: one try tells.
+    const qsizetype count
+        = m_line->setsLine() ? candidates.size() : std::min<qsizetype>(1, candidates.size());
     return scan(
-        [&candidates](qsizetype index) -> std::optional<LineSettings> {
-            if (index < candidates.size())
+        [&candidates, count](qsizetype index) -> std::optional<LineSettings> {
+            if (index < count)
                 return candidates[index];
             return std::nullopt;
         },
-        int(candidates.size()));
+        int(count));
 }
 
 ReadResult DeviceSession::scan(const NextLine &next, int count)
 {
     ReadResult result;
     result.portPath = portPath();
+    result.lineFixed = !m_line->setsLine();
     if (!m_line->isOpen()) {
         result.ending = ReadResult::Ending::PortNotOpened;
         result.openFailure = m_line->openFailureDescription();
@@ -234,7 +240,16 @@ ReadResult DeviceSession::scan(const NextLine &next, int count)
         if (watched == Watch::Done) {
             m_line->configure(line);
             trace(QStringLiteral("line ") + line.toString());
-            watched = watch(SettleMs);
+            if (m_line->isLost()) {
+                watched = Watch::Lost;
+            } else if (const QString failure = m_line->configureFailure(); !failure.isEmpty()) {
+                trace(QStringLiteral("line not set: ") + failure);
+                result.lineFailure = failure;
+                endBeforeSending(ReadResult::Ending::LineNotSet);
+                break;
+            } else {
+                watched = watch(SettleMs);
+            }
         }
         if (watched == Watch::Lost) {
             raise(result.attempts.last(), AttemptOutcome::PortLost);
@@ -294,6 +309,7 @@ WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettin
 {
     WriteResult result;
     result.portPath = portPath();
+    result.lineFixed = !m_line->setsLine();
     // The frame is complete before the port is touched.
     result.target = target;
     result.request = Frames::writeRequest(target);
@@ -309,6 +325,17 @@ WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettin
     }
     m_line->configure(current);
     trace(QStringLiteral("line ") + current.toString());
+    if (m_line->isLost()) {
+        result.ending = WriteResult::Ending::PortLost;
+        trace(QStringLiteral("the port was lost"));
+        return result;
+    }
+    if (const QString failure = m_line->configureFailure(); !failure.isEmpty()) {
+        trace(QStringLiteral("line not set: ") + failure);
+        result.ending = WriteResult::Ending::LineNotSet;
+        result.lineFailure = failure;
+        return result;
+    }
     if (!pause(SettleMs)) {
         result.ending = WriteResult::Ending::Stopped;
         return result;
@@ -357,6 +384,10 @@ void DeviceSession::check(WriteResult &result, const DeviceSettings &target, int
         break;
     case ReadResult::Ending::NoAnswer:
         result.check = WriteResult::Check::NoAnswer;
+        break;
+    case ReadResult::Ending::LineNotSet:
+        result.check = WriteResult::Check::LineNotSet;
+        result.lineFailure = read.lineFailure;
         break;
     }
 }

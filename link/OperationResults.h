@@ -34,12 +34,16 @@ struct Attempt
 
 struct ReadResult
 {
-    enum class Ending { Answered, NoAnswer, PortNotOpened, PortLost, Stopped };
+    enum class Ending { Answered, NoAnswer, PortNotOpened, PortLost, Stopped, LineNotSet };
 
     Ending ending = Ending::NoAnswer;
     QString portPath;
     // Why the port did not open, in words for the operator.
     QString openFailure;
+    // Why the line could not be set to an attempt's settings (LineNotSet).
+    QString lineFailure;
+    // The line's settings are fixed at a device server: the one attempt ran at whatever they are.
+    bool lineFixed = false;
     // What the device reported, at the line settings it answered under.
     std::optional<DeviceModel::DeviceSettings> device;
     // One record per request sent, in order.
@@ -54,13 +58,18 @@ struct WriteResult
         SendFailed, // the system did not take the whole request
         PortLost,
         Stopped, // stopped before the request went out; nothing was sent
+        LineNotSet, // the line could not be set to the current settings; nothing was sent
     };
     // What the read at the new line settings found after the request went out.
-    enum class Check { Skipped, Matched, Mismatched, NoAnswer, PortLost, Stopped };
+    enum class Check { Skipped, Matched, Mismatched, NoAnswer, PortLost, Stopped, LineNotSet };
 
     Ending ending = Ending::Sent;
     QString portPath;
     QString openFailure;
+    // Why the line could not be set, for the write (Ending) or the read-back (Check).
+    QString lineFailure;
+    // The line's settings are fixed at a device server: the new ones must be set there.
+    bool lineFixed = false;
     // What was to be written, and the request that carries it.
     DeviceModel::DeviceSettings target;
     QByteArray request;

@@ -1,5 +1,7 @@
 #include "ReadDiagnosis.h"
 
+#include "PortAddress.h"
+
 #include <QStringList>
 
 namespace {
@@ -30,9 +32,12 @@ QString nothingCameBack(const ReadResult &result)
 
 QString explainLostPort(const QString &portPath)
 {
-    return QStringLiteral(
-               "The serial port \"%1\" was disconnected: check the adapter and its cable, "
-               "then try again.")
+    if (PortAddress::parse(portPath).isNetwork())
+        return QStringLiteral("The connection to the device server \"%1\" was lost: check the "
+                              "network and the server, then try again.")
+            .arg(portPath);
+    return QStringLiteral("The serial port \"%1\" was disconnected: check the adapter and its "
+                          "cable, then try again.")
         .arg(portPath);
 }
 
@@ -44,7 +49,13 @@ QString explainReadFailure(const ReadResult &result)
         return {};
     case ReadResult::Ending::PortNotOpened:
         return result.openFailure;
+    case ReadResult::Ending::LineNotSet:
+        return result.lineFailure;
     case ReadResult::Ending::PortLost:
+        if (PortAddress::parse(result.portPath).isNetwork())
+            return QStringLiteral("The connection to the device server \"%1\" was lost during "
+                                  "the scan: check the network and the server, then read again.")
+                .arg(result.portPath);
         return QStringLiteral("The serial port \"%1\" was disconnected during the scan: check the "
                               "adapter and its cable, then read again.")
             .arg(result.portPath);

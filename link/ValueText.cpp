@@ -145,8 +145,8 @@ QString bandRange(const DeviceModel::Band &band)
         .arg(band.frequencyMhz(DeviceModel::ChannelCount - 1));
 }
 
-QString describe(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band,
-                 Wording wording)
+QString describeRadio(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band,
+                      Wording wording)
 {
     const std::optional<int> mhz = band.frequencyOf(settings.channel);
     QString radio;
@@ -159,10 +159,13 @@ QString describe(const DeviceModel::DeviceSettings &settings, const DeviceModel:
                     .arg(mhz ? QStringLiteral("%1 MHz").arg(*mhz)
                              : QStringLiteral("outside the %1 band")
                                    .arg(band == DeviceModel::Band915 ? 915 : 433));
-    return QStringLiteral("%1, address %2, %3")
-        .arg(settings.line.toString())
-        .arg(settings.address)
-        .arg(radio);
+    return QStringLiteral("address %1, %2").arg(settings.address).arg(radio);
+}
+
+QString describe(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band,
+                 Wording wording)
+{
+    return settings.line.toString() + QStringLiteral(", ") + describeRadio(settings, band, wording);
 }
 
 QString hex(const QByteArray &bytes)

@@ -43,6 +43,9 @@ QString bandRange(const DeviceModel::Band &band);
 enum class Wording { Frequency, ChannelAndFrequency };
 QString describe(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band,
                  Wording wording);
+// The same without the line settings: "address 258, 415 MHz".
+QString describeRadio(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band,
+                      Wording wording);
 // "12 24 36 48 03".
 QString hex(const QByteArray &bytes);
 

@@ -10,6 +10,7 @@ packages=(
     at-spi2-core dbus python3-gi gir1.2-atspi-2.0
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian appstream man-db
+    ser2net iproute2
 )
 
 missing=()
@@ -30,4 +31,21 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# ser2net's package would start its service with its default configuration, which serves the
+# machine's real serial ports on every address: the tests start their own on loopback only, so
+# the service is kept from starting now and at boot.
+policy=/usr/sbin/policy-rc.d
+own_policy=
+if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' >"$policy"
+    chmod 755 "$policy"
+    own_policy=1
+fi
+status=0
+apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
+[ -z "$own_policy" ] || rm -f "$policy"
+if [ -e /lib/systemd/system/ser2net.service ] && command -v systemctl >/dev/null; then
+    systemctl stop ser2net.service >/dev/null 2>&1 || true
+    systemctl disable ser2net.service >/dev/null 2>&1 || true
+fi
+exit $status

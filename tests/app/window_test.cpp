@@ -1,3 +1,4 @@
+#include "FakeDeviceServer.h"
 #include "MainWindow.h"
 #include "MessageDialog.h"
 #include "OstrelApplication.h"
@@ -15,6 +16,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -521,6 +523,64 @@ TEST_F(WindowTest, PortListRefillsOnlyWhenTheFieldIsEntered)
     port->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(items(port), (QStringList{"ttyfake2", "ttyFAKE7"}));
     EXPECT_EQ(port->currentText(), "/tmp/typed-by-hand");
+}
+
+// Device servers' ports typed for a Read come back in the list, the latest first, ten at most,
+// and are kept in the settings file under a key of their own.
+TEST_F(WindowTest, RecentDeviceServerPortsAreOfferedAndKept)
+{
+    // Ports nothing listens on: each Read ends at once, refused.
+    QList<quint16> closed;
+    while (closed.size() < MainWindow::MaxRecentRemotePorts + 2)
+        if (const quint16 port = FakeDeviceServer::closedPort(); !closed.contains(port))
+            closed << port;
+    QStringList typed;
+    for (const quint16 port : closed)
+        typed << QStringLiteral("rfc2217://127.0.0.1:%1").arg(port);
+    typed << typed[5]; // used again: to the front, not twice
+    QComboBox *port = combo("cbPort");
+    for (const QString &text : std::as_const(typed)) {
+        port->setEditText(u' ' + text + u' ');
+        form->read();
+        ASSERT_TRUE(operationEnded()) << text;
+    }
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(
+        messages.last().contains(QStringLiteral("\"%1\" refused the connection").arg(typed.last())))
+        << messages.last();
+
+    QStringList expected{typed[5]};
+    for (qsizetype i = typed.size() - 2; expected.size() < MainWindow::MaxRecentRemotePorts; --i)
+        if (i != 5)
+            expected << typed[i];
+    // Entering the field fills the list, whichever window the message boxes left active.
+    const auto enter = [](QComboBox *box) {
+        QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &entered);
+    };
+    enter(port);
+    EXPECT_EQ(items(port), QStringList({"ttyfake2", "ttyFAKE7"}) + expected);
+
+    form->close();
+    QFile file(dir.filePath("absent.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(
+        ("fmOstrelSetting_RecentRemotePorts=" + expected.join(u';')).toUtf8()));
+
+    MainWindow again(dir.filePath("absent.ini"));
+    again.setPortLister([](QString *) { return QList<SerialPortEntry>{}; });
+    QComboBox *againPort = again.findChild<QComboBox *>("cbPort");
+    enter(againPort);
+    EXPECT_EQ(items(againPort), expected);
+}
+
+// A settings file that never had a device server's port gets no key for them.
+TEST_F(WindowTest, NoDeviceServerPortsNoKey)
+{
+    form->close();
+    QFile file(dir.filePath("absent.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("RecentRemotePorts"));
 }
 
 // Only listed here, never pressed: the machine's own ports.

@@ -45,6 +45,8 @@ expect "ostrel-cli write --model 915 --set-frequency 93" "930 931"
 expect "ostrel-cli write --set-address " ""
 expect "ostrel-cli read --port " "$ports"
 expect "ostrel-cli read --port /dev/nul" "/dev/null"
+expect "ostrel-cli read --port rf" "rfc2217://"
+expect "ostrel-cli write --port tc" "tcp://"
 
 if ((failures > 0)); then
     exit 1

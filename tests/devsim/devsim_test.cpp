@@ -1,3 +1,4 @@
+#include "AppVersion.h"
 #include "DevsimTestSupport.h"
 #include "Frames.h"
 #include "SerialLine.h"
@@ -233,6 +234,11 @@ TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(QFileInfo(linkPath).isSymLink()) << "the link outlived the device";
+    // Parity is not seen here, and the note names the ways where it is.
+    const QString note = QString::fromLocal8Bit(program.readAllStandardError());
+    for (const char *named : {"parity", "--window", "--rfc2217"})
+        EXPECT_TRUE(note.contains(QLatin1String(named))) << note.toStdString();
+    EXPECT_LE(note.count(u'\n'), 2) << note.toStdString();
 
     QFile log(logPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -251,6 +257,16 @@ TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
     }
 }
 
+TEST(DevsimProgram, TellsItsVersion)
+{
+    QProcess program;
+    program.start(QStringLiteral(OSTREL_DEVSIM_PROGRAM), {QStringLiteral("--version")});
+    ASSERT_TRUE(program.waitForFinished(TerminateMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed(),
+              QStringLiteral("ostrel-devsim %1").arg(AppVersion::fileVersion()));
+}
+
 TEST(DevsimProgram, RefusesSettingsTheDeviceDoesNotHave)
 {
     const QStringList rows[] = {
@@ -260,12 +276,23 @@ TEST(DevsimProgram, RefusesSettingsTheDeviceDoesNotHave)
         {QStringLiteral("--channel"), QStringLiteral("-1")},
         {QStringLiteral("--mode"), QStringLiteral("late")},
         {QStringLiteral("--mode"), QStringLiteral("loud")},
+        // Nothing listens where other machines reach it unless told to.
+        {QStringLiteral("--rfc2217"), QStringLiteral("0.0.0.0:0")},
+        {QStringLiteral("--rfc2217"), QStringLiteral("[::]:0")},
+        {QStringLiteral("--rfc2217"), QStringLiteral("gateway:2217")},
+        {QStringLiteral("--rfc2217"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--window")},
+        {QStringLiteral("--rfc2217"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--link"),
+         QStringLiteral("/tmp/x")},
+        // A device server's misbehaviour needs a device server.
+        {QStringLiteral("--mode"), QStringLiteral("server-silent")},
+        {QStringLiteral("--mode"), QStringLiteral("server-keeps-line")},
+        {QStringLiteral("--listen-anywhere")},
     };
     for (const QStringList &arguments : rows) {
         QProcess program;
         program.start(QStringLiteral(OSTREL_DEVSIM_PROGRAM), arguments);
         ASSERT_TRUE(program.waitForFinished(TerminateMs)) << arguments.join(u' ').toStdString();
-        EXPECT_NE(program.exitCode(), 0) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(program.exitCode(), 2) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty())
             << arguments.join(u' ').toStdString();
     }

@@ -24,10 +24,12 @@ constexpr int ByteMask = 0xFF;
 const QList<int> OtherBauds = {1200, 4800, 57600, 115200};
 const QStringList OtherFormats
     = {QStringLiteral("8O1"), QStringLiteral("8N2"), QStringLiteral("7E1")};
-constexpr Mode::Kind Kinds[]
-    = {Mode::Kind::Ok,     Mode::Kind::Silent,       Mode::Kind::WrongMarker,
-       Mode::Kind::Short,  Mode::Kind::Late,         Mode::Kind::Noise,
-       Mode::Kind::Hangup, Mode::Kind::IgnoreWrites, Mode::Kind::Glitch};
+constexpr Mode::Kind Kinds[] = {Mode::Kind::Ok,          Mode::Kind::Silent,
+                                Mode::Kind::WrongMarker, Mode::Kind::Short,
+                                Mode::Kind::Late,        Mode::Kind::Noise,
+                                Mode::Kind::Hangup,      Mode::Kind::IgnoreWrites,
+                                Mode::Kind::Glitch,      Mode::Kind::ServerKeepsLine,
+                                Mode::Kind::ServerSilent};
 
 void check(bool condition, const char *what)
 {

@@ -1,5 +1,7 @@
+#include "AppVersion.h"
 #include "DemoWindow.h"
 #include "DeviceSimulator.h"
+#include "Rfc2217DeviceServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -45,12 +47,15 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ostrel-devsim"));
+    QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "A simulated Ostrel-4.5 device on a pseudo-terminal. Prints the port path on the first "
+        "A simulated Ostrel-4.5 device on a pseudo-terminal, or behind a device server of its "
+        "own (--rfc2217). Prints the port path, or \"listening on HOST:PORT\", on the first "
         "line of its output and runs until interrupted."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const Devsim::DeviceSettings defaults = Devsim::defaultSettings();
     const QString speeds = DeviceModel::speedTexts().join(QStringLiteral(", "));
     const QString formats = DeviceModel::formatTexts().join(QStringLiteral(" or "));
@@ -74,7 +79,8 @@ int main(int argc, char *argv[])
         QStringLiteral("mode"),
         QStringLiteral(
             "ok, silent, wrong-marker, short, late=MS, glitch=N, noise[=BYTES], hangup=N or "
-            "ignore-writes."),
+            "ignore-writes; with --rfc2217 also server-keeps-line (confirms its own 9600 8N1 "
+            "whatever is asked) or server-silent (never answers the option negotiation)."),
         QStringLiteral("mode"), QStringLiteral("ok"));
     const QCommandLineOption logOption(
         QStringLiteral("log"),
@@ -86,8 +92,19 @@ int main(int argc, char *argv[])
                        "the parity on the pseudo-terminal, and run until the window closes. "
                        "Without --link the port gets a link at %1.")
             .arg(DemoWindow::defaultLinkPath()));
+    const QCommandLineOption rfc2217Option(
+        QStringLiteral("rfc2217"),
+        QStringLiteral("Serve the device over the network with RFC 2217 (Telnet COM-PORT "
+                       "option), on HOST:PORT, [IPV6]:PORT or PORT alone (127.0.0.1), instead "
+                       "of a pseudo-terminal; port 0 picks a free one. The line's speed and "
+                       "format, parity included, are those the program sets. One program at a "
+                       "time: a second connection is closed at once."),
+        QStringLiteral("address"));
+    const QCommandLineOption listenAnywhereOption(
+        QStringLiteral("listen-anywhere"),
+        QStringLiteral("Let --rfc2217 listen on an address other machines can reach."));
     parser.addOptions({baudOption, formatOption, addressOption, channelOption, linkOption,
-                       modeOption, logOption, windowOption});
+                       modeOption, logOption, windowOption, rfc2217Option, listenAnywhereOption});
     parser.process(app);
 
     Devsim::DeviceSettings settings;
@@ -112,6 +129,32 @@ int main(int argc, char *argv[])
     if (!mode)
         return fail(UsageError, QStringLiteral("unknown --mode %1").arg(parser.value(modeOption)));
 
+    const bool served = parser.isSet(rfc2217Option);
+    std::optional<Devsim::ListenAddress> listenAddress;
+    if (served) {
+        listenAddress = Devsim::ListenAddress::parse(parser.value(rfc2217Option));
+        if (!listenAddress)
+            return fail(UsageError,
+                        QStringLiteral("--rfc2217 must be HOST:PORT, [IPV6]:PORT or PORT, not %1")
+                            .arg(parser.value(rfc2217Option)));
+        if (!listenAddress->isLoopback() && !parser.isSet(listenAnywhereOption))
+            return fail(UsageError,
+                        QStringLiteral("%1 can be reached from other machines; give "
+                                       "--listen-anywhere to listen there all the same")
+                            .arg(listenAddress->text()));
+        for (const QCommandLineOption &option : {linkOption, windowOption}) {
+            if (parser.isSet(option))
+                return fail(UsageError,
+                            QStringLiteral("--%1 is for a pseudo-terminal, not with "
+                                           "--rfc2217")
+                                .arg(option.names().constFirst()));
+        }
+    } else if (mode->ofDeviceServer()) {
+        return fail(UsageError, QStringLiteral("--mode %1 needs --rfc2217").arg(mode->text()));
+    } else if (parser.isSet(listenAnywhereOption)) {
+        return fail(UsageError, QStringLiteral("--listen-anywhere needs --rfc2217"));
+    }
+
     QFile logFile(parser.value(logOption));
     if (parser.isSet(logOption) && !logFile.open(QIODevice::Append | QIODevice::Text))
         return fail(
@@ -125,7 +168,6 @@ int main(int argc, char *argv[])
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    Devsim::DeviceSimulator device(settings, *mode);
     const auto log = [&](const QString &line) {
         if (logFile.isOpen()) {
             logFile.write(line.toUtf8() + '\n');
@@ -134,7 +176,29 @@ int main(int argc, char *argv[])
             writeLine(stdout, line);
         }
     };
+    const QString startLine = QStringLiteral("%1  listening at %2, address %3, channel %4, mode %5")
+                                  .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                                       settings.line.toString())
+                                  .arg(settings.address)
+                                  .arg(settings.channel)
+                                  .arg(mode->text());
     QString error;
+
+    if (served) {
+        Devsim::Rfc2217DeviceServer server(settings, *mode);
+        if (!server.start(*listenAddress, &error))
+            return fail(StartError, error);
+        // The first line is for scripts and tests: the address actually bound.
+        writeLine(stdout, QStringLiteral("listening on %1").arg(server.boundAddress().text()));
+        log(startLine + QStringLiteral(", device server on %1").arg(server.boundAddress().text()));
+        server.setLogSink(log);
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+        return 0;
+    }
+
+    Devsim::DeviceSimulator device(settings, *mode);
     if (!device.start(&error))
         return fail(StartError, error);
 
@@ -152,12 +216,15 @@ int main(int argc, char *argv[])
     }
 
     writeLine(stdout, device.portPath());
-    log(QStringLiteral("%1  listening at %2, address %3, channel %4, mode %5%6")
-            .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), settings.line.toString())
-            .arg(settings.address)
-            .arg(settings.channel)
-            .arg(mode->text(),
-                 linkPath.isEmpty() ? QString() : QStringLiteral(", link %1").arg(linkPath)));
+    if (!withWindow) {
+        // Without the window's helper a program's parity never reaches the device here.
+        writeLine(stderr,
+                  QStringLiteral("ostrel-devsim: a pseudo-terminal drops the parity bit, so 8E1 "
+                                 "and 8N1 look alike here. For real parity use --window, or "
+                                 "--rfc2217 127.0.0.1:PORT with ostrel-cli --port "
+                                 "rfc2217://127.0.0.1:PORT."));
+    }
+    log(startLine + (linkPath.isEmpty() ? QString() : QStringLiteral(", link %1").arg(linkPath)));
     device.setLogSink(log);
 
     int exitCode = 0;

@@ -1,0 +1,339 @@
+#include "NetworkSerialLine.h"
+
+#include "Trace.h"
+
+#include <QDeadlineTimer>
+
+#include <functional>
+
+namespace {
+
+constexpr quint8 ParityLetters[] = {'?', 'N', 'O', 'E', 'M', 'S'};
+
+QString seconds(int ms)
+{
+    return QStringLiteral("%1 s").arg(ms / 1000.0);
+}
+
+// The line settings as the server answered them: "9600 8N1".
+QString answeredLine(const QHash<quint8, quint32> &answers)
+{
+    const quint32 parity = answers.value(Rfc2217::SetParity);
+    const char letter = parity < sizeof ParityLetters ? char(ParityLetters[parity]) : '?';
+    return QStringLiteral("%1 %2%3%4")
+        .arg(answers.value(Rfc2217::SetBaudrate))
+        .arg(answers.value(Rfc2217::SetDatasize))
+        .arg(QChar::fromLatin1(letter))
+        .arg(answers.value(Rfc2217::SetStopsize));
+}
+
+} // namespace
+
+NetworkSerialLine::~NetworkSerialLine()
+{
+    closeConnection();
+}
+
+void NetworkSerialLine::trace(const QString &text) const
+{
+    qCDebug(lcLink, "%s", qUtf8Printable(m_address.text + QStringLiteral(": ") + text));
+}
+
+bool NetworkSerialLine::failOpen(const QString &description)
+{
+    m_openFailureDescription = description;
+    closeConnection();
+    return false;
+}
+
+bool NetworkSerialLine::open(const QString &portName)
+{
+    closeConnection();
+    m_address = PortAddress::parse(portName);
+    m_openFailureDescription.clear();
+    m_configureFailure.clear();
+    m_lost = false;
+    m_receiver = {};
+    m_data.clear();
+    m_control = Control::Unknown;
+    m_answered.clear();
+    m_answers.clear();
+    if (!m_address.isNetwork())
+        return failOpen(QStringLiteral("\"%1\" is no device server's port.").arg(m_address.text));
+    if (!m_address.isValid())
+        return failOpen(m_address.problem);
+
+    const QString server = QStringLiteral("The device server \"%1\"").arg(m_address.text);
+    trace(QStringLiteral("connecting to %1 port %2").arg(m_address.host).arg(m_address.port));
+    m_socket = std::make_unique<QTcpSocket>();
+    m_socket->connectToHost(m_address.host, m_address.port);
+    const QDeadlineTimer deadline(ConnectTimeoutMs);
+    while (m_socket->state() != QAbstractSocket::ConnectedState) {
+        if (stopRequested())
+            return failOpen(QStringLiteral("Stopped before the connection to \"%1\" was made.")
+                                .arg(m_address.text));
+        if (deadline.hasExpired())
+            return failOpen(QStringLiteral("%1 did not take the connection within %2: check the "
+                                           "host, the port number and the network.")
+                                .arg(server, seconds(ConnectTimeoutMs)));
+        if (m_socket->waitForConnected(StepMs))
+            break;
+        switch (m_socket->error()) {
+        case QAbstractSocket::SocketTimeoutError:
+            continue;
+        case QAbstractSocket::ConnectionRefusedError:
+            return failOpen(QStringLiteral("%1 refused the connection: check the port number "
+                                           "and that the server is running.")
+                                .arg(server));
+        case QAbstractSocket::HostNotFoundError:
+            return failOpen(QStringLiteral("The host \"%1\" of \"%2\" was not found: check its "
+                                           "name and the network.")
+                                .arg(m_address.host, m_address.text));
+        case QAbstractSocket::SocketResourceError:
+            return failOpen(QStringLiteral("%1 could not be reached: too many files are open "
+                                           "(the open-file limit is reached). Close other "
+                                           "programs, or use fewer ports at once.")
+                                .arg(server));
+        default:
+            return failOpen(QStringLiteral("%1 could not be reached: %2.")
+                                .arg(server, m_socket->errorString()));
+        }
+    }
+    // A request's bytes go out at once rather than waiting to be gathered with more.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    trace(QStringLiteral("connected to %1 port %2")
+              .arg(m_socket->peerAddress().toString())
+              .arg(m_socket->peerPort()));
+    m_open = true;
+    if (m_address.kind == PortAddress::Kind::Rfc2217) {
+        // Eight-bit data both ways, and the offer to control the server's line.
+        writeNow(Telnet::command(Telnet::Will, Telnet::Binary)
+                 + Telnet::command(Telnet::Do, Telnet::Binary)
+                 + Telnet::command(Telnet::Will, Telnet::ComPortOption));
+        m_answered = {{Telnet::Will, Telnet::Binary},
+                      {Telnet::Do, Telnet::Binary},
+                      {Telnet::Will, Telnet::ComPortOption}};
+    }
+    return !m_lost;
+}
+
+void NetworkSerialLine::configure(const DeviceModel::LineSettings &line)
+{
+    m_configureFailure.clear();
+    if (!m_open || m_lost || m_address.kind != PortAddress::Kind::Rfc2217)
+        return;
+
+    const quint8 parity = line.hasParity() ? Rfc2217::ParityEven : Rfc2217::ParityNone;
+    const QHash<quint8, quint32> asked = {{Rfc2217::SetBaudrate, quint32(line.baud)},
+                                          {Rfc2217::SetDatasize, Rfc2217::Datasize8},
+                                          {Rfc2217::SetParity, parity},
+                                          {Rfc2217::SetStopsize, Rfc2217::Stopsize1}};
+    const QString server = QStringLiteral("The device server \"%1\"").arg(m_address.text);
+    const QDeadlineTimer deadline(ConfirmTimeoutMs);
+    const auto waitUntil = [&](const std::function<bool()> &done) {
+        while (!done() && !m_lost && !stopRequested() && !deadline.hasExpired())
+            pump(int(std::min<qint64>(StepMs, deadline.remainingTime())));
+        return done();
+    };
+
+    // Line settings go out only once the server has agreed to take them.
+    if (!waitUntil([this] { return m_control != Control::Unknown; })) {
+        if (!m_lost && !stopRequested())
+            m_configureFailure = QStringLiteral("%1 did not confirm the line settings %2 within "
+                                                "%3: is its port set up for RFC 2217? A port "
+                                                "with fixed settings is written tcp://HOST:PORT.")
+                                     .arg(server, line.toString(), seconds(ConfirmTimeoutMs));
+        return;
+    }
+    if (m_control == Control::Refused) {
+        m_configureFailure = QStringLiteral("%1 does not let its line settings be changed from "
+                                            "here. A port with fixed settings is written "
+                                            "tcp://HOST:PORT.")
+                                 .arg(server);
+        return;
+    }
+
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        m_answers.remove(it.key());
+    writeNow(Rfc2217::setBaudrate(asked[Rfc2217::SetBaudrate])
+             + Rfc2217::request(Rfc2217::SetDatasize, Rfc2217::Datasize8)
+             + Rfc2217::request(Rfc2217::SetParity, parity)
+             + Rfc2217::request(Rfc2217::SetStopsize, Rfc2217::Stopsize1));
+    const bool answered = waitUntil([&] {
+        for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+            if (!m_answers.contains(it.key()))
+                return false;
+        return true;
+    });
+    if (m_lost || stopRequested())
+        return;
+    if (!answered) {
+        m_configureFailure = QStringLiteral("%1 did not confirm the line settings %2 within %3: "
+                                            "check that it is an RFC 2217 server.")
+                                 .arg(server, line.toString(), seconds(ConfirmTimeoutMs));
+        return;
+    }
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+        if (m_answers.value(it.key()) != it.value()) {
+            m_configureFailure = QStringLiteral("%1 kept %2 when asked for %3: its port may be "
+                                                "fixed to one setting, so set the device's line "
+                                                "there.")
+                                     .arg(server, answeredLine(m_answers), line.toString());
+            return;
+        }
+    }
+    trace(QStringLiteral("server confirmed ") + line.toString());
+}
+
+qint64 NetworkSerialLine::send(const QByteArray &bytes)
+{
+    if (!m_open || m_lost)
+        return 0;
+    QByteArray out = Telnet::escaped(bytes);
+    if (m_address.kind == PortAddress::Kind::Rfc2217)
+        out.prepend(Rfc2217::request(Rfc2217::PurgeData, Rfc2217::PurgeBoth));
+    if (m_socket->write(out) != out.size()) {
+        loseConnection(m_socket->errorString());
+        return 0;
+    }
+    // Sending is never cut by a stop: a request goes out whole or the connection is gone.
+    const QDeadlineTimer deadline(SendTimeoutMs);
+    while (m_socket->bytesToWrite() > 0 && !m_lost) {
+        if (deadline.hasExpired()) {
+            loseConnection(QStringLiteral("sending timed out"));
+            break;
+        }
+        if (!m_socket->waitForBytesWritten(StepMs)
+            && m_socket->error() != QAbstractSocket::SocketTimeoutError)
+            loseConnection(m_socket->errorString());
+    }
+    return m_lost ? 0 : bytes.size();
+}
+
+bool NetworkSerialLine::waitForInput(int timeoutMs)
+{
+    if (!m_open)
+        return false;
+    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
+    while (m_data.isEmpty() && !m_lost) {
+        pump(int(std::min<qint64>(StepMs, deadline.remainingTime())));
+        if (deadline.hasExpired())
+            break;
+    }
+    return !m_data.isEmpty();
+}
+
+QByteArray NetworkSerialLine::receive(int count, int timeoutMs)
+{
+    if (!m_open || count <= 0)
+        return {};
+    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
+    pump(0);
+    while (m_data.size() < count && !m_lost && !deadline.hasExpired())
+        pump(int(std::min<qint64>(StepMs, deadline.remainingTime())));
+    const QByteArray taken = m_data.left(count);
+    m_data.remove(0, taken.size());
+    return taken;
+}
+
+bool NetworkSerialLine::pump(int timeoutMs)
+{
+    if (!m_socket || m_lost)
+        return false;
+    if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(std::max(timeoutMs, 0))
+        && m_socket->error() != QAbstractSocket::SocketTimeoutError) {
+        // What came with the end of the connection still counts.
+        take(m_socket->readAll());
+        loseConnection(m_socket->error() == QAbstractSocket::RemoteHostClosedError
+                           ? QStringLiteral("the server closed the connection")
+                           : m_socket->errorString());
+        return false;
+    }
+    take(m_socket->readAll());
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        loseConnection(QStringLiteral("the server closed the connection"));
+    return !m_lost;
+}
+
+void NetworkSerialLine::take(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    if (m_address.kind == PortAddress::Kind::RawTcp) {
+        m_data += bytes;
+        return;
+    }
+    QList<Telnet::Command> commands;
+    const bool ok = m_receiver.feed(bytes, m_data, commands);
+    for (const Telnet::Command &command : std::as_const(commands))
+        answer(command);
+    if (!ok)
+        loseConnection(QStringLiteral("the server sent an overlong or broken Telnet "
+                                      "subnegotiation"));
+}
+
+void NetworkSerialLine::answer(const Telnet::Command &command)
+{
+    if (command.verb == Telnet::Sb) {
+        if (command.option != Telnet::ComPortOption)
+            return;
+        if (const std::optional<Rfc2217::Answer> answer = Rfc2217::answerFrom(command.payload))
+            m_answers.insert(answer->code, answer->value);
+        return;
+    }
+    if (command.option == Telnet::ComPortOption && command.verb == Telnet::Do)
+        m_control = Control::Agreed;
+    else if (command.option == Telnet::ComPortOption && command.verb == Telnet::Dont)
+        m_control = Control::Refused;
+    trace(QStringLiteral("server negotiates %1 %2").arg(command.verb).arg(command.option));
+
+    // Everything but what we offered ourselves is declined, once.
+    quint8 reply = 0;
+    if (command.verb == Telnet::Will)
+        reply = command.option == Telnet::Binary ? Telnet::Do : Telnet::Dont;
+    else if (command.verb == Telnet::Do)
+        reply = command.option == Telnet::Binary || command.option == Telnet::ComPortOption
+            ? Telnet::Will
+            : Telnet::Wont;
+    else
+        return;
+    const QPair<quint8, quint8> key{reply, command.option};
+    if (m_answered.contains(key))
+        return;
+    m_answered.append(key);
+    writeNow(Telnet::command(reply, command.option));
+}
+
+void NetworkSerialLine::writeNow(const QByteArray &bytes)
+{
+    if (!m_socket || m_lost)
+        return;
+    if (m_socket->write(bytes) != bytes.size()) {
+        loseConnection(m_socket->errorString());
+        return;
+    }
+    m_socket->flush();
+}
+
+void NetworkSerialLine::loseConnection(const QString &why)
+{
+    if (m_lost || !m_open)
+        return;
+    m_lost = true;
+    trace(QStringLiteral("connection lost: ") + why);
+    m_socket->abort();
+}
+
+void NetworkSerialLine::closeConnection()
+{
+    if (!m_socket)
+        return;
+    if (m_socket->state() == QAbstractSocket::ConnectedState) {
+        m_socket->disconnectFromHost();
+        if (m_socket->state() != QAbstractSocket::UnconnectedState)
+            m_socket->waitForDisconnected(CloseTimeoutMs);
+    }
+    m_socket->abort();
+    m_socket.reset();
+    m_open = false;
+}

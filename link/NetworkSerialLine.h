@@ -1,0 +1,89 @@
+#pragma once
+
+#include "AbstractSerialLine.h"
+#include "PortAddress.h"
+#include "TelnetCodec.h"
+
+#include <QHash>
+#include <QTcpSocket>
+
+#include <memory>
+
+// A serial line that a device server offers over the network: "rfc2217://HOST:PORT", whose line
+// settings are set from here and must be confirmed by the server, or "tcp://HOST:PORT", a plain
+// stream whose line settings are fixed at the server. It runs on the thread that opened it, with
+// blocking waits in short steps, so that a stop and the session's polls are never held up.
+class NetworkSerialLine : public AbstractSerialLine
+{
+public:
+    // A connection the server has not accepted by then is given up.
+    static constexpr int ConnectTimeoutMs = 5000;
+    // A server answers each line setting at once (within a millisecond on a local network);
+    // one that has not answered all of them by then does not confirm them.
+    static constexpr int ConfirmTimeoutMs = 1000;
+    static constexpr int SendTimeoutMs = 5000;
+    // The longest single blocking wait: a stop is seen at least this often.
+    static constexpr int StepMs = 10;
+    // What a close waits for the server to take the connection down.
+    static constexpr int CloseTimeoutMs = 100;
+
+    NetworkSerialLine() = default;
+    // Closes the connection; nothing is left queued to go out.
+    ~NetworkSerialLine() override;
+
+    NetworkSerialLine(const NetworkSerialLine &) = delete;
+    NetworkSerialLine &operator=(const NetworkSerialLine &) = delete;
+
+    // Connects to the server the port text names and, for RFC 2217, offers to control its line.
+    bool open(const QString &portName) override;
+    bool isOpen() const override { return m_open; }
+    // The port text as typed: "rfc2217://gateway:4001".
+    QString portPath() const override { return m_address.text; }
+    QString openFailureDescription() const override { return m_openFailureDescription; }
+
+    // RFC 2217: asks the server for the speed, 8 data bits, the parity and one stop bit, and
+    // waits until it has confirmed all four; raw TCP: changes nothing.
+    void configure(const DeviceModel::LineSettings &line) override;
+    QString configureFailure() const override { return m_configureFailure; }
+    bool setsLine() const override { return m_address.kind != PortAddress::Kind::RawTcp; }
+    void setStopFlag(const std::atomic_bool *stop) override { m_stop = stop; }
+
+    // Sends the bytes escaped, for RFC 2217 after asking the server to discard what its line
+    // still holds both ways; returns bytes.size() once all went out, 0 otherwise.
+    qint64 send(const QByteArray &bytes) override;
+    bool waitForInput(int timeoutMs) override;
+    QByteArray receive(int count, int timeoutMs) override;
+    bool isLost() const override { return m_lost; }
+
+private:
+    bool stopRequested() const { return m_stop && m_stop->load(); }
+    void trace(const QString &text) const;
+    bool failOpen(const QString &description);
+    // Takes in what the server sent, waiting up to timeoutMs for something to come; false once
+    // the connection is gone.
+    bool pump(int timeoutMs);
+    void take(const QByteArray &bytes);
+    void answer(const Telnet::Command &command);
+    void writeNow(const QByteArray &bytes);
+    void loseConnection(const QString &why);
+    void closeConnection();
+
+    PortAddress m_address;
+    std::unique_ptr<QTcpSocket> m_socket;
+    const std::atomic_bool *m_stop = nullptr;
+    bool m_open = false;
+    bool m_lost = false;
+    QString m_openFailureDescription;
+    QString m_configureFailure;
+
+    Telnet::Receiver m_receiver;
+    // Data received and not yet taken, un-escaped.
+    QByteArray m_data;
+    // The server's word on the line control option: unknown, agreed (DO), refused (DONT).
+    enum class Control { Unknown, Agreed, Refused };
+    Control m_control = Control::Unknown;
+    // Negotiations already answered, so that a server repeating one gets no second answer.
+    QList<QPair<quint8, quint8>> m_answered;
+    // The server's latest answer to each line setting request, by request code.
+    QHash<quint8, quint32> m_answers;
+};

@@ -1,0 +1,272 @@
+// The device server's line under the session, against a scripted server on loopback: real
+// sockets, real time. Bounds here are generous; the scan's own timing is tested on the fake clock.
+
+#include "DeviceSession.h"
+#include "FakeDeviceServer.h"
+#include "LineFactory.h"
+#include "NetworkSerialLine.h"
+#include "PortAddress.h"
+#include "ReadDiagnosis.h"
+#include "qt_printers.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DeviceModel::DeviceSettings;
+using DeviceModel::Format;
+using DeviceModel::LineSettings;
+using Mode = FakeDeviceServer::Mode;
+
+const LineSettings At9600E{9600, Format::Even8E1};
+const LineSettings At19200N{19200, Format::None8N1};
+const LineSettings At38400N{38400, Format::None8N1};
+
+TEST(PortAddress, PortTextsAreReadInOneWay)
+{
+    const struct
+    {
+        const char *text;
+        PortAddress::Kind kind;
+        const char *host;
+        quint16 port;
+        bool valid;
+    } rows[] = {
+        {"ttyUSB0", PortAddress::Kind::Local, "", 0, true},
+        {"/dev/ttyUSB0", PortAddress::Kind::Local, "", 0, true},
+        {"./rfc2217:4000", PortAddress::Kind::Local, "", 0, true},
+        {"rfc2217://gateway:4001", PortAddress::Kind::Rfc2217, "gateway", 4001, true},
+        {" RFC2217://10.0.0.5:2217 ", PortAddress::Kind::Rfc2217, "10.0.0.5", 2217, true},
+        {"tcp://gateway:4001", PortAddress::Kind::RawTcp, "gateway", 4001, true},
+        {"rfc2217://[::1]:4000", PortAddress::Kind::Rfc2217, "::1", 4000, true},
+        {"tcp://[fe80::1]:65535", PortAddress::Kind::RawTcp, "fe80::1", 65535, true},
+        {"rfc2217://gateway", PortAddress::Kind::Rfc2217, "", 0, false},
+        {"rfc2217://gateway:", PortAddress::Kind::Rfc2217, "", 0, false},
+        {"rfc2217://:4000", PortAddress::Kind::Rfc2217, "", 0, false},
+        {"rfc2217://gateway:0", PortAddress::Kind::Rfc2217, "", 0, false},
+        {"rfc2217://gateway:65536", PortAddress::Kind::Rfc2217, "", 0, false},
+        {"rfc2217://gateway:+80", PortAddress::Kind::Rfc2217, "", 0, false},
+        {"rfc2217://gateway:80/", PortAddress::Kind::Rfc2217, "", 0, false},
+        {"tcp://::1:4000", PortAddress::Kind::RawTcp, "", 0, false},
+        {"tcp://[::1]", PortAddress::Kind::RawTcp, "", 0, false},
+        {"tcp://[::1:4000", PortAddress::Kind::RawTcp, "", 0, false},
+        {"tcp://[gateway]:4000", PortAddress::Kind::RawTcp, "", 0, false},
+    };
+    for (const auto &row : rows) {
+        const PortAddress address = PortAddress::parse(QString::fromLatin1(row.text));
+        EXPECT_EQ(address.kind, row.kind) << row.text;
+        EXPECT_EQ(address.host, QString::fromLatin1(row.host)) << row.text;
+        EXPECT_EQ(address.port, row.port) << row.text;
+        EXPECT_EQ(address.isValid(), row.valid) << row.text;
+        EXPECT_EQ(address.text, QString::fromLatin1(row.text).trimmed()) << row.text;
+        // A refusal names the text as typed and the form to use.
+        if (!row.valid) {
+            EXPECT_TRUE(address.problem.contains(address.text)) << address.problem;
+            EXPECT_TRUE(address.problem.contains(u"://HOST:PORT")) << address.problem;
+        }
+    }
+    EXPECT_TRUE(PortAddress::parse("rfc2217://gw").problem.contains(u"has no port number"));
+}
+
+struct ReadRun
+{
+    bool opened = false;
+    QString openFailure;
+    ReadResult read;
+    qint64 elapsedMs = 0;
+};
+
+ReadRun readThrough(const QString &port, const QList<LineSettings> &candidates)
+{
+    SystemClock clock;
+    DeviceSession session(LineFactory::create(port), clock);
+    ReadRun run;
+    QElapsedTimer timer;
+    timer.start();
+    run.opened = session.open(port);
+    run.openFailure = session.line().openFailureDescription();
+    run.read = session.read(candidates);
+    run.elapsedMs = timer.elapsed();
+    return run;
+}
+
+TEST(NetworkSerialLine, ReadsThroughADeviceServer)
+{
+    const DeviceSettings device19200{At19200N, 258, 5};
+    const DeviceSettings deviceAllOnes{At9600E, 0xFFFF, 0xFF};
+    const struct
+    {
+        const char *name;
+        FakeDeviceServer::Script script;
+        QList<LineSettings> candidates;
+        ReadResult::Ending ending;
+        std::optional<DeviceSettings> device;
+        int attempts;
+        const char *failureHas;
+    } rows[] = {
+        {"a confirming server lets the scan find the device at its line",
+         {Mode::Rfc2217, device19200},
+         {At9600E, At19200N},
+         ReadResult::Ending::Answered,
+         device19200,
+         2,
+         ""},
+        {"0xFF in a reply survives the escaping",
+         {Mode::Rfc2217, deviceAllOnes},
+         {At9600E},
+         ReadResult::Ending::Answered,
+         deviceAllOnes,
+         1,
+         ""},
+        {"a server that keeps its line ends the read with what it kept",
+         {Mode::KeepsLine, device19200},
+         {At19200N},
+         ReadResult::Ending::LineNotSet,
+         std::nullopt,
+         0,
+         "kept 9600 8N1 when asked for 19200 8N1"},
+        {"a server that never answers the negotiation ends the read",
+         {Mode::Silent, device19200},
+         {At19200N},
+         ReadResult::Ending::LineNotSet,
+         std::nullopt,
+         0,
+         "did not confirm the line settings 19200 8N1"},
+        {"a raw port makes one attempt at the server's own line",
+         {Mode::RawTcp, device19200},
+         {At9600E, At19200N, At38400N},
+         ReadResult::Ending::Answered,
+         DeviceSettings{At9600E, 258, 5},
+         1,
+         ""},
+        {"a connection lost mid-scan ends it as a lost port",
+         {Mode::Rfc2217, device19200, 2},
+         {At9600E, At38400N, At19200N},
+         ReadResult::Ending::PortLost,
+         std::nullopt,
+         2,
+         "was lost during the scan"},
+    };
+    for (const auto &row : rows) {
+        FakeDeviceServer server(row.script);
+        const ReadRun run = readThrough(server.url(), row.candidates);
+        const FakeDeviceServer::Seen seen = server.seen();
+        EXPECT_TRUE(run.opened) << row.name << ": " << run.openFailure;
+        EXPECT_EQ(run.read.ending, row.ending) << row.name;
+        EXPECT_EQ(run.read.device, row.device) << row.name;
+        EXPECT_EQ(run.read.attempts.size(), row.attempts) << row.name;
+        EXPECT_EQ(run.read.portPath, server.url()) << row.name;
+        EXPECT_EQ(run.read.lineFixed, row.script.mode == Mode::RawTcp) << row.name;
+        EXPECT_TRUE(explainReadFailure(run.read).contains(QString::fromLatin1(row.failureHas)))
+            << row.name << ": " << explainReadFailure(run.read);
+        if (row.ending != ReadResult::Ending::Answered)
+            EXPECT_TRUE(explainReadFailure(run.read).contains(server.url())) << row.name;
+        if (row.script.mode == Mode::Rfc2217) {
+            // Each request went out behind a discard of what the server's line held.
+            EXPECT_EQ(seen.purges, seen.reads) << row.name;
+            EXPECT_EQ(seen.linesSet.mid(0, row.attempts), row.candidates.mid(0, row.attempts))
+                << row.name;
+            EXPECT_TRUE(seen.negotiations.contains({Telnet::Will, Telnet::ComPortOption}))
+                << row.name;
+        }
+        EXPECT_EQ(seen.connections, 1) << row.name;
+    }
+}
+
+TEST(NetworkSerialLine, ConnectionsThatCannotBeMadeSayWhy)
+{
+    const QString closed
+        = QStringLiteral("rfc2217://127.0.0.1:%1").arg(FakeDeviceServer::closedPort());
+    const struct
+    {
+        QString port;
+        const char *failureHas;
+    } rows[] = {
+        {closed, "refused the connection"},
+        {QStringLiteral("tcp://[::1"), "without its closing bracket"},
+        {QStringLiteral("rfc2217://127.0.0.1"), "has no port number"},
+    };
+    for (const auto &row : rows) {
+        const ReadRun run = readThrough(row.port, {At9600E});
+        EXPECT_FALSE(run.opened) << row.port;
+        EXPECT_EQ(run.read.ending, ReadResult::Ending::PortNotOpened) << row.port;
+        EXPECT_TRUE(run.openFailure.contains(QString::fromLatin1(row.failureHas)))
+            << run.openFailure;
+        EXPECT_TRUE(run.openFailure.contains(row.port.trimmed())) << run.openFailure;
+        EXPECT_TRUE(run.read.attempts.isEmpty()) << row.port;
+    }
+}
+
+TEST(NetworkSerialLine, WritesAndChecksThroughADeviceServer)
+{
+    const DeviceSettings before{At9600E, 258, 5};
+    const DeviceSettings after{At19200N, 0xFFFF, 7};
+    const struct
+    {
+        const char *name;
+        FakeDeviceServer::Script script;
+        WriteResult::Ending ending;
+        WriteResult::Check check;
+        DeviceSettings holds;
+    } rows[] = {
+        {"the new settings are written and read back at the new line",
+         {Mode::Rfc2217, before},
+         WriteResult::Ending::Sent,
+         WriteResult::Check::Matched,
+         after},
+        {"a connection lost as the request comes is no confirmed write",
+         {Mode::Rfc2217, before, 0, true},
+         WriteResult::Ending::Sent,
+         WriteResult::Check::PortLost,
+         before},
+        {"a server that keeps its line lets nothing be written",
+         {Mode::KeepsLine, before},
+         WriteResult::Ending::LineNotSet,
+         WriteResult::Check::Skipped,
+         before},
+    };
+    for (const auto &row : rows) {
+        FakeDeviceServer server(row.script);
+        SystemClock clock;
+        DeviceSession session(LineFactory::create(server.url()), clock);
+        ASSERT_TRUE(session.open(server.url())) << row.name;
+        WriteResult result = session.write(before.line, after);
+        session.check(result, after, 3000);
+        EXPECT_EQ(result.ending, row.ending) << row.name;
+        EXPECT_EQ(result.check, row.check) << row.name;
+        EXPECT_EQ(server.seen().device, row.holds) << row.name;
+        if (row.check == WriteResult::Check::PortLost)
+            EXPECT_TRUE(
+                explainLostPort(result.portPath).contains(u"connection to the device server"))
+                << row.name;
+        if (row.ending == WriteResult::Ending::LineNotSet)
+            EXPECT_TRUE(result.lineFailure.contains(u"kept 9600 8N1")) << result.lineFailure;
+    }
+}
+
+// A stop that comes while a silent server is waited for ends the read as stopped, not as a
+// server that did not confirm.
+TEST(NetworkSerialLine, AStopEndsAWaitForConfirmation)
+{
+    FakeDeviceServer server({Mode::Silent, {At9600E, 1, 1}});
+    SystemClock clock;
+    DeviceSession session(LineFactory::create(server.url()), clock);
+    ASSERT_TRUE(session.open(server.url()));
+    // Past the first settling wait, inside the wait for the confirmation.
+    std::thread stopper([&session] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(
+            DeviceSession::SettleMs + NetworkSerialLine::ConfirmTimeoutMs / 3));
+        session.requestStop();
+    });
+    const ReadResult result = session.read({At9600E});
+    stopper.join();
+    EXPECT_EQ(result.ending, ReadResult::Ending::Stopped);
+    EXPECT_TRUE(result.attempts.isEmpty());
+}
+
+} // namespace
