@@ -6,7 +6,6 @@
 #include "MessageDialog.h"
 #include "OstrelApplication.h"
 #include "PortAddress.h"
-#include "PortAddress.h"
 #include "PortItemDelegate.h"
 #include "ResultMessages.h"
 #include "SerialPorts.h"

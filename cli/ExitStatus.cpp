@@ -37,7 +37,7 @@ QString helpText()
                           "  %1    every port succeeded\n"
                           "  %2    a device did not answer\n"
                           "  %3    usage error: nothing was opened, nothing was sent\n"
-                          "  %4    a port could not be opened or was lost (or a device server's connection)\n"
+                          "  %4    a port (or device server) could not be opened or was lost\n"
                           "  %5    written, but the device did not answer the verifying read\n"
                           "  %6    the verifying read found other values than written\n"
                           "  %7  interrupted (Ctrl+C, SIGINT or SIGTERM)\n")

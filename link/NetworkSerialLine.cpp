@@ -189,9 +189,10 @@ qint64 NetworkSerialLine::send(const QByteArray &bytes)
 {
     if (!m_open || m_lost)
         return 0;
-    QByteArray out = Telnet::escaped(bytes);
+    // A raw port carries the bytes as they are; Telnet doubles 0xFF.
+    QByteArray out = bytes;
     if (m_address.kind == PortAddress::Kind::Rfc2217)
-        out.prepend(Rfc2217::request(Rfc2217::PurgeData, Rfc2217::PurgeBoth));
+        out = Rfc2217::request(Rfc2217::PurgeData, Rfc2217::PurgeBoth) + Telnet::escaped(bytes);
     if (m_socket->write(out) != out.size()) {
         loseConnection(m_socket->errorString());
         return 0;
@@ -285,7 +286,11 @@ void NetworkSerialLine::answer(const Telnet::Command &command)
         m_control = Control::Agreed;
     else if (command.option == Telnet::ComPortOption && command.verb == Telnet::Dont)
         m_control = Control::Refused;
-    trace(QStringLiteral("server negotiates %1 %2").arg(command.verb).arg(command.option));
+    const char *verb = command.verb == Telnet::Will ? "WILL"
+        : command.verb == Telnet::Wont              ? "WONT"
+        : command.verb == Telnet::Do                ? "DO"
+                                                    : "DONT";
+    trace(QStringLiteral("server %1 %2").arg(QLatin1StringView(verb)).arg(command.option));
 
     // Everything but what we offered ourselves is declined, once.
     quint8 reply = 0;
