@@ -24,8 +24,12 @@ QString forRead(const ReadResult &result, const DeviceModel::Band &band)
     case ReadResult::Ending::Stopped:
         return {};
     case ReadResult::Ending::Answered: {
+        // A line fixed at a device server was never known to us: only the radio side is named.
         QString read = withLine(
-            ReadOk, ValueText::describe(*result.device, band, ValueText::Wording::Frequency));
+            ReadOk,
+            result.lineFixed
+                ? ValueText::describeRadio(*result.device, band, ValueText::Wording::Frequency)
+                : ValueText::describe(*result.device, band, ValueText::Wording::Frequency));
         if (result.lineFixed)
             read = withLine(read,
                             QStringLiteral("The line settings are fixed at the device server "

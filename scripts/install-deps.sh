@@ -40,10 +40,12 @@ if [ ! -e "$policy" ]; then
     printf '#!/bin/sh\nexit 101\n' >"$policy"
     chmod 755 "$policy"
     own_policy=1
+    # Removed however the install ends, so the machine's services start again afterwards.
+    trap 'rm -f "$policy"' EXIT
 fi
 status=0
 apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
-[ -z "$own_policy" ] || rm -f "$policy"
+[ -z "$own_policy" ] || { rm -f "$policy"; trap - EXIT; }
 if [ -e /lib/systemd/system/ser2net.service ] && command -v systemctl >/dev/null; then
     systemctl stop ser2net.service >/dev/null 2>&1 || true
     systemctl disable ser2net.service >/dev/null 2>&1 || true

@@ -53,17 +53,20 @@ TEST(ResultMessages, DeviceServersHaveTheirOwnSecondLines)
         QString expected;
     } rows[] = {
         {"a line the server kept ends the read with what it kept",
-         ResultMessages::forRead(readEnding(ReadResult::Ending::LineNotSet, Rfc)),
+         ResultMessages::forRead(readEnding(ReadResult::Ending::LineNotSet, Rfc),
+                                 DeviceModel::Band433),
          ResultMessages::ReadError + u'\n' + Kept},
         {"a lost connection names the port as typed",
-         ResultMessages::forRead(readEnding(ReadResult::Ending::PortLost, Rfc)),
+         ResultMessages::forRead(readEnding(ReadResult::Ending::PortLost, Rfc),
+                                 DeviceModel::Band433),
          ResultMessages::ReadError
              + "\nThe connection to the device server \"rfc2217://gateway:4001\" was lost during "
                "the scan: check the network and the server, then read again."},
         {"a raw port's answer leaves the line fields alone and says why",
-         ResultMessages::forRead(rawRead),
+         ResultMessages::forRead(rawRead, DeviceModel::Band433),
          ResultMessages::ReadOk
-             + "\nThe line settings are fixed at the device server \"tcp://[fe80::1]:4002\": the "
+             + "\naddress 258, 415 MHz"
+               "\nThe line settings are fixed at the device server \"tcp://[fe80::1]:4002\": the "
                "device answered at them, and the line fields are left as they were."},
         {"a line the server kept lets nothing be written",
          ResultMessages::forWrite(
