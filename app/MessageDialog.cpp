@@ -95,7 +95,12 @@ int MessageDialog::showMessage(const QString &text)
     fitToText();
     placeOverOwner();
     m_ui->btOk->setFocus();
-    return exec();
+    const int result = exec();
+    // The window takes the keyboard back, so that its Alt shortcuts work at once, also where no
+    // window manager hands the focus back when the box closes.
+    if (QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr)
+        owner->activateWindow();
+    return result;
 }
 
 QRect MessageDialog::screenArea() const
