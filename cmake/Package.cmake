@@ -20,6 +20,9 @@ foreach(program ostrel-cli ostrel-devsim)
     endif()
 endforeach()
 install(TARGETS ${OSTREL_PROGRAMS} RUNTIME DESTINATION bin COMPONENT program)
+# The device servers' line, which the programs load from ../lib/ostrel-programmer on first use.
+install(TARGETS ostrel-network-line LIBRARY DESTINATION lib/${OSTREL_PACKAGE_NAME}
+    COMPONENT program)
 # The simulated device's parity helper, for its --window demonstration only.
 if(TARGET ostrel_parity_preload)
     install(TARGETS ostrel_parity_preload LIBRARY DESTINATION lib/${OSTREL_PACKAGE_NAME}/demo

@@ -1,16 +1,107 @@
 #include "LineFactory.h"
 
-#include "NetworkSerialLine.h"
 #include "PortAddress.h"
 #include "SerialLine.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+#include <atomic>
+
 namespace LineFactory {
+
+namespace {
+
+const QString ModuleName = QStringLiteral("ostrel-network-line");
+// Where the module sits when installed or unpacked: beside the programs in the build tree,
+// lib/ostrel-programmer next to their bin folder otherwise.
+const QString InstalledModuleFolder = QStringLiteral("../lib/ostrel-programmer");
+
+std::atomic<NetworkLineMaker> g_maker{nullptr};
+
+struct LoadedModule
+{
+    NetworkLineMaker maker = nullptr;
+    QString problem;
+};
+
+// Loaded once, on the first device server's port, and kept for the program's life: the lines
+// it makes run its code until their end.
+const LoadedModule &loadedModule()
+{
+    static const LoadedModule module = [] {
+        LoadedModule loaded;
+        if (!QCoreApplication::instance()) {
+            loaded.problem = QStringLiteral("the program has no folder to find it in");
+            return loaded;
+        }
+        const QDir programFolder(QCoreApplication::applicationDirPath());
+        QStringList errors;
+        for (const QString &folder : {QStringLiteral("."), InstalledModuleFolder}) {
+            QLibrary library(QDir::cleanPath(programFolder.filePath(folder + u'/' + ModuleName)));
+            if (auto maker
+                = reinterpret_cast<NetworkLineMaker>(library.resolve("ostrelNetworkLine"))) {
+                loaded.maker = maker;
+                return loaded;
+            }
+            errors << library.errorString();
+        }
+        loaded.problem = errors.join(QStringLiteral("; "));
+        return loaded;
+    }();
+    return module;
+}
+
+// Stands for a device server's line when its module cannot be loaded: the port does not open,
+// and the reason says what is missing.
+class UnavailableLine : public AbstractSerialLine
+{
+public:
+    explicit UnavailableLine(QString problem)
+        : m_problem(std::move(problem))
+    { }
+
+    bool open(const QString &portName) override
+    {
+        m_portPath = PortAddress::parse(portName).text;
+        m_failure = QStringLiteral("The device server \"%1\" cannot be reached: this installation "
+                                   "lacks its network part (%2). Install the program again.")
+                        .arg(m_portPath, m_problem);
+        return false;
+    }
+    bool isOpen() const override { return false; }
+    QString portPath() const override { return m_portPath; }
+    QString openFailureDescription() const override { return m_failure; }
+    void configure(const DeviceModel::LineSettings &) override { }
+    qint64 send(const QByteArray &) override { return 0; }
+    bool waitForInput(int) override { return false; }
+    QByteArray receive(int, int) override { return {}; }
+    bool isLost() const override { return false; }
+
+private:
+    QString m_problem;
+    QString m_portPath;
+    QString m_failure;
+};
+
+} // namespace
+
+void setNetworkLineMaker(NetworkLineMaker maker)
+{
+    g_maker = maker;
+}
 
 std::unique_ptr<AbstractSerialLine> create(const QString &portText)
 {
-    if (PortAddress::parse(portText).isNetwork())
-        return std::make_unique<NetworkSerialLine>();
-    return std::make_unique<SerialLine>();
+    if (!PortAddress::parse(portText).isNetwork())
+        return std::make_unique<SerialLine>();
+    if (const NetworkLineMaker maker = g_maker.load())
+        return std::unique_ptr<AbstractSerialLine>(maker());
+    const LoadedModule &module = loadedModule();
+    if (module.maker)
+        return std::unique_ptr<AbstractSerialLine>(module.maker());
+    return std::make_unique<UnavailableLine>(module.problem);
 }
 
 QString portPathFor(const QString &portText)

@@ -8,7 +8,15 @@
 // "tcp://HOST:PORT", a local serial port for anything else.
 namespace LineFactory {
 
+// Makes a device server's line; the module that carries such lines exports one.
+using NetworkLineMaker = AbstractSerialLine *(*)();
+
+// The device server's line comes from the module beside the programs (or in
+// ../lib/ostrel-programmer), loaded on first use; where it cannot be loaded, the port does not
+// open and the reason says why.
 std::unique_ptr<AbstractSerialLine> create(const QString &portText);
+// For programs that carry the device server's line themselves instead of loading the module.
+void setNetworkLineMaker(NetworkLineMaker maker);
 // What the line for portText will name itself: the device path of a local port, the text as
 // typed of a device server's port.
 QString portPathFor(const QString &portText);

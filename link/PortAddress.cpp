@@ -1,10 +1,23 @@
 #include "PortAddress.h"
 
-#include <QHostAddress>
+#ifdef Q_OS_WIN
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#endif
 
 #include <algorithm>
 
 namespace {
+
+// Parsed by the system, not by Qt Network, which the programs load only when a device server's
+// port is used. A zone ("fe80::1%eth0") names the interface and is left to the connection.
+bool isIpv6Literal(const QString &host)
+{
+    const QByteArray address = host.section(u'%', 0, 0).toLatin1();
+    in6_addr parsed{};
+    return !address.isEmpty() && inet_pton(AF_INET6, address.constData(), &parsed) == 1;
+}
 
 struct Scheme
 {
@@ -58,7 +71,7 @@ PortAddress PortAddress::parse(const QString &text)
         if (!after.startsWith(u':'))
             return refuse(QStringLiteral("has no port number"));
         portText = after.mid(1);
-        if (QHostAddress(address.host).protocol() != QAbstractSocket::IPv6Protocol)
+        if (!isIpv6Literal(address.host))
             return refuse(QStringLiteral("has no IPv6 address in its brackets"));
     } else {
         const qsizetype colon = rest.lastIndexOf(u':');

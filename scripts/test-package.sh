@@ -142,22 +142,36 @@ for f in bin/ostrel-programmer bin/ostrel-cli bin/ostrel-devsim install-desktop-
     [ -x "$pkg/$f" ] || fail "$f is missing or not executable"
 done
 for f in README.md docs/window.png share/applications/ostrel-programmer.desktop \
-    lib/ostrel-programmer/demo/libostrel_parity_preload.so; do
+    lib/ostrel-programmer/demo/libostrel_parity_preload.so \
+    lib/ostrel-programmer/ostrel-network-line.so; do
     [ -f "$pkg/$f" ] || fail "$f is missing"
 done
 for size in 48 128 256; do
     icon="$pkg/share/icons/hicolor/${size}x${size}/apps/ostrel-programmer.png"
     [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $icon"
 done
-# The parity helper is demonstration equipment in its own folder; nothing else is a library.
+# The parity helper is demonstration equipment in its own folder; the device servers' line is
+# the programs' one module; nothing else is a library.
 stray=$(find "$pkg" \( -name '*.so*' -o -name '*.a' -o -name '*.ini' \) \
-    ! -path "$pkg/lib/ostrel-programmer/demo/libostrel_parity_preload.so")
+    ! -path "$pkg/lib/ostrel-programmer/demo/libostrel_parity_preload.so" \
+    ! -path "$pkg/lib/ostrel-programmer/ostrel-network-line.so")
 [ -z "$stray" ] || fail "unexpected files in the package: $stray"
 for program in ostrel-programmer ostrel-cli ostrel-devsim; do
     # Qt comes from the system: nothing may point back into the build tree.
     if readelf -d "$pkg/bin/$program" | grep -E 'RPATH|RUNPATH'; then fail "$program has a library path"; fi
     if ldd "$pkg/bin/$program" | grep 'not found'; then fail "$program misses libraries"; fi
 done
+if ldd "$pkg/lib/ostrel-programmer/ostrel-network-line.so" | grep 'not found'; then
+    fail "the device servers' line misses libraries"
+fi
+# The programs find their device servers' line: a closed port on loopback is refused by the
+# system (exit 3), not reported as a missing part of the installation.
+set +e
+refused=$("$pkg/bin/ostrel-cli" read --port rfc2217://127.0.0.1:1 2>&1)
+status=$?
+set -e
+[ "$status" = 3 ] && grep -q "refused the connection" <<<"$refused" \
+    || fail "ostrel-cli through a device server ($status): $refused"
 # The command-line program runs where no display library is.
 if ldd "$pkg/bin/ostrel-cli" | grep -E 'libQt6(Gui|Widgets)'; then fail "ostrel-cli needs display libraries"; fi
 echo "ok: files, icons, no library paths, ostrel-cli without display libraries"
@@ -230,7 +244,13 @@ appstreamcli validate --no-net /usr/share/metainfo/org.ostrel.programmer.metainf
     || fail "the metainfo does not validate"
 bash -c 'source /usr/share/bash-completion/completions/ostrel-cli && complete -p ostrel-cli' \
     >/dev/null || fail "the completion does not load"
-echo "ok: installed with apt; manual pages, menu entry, metainfo and completion"
+set +e
+refused=$(/usr/bin/ostrel-cli read --port rfc2217://127.0.0.1:1 2>&1)
+status=$?
+set -e
+[ "$status" = 3 ] && grep -q "refused the connection" <<<"$refused" \
+    || fail "the installed ostrel-cli through a device server ($status): $refused"
+echo "ok: installed with apt; manual pages, menu entry, metainfo, completion, device servers' line"
 
 # An ordinary user with a home of its own: /usr/bin cannot be written, so the settings go to
 # that user's configuration folder.
