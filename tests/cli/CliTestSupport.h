@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevsimTestSupport.h"
+#include "Frames.h"
 #include "SerialLine.h"
 #include "qt_printers.h"
 
@@ -132,6 +133,19 @@ SideBySide startSideBySide(const Rows &rows, ArgumentsFor argumentsFor)
 }
 
 // "line outcome phase" for each attempt of a JSON report, for comparing with a table.
+// "read 19200 8N1", "write 19200 8N1": what reached the device, under which line settings.
+inline QStringList wire(const Devsim::DeviceCore &device)
+{
+    QStringList frames;
+    for (const Devsim::FrameRecord &frame : device.frames()) {
+        const QString kind = frame.bytes == Frames::readRequest() ? QStringLiteral("read")
+            : Frames::isWriteRequest(frame.bytes)                 ? QStringLiteral("write")
+                                                                  : QStringLiteral("other");
+        frames << kind + u' ' + frame.line.text();
+    }
+    return frames;
+}
+
 inline QStringList attemptsOf(const QJsonObject &report)
 {
     QStringList attempts;

@@ -26,19 +26,6 @@ QString urlOf(const Devsim::Rfc2217DeviceServer &server)
     return QStringLiteral("rfc2217://%1").arg(server.boundAddress().text());
 }
 
-// "read 19200 8N1", "write 19200 8N1": what reached the device, under which line settings.
-QStringList wire(const Devsim::DeviceCore &device)
-{
-    QStringList frames;
-    for (const Devsim::FrameRecord &frame : device.frames()) {
-        const QString kind = frame.bytes == Frames::readRequest() ? QStringLiteral("read")
-            : Frames::isWriteRequest(frame.bytes)                 ? QStringLiteral("write")
-                                                                  : QStringLiteral("other");
-        frames << kind + u' ' + frame.line.text();
-    }
-    return frames;
-}
-
 QJsonObject onlyReport(const CliRun &run)
 {
     const QList<QJsonObject> reports = run.json();

@@ -11,19 +11,6 @@ using DevsimTest::deviceAt;
 
 namespace {
 
-// "read 19200 8N1", "write 19200 8N1": what came down the wire, and under which line settings.
-QStringList wire(const Devsim::DeviceSimulator &device)
-{
-    QStringList frames;
-    for (const Devsim::FrameRecord &frame : device.frames()) {
-        const QString kind = frame.bytes == Frames::readRequest() ? QStringLiteral("read")
-            : Frames::isWriteRequest(frame.bytes)                 ? QStringLiteral("write")
-                                                                  : QStringLiteral("other");
-        frames << kind + u' ' + frame.line.text();
-    }
-    return frames;
-}
-
 QString hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
