@@ -137,9 +137,11 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     qInstallMessageHandler(g_previousHandler);
 
     SignalCloser closer;
+#ifdef Q_OS_UNIX
     // A file size limit then fails a write with EFBIG, which the saving reports, instead of
     // ending the program with the settings lost.
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
     // Without its trace the program still does its work: the user is told and goes on.
     QString traceError;

@@ -4,26 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
 
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace SettingsFile {
 
 namespace {
-
-constexpr mode_t NewFileMode = 0666;
-constexpr mode_t PermissionBits = 07777;
-constexpr mode_t AnyWriteBit = 0222;
-constexpr int TemporaryNameTries = 16;
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QString shown(const QString &path)
 {
@@ -35,6 +28,65 @@ QString tooLarge()
     return QStringLiteral("The file is larger than %1 bytes, which no settings file is. Remove it, "
                           "and the window starts with its first values.")
         .arg(MaxSize);
+}
+
+QString tooLargeToSave()
+{
+    return QStringLiteral("The settings would make the file larger than %1 bytes, more than it "
+                          "can be read back. Remove the sections of other programs from it, or "
+                          "delete it.")
+        .arg(MaxSize);
+}
+
+QString notAFile(const QString &what)
+{
+    return what
+        + QStringLiteral(" Nothing is read from it or written to it; remove it to keep the "
+                         "settings there.");
+}
+
+QString readOnly()
+{
+    return QStringLiteral("The file is read-only, so it keeps its earlier settings. Give "
+                          "yourself the right to write it to keep them.");
+}
+
+QString keptWhole(const QString &why)
+{
+    return why
+        + QStringLiteral(". The file is kept whole with its earlier settings; make room on the "
+                         "disk (or raise the file size limit) for the settings to be kept next "
+                         "time.");
+}
+
+QString folderNotWritable(const QString &folder, const QString &why)
+{
+    return QStringLiteral("The folder %1 cannot be written (%2), so the settings cannot be kept "
+                          "there. Make the folder writable, or start a copy of the program from "
+                          "a folder you can write.")
+        .arg(shown(folder), why);
+}
+
+bool makeFolderFor(const QString &path, QString &reason)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
+        return true;
+    reason = QStringLiteral("The folder %1 cannot be made. Check that your home folder exists and "
+                            "that you can write to it.")
+                 .arg(shown(folder));
+    return false;
+}
+
+#ifdef Q_OS_UNIX
+constexpr mode_t NewFileMode = 0666;
+constexpr mode_t PermissionBits = 07777;
+constexpr mode_t AnyWriteBit = 0222;
+constexpr int TemporaryNameTries = 16;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // What stands at the settings file's path when it is not a regular file, and what to do.
@@ -51,9 +103,7 @@ QString notAFile(const struct stat &info)
         what = QStringLiteral("It is a device, not a file.");
     else
         what = QStringLiteral("It is not a regular file.");
-    return what
-        + QStringLiteral(" Nothing is read from it or written to it; remove it to keep the "
-                         "settings there.");
+    return notAFile(what);
 }
 
 bool readAll(int fd, QByteArray &data, QString &reason)
@@ -116,15 +166,11 @@ int createTemporary(const QString &path, mode_t mode, QByteArray &name)
     return -1;
 }
 
-QString folderNotWritable(const QString &folder, int error)
-{
-    return QStringLiteral("The folder %1 cannot be written (%2), so the settings cannot be kept "
-                          "there. Make the folder writable, or start a copy of the program from "
-                          "a folder you can write.")
-        .arg(shown(folder), systemError(error));
-}
+#endif
 
 } // namespace
+
+#ifdef Q_OS_UNIX
 
 Content read(const QString &path)
 {
@@ -187,19 +233,11 @@ bool write(const QString &path, const QByteArray &data, QString *reason)
             *reason = text;
         return false;
     };
-    if (data.size() > MaxSize) {
-        return fail(QStringLiteral("The settings would make the file larger than %1 bytes, more "
-                                   "than it can be read back. Remove the sections of other "
-                                   "programs from it, or delete it.")
-                        .arg(MaxSize));
-    }
-
+    if (data.size() > MaxSize)
+        return fail(tooLargeToSave());
+    if (!makeFolderFor(path, why))
+        return fail(why);
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-        return fail(QStringLiteral("The folder %1 cannot be made. Check that your home folder "
-                                   "exists and that you can write to it.")
-                        .arg(shown(folder)));
-    }
 
     const QByteArray name = QFile::encodeName(path);
     struct stat info = {};
@@ -209,10 +247,8 @@ bool write(const QString &path, const QByteArray &data, QString *reason)
     if (exists && !S_ISREG(info.st_mode))
         return fail(notAFile(info));
     // A file without any write bit was made read-only on purpose: root too leaves it alone.
-    if (exists && ((info.st_mode & AnyWriteBit) == 0 || ::access(name.constData(), W_OK) != 0)) {
-        return fail(QStringLiteral("The file is read-only, so it keeps its earlier settings. "
-                                   "Give yourself the right to write it to keep them."));
-    }
+    if (exists && ((info.st_mode & AnyWriteBit) == 0 || ::access(name.constData(), W_OK) != 0))
+        return fail(readOnly());
 
     QByteArray temporary;
     // A new file gets the usual permissions (the umask applies); an existing one its own.
@@ -220,7 +256,7 @@ bool write(const QString &path, const QByteArray &data, QString *reason)
     if (fd < 0) {
         const int error = errno;
         if (error == EACCES || error == EROFS || error == EPERM)
-            return fail(folderNotWritable(folder, error));
+            return fail(folderNotWritable(folder, systemError(error)));
         return fail(systemError(error));
     }
     bool ok = writeAll(fd, data, why);
@@ -245,12 +281,92 @@ bool write(const QString &path, const QByteArray &data, QString *reason)
     }
     if (!ok) {
         ::unlink(temporary.constData());
-        return fail(why
-                    + QStringLiteral(". The file is kept whole with its earlier settings; make "
-                                     "room on the disk (or raise the file size limit) for the "
-                                     "settings to be kept next time."));
+        return fail(keptWhole(why));
     }
     return true;
 }
+
+#else
+
+// Windows has no devices or pipes among ordinary paths; a link or a folder at the path is still
+// neither followed nor written, and QSaveFile replaces the file only once the new one is whole.
+namespace {
+
+QString notAFile(const QFileInfo &info)
+{
+    if (info.isSymLink() || info.isJunction())
+        return notAFile(QStringLiteral("It is a link, which is not followed."));
+    if (info.isDir())
+        return notAFile(QStringLiteral("It is a folder (directory), not a file."));
+    return notAFile(QStringLiteral("It is not a regular file."));
+}
+
+} // namespace
+
+Content read(const QString &path)
+{
+    Content content;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return content;
+    const auto refuse = [&content](const QString &reason) {
+        content.status = Content::Status::Refused;
+        content.data.clear();
+        content.reason = reason;
+        return content;
+    };
+    if (info.isSymLink() || info.isJunction() || !info.isFile())
+        return refuse(notAFile(info));
+    if (info.size() > MaxSize)
+        return refuse(tooLarge());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return refuse(file.errorString()
+                      + QStringLiteral(". Give yourself the right to read it, or remove it."));
+    }
+    // One byte more than the limit tells a file that grew past it since it was looked at.
+    content.data = file.read(MaxSize + 1);
+    if (content.data.size() > MaxSize)
+        return refuse(tooLarge());
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    content.status = Content::Status::Read;
+    return content;
+}
+
+bool write(const QString &path, const QByteArray &data, QString *reason)
+{
+    QString why;
+    const auto fail = [&](const QString &text) {
+        if (reason)
+            *reason = text;
+        return false;
+    };
+    if (data.size() > MaxSize)
+        return fail(tooLargeToSave());
+    if (!makeFolderFor(path, why))
+        return fail(why);
+
+    const QFileInfo info(path);
+    const bool exists = info.exists() || info.isSymLink();
+    if (exists && (info.isSymLink() || info.isJunction() || !info.isFile()))
+        return fail(notAFile(info));
+    if (exists && !info.isWritable())
+        return fail(readOnly());
+
+    QSaveFile file(path);
+    // Never written in place: a failed save must leave the old file whole.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(folderNotWritable(info.absolutePath(), file.errorString()));
+    if (file.write(data) != data.size() || !file.commit()) {
+        why = file.errorString();
+        file.cancelWriting();
+        return fail(keptWhole(why));
+    }
+    return true;
+}
+
+#endif
 
 } // namespace SettingsFile

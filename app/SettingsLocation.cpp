@@ -2,6 +2,7 @@
 
 #include "FileNames.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -13,8 +14,22 @@ const QString ConfigFileName = QStringLiteral("ostrel-programmer.ini");
 // could (root can write anywhere, and a file left there would outlive the package).
 bool isSystemFolder(const QString &folder)
 {
+#ifdef Q_OS_WIN
+    // Programs installed for everyone live under Program Files, which may be writable (an
+    // administrator, an older system, Wine) and is still no place for one user's settings.
+    const QString cleaned = QDir::cleanPath(QDir::fromNativeSeparators(folder)) + u'/';
+    for (const char *variable : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+        const QString programFiles = qEnvironmentVariable(variable);
+        if (!programFiles.isEmpty()
+            && cleaned.startsWith(QDir::cleanPath(QDir::fromNativeSeparators(programFiles)) + u'/',
+                                  Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+#else
     return folder.startsWith(QStringLiteral("/usr/")) || folder == QStringLiteral("/bin")
         || folder == QStringLiteral("/sbin");
+#endif
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#ifdef Q_OS_UNIX
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -64,10 +65,20 @@ void SignalCloser::unblockSignals()
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+#else
+// A Windows program with a window is asked to end through the window itself (WM_CLOSE, the end
+// of a session), which Qt turns into the same close event.
+SignalCloser::SignalCloser() = default;
+SignalCloser::~SignalCloser() = default;
+void SignalCloser::unblockSignals() { }
+#endif
+
 void SignalCloser::closeWindow()
 {
+#ifdef Q_OS_UNIX
     char bytes[16];
     while (::read(m_pipe[0], bytes, sizeof bytes) > 0) { }
+#endif
     // A box waiting for an answer runs an event loop of its own; it goes first.
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget != m_window && widget->isVisible() && widget->isModal())

@@ -1,6 +1,7 @@
 #include "Program.h"
+#include "ProgramExit.h"
 
 int main(int argc, char *argv[])
 {
-    return runProgram(argc, argv);
+    return finishProgram(runProgram(argc, argv));
 }

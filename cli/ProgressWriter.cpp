@@ -1,8 +1,14 @@
 #include "ProgressWriter.h"
 
+#include "ConsoleText.h"
+
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 ProgressWriter::ProgressWriter(bool enabled)
     : m_enabled(enabled)
@@ -10,14 +16,18 @@ ProgressWriter::ProgressWriter(bool enabled)
 
 bool ProgressWriter::isWanted(bool quiet)
 {
+#ifdef Q_OS_WIN
+    return !quiet && ::_isatty(::_fileno(stderr)) != 0;
+#else
     return !quiet && ::isatty(STDERR_FILENO) == 1;
+#endif
 }
 
 void ProgressWriter::write(const QString &port, const QString &text)
 {
     if (!m_enabled)
         return;
-    const QByteArray line = (port + QStringLiteral(": ") + text + u'\n').toLocal8Bit();
+    const QByteArray line = ConsoleText::bytes(port + QStringLiteral(": ") + text + u'\n');
     std::lock_guard lock(m_mutex);
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);

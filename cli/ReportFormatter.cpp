@@ -1,8 +1,8 @@
 #include "ReportFormatter.h"
 
-#include "ValueText.h"
-
+#include "ConsoleText.h"
 #include "SettingsText.h"
+#include "ValueText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,7 +38,7 @@ QByteArray ReportFormatter::line(const QJsonObject &object)
 
 QByteArray ReportFormatter::line(const QString &text)
 {
-    return (text + u'\n').toLocal8Bit();
+    return ConsoleText::bytes(text + u'\n');
 }
 
 QJsonObject

@@ -1,5 +1,57 @@
 #include "StopSignals.h"
 
+#ifdef Q_OS_WIN
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <windows.h>
+
+namespace {
+
+std::atomic<StopSignals *> g_receiver = nullptr;
+
+// A console closing ends the process once its handler returns; the ports get this long to be
+// released first.
+constexpr auto CloseGrace = std::chrono::milliseconds(3000);
+
+} // namespace
+
+StopSignals::StopSignals(QObject *parent)
+    : QObject(parent)
+{
+    g_receiver = this;
+    m_installed = ::SetConsoleCtrlHandler(PHANDLER_ROUTINE(&StopSignals::handleConsoleEvent), TRUE);
+}
+
+StopSignals::~StopSignals()
+{
+    g_receiver = nullptr;
+    if (m_installed)
+        ::SetConsoleCtrlHandler(PHANDLER_ROUTINE(&StopSignals::handleConsoleEvent), FALSE);
+}
+
+void StopSignals::blockInThisThread() { }
+
+int __stdcall StopSignals::handleConsoleEvent(unsigned long event)
+{
+    StopSignals *receiver = g_receiver;
+    if (receiver == nullptr)
+        return FALSE;
+    const int signal = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? SIGINT : SIGTERM;
+    QMetaObject::invokeMethod(
+        receiver, [receiver, signal] { emit receiver->received(signal); }, Qt::QueuedConnection);
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
+        std::this_thread::sleep_for(CloseGrace);
+    return TRUE;
+}
+
+#else
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -43,6 +95,7 @@ StopSignals::StopSignals(QObject *parent)
 
     m_notifier = new QSocketNotifier(m_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::readPipe);
+    m_installed = true;
 }
 
 StopSignals::~StopSignals()
@@ -82,3 +135,5 @@ void StopSignals::readPipe()
     for (ssize_t i = 0; i < count; ++i)
         emit received(numbers[i]);
 }
+
+#endif

@@ -8,7 +8,8 @@ class QSocketNotifier;
 
 // Ctrl+C and SIGTERM as a Qt signal in the thread that owns this object. The handler only
 // writes the signal's number into a pipe, the one thing it can do safely; the event loop reads
-// it from there.
+// it from there. On Windows, Ctrl+C, Ctrl+Break and the console window's closing arrive as
+// SIGINT the same way (the system calls the handler on a thread of its own).
 class StopSignals : public QObject
 {
     Q_OBJECT
@@ -18,7 +19,7 @@ public:
     // Puts back the handlers that were there before.
     ~StopSignals() override;
 
-    bool isInstalled() const { return m_notifier != nullptr; }
+    bool isInstalled() const { return m_installed; }
 
     // Keeps the stop signals away from the calling thread, so they reach the one that waits for
     // them; the ports' threads call it first.
@@ -28,6 +29,10 @@ signals:
     void received(int signal);
 
 private:
+    bool m_installed = false;
+#ifdef Q_OS_WIN
+    static int __stdcall handleConsoleEvent(unsigned long event);
+#else
     static void handle(int signal);
     void readPipe();
 
@@ -35,4 +40,5 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     struct sigaction m_previousInt = {};
     struct sigaction m_previousTerm = {};
+#endif
 };

@@ -1,7 +1,9 @@
 #include "AppVersion.h"
+#include "ConsoleText.h"
 #include "ExitStatus.h"
 #include "OpenFileLimit.h"
 #include "PortRunner.h"
+#include "ProgramExit.h"
 #include "ReportFormatter.h"
 #include "RequestParser.h"
 #include "SerialPorts.h"
@@ -26,7 +28,7 @@ void print(std::FILE *stream, const QByteArray &bytes)
 // One line on standard error naming what is wrong, and the same as JSON when asked for.
 int refuse(const QString &message, bool json)
 {
-    print(stderr, (ProgramName + QStringLiteral(": ") + message + u'\n').toLocal8Bit());
+    print(stderr, ConsoleText::bytes(ProgramName + QStringLiteral(": ") + message + u'\n'));
     if (json)
         print(stdout, ReportFormatter(true, DeviceModel::Band433).formatUsage(message));
     return ExitStatus::Usage;
@@ -40,7 +42,7 @@ int listPorts(bool json)
     for (const SerialPortEntry &port : ports)
         print(stdout, formatter.formatPort(port));
     if (!error.isEmpty()) {
-        print(stderr, (ProgramName + QStringLiteral(": ") + error + u'\n').toLocal8Bit());
+        print(stderr, ConsoleText::bytes(ProgramName + QStringLiteral(": ") + error + u'\n'));
         return ExitStatus::PortFailure;
     }
     return ExitStatus::Success;
@@ -51,6 +53,7 @@ int listPorts(bool json)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    ConsoleText::prepare();
     QCoreApplication::setApplicationName(ProgramName);
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
 
@@ -60,7 +63,7 @@ int main(int argc, char *argv[])
     case ParseResult::Action::Help:
     case ParseResult::Action::Version:
         print(stdout,
-              (parsed.text.endsWith(u'\n') ? parsed.text : parsed.text + u'\n').toLocal8Bit());
+              ConsoleText::bytes(parsed.text.endsWith(u'\n') ? parsed.text : parsed.text + u'\n'));
         return ExitStatus::Success;
     case ParseResult::Action::Usage:
         return refuse(parsed.text, parsed.json);
@@ -80,9 +83,11 @@ int main(int argc, char *argv[])
     }
     // A reader that goes away ("| head -1") must not end the program while another port's
     // write request is going out: the lost output is only lost.
+#ifdef Q_OS_UNIX
     std::signal(SIGPIPE, SIG_IGN);
     // A file size limit then fails the trace's write (EFBIG) instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (const QString refusal = OpenFileLimit::refusalFor(int(request.ports.size()));
         !refusal.isEmpty())
         return refuse(refusal, request.json);
@@ -90,11 +95,10 @@ int main(int argc, char *argv[])
     // The ports' results stand; the trace's own failure is told once, after them.
     if (const QString failure = Trace::failure(); !failure.isEmpty()) {
         print(stderr,
-              (ProgramName
-               + QStringLiteral(": the trace %1 is incomplete: %2\n")
-                     .arg(QDir::toNativeSeparators(request.traceFile), failure))
-                  .toLocal8Bit());
+              ConsoleText::bytes(ProgramName
+                                 + QStringLiteral(": the trace %1 is incomplete: %2\n")
+                                       .arg(QDir::toNativeSeparators(request.traceFile), failure)));
     }
     Trace::stop();
-    return status;
+    return finishProgram(status);
 }

@@ -38,13 +38,17 @@ bool isTooManyFiles(int error)
 }
 #endif
 
+#ifndef Q_OS_WIN
 bool meansDeviceGone(QSerialPort::SerialPortError error)
 {
     return error == QSerialPort::ResourceError || error == QSerialPort::ReadError
         || error == QSerialPort::WriteError;
 }
+#endif
 
 } // namespace
+
+#ifndef Q_OS_WIN
 
 SerialLine::~SerialLine()
 {
@@ -240,12 +244,15 @@ bool SerialLine::isOpen() const
     return m_port.isOpen();
 }
 
+#endif
+
 void SerialLine::recordFailure(Failure failure, const QString &text)
 {
     m_lastFailure = failure;
     m_lastErrorText = text;
 }
 
+#ifndef Q_OS_WIN
 void SerialLine::recordPortError()
 {
     const bool gone = isOpen() && meansDeviceGone(m_port.error());
@@ -253,6 +260,8 @@ void SerialLine::recordPortError()
         m_lost = true;
     recordFailure(gone ? Failure::Lost : Failure::Other, m_port.errorString());
 }
+
+#endif
 
 void SerialLine::failOpen(Failure failure, const QString &text)
 {
@@ -303,6 +312,8 @@ void SerialLine::failBusy(const QString &text, const QStringList &holders)
                                         named.isEmpty() ? QStringLiteral("another program")
                                                         : named.join(QStringLiteral(", ")));
 }
+
+#ifndef Q_OS_WIN
 
 // Another program's lock file, or a program that opened the device without a lock (a terminal,
 // a logger), would share the line with us: its bytes would garble ours and it would take our
@@ -417,3 +428,5 @@ void SerialLine::closePort()
     m_port.close();
     m_lock.release();
 }
+
+#endif

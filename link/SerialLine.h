@@ -1,13 +1,22 @@
 #pragma once
 
 #include "AbstractSerialLine.h"
+
+#ifdef Q_OS_WIN
+#include <QByteArray>
+#else
 #include "PortLock.h"
 
 #include <QSerialPort>
+#endif
 
-// A serial port over QSerialPort. It opens terminal devices only, and only when no other
-// program has them open or locked; it then holds them exclusively and says in plain words why
-// a port would not open; a device that goes away under it is noticed as lost.
+// A serial port. It opens terminal devices only (on Windows, communications devices), and only
+// when no other program has them open or locked; it then holds them exclusively and says in
+// plain words why a port would not open; a device that goes away under it is noticed as lost.
+// On Unix it wraps QSerialPort. On Windows it speaks to the port with blocking calls and the
+// port's own timeouts (SerialLine_win.cpp): the engine runs on a worker thread and waits in
+// short steps anyway, and the waits then need nothing of the port but its data (QSerialPort
+// waits for the port's events, which need its modem lines).
 class SerialLine : public AbstractSerialLine
 {
 public:
@@ -56,21 +65,32 @@ public:
 
 private:
     void recordFailure(Failure failure, const QString &text);
-    // Records the port's error; a read, write or resource error on an open port means the
-    // device has gone.
-    void recordPortError();
     void failOpen(Failure failure, const QString &text);
     // Busy, naming the holders (found by asking the system when none are given).
     void failBusy(const QString &text, const QStringList &holders = {});
+    void assertModemLines(bool asserted);
+    void closePort();
+
+#ifdef Q_OS_WIN
+    // Whatever arrives within timeoutMs (at least one byte, or none) onto m_received.
+    bool readArriving(int timeoutMs);
+    // A failed call on the open port; the errors of a port that went away mark it lost.
+    void recordSystemError(unsigned long error);
+
+    void *m_handle = nullptr;
+    QByteArray m_received;
+#else
+    // Records the port's error; a read, write or resource error on an open port means the
+    // device has gone.
+    void recordPortError();
     // Refuses a port another program has open or locked, before opening it.
     bool refuseIfHeld(const QString &realPath);
     bool claimExclusively();
-    void assertModemLines(bool asserted);
     void applyParityChecking(bool enabled);
-    void closePort();
 
     QSerialPort m_port;
     PortLock m_lock;
+#endif
     Failure m_lastFailure = Failure::None;
     QString m_lastErrorText;
     QString m_openFailureDescription;

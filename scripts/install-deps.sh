@@ -11,6 +11,8 @@ packages=(
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian appstream man-db
     ser2net iproute2
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools nsis wine wine64
+    xz-utils
 )
 
 missing=()

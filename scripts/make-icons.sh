@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the desktop icons (48, 128 and 256 pixels square) from the logo, padded to a square
-# with transparency, into resources/icons/<size>x<size>/ostrel-programmer.png.
+# with transparency, into resources/icons/<size>x<size>/ostrel-programmer.png, and the Windows
+# icon resources/icons/ostrel-programmer.ico.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 for size in 48 128 256; do
@@ -10,3 +11,6 @@ for size in 48 128 256; do
         -define png:exclude-chunks=date,time -strip \
         "PNG32:resources/icons/${size}x${size}/ostrel-programmer.png"
 done
+# The Windows programs' icon, in the sizes Explorer and the taskbar ask for.
+convert resources/logo.png -background none -gravity center -extent 341x341 \
+    -define icon:auto-resize=256,48,32,16 resources/icons/ostrel-programmer.ico

@@ -1,12 +1,76 @@
 #include "SerialPorts.h"
 
+#include <QHash>
+#include <QSerialPortInfo>
 #include <QStringList>
 
 #ifdef Q_OS_WIN
-#include <QSettings>
-#else
-#include <QSerialPortInfo>
+#include <windows.h>
 #endif
+
+namespace {
+
+SerialPortEntry entryFor(const QSerialPortInfo &info)
+{
+    SerialPortEntry entry;
+    entry.name = info.portName();
+    entry.systemLocation = info.systemLocation();
+    entry.description = info.description();
+    entry.manufacturer = info.manufacturer();
+    entry.serialNumber = info.serialNumber();
+    if (info.hasVendorIdentifier())
+        entry.vendorId = info.vendorIdentifier();
+    if (info.hasProductIdentifier())
+        entry.productId = info.productIdentifier();
+    return entry;
+}
+
+#ifdef Q_OS_WIN
+// The system's own table of serial ports: each value's data is a port name. Its value names
+// hold backslashes ("\Device\Serial0"), which QSettings would take for subkeys, so the table is
+// read with the registry's own calls.
+QStringList registryPortNames(QString *error)
+{
+    QStringList names;
+    HKEY key = nullptr;
+    const LSTATUS opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM",
+                                           0, KEY_QUERY_VALUE, &key);
+    // A machine without serial ports has no table at all.
+    if (opened == ERROR_FILE_NOT_FOUND)
+        return names;
+    if (opened != ERROR_SUCCESS) {
+        if (error)
+            *error = QStringLiteral("The system's list of serial ports cannot be read (error %1).")
+                         .arg(opened);
+        return names;
+    }
+    for (DWORD index = 0;; ++index) {
+        wchar_t valueName[16384];
+        DWORD nameLength = DWORD(sizeof valueName / sizeof *valueName);
+        wchar_t data[256] = {};
+        DWORD dataSize = sizeof data - sizeof(wchar_t);
+        DWORD type = 0;
+        const LSTATUS status = ::RegEnumValueW(key, index, valueName, &nameLength, nullptr, &type,
+                                               reinterpret_cast<BYTE *>(data), &dataSize);
+        if (status == ERROR_NO_MORE_ITEMS)
+            break;
+        const QString entryName = QString::fromWCharArray(valueName, int(nameLength));
+        if (status != ERROR_SUCCESS || type != REG_SZ) {
+            if (error)
+                *error = QStringLiteral("The serial port entry %1 of the system is not text.")
+                             .arg(entryName);
+            break;
+        }
+        const QString name = QString::fromWCharArray(data).trimmed();
+        if (!name.isEmpty())
+            names << name;
+    }
+    ::RegCloseKey(key);
+    return names;
+}
+#endif
+
+} // namespace
 
 QString SerialPortEntry::details() const
 {
@@ -28,38 +92,25 @@ QList<SerialPortEntry> availableSerialPorts(QString *error)
     QList<SerialPortEntry> ports;
     if (error)
         error->clear();
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
 #ifdef Q_OS_WIN
-    // The system's own table of serial ports: each value's data is a port name.
-    QSettings key(QStringLiteral("HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM"),
-                  QSettings::NativeFormat);
-    const QStringList names = key.childKeys();
-    for (const QString &name : names) {
-        const QVariant data = key.value(name);
-        if (data.typeId() != QMetaType::QString) {
-            if (error)
-                *error = QStringLiteral("The serial port entry %1 of the system is not text.")
-                             .arg(name);
-            break;
-        }
+    // The registry's table says which ports there are; the device manager's description, maker
+    // and serial number tell two adapters apart.
+    QHash<QString, QSerialPortInfo> known;
+    for (const QSerialPortInfo &info : infos)
+        known.insert(info.portName().toUpper(), info);
+    for (const QString &name : registryPortNames(error)) {
         SerialPortEntry entry;
-        entry.name = entry.systemLocation = data.toString();
+        const auto info = known.constFind(name.toUpper());
+        if (info != known.cend())
+            entry = entryFor(*info);
+        // The name opens the port as typed, ports 10 and above too.
+        entry.name = entry.systemLocation = name;
         ports.append(entry);
     }
 #else
-    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : infos) {
-        SerialPortEntry entry;
-        entry.name = info.portName();
-        entry.systemLocation = info.systemLocation();
-        entry.description = info.description();
-        entry.manufacturer = info.manufacturer();
-        entry.serialNumber = info.serialNumber();
-        if (info.hasVendorIdentifier())
-            entry.vendorId = info.vendorIdentifier();
-        if (info.hasProductIdentifier())
-            entry.productId = info.productIdentifier();
-        ports.append(entry);
-    }
+    for (const QSerialPortInfo &info : infos)
+        ports.append(entryFor(info));
 #endif
     return ports;
 }

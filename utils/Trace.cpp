@@ -18,6 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcLink, "ostrel.link", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcProgram, "ostrel.program", QtInfoMsg)
 
@@ -26,7 +30,53 @@ namespace Trace {
 namespace {
 
 constexpr char CategoryPrefix[] = "ostrel.";
+
+#ifdef Q_OS_WIN
+// Wide calls, so that a folder named in any language is reached; the lines go in as they are,
+// without the text translation of Windows.
+using FileInfo = struct _stat64;
+
+std::wstring nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+int lookAt(const QString &path, FileInfo *info)
+{
+    return ::_wstat64(nativePath(path).c_str(), info);
+}
+
+int lookAt(int fd, FileInfo *info)
+{
+    return ::_fstat64(fd, info);
+}
+
+int openForAppending(const QString &path)
+{
+    return ::_wopen(nativePath(path).c_str(),
+                    _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
+                    _S_IREAD | _S_IWRITE);
+}
+#else
+using FileInfo = struct stat;
 constexpr mode_t NewFileMode = 0644;
+
+int lookAt(const QString &path, FileInfo *info)
+{
+    return ::stat(QFile::encodeName(path).constData(), info);
+}
+
+int lookAt(int fd, FileInfo *info)
+{
+    return ::fstat(fd, info);
+}
+
+int openForAppending(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, NewFileMode);
+}
+#endif
 
 struct State
 {
@@ -106,13 +156,13 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
     QString reason;
     if (!writeAll(s.fd, bytes, &reason)) {
         s.failure = reason;
-        if (end >= 0)
-            [[maybe_unused]] const int cut = ::ftruncate(s.fd, end);
+        if (end >= 0) [[maybe_unused]]
+            const int cut = ::ftruncate(s.fd, end);
     }
 }
 
 // What is at path, in words, when it is not a file a trace may go to.
-QString whatItIs(const struct stat &info)
+QString whatItIs(const FileInfo &info)
 {
     if (S_ISDIR(info.st_mode))
         return QStringLiteral("a folder");
@@ -120,8 +170,10 @@ QString whatItIs(const struct stat &info)
         return QStringLiteral("a device");
     if (S_ISFIFO(info.st_mode))
         return QStringLiteral("a pipe");
+#ifdef S_ISSOCK
     if (S_ISSOCK(info.st_mode))
         return QStringLiteral("a socket");
+#endif
     return QStringLiteral("not a regular file");
 }
 
@@ -138,17 +190,14 @@ bool start(const QString &path, const QString &program, QString *error)
     };
     if (path.isEmpty())
         return refuse(QStringLiteral("no file named"));
-    const QByteArray name = QFile::encodeName(path);
 
     // Looked at before opening: opening a device or a pipe already acts on it (a serial line
     // changes its control lines, a pipe waits for its reader).
-    struct stat info = {};
-    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+    FileInfo info = {};
+    if (lookAt(path, &info) == 0 && !S_ISREG(info.st_mode))
         return refuse(whatItIs(info) + QStringLiteral(", not a file"));
 
-    const int fd
-        = ::open(name.constData(),
-                 O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, NewFileMode);
+    const int fd = openForAppending(path);
     if (fd < 0) {
         const int openError = errno;
         if (openError == ENOENT)
@@ -156,7 +205,7 @@ bool start(const QString &path, const QString &program, QString *error)
         return refuse(systemError(openError));
     }
     // Whatever came to be at the path between the look and the opening.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (lookAt(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return refuse(whatItIs(info) + QStringLiteral(", not a file"));
     }

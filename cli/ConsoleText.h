@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text as the terminal shows it: the system's own encoding on Unix; UTF-8 on Windows, whose
+// console is switched to UTF-8 when the program starts, so names and units show as typed.
+namespace ConsoleText {
+
+QByteArray bytes(const QString &text);
+
+// Switches a Windows console to UTF-8 for the life of the program; nothing elsewhere.
+void prepare();
+
+} // namespace ConsoleText
