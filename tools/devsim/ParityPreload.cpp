@@ -48,8 +48,10 @@ __attribute__((visibility("default"))) int tcsetattr(int fd, int action,
     if (settings == nullptr || !isPtySlave(fd))
         return real(fd, action, settings);
     termios kept = *settings;
+    // The kernel drops PARENB on a pseudo-terminal; asking for it anyway would make the C
+    // library report the call as refused once nothing else changes (it reads the settings back).
     if (kept.c_cflag & PARENB)
-        kept.c_cflag |= CMSPAR;
+        kept.c_cflag = (kept.c_cflag | CMSPAR) & ~tcflag_t(PARENB);
     else
         kept.c_cflag &= ~tcflag_t(CMSPAR);
     return real(fd, action, &kept);

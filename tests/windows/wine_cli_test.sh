@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# ostrel-cli.exe, built for Windows, against simulated devices under Wine: the COM port names,
+# the line settings and the parity reach the device, the exit codes and the messages are the
+# Windows program's own. Wine runs only through scripts/windows/wine.sh (private mount namespace,
+# guard preloaded, COM ports pinned to the simulated devices' pseudo-terminals).
+# Usage: wine_cli_test.sh LINUX_BUILD_DIR WINDOWS_PROGRAM_FOLDER (ostrel-cli.exe as installed)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+linux=$(cd "$1" && pwd) windows=$(cd "$2" && pwd)
+devsim=$linux/ostrel-devsim
+parity_helper=$linux/libostrel_parity_preload.so
+cli=$windows/ostrel-cli.exe
+wine_sh=$here/../../scripts/windows/wine.sh
+export OSTREL_REAL_PORT_GUARD=$linux/tests/libostrel_real_port_guard.so
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$work"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
+    exit 1
+}
+
+# start_device NAME ARGS...: a simulated device; its pseudo-terminal's path in $pty.
+start_device() {
+    local name=$1
+    shift
+    "$devsim" "$@" --link "$work/$name" --log "$work/$name.log" >"$work/$name.out" 2>"$work/$name.err" &
+    pids+=($!)
+    for _ in $(seq 100); do [ -e "$work/$name" ] && break; sleep 0.05; done
+    [ -e "$work/$name" ] || fail "the simulated device $name did not start"
+    pty=$(head -n 1 "$work/$name.out")
+    [[ $pty == /dev/pts/* ]] || fail "the simulated device gave no pseudo-terminal: $pty"
+}
+
+# cli EXPECTED_STATUS ARGS...: runs ostrel-cli.exe; its output (CR LF made LF) in $output. A
+# pseudo-terminal keeps no parity bit: the parity helper, in Wine too, keeps it for the simulated
+# devices. A program that does not end within a minute fails the test.
+cli() {
+    local expected=$1 status=0
+    shift
+    output=$(timeout 60 bash "$wine_sh" --preload "$parity_helper" -- "$cli" "$@" 2>"$work/stderr.txt") \
+        || status=$?
+    output=${output//$'\r'/}
+    errors=$(tr -d '\r' <"$work/stderr.txt")
+    [ "$status" = "$expected" ] \
+        || fail "ostrel-cli.exe $* ended with $status, not $expected: $output / $errors"
+}
+
+start_device com7 --baud 19200 --format 8N1 --address 258 --channel 5
+com7=$pty
+start_device com8 --baud 19200 --format 8E1 --address 7 --channel 31
+com8=$pty
+start_device com9 --baud 9600 --format 8N1 --mode silent
+com9=$pty
+# The first start makes the prefix and pins the ports; the real ports are /dev/null here.
+bash "$wine_sh" --port COM7="$com7" --port COM8="$com8" --port COM9="$com9" -- cmd /c ver \
+    >/dev/null 2>&1 || fail "Wine did not start"
+real=$(readlink "$WINEPREFIX/dosdevices/com7")
+[ "$real" = "$com7" ] || fail "COM7 leads to $real, not the simulated device's $com7"
+
+cli 0 --version
+[[ $output == "ostrel-cli 4.5.2"* ]] || fail "--version printed: $output"
+echo "ok: $output"
+
+# The port list comes from the registry's table of serial ports.
+cli 0 ports
+grep -qx 'COM7.*' <<<"$output" || fail "ports printed: $output"
+echo "ok: ports lists COM7"
+
+cli 0 read --port COM7
+[ "$output" = "COM7: 19200 8N1, address 258, channel 5 (415 MHz)" ] || fail "read printed: $output"
+echo "ok: read: $output"
+
+# Lower case, as a user may type it, names the same port.
+cli 0 read --port com7 --line 19200-8N1 --json
+python3 -c 'import json, sys
+report = json.loads(sys.argv[1])
+assert report["port"].upper() == "COM7", report
+assert report["ok"] and report["address"] == 258, report' "$output" || fail "--json printed: $output"
+echo "ok: read --json parses"
+
+# The parity is the one the program sets: a device at 8E1 answers 8E1, and nothing at 8N1.
+cli 0 read --port COM8
+[ "$output" = "COM8: 19200 8E1, address 7, channel 31 (441 MHz)" ] || fail "read at 8E1 printed: $output"
+cli 1 read --port COM8 --line 19200-8N1
+grep -q 'Nothing came back at 19200 8N1' <<<"$output$errors" || fail "a read at 8N1 printed: $output / $errors"
+echo "ok: parity: found at 8E1, not at 8N1"
+
+cli 0 write --port COM7 --line 19200-8N1 --set-line 38400-8E1 --set-address 1000 --set-channel 9
+[ "$output" = "COM7: wrote 38400 8E1, address 1000, channel 9 (419 MHz), verified" ] \
+    || fail "write printed: $output"
+grep -q "now at 38400 8E1, address 1000, channel 9" "$work/com7.log" || fail "the device did not take the write"
+echo "ok: write: $output"
+
+cli 1 read --port COM9 --line 9600-8N1
+echo "ok: a silent device: exit 1"
+
+# COM5 is nobody's port.
+cli 3 read --port COM5
+[[ $output$errors == *'"COM5" does not exist'* ]] || fail "a missing port printed: $output / $errors"
+echo "ok: a missing port: exit 3: $output$errors"
+
+# Wrong input: nothing is opened, nothing goes on the wire.
+before=$(wc -l <"$work/com7.log")
+cli 2 write --port COM7 --line 19200-8N1 --set-address 70000
+cli 2 write --port COM7 --set-channel abc
+after=$(wc -l <"$work/com7.log")
+[ "$before" = "$after" ] || fail "bad input reached the device: $(tail -n +"$((before + 1))" "$work/com7.log")"
+echo "ok: bad input: exit 2, nothing sent"
+
+# A trace file with a drive letter and backslashes.
+cli 0 read --port COM7 --line 38400-8E1 --trace 'C:\users\trace.txt'
+grep -q 'COM7' "$WINEPREFIX/drive_c/users/trace.txt" || fail "the trace holds: $(cat "$WINEPREFIX/drive_c/users/trace.txt")"
+echo "ok: --trace C:\\users\\trace.txt"
