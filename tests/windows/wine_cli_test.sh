@@ -5,41 +5,9 @@
 # guard preloaded, COM ports pinned to the simulated devices' pseudo-terminals).
 # Usage: wine_cli_test.sh LINUX_BUILD_DIR WINDOWS_PROGRAM_FOLDER (ostrel-cli.exe as installed)
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-linux=$(cd "$1" && pwd) windows=$(cd "$2" && pwd)
-devsim=$linux/ostrel-devsim
-parity_helper=$linux/libostrel_parity_preload.so
-cli=$windows/ostrel-cli.exe
-wine_sh=$here/../../scripts/windows/wine.sh
-export OSTREL_REAL_PORT_GUARD=$linux/tests/libostrel_real_port_guard.so
-
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-    exit 1
-}
-
-# start_device NAME ARGS...: a simulated device; its pseudo-terminal's path in $pty.
-start_device() {
-    local name=$1
-    shift
-    "$devsim" "$@" --link "$work/$name" --log "$work/$name.log" >"$work/$name.out" 2>"$work/$name.err" &
-    pids+=($!)
-    for _ in $(seq 100); do [ -e "$work/$name" ] && break; sleep 0.05; done
-    [ -e "$work/$name" ] || fail "the simulated device $name did not start"
-    pty=$(head -n 1 "$work/$name.out")
-    [[ $pty == /dev/pts/* ]] || fail "the simulated device gave no pseudo-terminal: $pty"
-}
+linux=$(cd "$1" && pwd) programs=$(cd "$2" && pwd)
+cli=$programs/ostrel-cli.exe
+source "$(dirname "$0")/common.sh"
 
 # cli EXPECTED_STATUS ARGS...: runs ostrel-cli.exe; its output (CR LF made LF) in $output. A
 # pseudo-terminal keeps no parity bit: the parity helper, in Wine too, keeps it for the simulated

@@ -5,33 +5,10 @@
 # leaves no installed file behind. Wine runs only through scripts/windows/wine.sh.
 # Usage: wine_installer_test.sh LINUX_BUILD_DIR SETUP.exe
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 linux=$(cd "$1" && pwd) setup=$(readlink -f "$2")
-wine_sh=$here/../../scripts/windows/wine.sh
-export OSTREL_REAL_PORT_GUARD=$linux/tests/libostrel_real_port_guard.so
+source "$(dirname "$0")/common.sh"
 
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-    exit 1
-}
-
-display=:$((180 + RANDOM % 60))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
+start_display
 bash "$wine_sh" --wait -- "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer ended with $?"
 folder="$WINEPREFIX/drive_c/Program Files/Ostrel-4.5 Programmer"
 for file in ostrel-programmer.exe ostrel-cli.exe Qt6Core.dll Qt6Widgets.dll platforms/qwindows.dll \
@@ -48,20 +25,11 @@ echo "ok: $version"
 
 bash "$wine_sh" -- 'C:\Program Files\Ostrel-4.5 Programmer\ostrel-programmer.exe' >"$work/program.log" 2>&1 &
 pids+=($!)
-window=
-for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name '^Ostrel-4.5 Programmer' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.2
-done
-[ -n "$window" ] || fail "the installed window did not appear"
+wait_for_window '^Ostrel-4.5 Programmer'
 sleep 1
 # Exit, where the layout has it.
 xdotool mousemove --window "$window" 321 308 click 1
-for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Ostrel-4.5 Programmer' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_until_gone '^Ostrel-4.5 Programmer'
 sleep 1
 [ ! -e "$folder/ostrel-programmer.ini" ] || fail "the settings were written under Program Files"
 settings=$(find "$WINEPREFIX/drive_c/users" -name ostrel-programmer.ini | head -n 1)
