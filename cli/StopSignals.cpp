@@ -3,7 +3,6 @@
 #ifdef Q_OS_WIN
 
 #include <QMetaObject>
-#include <QPointer>
 
 #include <atomic>
 #include <chrono>
@@ -30,9 +29,9 @@ StopSignals::StopSignals(QObject *parent)
 
 StopSignals::~StopSignals()
 {
-    g_receiver = nullptr;
     if (m_installed)
         ::SetConsoleCtrlHandler(PHANDLER_ROUTINE(&StopSignals::handleConsoleEvent), FALSE);
+    g_receiver = nullptr;
 }
 
 void StopSignals::blockInThisThread() { }
