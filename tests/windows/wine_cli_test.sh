@@ -72,6 +72,13 @@ echo "ok: write: $output"
 cli 1 read --port COM9 --line 9600-8N1
 echo "ok: a silent device: exit 1"
 
+# Ctrl+C (SIGINT, which Wine hands to the console program as its Ctrl+C) stops the scan.
+(sleep 3; pkill -INT -f "^$cli read --port COM9\$") &
+pids+=($!)
+cli 130 read --port COM9
+[[ $output == *"stopped before the device answered"* ]] || fail "Ctrl+C printed: $output / $errors"
+echo "ok: Ctrl+C: exit 130: $output"
+
 # COM5 is nobody's port.
 cli 3 read --port COM5
 [[ $output$errors == *'"COM5" does not exist'* ]] || fail "a missing port printed: $output / $errors"
