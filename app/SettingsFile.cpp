@@ -225,18 +225,15 @@ Content read(const QString &path)
     return content;
 }
 
-bool write(const QString &path, const QByteArray &data, QString *reason)
+namespace {
+
+// Replaces the file at path by data, its folder made; false with why.
+bool replaceFile(const QString &path, const QByteArray &data, QString &why)
 {
-    QString why;
-    const auto fail = [&](const QString &text) {
-        if (reason)
-            *reason = text;
+    const auto fail = [&why](const QString &text) {
+        why = text;
         return false;
     };
-    if (data.size() > MaxSize)
-        return fail(tooLargeToSave());
-    if (!makeFolderFor(path, why))
-        return fail(why);
     const QString folder = QFileInfo(path).absolutePath();
 
     const QByteArray name = QFile::encodeName(path);
@@ -286,6 +283,8 @@ bool write(const QString &path, const QByteArray &data, QString *reason)
     return true;
 }
 
+} // namespace
+
 #else
 
 // Windows has no devices or pipes among ordinary paths; a link or a folder at the path is still
@@ -334,19 +333,14 @@ Content read(const QString &path)
     return content;
 }
 
-bool write(const QString &path, const QByteArray &data, QString *reason)
+namespace {
+
+bool replaceFile(const QString &path, const QByteArray &data, QString &why)
 {
-    QString why;
-    const auto fail = [&](const QString &text) {
-        if (reason)
-            *reason = text;
+    const auto fail = [&why](const QString &text) {
+        why = text;
         return false;
     };
-    if (data.size() > MaxSize)
-        return fail(tooLargeToSave());
-    if (!makeFolderFor(path, why))
-        return fail(why);
-
     const QFileInfo info(path);
     const bool exists = info.exists() || info.isSymLink();
     if (exists && (info.isSymLink() || info.isJunction() || !info.isFile()))
@@ -367,6 +361,21 @@ bool write(const QString &path, const QByteArray &data, QString *reason)
     return true;
 }
 
+} // namespace
+
 #endif
+
+bool write(const QString &path, const QByteArray &data, QString *reason)
+{
+    QString why;
+    bool saved = false;
+    if (data.size() > MaxSize)
+        why = tooLargeToSave();
+    else if (makeFolderFor(path, why))
+        saved = replaceFile(path, data, why);
+    if (!saved && reason)
+        *reason = why;
+    return saved;
+}
 
 } // namespace SettingsFile
