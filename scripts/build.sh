@@ -7,7 +7,12 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 shift || true
 
+# A compiler cache, where the machine has one, makes rebuilds of other folders and checkouts cheap.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
 fi
 cmake --build "$build_dir" --parallel "$(nproc)"
