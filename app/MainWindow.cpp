@@ -3,6 +3,7 @@
 
 #include "AccessibleComboBox.h"
 #include "AppVersion.h"
+#include "EngineText.h"
 #include "MessageDialog.h"
 #include "OstrelApplication.h"
 #include "PortAddress.h"
@@ -15,6 +16,7 @@
 #include "WindowPlacement.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -39,6 +41,8 @@ constexpr int BannerVersionParts = 3;
 // The bar of a write: sending, then reading back.
 constexpr int WriteStages = 2;
 const QColor BannerBlue(0, 128, 255);
+// Light enough for black text on it.
+const QColor ProgressFill(150, 200, 255);
 const QString BannerFontFamily = QStringLiteral("Microsoft JhengHei UI");
 const QString SettingsSection = QStringLiteral("Last");
 
@@ -117,8 +121,8 @@ QString oneOf(const QStringList &values)
 {
     if (values.size() < 2)
         return values.join(QString());
-    return values.first(values.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ")
-        + values.last();
+    return MainWindow::tr("%1 or %2", "the last of a list of choices")
+        .arg(EngineText::list(values.first(values.size() - 1)), values.last());
 }
 
 void setPixelFont(QWidget *widget, int pixels)
@@ -180,15 +184,23 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
     m_sessionStore->restore();
     keepWholeOnScreen();
     m_messageDialog = new MessageDialog(this);
+    connect(m_messageDialog, &QDialog::finished, this, [this] {
+        if (m_operationMessageShown) {
+            m_operationMessageShown = false;
+            finishOperation();
+        }
+    });
 }
 
 MainWindow::~MainWindow()
 {
-    // A window destroyed under a running operation stops it and waits for its thread.
-    if (m_worker) {
+    // A window destroyed under a running operation stops it and lets its thread end, so that
+    // the port is released before the program goes.
+    if (m_worker)
         m_worker->requestStop();
-        m_workerThread->quit();
-        m_workerThread->wait();
+    for (QThread *thread : findChildren<QThread *>()) {
+        thread->quit();
+        thread->wait();
     }
     // A window destroyed without being closed saves at the start of its destruction.
     saveSession();
@@ -219,6 +231,13 @@ void MainWindow::applyDesignLooks()
     m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/logo-banner.png")));
 
     setPixelFont(m_ui->pbScan, ScanBarFontPixels);
+    // The bar's text reads the same over the fill and beside it: dark on a light fill.
+    QPalette bar = m_ui->pbScan->palette();
+    bar.setColor(QPalette::Highlight, ProgressFill);
+    bar.setColor(QPalette::HighlightedText, Qt::black);
+    bar.setColor(QPalette::Text, Qt::black);
+    bar.setColor(QPalette::WindowText, Qt::black);
+    m_ui->pbScan->setPalette(bar);
     m_ui->pbScan->hide();
 
     // The device's speeds and formats: the scan tries the current-settings lists in order.
@@ -234,8 +253,12 @@ void MainWindow::applyDesignLooks()
     for (QLabel *label : findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label\\d$"))))
         label->adjustSize();
 
-    for (QComboBox *box : findChildren<QComboBox *>())
+    for (QComboBox *box : findChildren<QComboBox *>()) {
         box->setItemDelegate(new FixedRowDelegate(box));
+        // What is typed is what is used: no entry of the list is put in by itself, and one is
+        // taken only when it is picked.
+        box->setCompleter(nullptr);
+    }
     m_ui->cbPort->setItemDelegate(new PortItemDelegate(m_ui->cbPort));
 
     describeForAssistiveTools();
@@ -246,24 +269,24 @@ void MainWindow::describeForAssistiveTools()
     // A screen reader names a field by what it holds and where it sits, never by its value, so
     // that the current and new line settings do not sound alike.
     const std::pair<QWidget *, QString> names[] = {
-        {m_ui->cbPort, QStringLiteral("Port")},
-        {m_ui->cbBaud, QStringLiteral("Current baud rate")},
-        {m_ui->cbData, QStringLiteral("Current data format")},
-        {m_ui->cbBaudN, QStringLiteral("New baud rate")},
-        {m_ui->cbDataN, QStringLiteral("New data format")},
-        {m_ui->cbFreq, QStringLiteral("Radio frequency (MHz)")},
-        {m_ui->edAddr, QStringLiteral("Radio address")},
-        {m_ui->rgModel, QStringLiteral("Model")},
-        {m_ui->pbScan, QStringLiteral("Progress")},
-        {m_ui->Image1, QStringLiteral("Logo")},
+        {m_ui->cbPort, tr("Port")},
+        {m_ui->cbBaud, tr("Current baud rate")},
+        {m_ui->cbData, tr("Current data format")},
+        {m_ui->cbBaudN, tr("New baud rate")},
+        {m_ui->cbDataN, tr("New data format")},
+        {m_ui->cbFreq, tr("Radio frequency (MHz)")},
+        {m_ui->edAddr, tr("Radio address")},
+        {m_ui->rgModel, tr("Model")},
+        {m_ui->pbScan, tr("Progress")},
+        {m_ui->Image1, tr("Logo")},
     };
     for (const auto &[widget, name] : names)
         widget->setAccessibleName(name);
     for (int i = 0; i < int(DeviceModel::Models.size()); ++i)
         m_ui->rgModel->button(i)->setAccessibleName(m_ui->rgModel->button(i)->text());
     // The captions keep their words; Alt and the underlined letter press them.
-    m_ui->btRead->setText(QStringLiteral("&Read"));
-    m_ui->btWrite->setText(QStringLiteral("&Write"));
+    m_ui->btRead->setText(tr("&Read"));
+    m_ui->btWrite->setText(tr("&Write"));
     showExitAsStop(false);
 
     // Tab follows the reading order: the port row, the model, the new line settings, the radio,
@@ -283,6 +306,12 @@ void MainWindow::connectHandlers()
     // Typed text is never rewritten: a field whose text is no value is marked.
     for (QComboBox *box : {m_ui->cbBaud, m_ui->cbData, m_ui->cbBaudN, m_ui->cbDataN, m_ui->cbFreq})
         connect(box, &QComboBox::currentTextChanged, this, [this, box] { markField(box); });
+    // A list opens at the entry the field shows.
+    for (QComboBox *box : findChildren<QComboBox *>())
+        connect(box, &QComboBox::editTextChanged, this, [box](const QString &text) {
+            if (const int row = box->findText(text); row >= 0 && row != box->currentIndex())
+                box->setCurrentIndex(row);
+        });
     connect(m_ui->edAddr, &QLineEdit::textChanged, this, [this] { markField(m_ui->edAddr); });
     connect(m_ui->cbPort, &QComboBox::currentTextChanged, this, &MainWindow::updatePortToolTip);
     connect(m_ui->btRead, &QPushButton::clicked, this, &MainWindow::read);
@@ -340,15 +369,17 @@ void MainWindow::updateFrequencyList()
     m_ui->cbFreq->clear();
     m_ui->cbFreq->addItems(frequencies);
     m_ui->cbFreq->setEditText(channel ? frequencies[*channel] : frequencies.first());
-    const std::optional<DeviceModel::Model> chosen = model();
-    const QString modelName
-        = chosen ? QStringLiteral(" for the %1").arg(DeviceModel::modelName(*chosen)) : QString();
-    m_fieldTips[m_ui->cbFreq] = QStringLiteral("Radio frequency for the device, in MHz: %1 to %2%3")
-                                    .arg(frequencies.first(), frequencies.last(), modelName);
+    if (const std::optional<DeviceModel::Model> chosen = model())
+        m_fieldTips[m_ui->cbFreq]
+            = tr("Radio frequency for the device, in MHz: %1 to %2 for the %3")
+                  .arg(frequencies.first(), frequencies.last(), DeviceModel::modelName(*chosen));
+    else
+        m_fieldTips[m_ui->cbFreq] = tr("Radio frequency for the device, in MHz: %1 to %2")
+                                        .arg(frequencies.first(), frequencies.last());
     markField(m_ui->cbFreq);
 }
 
-QString MainWindow::problemOf(const QWidget *field) const
+ValueText::Problem MainWindow::problemOf(const QWidget *field) const
 {
     const QString text = fieldText(field);
     if (field == m_ui->cbBaud || field == m_ui->cbBaudN)
@@ -359,6 +390,37 @@ QString MainWindow::problemOf(const QWidget *field) const
         return ValueText::address(text).problem;
     if (field == m_ui->cbFreq)
         return ValueText::frequency(text, band()).problem;
+    return ValueText::Problem::None;
+}
+
+QString MainWindow::problemText(const QWidget *field, ValueText::Problem problem) const
+{
+    using ValueText::Problem;
+    const QString text = fieldText(field);
+    switch (problem) {
+    case Problem::None:
+        return {};
+    case Problem::Empty:
+        return tr("The field is empty.");
+    case Problem::NotASpeed:
+        return tr("\"%1\" is not one of %2.")
+            .arg(text, EngineText::list(DeviceModel::speedTexts()));
+    case Problem::NotAFormat:
+        return tr("\"%1\" is not one of %2.")
+            .arg(text, EngineText::list(DeviceModel::formatTexts()));
+    case Problem::NotAnAddress:
+        return tr("\"%1\" is not an address: 0 to %2 in decimal, or hexadecimal after $ or 0x "
+                  "(e.g. $1F or 0x1F).")
+            .arg(text)
+            .arg(DeviceModel::MaxAddress);
+    case Problem::OutOfRange:
+        return tr("\"%1\" is outside 0 to %2.").arg(text).arg(DeviceModel::MaxAddress);
+    case Problem::NotInBand:
+        return tr("\"%1\" is not one of %2.").arg(text, EngineText::bandRange(band()));
+    case Problem::NotALine:
+    case Problem::NotAChannel:
+        break;
+    }
     return {};
 }
 
@@ -373,19 +435,19 @@ QString MainWindow::fieldText(const QWidget *field) const
 
 void MainWindow::markField(QWidget *field)
 {
-    const QString problem = problemOf(field);
+    const ValueText::Problem problem = problemOf(field);
     auto *edit = qobject_cast<QLineEdit *>(field);
     if (auto *box = qobject_cast<QComboBox *>(field))
         edit = box->lineEdit();
     if (edit) {
         QPalette marked = edit->parentWidget() ? edit->parentWidget()->palette() : palette();
-        if (!problem.isEmpty())
+        if (problem != ValueText::Problem::None)
             marked.setColor(QPalette::Base, InvalidFieldBase);
         edit->setPalette(marked);
     }
     QString tip = m_fieldTips.value(field);
-    if (!problem.isEmpty())
-        tip += QStringLiteral("\n\"%1\" %2.").arg(fieldText(field), problem);
+    if (problem != ValueText::Problem::None)
+        tip += u'\n' + problemText(field, problem);
     field->setToolTip(tip);
 }
 
@@ -411,7 +473,7 @@ void MainWindow::refreshPortList()
     }
     for (const QString &port : std::as_const(m_recentRemotePorts)) {
         box->addItem(port);
-        const QString details = QStringLiteral("device server, used before");
+        const QString details = tr("device server, used before");
         box->setItemData(box->count() - 1, details, PortItemDelegate::DetailsRole);
         box->setItemData(box->count() - 1, details, Qt::ToolTipRole);
     }
@@ -438,43 +500,42 @@ void MainWindow::updatePortToolTip()
         = field && field->fontMetrics().horizontalAdvance(text) > field->contentsRect().width() - 4;
     QStringList lines;
     if (!details.isEmpty())
-        lines << QStringLiteral("%1: %2").arg(text, details);
+        lines << tr("%1: %2", "a port and what the system knows of it").arg(text, details);
     else if (cut)
         lines << text;
-    lines << QStringLiteral("Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, "
-                            "rfc2217://HOST:PORT or tcp://HOST:PORT");
+    lines << tr("Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or "
+                "tcp://HOST:PORT");
     port->setToolTip(lines.join(u'\n'));
 }
 
 void MainWindow::describeFields()
 {
     const QString speeds = oneOf(DeviceModel::speedTexts());
-    const QString formats = QStringLiteral("8E1 (even parity) or 8N1 (no parity)");
+    const QString formats = tr("8E1 (even parity) or 8N1 (no parity)");
     m_fieldTips[m_ui->cbBaud]
-        = QStringLiteral("Speed the device uses now: %1 baud (Read fills it in, Write sends at it)")
+        = tr("Speed the device uses now: %1 baud (Read fills it in, Write sends at it)")
               .arg(speeds);
-    m_fieldTips[m_ui->cbData] = QStringLiteral("Data format the device uses now: %1").arg(formats);
-    m_fieldTips[m_ui->cbBaudN] = QStringLiteral("New speed for the device: %1 baud").arg(speeds);
-    m_fieldTips[m_ui->cbDataN] = QStringLiteral("New data format for the device: %1").arg(formats);
+    m_fieldTips[m_ui->cbData] = tr("Data format the device uses now: %1").arg(formats);
+    m_fieldTips[m_ui->cbBaudN] = tr("New speed for the device: %1 baud").arg(speeds);
+    m_fieldTips[m_ui->cbDataN] = tr("New data format for the device: %1").arg(formats);
     m_fieldTips[m_ui->edAddr]
-        = QStringLiteral("Radio address for the device: 0 to %1 (hexadecimal with $ or 0x, e.g. "
-                         "$1F)")
+        = tr("Radio address for the device: 0 to %1 (hexadecimal with $ or 0x, e.g. $1F)")
               .arg(DeviceModel::MaxAddress);
     for (QWidget *field : std::initializer_list<QWidget *>{
              m_ui->cbBaud, m_ui->cbData, m_ui->cbBaudN, m_ui->cbDataN, m_ui->edAddr})
         markField(field);
-    m_ui->rgModel->setToolTip(QStringLiteral("The device's model; it sets the frequency list"));
+    m_ui->rgModel->setToolTip(tr("The device's model; it sets the frequency list"));
     for (int i = 0; i < int(DeviceModel::Models.size()); ++i) {
         const DeviceModel::Model shown = DeviceModel::Models[i];
         const QStringList frequencies = DeviceModel::bandOf(shown).frequencyTexts();
         m_ui->rgModel->button(i)->setToolTip(
-            QStringLiteral("%1: %2 to %3 MHz")
+            tr("%1: %2 to %3 MHz")
                 .arg(DeviceModel::modelName(shown), frequencies.first(), frequencies.last()));
     }
-    m_ui->btRead->setToolTip(QStringLiteral(
+    m_ui->btRead->setToolTip(tr(
         "Find the device on the port, trying each speed and data format, and show its settings"));
-    m_ui->btWrite->setToolTip(QStringLiteral(
-        "Send the new settings under Current Parm., then read them back to check them"));
+    m_ui->btWrite->setToolTip(
+        tr("Send the new settings under Current Parm., then read them back to check them"));
     updatePortToolTip();
 }
 
@@ -496,22 +557,17 @@ void MainWindow::setCurrentLine(const LineSettings &line)
 
 QStringList MainWindow::checkSettings(LineSettings *current, DeviceSettings *target) const
 {
-    const struct
-    {
-        const QWidget *field;
-        QString name;
-    } fields[] = {
-        {m_ui->cbBaud, QStringLiteral("The current BAUD")},
-        {m_ui->cbData, QStringLiteral("The current Data")},
-        {m_ui->cbBaudN, QStringLiteral("The new BAUD")},
-        {m_ui->cbDataN, QStringLiteral("The new Data")},
-        {m_ui->edAddr, QStringLiteral("The Address")},
-        {m_ui->cbFreq, QStringLiteral("The Frequency")},
+    using Field = ResultMessages::Field;
+    const std::pair<const QWidget *, Field> fields[] = {
+        {m_ui->cbBaud, Field::CurrentBaud}, {m_ui->cbData, Field::CurrentData},
+        {m_ui->cbBaudN, Field::NewBaud},    {m_ui->cbDataN, Field::NewData},
+        {m_ui->edAddr, Field::Address},     {m_ui->cbFreq, Field::Frequency},
     };
     QStringList problems;
     for (const auto &[field, name] : fields)
-        if (const QString problem = problemOf(field); !problem.isEmpty())
-            problems << QStringLiteral("%1 \"%2\" %3.").arg(name, fieldText(field), problem);
+        if (const ValueText::Problem problem = problemOf(field);
+            problem != ValueText::Problem::None)
+            problems << ResultMessages::fieldProblem(name, fieldText(field), problem, band());
     if (!problems.isEmpty())
         return problems;
 
@@ -559,12 +615,11 @@ void MainWindow::hideProgress()
 void MainWindow::showExitAsStop(bool stop)
 {
     QPushButton *button = m_ui->btExit;
-    button->setText(stop ? QStringLiteral("&Stop") : QStringLiteral("&Exit"));
+    button->setText(stop ? tr("&Stop") : tr("&Exit"));
     // A screen reader hears the caption without its mnemonic.
-    button->setAccessibleName(stop ? QStringLiteral("Stop") : QStringLiteral("Exit"));
-    button->setToolTip(
-        stop ? QStringLiteral("Stop the operation; the port is released at once")
-             : QStringLiteral("Close the program; the fields are kept for the next start"));
+    button->setAccessibleName(stop ? tr("Stop") : tr("Exit"));
+    button->setToolTip(stop ? tr("Stop the operation; the port is released at once")
+                            : tr("Close the program; the fields are kept for the next start"));
 }
 
 void MainWindow::exitOrStop()
@@ -580,31 +635,27 @@ void MainWindow::read()
 {
     if (m_busy)
         return;
+    const PortAddress port = PortAddress::parse(m_ui->cbPort->currentText());
     // The line settings the window shows are most likely the device's: they go first.
     const QList<LineSettings> candidates = DeviceModel::scanOrder(currentLine());
     const DeviceModel::Band readBand = band();
-    SessionWorker *worker = startOperation();
+    m_lineFixed = port.kind == PortAddress::Kind::RawTcp;
+    SessionWorker *worker = startOperation(port);
     connect(worker, &SessionWorker::attemptStarted, this,
             [this](int number, int count, const LineSettings &line) {
-                showProgress(
-                    QStringLiteral("%1 (%2/%3)").arg(line.toString()).arg(number).arg(count),
-                    number, count);
+                showProgress(tr("Reading %1 (%2/%3)").arg(line.toString()).arg(number).arg(count),
+                             number, count);
             });
     connect(worker, &SessionWorker::replyAccepted, this, &MainWindow::showReply);
     connect(worker, &SessionWorker::readFinished, this, [this, readBand](const ReadResult &result) {
-        portWorkDone();
-        // The port stays held while the message is on screen; a stopped read says nothing.
-        const QString message = ResultMessages::forRead(result, readBand);
-        if (!message.isEmpty() && !m_closePending)
-            m_messageDialog->showMessage(message);
-        finishOperation();
+        // The port is free already; the message only reports what was found.
+        // A server that refused the connection is no port to offer again.
+        if (result.portOpened)
+            rememberRemotePort(result.port);
+        workDone(ResultMessages::forRead(result, readBand));
     });
-    const QString port = m_ui->cbPort->currentText().trimmed();
-    m_lineFixed = PortAddress::parse(port).kind == PortAddress::Kind::RawTcp;
-    rememberRemotePort(port);
     QMetaObject::invokeMethod(
-        worker, [worker, port, candidates] { worker->read(port, candidates); },
-        Qt::QueuedConnection);
+        worker, [worker, candidates] { worker->read(candidates); }, Qt::QueuedConnection);
 }
 
 void MainWindow::write()
@@ -619,41 +670,42 @@ void MainWindow::write()
         return;
     }
 
-    SessionWorker *worker = startOperation();
+    const PortAddress port = PortAddress::parse(m_ui->cbPort->currentText());
+    SessionWorker *worker = startOperation(port);
     // A bar without a range shows no text: the write and the check are its two halves.
-    showProgress(QStringLiteral("Writing %1").arg(current.toString()), 0, WriteStages);
+    showProgress(tr("Writing %1").arg(current.toString()), 0, WriteStages);
     connect(worker, &SessionWorker::attemptStarted, this,
             [this](int number, int, const LineSettings &line) {
-                showProgress(QStringLiteral("Checking %1 (%2)").arg(line.toString()).arg(number),
+                showProgress(tr("Checking %1 (%2)").arg(line.toString()).arg(number),
                              WriteStages - 1, WriteStages);
             });
     const DeviceModel::Band writtenBand = band();
     connect(worker, &SessionWorker::writeFinished, this,
             [this, writtenBand](const WriteResult &result) {
-                if (result.readBack)
-                    setCurrentLine(result.readBack->line);
-                portWorkDone();
-                // A check stopped by the operator releases the port at once; the message then
-                // says that the request went out all the same. A write stopped before its request
-                // went out says nothing, as a stopped read.
-                if (result.check == WriteResult::Check::Stopped)
-                    QMetaObject::invokeMethod(m_worker.get(), &SessionWorker::closePort,
-                                              Qt::BlockingQueuedConnection);
-                const QString message = ResultMessages::forWrite(result, writtenBand);
-                if (!message.isEmpty() && !m_closePending)
-                    m_messageDialog->showMessage(message);
-                finishOperation();
+                if (result.check == WriteResult::Check::Matched)
+                    showConfirmed(*result.readBack, result.lineFixed);
+                if (result.portOpened)
+                    rememberRemotePort(result.port);
+                // A write stopped before its request went out says nothing, as a stopped read;
+                // one stopped during its check says that the request went out unconfirmed.
+                workDone(ResultMessages::forWrite(result, writtenBand));
             });
-    const QString port = m_ui->cbPort->currentText().trimmed();
-    rememberRemotePort(port);
     QMetaObject::invokeMethod(
-        worker, [worker, port, current, target] { worker->write(port, current, target); },
+        worker, [worker, current, target] { worker->write(current, target); },
         Qt::QueuedConnection);
 }
 
-void MainWindow::rememberRemotePort(const QString &port)
+void MainWindow::showConfirmed(const DeviceSettings &device, bool lineFixed)
 {
-    const PortAddress address = PortAddress::parse(port);
+    // The fields show what the device confirmed, as it reads back ("$1f" becomes 31).
+    m_lineFixed = lineFixed;
+    showReply(device);
+    if (!lineFixed)
+        setCurrentLine(device.line);
+}
+
+void MainWindow::rememberRemotePort(const PortAddress &address)
+{
     if (!address.isNetwork() || !address.isValid())
         return;
     m_recentRemotePorts.removeAll(address.text);
@@ -662,7 +714,7 @@ void MainWindow::rememberRemotePort(const QString &port)
         m_recentRemotePorts.removeLast();
 }
 
-SessionWorker *MainWindow::startOperation()
+SessionWorker *MainWindow::startOperation(const PortAddress &port)
 {
     m_busy = true;
     m_stoppable = true;
@@ -673,40 +725,51 @@ SessionWorker *MainWindow::startOperation()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_waitCursor = true;
 
-    m_workerThread = std::make_unique<QThread>();
-    m_workerThread->setObjectName(QStringLiteral("device session"));
-    m_worker = std::make_unique<SessionWorker>();
-    m_worker->moveToThread(m_workerThread.get());
-    m_workerThread->start();
-    return m_worker.get();
+    // The thread and its worker go once the thread has ended; nobody waits for that.
+    auto *thread = new QThread(this);
+    thread->setObjectName(QStringLiteral("device session"));
+    auto *worker = new SessionWorker(port);
+    worker->moveToThread(thread);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // The worker's last signal ends its thread.
+    connect(worker, &SessionWorker::readFinished, thread, &QThread::quit);
+    connect(worker, &SessionWorker::writeFinished, thread, &QThread::quit);
+    m_worker = worker;
+    m_workerThread = thread;
+    thread->start();
+    return worker;
 }
 
-void MainWindow::portWorkDone()
+void MainWindow::workDone(const QString &message)
 {
     hideProgress();
-    if (m_stoppable) {
-        // Nothing is left to stop; Exit comes back with Read and Write once the message is closed.
-        m_stoppable = false;
-        showExitAsStop(false);
-        m_ui->btExit->setEnabled(false);
-    }
+    m_stoppable = false;
+    showExitAsStop(false);
     if (m_waitCursor) {
         m_waitCursor = false;
         QApplication::restoreOverrideCursor();
     }
+    // The worker is on its way out with its thread: nothing is left to stop.
+    m_worker = nullptr;
+    m_workerThread = nullptr;
+    if (message.isEmpty() || m_closePending)
+        finishOperation();
+    else
+        showMessage(message);
+}
+
+void MainWindow::showMessage(const QString &text)
+{
+    for (QPushButton *button : {m_ui->btRead, m_ui->btWrite, m_ui->btExit})
+        button->setEnabled(false);
+    // Shown without an event loop of its own: the window's thread goes on with its events.
+    m_operationMessageShown = true;
+    m_messageDialog->present(text);
 }
 
 void MainWindow::finishOperation()
 {
-    portWorkDone();
-    // The worker's thread is idle now: the port is released there, then the thread ends.
-    QMetaObject::invokeMethod(m_worker.get(), &SessionWorker::release,
-                              Qt::BlockingQueuedConnection);
-    m_workerThread->quit();
-    m_workerThread->wait();
-    m_worker.reset();
-    m_workerThread.reset();
-
     for (QPushButton *button : {m_ui->btRead, m_ui->btWrite, m_ui->btExit})
         button->setEnabled(true);
     m_busy = false;
@@ -738,7 +801,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
             // Esc stops a running scan and keeps the window; otherwise it does nothing.
-            if (m_worker)
+            if (m_stoppable && m_worker)
                 m_worker->requestStop();
             return true;
         }
@@ -749,6 +812,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 m_ui->btRead->click();
             return true;
         }
+    } else if (event->type() == QEvent::Shortcut && watched == m_ui->btExit && m_stoppable) {
+        // Alt+S stops at once, without the button's animated press first.
+        exitOrStop();
+        return true;
     } else if (event->type() == QEvent::FocusIn && watched == m_ui->cbPort) {
         // Focus also comes back when the list closes or the window is activated again;
         // only a real entry into the field refills the list.
@@ -763,13 +830,16 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing under a running operation would end the program beneath it: the operation stops
     // at its next chance, releases its port, and the close follows.
-    if (m_busy) {
+    if (m_stoppable) {
         m_closePending = true;
         if (m_worker)
             m_worker->requestStop();
         event->ignore();
         return;
     }
+    // A message still on screen only reports; it goes with the window.
+    if (m_messageDialog->isVisible())
+        m_messageDialog->done(MessageDialog::ClosedResult);
     saveSession();
     event->accept();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "DeviceModel.h"
+#include "PortAddress.h"
 #include "SerialPorts.h"
+#include "ValueText.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -67,8 +70,10 @@ private:
     void describeForAssistiveTools();
     void connectHandlers();
     void updateFrequencyList();
-    // Why the field's text is not a value it takes; empty when it is one.
-    QString problemOf(const QWidget *field) const;
+    // Why the field's text is not a value it takes.
+    ValueText::Problem problemOf(const QWidget *field) const;
+    // The same in words, for the field's tip.
+    QString problemText(const QWidget *field, ValueText::Problem problem) const;
     QString fieldText(const QWidget *field) const;
     // Colours a field whose text is no value and adds why to its tip.
     void markField(QWidget *field);
@@ -90,8 +95,10 @@ private:
     QStringList checkSettings(DeviceModel::LineSettings *current,
                               DeviceModel::DeviceSettings *target) const;
     void showReply(const DeviceModel::DeviceSettings &device);
-    // A device server's port text goes to the front of the recent ones.
-    void rememberRemotePort(const QString &port);
+    // After a checked write: the fields show what the device confirmed.
+    void showConfirmed(const DeviceModel::DeviceSettings &device, bool lineFixed);
+    // A device server's port goes to the front of the recent ones.
+    void rememberRemotePort(const PortAddress &address);
     void showProgress(const QString &text, int value, int maximum);
     void hideProgress();
     // The Exit button stops a running operation, and reads so.
@@ -99,10 +106,13 @@ private:
     void exitOrStop();
     // Read and Write are disabled, Exit becomes Stop and the cursor shows work while an
     // operation runs.
-    SessionWorker *startOperation();
-    // The operation's work on the port is over; only its message remains.
-    void portWorkDone();
-    // Releases the port and enables the buttons; a close asked for meanwhile follows.
+    SessionWorker *startOperation(const PortAddress &port);
+    // The operation's work on the port is over and the port released; its message, if any, is
+    // shown.
+    void workDone(const QString &message);
+    // Shows an operation's message; the operation ends when it is closed.
+    void showMessage(const QString &text);
+    // Enables the buttons; a close asked for meanwhile follows.
     void finishOperation();
     void saveSession();
 
@@ -122,12 +132,15 @@ private:
     // The band whose frequencies the list shows.
     DeviceModel::Band m_listedBand = DeviceModel::Band433;
     // The running operation; a close or Esc stops it through here.
-    std::unique_ptr<QThread> m_workerThread;
-    std::unique_ptr<SessionWorker> m_worker;
+    // Both delete themselves once the thread has ended.
+    QPointer<QThread> m_workerThread;
+    SessionWorker *m_worker = nullptr;
     bool m_busy = false;
     // The operation still works on the port: the Exit button stops it.
     bool m_stoppable = false;
     bool m_waitCursor = false;
     bool m_closePending = false;
+    // The message on screen ends an operation: closing it finishes the operation.
+    bool m_operationMessageShown = false;
     bool m_sessionSaved = false;
 };

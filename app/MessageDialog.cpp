@@ -59,9 +59,15 @@ MessageDialog::MessageDialog(QWidget *parent)
     // A port path has no blanks to break at; it breaks anywhere rather than run out of the box.
     m_ui->mmMsg->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_ui->mmMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_ui->mmMsg->setAccessibleName(QStringLiteral("Message"));
+    m_ui->mmMsg->setAccessibleName(tr("Message"));
 
     connect(m_ui->btOk, &QPushButton::clicked, this, [this] { done(OkResult); });
+    // The window takes the keyboard back, so that its Alt shortcuts work at once, also where no
+    // window manager hands the focus back when the box closes.
+    connect(this, &QDialog::finished, this, [this] {
+        if (QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr)
+            owner->activateWindow();
+    });
     m_ui->btOk->setFocus();
 }
 
@@ -74,16 +80,26 @@ QString MessageDialog::text() const
 
 int MessageDialog::showMessage(const QString &text)
 {
-    setWindowTitle(QStringLiteral("Prompt"));
-    m_ui->btOk->setText(QStringLiteral("OK"));
+    prepare(text);
+    return exec();
+}
+
+void MessageDialog::present(const QString &text)
+{
+    prepare(text);
+    setWindowModality(Qt::WindowModal);
+    open();
+}
+
+void MessageDialog::prepare(const QString &text)
+{
+    setWindowTitle(tr("Prompt"));
+    m_ui->btOk->setText(tr("OK"));
     // Looked up in the icon theme the first time the box is shown, not while the program starts.
     if (m_ui->btOk->icon().isNull())
         m_ui->btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
-    // A frequency keeps its unit on its line ("415 MHz"); the box's text still reads with a
-    // plain blank, as the document gives a no-break space back as one.
-    m_ui->mmMsg->setPlainText(
-        QString(text).replace(QStringLiteral(" MHz"), QChar(QChar::Nbsp) + QStringLiteral("MHz")));
+    m_ui->mmMsg->setPlainText(text);
     // A screen reader reads the message with the box, before OK takes the focus.
     m_ui->mmMsg->setAccessibleDescription(text);
     QTextCursor all(m_ui->mmMsg->document());
@@ -95,12 +111,6 @@ int MessageDialog::showMessage(const QString &text)
     fitToText();
     placeOverOwner();
     m_ui->btOk->setFocus();
-    const int result = exec();
-    // The window takes the keyboard back, so that its Alt shortcuts work at once, also where no
-    // window manager hands the focus back when the box closes.
-    if (QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr)
-        owner->activateWindow();
-    return result;
 }
 
 QRect MessageDialog::screenArea() const

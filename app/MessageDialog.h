@@ -20,9 +20,12 @@ public:
     explicit MessageDialog(QWidget *parent = nullptr);
     ~MessageDialog() override;
 
-    // Shows text modally over the main window; OkResult when OK was pressed, ClosedResult when
-    // the box was closed.
+    // Shows text modally over the main window and waits; OkResult when OK was pressed,
+    // ClosedResult when the box was closed.
     int showMessage(const QString &text);
+    // Shows text over the main window, which takes no input meanwhile, and returns at once;
+    // finished() tells how the box was closed.
+    void present(const QString &text);
 
     QString text() const;
 
@@ -33,6 +36,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Sets the box's texts and size for text and places it.
+    void prepare(const QString &text);
     // Sizes the box to its text, wrapped, within the screen; never below the design size.
     void fitToText();
     // Centres the box on the main window, then keeps it on the screen.

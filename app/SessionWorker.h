@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceJob.h"
 #include "DeviceModel.h"
 #include "OperationResults.h"
 #include "SteadyClock.h"
@@ -7,38 +8,30 @@
 #include <QMetaType>
 #include <QObject>
 
-#include <memory>
-#include <mutex>
-
-class DeviceSession;
-
-// The window's read, or write with its check, on the thread this object lives on, so that the
-// window repaints and answers throughout. Progress and results come as signals, queued to the
-// window's thread. The port stays held after an operation until release().
+// The window's read, or write with its check, as a device job on the thread this object lives
+// on, so that the window repaints and answers throughout. Progress and results come as signals,
+// queued to the window's thread; the port is released before a result is sent.
 class SessionWorker : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SessionWorker(QObject *parent = nullptr);
+    explicit SessionWorker(const PortAddress &port, QObject *parent = nullptr);
     ~SessionWorker() override;
 
     // From any thread: the running operation ends at its next chance, within 10 ms; one that
-    // has not begun yet ends before it sends anything.
-    void requestStop();
+    // has not begun yet ends before it opens the port.
+    void requestStop() { m_job.requestStop(); }
 
     // These run on the worker's thread.
     // Tries candidates in their order.
-    void read(const QString &portName, const QList<DeviceModel::LineSettings> &candidates);
-    void write(const QString &portName, const DeviceModel::LineSettings &current,
-               const DeviceModel::DeviceSettings &target);
-    // Releases the port and hands the object back to the application's main thread, where it
-    // is deleted.
-    void release();
-    // Closes the port on the worker's thread and keeps the worker there.
-    void closePort();
+    void read(const QList<DeviceModel::LineSettings> &candidates);
+    // Writes target under current, then reads it back.
+    void write(const DeviceModel::LineSettings &current, const DeviceModel::DeviceSettings &target);
 
 signals:
+    // The write has gone out and its check begins.
+    void checkStarted();
     // count is 0 for the check's read-backs.
     void attemptStarted(int number, int count, const DeviceModel::LineSettings &line);
     void replyAccepted(const DeviceModel::DeviceSettings &device);
@@ -48,12 +41,8 @@ signals:
 private:
     class Progress;
 
-    DeviceSession &startSession(const QString &portName);
-
     SystemClock m_clock;
-    std::mutex m_mutex;
-    std::unique_ptr<DeviceSession> m_session;
-    bool m_stopRequested = false;
+    DeviceJob m_job;
 };
 
 Q_DECLARE_METATYPE(DeviceModel::LineSettings)

@@ -1,18 +1,5 @@
 #include "CliRequest.h"
 
-DeviceModel::DeviceSettings
-SettingsChange::appliedTo(const DeviceModel::DeviceSettings &device) const
-{
-    DeviceModel::DeviceSettings result = device;
-    if (line)
-        result.line = *line;
-    if (address)
-        result.address = *address;
-    if (channel)
-        result.channel = *channel;
-    return result;
-}
-
 QList<DeviceModel::LineSettings> CliRequest::candidates() const
 {
     return lines.isEmpty() ? DeviceModel::scanOrder(lineHint) : lines;

@@ -1,25 +1,14 @@
 #pragma once
 
 #include "DeviceModel.h"
+#include "PortAddress.h"
+#include "SettingsChange.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-// What a write changes: each value the user named; the rest stays as the device holds it.
-struct SettingsChange
-{
-    std::optional<DeviceModel::LineSettings> line;
-    std::optional<int> address;
-    std::optional<int> channel;
-
-    bool isEmpty() const { return !line && !address && !channel; }
-    // Every value is named, so nothing needs to be read from the device to build the request.
-    bool isComplete() const { return line && address && channel; }
-    DeviceModel::DeviceSettings appliedTo(const DeviceModel::DeviceSettings &device) const;
-};
 
 // One command line, checked and typed: what the program is to do and on which ports.
 struct CliRequest
@@ -29,7 +18,8 @@ struct CliRequest
     static constexpr int DefaultVerifyTimeoutMs = 5000;
 
     Command command = Command::Read;
-    QStringList ports;
+    // Parsed once, as typed.
+    QList<PortAddress> ports;
     // The line settings to try, in order; empty means the whole scan.
     QList<DeviceModel::LineSettings> lines;
     // Without lines: the line settings the whole scan tries first.

@@ -1,75 +1,44 @@
 #include "PortJob.h"
 
-#include "DeviceSession.h"
-#include "Frames.h"
-#include "LineFactory.h"
+#include "CliMessages.h"
 #include "PortProgress.h"
-#include "ReadDiagnosis.h"
-#include "SettingsText.h"
-#include "ValueText.h"
 
-using DeviceModel::DeviceSettings;
-using DeviceModel::LineSettings;
 using Error = PortReport::Error;
 using Phase = PortReport::Phase;
 
-namespace {
-
-const QString NothingWritten = QStringLiteral(" Nothing was written.");
-const QString ReadItAgain = QStringLiteral("read the device to see what it holds");
-
-} // namespace
-
 PortJob::PortJob(const CliRequest &request, int portIndex, ProgressWriter &progress)
     : m_request(request)
-    , m_portName(request.ports.at(portIndex))
     , m_change(request.changeForPort(portIndex))
     , m_progress(progress)
+    , m_job(request.ports.at(portIndex), m_clock)
 {
     m_report.isWrite = request.command == CliRequest::Command::Write;
-    m_report.port = LineFactory::portPathFor(m_portName);
-}
-
-void PortJob::requestStop()
-{
-    std::lock_guard lock(m_mutex);
-    m_stopRequested = true;
-    if (m_session)
-        m_session->requestStop();
-}
-
-void PortJob::attach(DeviceSession *session)
-{
-    std::lock_guard lock(m_mutex);
-    m_session = session;
-    if (session && m_stopRequested)
-        session->requestStop();
+    m_report.port = m_job.port().shownName();
 }
 
 void PortJob::run()
 {
-    SystemClock clock;
-    DeviceSession session(LineFactory::create(m_portName), clock);
-    PortProgress progress(m_progress, m_report.port);
-    session.setObserver(&progress);
-    attach(&session);
-
-    const bool opened = !session.stopRequested() && session.open(m_portName);
-    if (opened) {
-        m_report.lineFixed = !session.line().setsLine();
-        if (m_report.isWrite)
-            write(session, progress);
-        else
-            read(session);
-    } else if (session.stopRequested()) {
-        // A connection still being made when the stop came is no port problem.
-        fail(Error::Interrupted, QStringLiteral("stopped before the port was opened"));
+    PortProgress progress(m_progress, m_report.port, m_request.band);
+    m_job.setObserver(&progress);
+    if (!m_report.isWrite) {
+        const ReadResult result = m_job.read(m_request.candidates());
+        if (takeRead(result))
+            m_report.message
+                = CliMessages::found(*m_report.device, m_request.band, m_report.lineFixed);
     } else {
-        fail(Error::Port, session.line().openFailureDescription());
+        UpdateRequest update;
+        update.candidates = m_request.candidates();
+        update.change = m_change;
+        if (m_request.lines.size() == 1)
+            update.knownLine = m_request.lines.first();
+        update.force = m_request.force;
+        update.dryRun = m_request.dryRun;
+        update.checkTimeoutMs = m_request.verify ? m_request.verifyTimeoutMs : 0;
+        takeUpdate(m_job.update(update));
     }
-
-    // The session releases the port when it goes; a stop coming later has nothing to reach.
-    attach(nullptr);
+    m_job.setObserver(nullptr);
+    // The port goes before the report is printed.
+    m_job.release();
 }
 
 void PortJob::fail(Error error, const QString &message)
@@ -78,100 +47,77 @@ void PortJob::fail(Error error, const QString &message)
     m_report.message = message;
 }
 
-QString PortJob::describe(const DeviceSettings &settings) const
-{
-    return ValueText::describe(settings, m_request.band, ValueText::Wording::ChannelAndFrequency);
-}
-
-QString PortJob::describeFound(const DeviceSettings &settings) const
-{
-    if (!m_report.lineFixed)
-        return describe(settings);
-    return ValueText::describeRadio(settings, m_request.band,
-                                    ValueText::Wording::ChannelAndFrequency)
-        + QStringLiteral(", at the line settings fixed at the device server");
-}
-
 bool PortJob::takeRead(const ReadResult &result)
 {
     m_report.addAttempts(Phase::Read, result.attempts);
-    const QString after = m_report.isWrite ? NothingWritten : QString();
+    if (result.portOpened)
+        m_report.lineFixed = result.lineFixed;
+    // A connection still being made when the stop came is no port problem.
+    const bool stoppedOpening = !result.portOpened
+        && (result.ending == ReadResult::Ending::Stopped
+            || (result.ending == ReadResult::Ending::PortNotOpened && m_job.stopRequested()));
+    if (stoppedOpening) {
+        fail(Error::Interrupted, CliMessages::stoppedBeforeOpening());
+        return false;
+    }
+    const QString why = CliMessages::readFailure(result, m_report.isWrite);
     switch (result.ending) {
     case ReadResult::Ending::Answered:
         m_report.device = result.device;
         return true;
     case ReadResult::Ending::NoAnswer:
-        fail(Error::NoAnswer, explainReadFailure(result) + after);
+        fail(Error::NoAnswer, why);
         break;
     case ReadResult::Ending::PortNotOpened:
-        fail(Error::Port, explainReadFailure(result) + after);
+    case ReadResult::Ending::LineNotSet:
+        fail(Error::Port, why);
         break;
     case ReadResult::Ending::PortLost:
-        fail(Error::PortLost, explainReadFailure(result) + after);
+        fail(Error::PortLost, why);
         break;
     case ReadResult::Ending::Stopped:
-        fail(Error::Interrupted, QStringLiteral("stopped before the device answered.") + after);
-        break;
-    case ReadResult::Ending::LineNotSet:
-        fail(Error::Port, result.lineFailure + after);
+        fail(Error::Interrupted, why);
         break;
     }
     return false;
 }
 
-void PortJob::read(DeviceSession &session)
+void PortJob::takeUpdate(const UpdateResult &update)
 {
-    if (takeRead(session.read(m_request.candidates())))
-        m_report.message = describeFound(*m_report.device);
-}
-
-void PortJob::write(DeviceSession &session, PortProgress &progress)
-{
-    DeviceSettings target;
-    LineSettings current;
-    const bool readFirst = !m_request.writesWithoutReading();
-    if (readFirst) {
-        if (!takeRead(session.read(m_request.candidates())))
-            return;
-        current = m_report.device->line;
-        target = m_change.appliedTo(*m_report.device);
-    } else {
-        // Every value is named: what the device holds now would change nothing in the request.
-        current = m_request.lines.first();
-        target = m_change.appliedTo({});
-    }
-    m_report.target = target;
-    m_report.request = Frames::writeRequest(target);
-
-    if (readFirst && target == *m_report.device && !m_request.force) {
-        m_report.message
-            = QStringLiteral("already holds %1; nothing was sent").arg(describe(target));
+    if (update.readFirst && !takeRead(update.read))
         return;
-    }
-    if (m_request.dryRun) {
+    switch (update.decision) {
+    case UpdateResult::Decision::ReadFailed:
+        return;
+    case UpdateResult::Decision::LineUnknown:
+        fail(Error::Usage, CliMessages::lineUnknown(m_job.port()));
+        return;
+    case UpdateResult::Decision::Unchanged:
+        m_report.target = update.target;
+        m_report.request = update.request;
+        m_report.message = CliMessages::unchanged(update.target, m_request.band);
+        return;
+    case UpdateResult::Decision::DryRun:
+        m_report.target = update.target;
+        m_report.request = update.request;
         m_report.dryRun = true;
-        m_report.message
-            = QStringLiteral("would write %1 at %2 with the request %3; nothing "
-                             "was sent")
-                  .arg(describe(target), current.toString(), ValueText::hex(m_report.request));
+        m_report.message = CliMessages::dryRun(update, m_request.band);
         return;
+    case UpdateResult::Decision::Written:
+        break;
     }
-
-    progress.note(QStringLiteral("writing %1 at %2").arg(describe(target), current.toString()));
-    WriteResult result = session.write(current, target);
-    takeWrite(result);
-    if (m_report.written && m_request.verify) {
-        progress.setPhase(Phase::Verify);
-        session.check(result, target, m_request.verifyTimeoutMs);
-        takeCheck(result);
-    } else if (m_report.written) {
-        m_report.message = QStringLiteral("wrote %1, not read back").arg(describe(target));
-    }
+    m_report.target = update.target;
+    m_report.request = update.request;
+    if (!update.readFirst)
+        m_report.lineFixed = update.write.lineFixed;
+    takeWrite(update.write);
+    if (m_report.written && m_request.verify)
+        takeCheck(update.write);
+    else if (m_report.written)
+        m_report.message = CliMessages::wroteUnchecked(update.target, m_request.band);
     // The device now listens at the new line settings, which only the server can follow.
     if (m_report.written && m_report.lineFixed && m_change.line)
-        m_report.message += QStringLiteral("; the device server's own line settings must now be "
-                                           "%1, or the device will not be found through it again")
-                                .arg(target.line.toString());
+        m_report.message = CliMessages::serverMustFollow(m_report.message, update.target.line);
 }
 
 void PortJob::takeWrite(const WriteResult &result)
@@ -185,26 +131,15 @@ void PortJob::takeWrite(const WriteResult &result)
     case WriteResult::Ending::Sent:
         break;
     case WriteResult::Ending::PortNotOpened:
-        fail(Error::Port, result.openFailure);
-        break;
     case WriteResult::Ending::SendFailed:
-        fail(Error::Port,
-             QStringLiteral("the system did not send the whole request; the device "
-                            "may have taken part of it: %1")
-                 .arg(ReadItAgain));
+    case WriteResult::Ending::LineNotSet:
+        fail(Error::Port, CliMessages::writeFailure(result));
         break;
     case WriteResult::Ending::PortLost:
-        fail(
-            Error::PortLost,
-            explainLostPort(result.portPath)
-                + QStringLiteral(" The request may not have gone out whole: %1.").arg(ReadItAgain));
+        fail(Error::PortLost, CliMessages::writeFailure(result));
         break;
     case WriteResult::Ending::Stopped:
-        fail(Error::Interrupted,
-             QStringLiteral("stopped before the request went out.") + NothingWritten);
-        break;
-    case WriteResult::Ending::LineNotSet:
-        fail(Error::Port, result.lineFailure + NothingWritten);
+        fail(Error::Interrupted, CliMessages::writeFailure(result));
         break;
     }
 }
@@ -212,40 +147,32 @@ void PortJob::takeWrite(const WriteResult &result)
 void PortJob::takeCheck(const WriteResult &result)
 {
     m_report.addAttempts(Phase::Verify, result.checkAttempts);
-    const QString wrote = QStringLiteral("wrote %1").arg(describe(result.target));
     m_report.device = result.readBack;
+    const QString outcome
+        = CliMessages::checkOutcome(result, m_request.band, m_request.verifyTimeoutMs);
     switch (result.check) {
     case WriteResult::Check::Matched:
         m_report.verified = true;
-        m_report.message = wrote + QStringLiteral(", verified");
+        m_report.message = outcome;
         break;
     case WriteResult::Check::Mismatched:
         m_report.verified = false;
-        fail(Error::VerifyMismatch,
-             QStringLiteral("%1, but the device holds %2").arg(wrote, describe(*result.readBack)));
+        fail(Error::VerifyMismatch, outcome);
         break;
     case WriteResult::Check::NoAnswer:
         m_report.verified = false;
-        fail(Error::NotVerified,
-             QStringLiteral("%1, but nothing answered at %2 within %3: the device may not have "
-                            "taken it; %4")
-                 .arg(wrote, result.target.line.toString(),
-                      SettingsText::seconds(m_request.verifyTimeoutMs), ReadItAgain));
+        fail(Error::NotVerified, outcome);
         break;
     case WriteResult::Check::PortLost:
         m_report.verified = false;
-        fail(Error::PortLost,
-             QStringLiteral("%1, but before it was read back: %2")
-                 .arg(wrote, explainLostPort(result.portPath)));
+        fail(Error::PortLost, outcome);
         break;
     case WriteResult::Check::Stopped:
-        fail(Error::Interrupted,
-             QStringLiteral("%1, stopped before it was read back: %2").arg(wrote, ReadItAgain));
+        fail(Error::Interrupted, outcome);
         break;
     case WriteResult::Check::LineNotSet:
         m_report.verified = false;
-        fail(Error::Port,
-             QStringLiteral("%1, but before it was read back: %2").arg(wrote, result.lineFailure));
+        fail(Error::Port, outcome);
         break;
     case WriteResult::Check::Skipped:
         break;

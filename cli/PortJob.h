@@ -1,18 +1,15 @@
 #pragma once
 
 #include "CliRequest.h"
+#include "DeviceJob.h"
 #include "PortReport.h"
+#include "SteadyClock.h"
 
-#include <mutex>
-
-class DeviceSession;
-class PortProgress;
 class ProgressWriter;
-struct ReadResult;
-struct WriteResult;
 
-// One port's read or write, start to end, in the thread that calls run(): the port is opened,
-// used and released there. requestStop() may come from any thread at any time.
+// One port's read or write, start to end, as a device job in the thread that calls run(): the
+// port is opened, used and released there, and what happened goes into the port's report.
+// requestStop() may come from any thread at any time.
 class PortJob
 {
 public:
@@ -22,31 +19,22 @@ public:
     PortJob &operator=(const PortJob &) = delete;
 
     void run();
-    void requestStop();
+    void requestStop() { m_job.requestStop(); }
     // Complete once run() has returned.
     const PortReport &report() const { return m_report; }
 
 private:
-    void read(DeviceSession &session);
-    void write(DeviceSession &session, PortProgress &progress);
-    // Records a read that found no device; false then.
+    // Takes what the read found; false when it found no device.
     bool takeRead(const ReadResult &result);
+    void takeUpdate(const UpdateResult &update);
     void takeWrite(const WriteResult &result);
     void takeCheck(const WriteResult &result);
     void fail(PortReport::Error error, const QString &message);
-    QString describe(const DeviceModel::DeviceSettings &settings) const;
-    // What a read found, without line settings that the device server fixes.
-    QString describeFound(const DeviceModel::DeviceSettings &settings) const;
-
-    void attach(DeviceSession *session);
 
     const CliRequest &m_request;
-    const QString m_portName;
     const SettingsChange m_change;
     ProgressWriter &m_progress;
+    SystemClock m_clock;
+    DeviceJob m_job;
     PortReport m_report;
-
-    std::mutex m_mutex;
-    DeviceSession *m_session = nullptr;
-    bool m_stopRequested = false;
 };

@@ -1,11 +1,15 @@
 #include "PortProgress.h"
 
-PortProgress::PortProgress(ProgressWriter &writer, const QString &port)
+#include "CliMessages.h"
+
+PortProgress::PortProgress(ProgressWriter &writer, const QString &port,
+                           const DeviceModel::Band &band)
     : m_writer(writer)
     , m_port(port)
+    , m_band(band)
 { }
 
-void PortProgress::setPhase(PortReport::Phase phase)
+void PortProgress::phaseStarted(Phase phase)
 {
     m_phase = phase;
     m_verifyTries = 0;
@@ -13,10 +17,14 @@ void PortProgress::setPhase(PortReport::Phase phase)
 
 void PortProgress::attemptStarted(int number, int count, const DeviceModel::LineSettings &line)
 {
-    if (m_phase == PortReport::Phase::Verify)
-        note(QStringLiteral("reading back at %1 (try %2)")
-                 .arg(line.toString())
-                 .arg(++m_verifyTries));
+    if (m_phase == Phase::Check)
+        m_writer.write(m_port, CliMessages::readingBack(line, ++m_verifyTries));
     else
-        note(QStringLiteral("trying %1 (%2/%3)").arg(line.toString()).arg(number).arg(count));
+        m_writer.write(m_port, CliMessages::trying(line, number, count));
+}
+
+void PortProgress::writing(const DeviceModel::LineSettings &current,
+                           const DeviceModel::DeviceSettings &target)
+{
+    m_writer.write(m_port, CliMessages::writing(target, current, m_band));
 }

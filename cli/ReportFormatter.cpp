@@ -1,7 +1,6 @@
 #include "ReportFormatter.h"
 
 #include "ConsoleText.h"
-#include "SettingsText.h"
 #include "ValueText.h"
 
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 #include "RequestParser.h"
 
 #include "AppVersion.h"
+#include "EngineText.h"
 #include "ExitStatus.h"
 #include "PortAddress.h"
-#include "SerialLine.h"
 #include "ValueText.h"
 
 #include <QCommandLineParser>
@@ -98,20 +98,53 @@ QString lineSettingsText()
              DeviceModel::formatTexts().join(QStringLiteral(" or ")));
 }
 
-// The path a port name stands for, through any links, so that two names of one device are seen
-// as the same port.
-QString portIdentity(const QString &name)
+// The path a port stands for, through any links, so that two names of one device are seen as
+// the same port.
+QString portIdentity(const PortAddress &address)
 {
     // A device server's port is one port whatever the letter case of its scheme and host.
-    if (const PortAddress address = PortAddress::parse(name); address.isNetwork())
+    if (address.isNetwork())
         return QStringLiteral("%1://%2:%3")
             .arg(address.kind == PortAddress::Kind::Rfc2217 ? QStringLiteral("rfc2217")
                                                             : QStringLiteral("tcp"),
                  address.host.toLower())
             .arg(address.port);
-    const QString path = SerialLine::devicePathFor(name);
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
+    const QString canonical = QFileInfo(address.devicePath).canonicalFilePath();
+    return canonical.isEmpty() ? address.devicePath : canonical;
+}
+
+// Why a device server's port text cannot be used, after "--port".
+QString portProblem(const PortAddress &address)
+{
+    using Problem = PortAddress::Problem;
+    switch (address.problem) {
+    case Problem::None:
+        return {};
+    case Problem::NoClosingBracket:
+        return QStringLiteral("--port \"%1\" has an IPv6 address without its closing bracket: "
+                              "write it as %2")
+            .arg(address.text, address.usage());
+    case Problem::NoPortNumber:
+        return QStringLiteral("--port \"%1\" has no port number: write it as %2")
+            .arg(address.text, address.usage());
+    case Problem::NoIpv6InBrackets:
+        return QStringLiteral("--port \"%1\" has no IPv6 address in its brackets: write it as %2")
+            .arg(address.text, address.usage());
+    case Problem::Ipv6OutsideBrackets:
+        return QStringLiteral("--port \"%1\" has an IPv6 address outside brackets: write it as %2")
+            .arg(address.text, address.usage());
+    case Problem::NoHost:
+        return QStringLiteral("--port \"%1\" names no host: write it as %2")
+            .arg(address.text, address.usage());
+    case Problem::BadHost:
+        return QStringLiteral("--port \"%1\" has a host name that cannot be one: write it as %2")
+            .arg(address.text, address.usage());
+    case Problem::BadPortNumber:
+        return QStringLiteral("--port \"%1\" has no port number from 1 to 65535 after the host: "
+                              "write it as %2")
+            .arg(address.text, address.usage());
+    }
+    return {};
 }
 
 std::optional<int> wholeNumber(const QString &text, int low, int high)
@@ -248,19 +281,21 @@ private:
 
     bool readPorts(CliRequest &request)
     {
-        request.ports = m_parser.values(m_port);
-        if (request.ports.isEmpty())
+        const QStringList texts = m_parser.values(m_port);
+        if (texts.isEmpty())
             return fail(QStringLiteral("%1 needs --port PORT: a name such as ttyUSB0 or a "
                                        "path such as /dev/ttyUSB0")
                             .arg(commandName(m_command)));
         QHash<QString, QString> seen;
-        for (const QString &port : std::as_const(request.ports)) {
+        for (const QString &port : texts) {
             if (port.trimmed().isEmpty())
                 return fail(QStringLiteral("--port takes a port name such as ttyUSB0 or a path "
                                            "such as /dev/ttyUSB0, not an empty text"));
-            if (const PortAddress address = PortAddress::parse(port); !address.isValid())
-                return fail(QStringLiteral("--port %1").arg(address.problem.chopped(1)));
-            const QString identity = portIdentity(port);
+            const PortAddress address = PortAddress::parse(port);
+            if (!address.isValid())
+                return fail(portProblem(address));
+            request.ports.append(address);
+            const QString identity = portIdentity(address);
             if (seen.contains(identity))
                 return fail(seen[identity] == port
                                 ? QStringLiteral("--port %1 is given twice; each port takes "
@@ -338,10 +373,19 @@ private:
             const ValueText::Reading<int> address = ValueText::address(text);
             change.address = address.value;
             if (!change.address)
-                return fail(QStringLiteral("--set-address takes an address from 0 to %1 (decimal, "
-                                           "or hexadecimal as $1F or 0x1F), not '%2': it %3")
-                                .arg(DeviceModel::MaxAddress)
-                                .arg(text, address.problem));
+                return fail(
+                    address.problem == ValueText::Problem::OutOfRange
+                        ? QStringLiteral("--set-address takes an address from 0 to %1 (decimal, "
+                                         "or hexadecimal as $1F or 0x1F), not '%2': it is outside "
+                                         "0 to %1")
+                              .arg(DeviceModel::MaxAddress)
+                              .arg(text)
+                        : QStringLiteral("--set-address takes an address from 0 to %1 (decimal, "
+                                         "or hexadecimal as $1F or 0x1F), not '%2': it is not an "
+                                         "address: 0 to %1 in decimal, or hexadecimal after $ or "
+                                         "0x (e.g. $1F or 0x1F)")
+                              .arg(DeviceModel::MaxAddress)
+                              .arg(text));
         }
         if (m_parser.isSet(m_setChannel) && m_parser.isSet(m_setFrequency))
             return fail(QStringLiteral("--set-channel and --set-frequency both choose the "
@@ -364,7 +408,7 @@ private:
                 return fail(QStringLiteral("--set-frequency takes a frequency of the %1 band in "
                                            "whole MHz, %2, not '%3'")
                                 .arg(request.band == DeviceModel::Band915 ? Model915 : Model433,
-                                     ValueText::bandRange(request.band), text));
+                                     EngineText::bandRange(request.band), text));
         }
         if (change.isEmpty())
             return fail(QStringLiteral("write needs at least one of --set-line, --set-address, "
@@ -396,7 +440,7 @@ private:
                                        "past %5; give a smaller step or fewer ports")
                             .arg(*step)
                             .arg(last + 1)
-                            .arg(request.ports.at(last))
+                            .arg(request.ports.at(last).text)
                             .arg(lastAddress)
                             .arg(DeviceModel::MaxAddress));
         return true;

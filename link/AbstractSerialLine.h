@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DeviceModel.h"
+#include "PortAddress.h"
+#include "PortFailure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,26 +11,24 @@
 
 // What the read and write operations need of a serial port. SerialLine provides it over a real
 // port; tests provide a scripted device on a fake clock. No call throws: failures are recorded
-// and described.
+// as facts.
 class AbstractSerialLine
 {
 public:
     virtual ~AbstractSerialLine() = default;
 
     // Opens the port exclusively; false when it cannot be opened, with the reason in
-    // openFailureDescription().
-    virtual bool open(const QString &portName) = 0;
+    // openFailure().
+    virtual bool open(const PortAddress &port) = 0;
     virtual bool isOpen() const = 0;
-    // The device the last open addressed ("/dev/ttyUSB0"), for the operator and the trace.
-    virtual QString portPath() const = 0;
-    // Plain words naming the port and why it would not open; empty after a successful open.
-    virtual QString openFailureDescription() const = 0;
+    // Why the last open failed; Kind::None after a successful one.
+    virtual OpenFailure openFailure() const = 0;
 
     // The line's speed and format from now on, 8 data bits, one stop bit, no flow control.
     virtual void configure(const DeviceModel::LineSettings &line) = 0;
-    // Empty when the line runs at what the last configure() asked for; otherwise why not, in
-    // words for the operator (a device server that kept other settings or did not confirm them).
-    virtual QString configureFailure() const { return {}; }
+    // Kind::None when the line runs at what the last configure() asked for; otherwise why not
+    // (a device server that kept other settings or did not confirm them).
+    virtual LineFailure configureFailure() const { return {}; }
     // False when the line's settings are fixed elsewhere (at a device server): configure() then
     // changes nothing, and a read makes one attempt at whatever the line runs at.
     virtual bool setsLine() const { return true; }
@@ -44,4 +44,5 @@ public:
     virtual QByteArray receive(int count, int timeoutMs) = 0;
     // The device went away under an open port (an adapter pulled out, a hang-up).
     virtual bool isLost() const = 0;
+    virtual LossCause lossCause() const { return isLost() ? LossCause::Gone : LossCause::None; }
 };

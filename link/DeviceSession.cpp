@@ -70,21 +70,17 @@ qint64 DeviceSession::now()
 
 void DeviceSession::trace(const QString &text) const
 {
-    qCDebug(lcLink, "%s", qUtf8Printable(portPath() + QStringLiteral(": ") + text));
+    qCDebug(lcLink, "%s", qUtf8Printable(m_port.shownName() + QStringLiteral(": ") + text));
 }
 
-QString DeviceSession::portPath() const
+bool DeviceSession::open(const PortAddress &port)
 {
-    return m_line->portPath();
-}
-
-bool DeviceSession::open(const QString &portName)
-{
-    if (m_line->open(portName)) {
+    m_port = port;
+    if (m_line->open(port)) {
         trace(QStringLiteral("opened"));
         return true;
     }
-    trace(QStringLiteral("not opened: ") + m_line->openFailureDescription());
+    trace(QStringLiteral("not opened: ") + traceText(m_line->openFailure()));
     return false;
 }
 
@@ -191,11 +187,11 @@ ReadResult DeviceSession::read(const QList<LineSettings> &candidates)
 ReadResult DeviceSession::scan(const NextLine &next, int count)
 {
     ReadResult result;
-    result.portPath = portPath();
+    result.port = m_port;
     result.lineFixed = !m_line->setsLine();
     if (!m_line->isOpen()) {
         result.ending = ReadResult::Ending::PortNotOpened;
-        result.openFailure = m_line->openFailureDescription();
+        result.openFailure = m_line->openFailure();
         return result;
     }
 
@@ -242,8 +238,8 @@ ReadResult DeviceSession::scan(const NextLine &next, int count)
             trace(QStringLiteral("line ") + line.toString());
             if (m_line->isLost()) {
                 watched = Watch::Lost;
-            } else if (const QString failure = m_line->configureFailure(); !failure.isEmpty()) {
-                trace(QStringLiteral("line not set: ") + failure);
+            } else if (const LineFailure failure = m_line->configureFailure(); failure.failed()) {
+                trace(QStringLiteral("line not set: ") + traceText(failure));
                 result.lineFailure = failure;
                 endBeforeSending(ReadResult::Ending::LineNotSet);
                 break;
@@ -298,6 +294,7 @@ ReadResult DeviceSession::scan(const NextLine &next, int count)
                   .arg(m_accepted->address)
                   .arg(m_accepted->channel));
     } else if (result.ending == ReadResult::Ending::PortLost) {
+        result.lossCause = m_line->lossCause();
         trace(QStringLiteral("the port was lost"));
     }
     m_attempts = nullptr;
@@ -308,14 +305,14 @@ ReadResult DeviceSession::scan(const NextLine &next, int count)
 WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettings &target)
 {
     WriteResult result;
-    result.portPath = portPath();
+    result.port = m_port;
     result.lineFixed = !m_line->setsLine();
     // The frame is complete before the port is touched.
     result.target = target;
     result.request = Frames::writeRequest(target);
     if (!m_line->isOpen()) {
         result.ending = WriteResult::Ending::PortNotOpened;
-        result.openFailure = m_line->openFailureDescription();
+        result.openFailure = m_line->openFailure();
         return result;
     }
 
@@ -327,11 +324,12 @@ WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettin
     trace(QStringLiteral("line ") + current.toString());
     if (m_line->isLost()) {
         result.ending = WriteResult::Ending::PortLost;
+        result.lossCause = m_line->lossCause();
         trace(QStringLiteral("the port was lost"));
         return result;
     }
-    if (const QString failure = m_line->configureFailure(); !failure.isEmpty()) {
-        trace(QStringLiteral("line not set: ") + failure);
+    if (const LineFailure failure = m_line->configureFailure(); failure.failed()) {
+        trace(QStringLiteral("line not set: ") + traceText(failure));
         result.ending = WriteResult::Ending::LineNotSet;
         result.lineFailure = failure;
         return result;
@@ -347,6 +345,7 @@ WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettin
     m_clock.sleep(WriteDrainMs);
     if (m_line->isLost()) {
         result.ending = WriteResult::Ending::PortLost;
+        result.lossCause = m_line->lossCause();
         trace(QStringLiteral("the port was lost"));
     } else if (sent != result.request.size()) {
         result.ending = WriteResult::Ending::SendFailed;
@@ -378,6 +377,7 @@ void DeviceSession::check(WriteResult &result, const DeviceSettings &target, int
     case ReadResult::Ending::PortLost:
     case ReadResult::Ending::PortNotOpened:
         result.check = WriteResult::Check::PortLost;
+        result.lossCause = read.lossCause;
         break;
     case ReadResult::Ending::Stopped:
         result.check = WriteResult::Check::Stopped;

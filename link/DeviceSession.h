@@ -55,7 +55,8 @@ public:
     void setObserver(ScanObserver *observer) { m_observer = observer; }
 
     // False when the port cannot be opened; read() and write() then report why.
-    bool open(const QString &portName);
+    bool open(const PortAddress &port);
+    const PortAddress &port() const { return m_port; }
     AbstractSerialLine &line() const { return *m_line; }
 
     // Sends the read request under each candidate in turn until a reply is accepted. A reply
@@ -89,7 +90,6 @@ private:
     // its waits.
     qint64 now();
     void trace(const QString &text) const;
-    QString portPath() const;
     // Waits ms, taking in bytes as they come and crediting them to the attempt in m_credited.
     Watch watch(int ms);
     // Listens for the reply to the request just sent.
@@ -104,6 +104,7 @@ private:
 
     std::unique_ptr<AbstractSerialLine> m_line;
     SteadyClock &m_clock;
+    PortAddress m_port;
     ScanObserver *m_observer = nullptr;
     std::atomic_bool m_stop = false;
 

@@ -62,17 +62,15 @@ public:
         : m_problem(std::move(problem))
     { }
 
-    bool open(const QString &portName) override
-    {
-        m_portPath = PortAddress::parse(portName).text;
-        m_failure = QStringLiteral("The device server \"%1\" cannot be reached: this installation "
-                                   "lacks its network part (%2). Install the program again.")
-                        .arg(m_portPath, m_problem);
-        return false;
-    }
+    bool open(const PortAddress &) override { return false; }
     bool isOpen() const override { return false; }
-    QString portPath() const override { return m_portPath; }
-    QString openFailureDescription() const override { return m_failure; }
+    OpenFailure openFailure() const override
+    {
+        OpenFailure failure;
+        failure.kind = OpenFailure::Kind::NetworkPartMissing;
+        failure.systemText = m_problem;
+        return failure;
+    }
     void configure(const DeviceModel::LineSettings &) override { }
     qint64 send(const QByteArray &) override { return 0; }
     bool waitForInput(int) override { return false; }
@@ -81,8 +79,6 @@ public:
 
 private:
     QString m_problem;
-    QString m_portPath;
-    QString m_failure;
 };
 
 } // namespace
@@ -92,9 +88,9 @@ void setNetworkLineMaker(NetworkLineMaker maker)
     g_maker = maker;
 }
 
-std::unique_ptr<AbstractSerialLine> create(const QString &portText)
+std::unique_ptr<AbstractSerialLine> create(const PortAddress &port)
 {
-    if (!PortAddress::parse(portText).isNetwork())
+    if (!port.isNetwork())
         return std::make_unique<SerialLine>();
     if (const NetworkLineMaker maker = g_maker.load())
         return std::unique_ptr<AbstractSerialLine>(maker());
@@ -102,12 +98,6 @@ std::unique_ptr<AbstractSerialLine> create(const QString &portText)
     if (module.maker)
         return std::unique_ptr<AbstractSerialLine>(module.maker());
     return std::make_unique<UnavailableLine>(module.problem);
-}
-
-QString portPathFor(const QString &portText)
-{
-    const PortAddress address = PortAddress::parse(portText);
-    return address.isNetwork() ? address.text : SerialLine::devicePathFor(portText);
 }
 
 } // namespace LineFactory

@@ -14,11 +14,8 @@ using NetworkLineMaker = AbstractSerialLine *(*)();
 // The device server's line comes from the module beside the programs (or in
 // ../lib/ostrel-programmer), loaded on first use; where it cannot be loaded, the port does not
 // open and the reason says why.
-std::unique_ptr<AbstractSerialLine> create(const QString &portText);
+std::unique_ptr<AbstractSerialLine> create(const PortAddress &port);
 // For programs that carry the device server's line themselves instead of loading the module.
 void setNetworkLineMaker(NetworkLineMaker maker);
-// What the line for portText will name itself: the device path of a local port, the text as
-// typed of a device server's port.
-QString portPathFor(const QString &portText);
 
 } // namespace LineFactory

@@ -8,23 +8,11 @@
 
 namespace {
 
-constexpr quint8 ParityLetters[] = {'?', 'N', 'O', 'E', 'M', 'S'};
-
-QString seconds(int ms)
+// The line settings as the server answered them.
+LineFailure::Answered answeredLine(const QHash<quint8, quint32> &answers)
 {
-    return QStringLiteral("%1 s").arg(ms / 1000.0);
-}
-
-// The line settings as the server answered them: "9600 8N1".
-QString answeredLine(const QHash<quint8, quint32> &answers)
-{
-    const quint32 parity = answers.value(Rfc2217::SetParity);
-    const char letter = parity < sizeof ParityLetters ? char(ParityLetters[parity]) : '?';
-    return QStringLiteral("%1 %2%3%4")
-        .arg(answers.value(Rfc2217::SetBaudrate))
-        .arg(answers.value(Rfc2217::SetDatasize))
-        .arg(QChar::fromLatin1(letter))
-        .arg(answers.value(Rfc2217::SetStopsize));
+    return {answers.value(Rfc2217::SetBaudrate), answers.value(Rfc2217::SetDatasize),
+            answers.value(Rfc2217::SetParity), answers.value(Rfc2217::SetStopsize)};
 }
 
 } // namespace
@@ -39,64 +27,56 @@ void NetworkSerialLine::trace(const QString &text) const
     qCDebug(lcLink, "%s", qUtf8Printable(m_address.text + QStringLiteral(": ") + text));
 }
 
-bool NetworkSerialLine::failOpen(const QString &description)
+bool NetworkSerialLine::failOpen(OpenFailure::Kind kind, const QString &systemText)
 {
-    m_openFailureDescription = description;
+    m_openFailure = {};
+    m_openFailure.kind = kind;
+    m_openFailure.systemText = systemText;
+    if (kind == OpenFailure::Kind::ConnectTimedOut)
+        m_openFailure.timeoutMs = ConnectTimeoutMs;
+    trace(QStringLiteral("not connected"));
     closeConnection();
     return false;
 }
 
-bool NetworkSerialLine::open(const QString &portName)
+bool NetworkSerialLine::open(const PortAddress &port)
 {
     closeConnection();
-    m_address = PortAddress::parse(portName);
-    m_openFailureDescription.clear();
-    m_configureFailure.clear();
+    m_address = port;
+    m_openFailure = {};
+    m_configureFailure = {};
     m_lost = false;
+    m_lossCause = LossCause::None;
     m_receiver = {};
     m_data.clear();
     m_control = Control::Unknown;
     m_answered.clear();
     m_answers.clear();
-    if (!m_address.isNetwork())
-        return failOpen(QStringLiteral("\"%1\" is no device server's port.").arg(m_address.text));
-    if (!m_address.isValid())
-        return failOpen(m_address.problem);
+    if (!m_address.isNetwork() || !m_address.isValid())
+        return failOpen(OpenFailure::Kind::InvalidAddress);
 
-    const QString server = QStringLiteral("The device server \"%1\"").arg(m_address.text);
     trace(QStringLiteral("connecting to %1 port %2").arg(m_address.host).arg(m_address.port));
     m_socket = std::make_unique<QTcpSocket>();
     m_socket->connectToHost(m_address.host, m_address.port);
     const QDeadlineTimer deadline(ConnectTimeoutMs);
     while (m_socket->state() != QAbstractSocket::ConnectedState) {
         if (stopRequested())
-            return failOpen(QStringLiteral("Stopped before the connection to \"%1\" was made.")
-                                .arg(m_address.text));
+            return failOpen(OpenFailure::Kind::StoppedConnecting);
         if (deadline.hasExpired())
-            return failOpen(QStringLiteral("%1 did not take the connection within %2: check the "
-                                           "host, the port number and the network.")
-                                .arg(server, seconds(ConnectTimeoutMs)));
+            return failOpen(OpenFailure::Kind::ConnectTimedOut);
         if (m_socket->waitForConnected(StepMs))
             break;
         switch (m_socket->error()) {
         case QAbstractSocket::SocketTimeoutError:
             continue;
         case QAbstractSocket::ConnectionRefusedError:
-            return failOpen(QStringLiteral("%1 refused the connection: check the port number "
-                                           "and that the server is running.")
-                                .arg(server));
+            return failOpen(OpenFailure::Kind::ConnectionRefused, m_socket->errorString());
         case QAbstractSocket::HostNotFoundError:
-            return failOpen(QStringLiteral("The host \"%1\" of \"%2\" was not found: check its "
-                                           "name and the network.")
-                                .arg(m_address.host, m_address.text));
+            return failOpen(OpenFailure::Kind::HostNotFound, m_socket->errorString());
         case QAbstractSocket::SocketResourceError:
-            return failOpen(QStringLiteral("%1 could not be reached: too many files are open "
-                                           "(the open-file limit is reached). Close other "
-                                           "programs, or use fewer ports at once.")
-                                .arg(server));
+            return failOpen(OpenFailure::Kind::ServerOutOfFiles, m_socket->errorString());
         default:
-            return failOpen(QStringLiteral("%1 could not be reached: %2.")
-                                .arg(server, m_socket->errorString()));
+            return failOpen(OpenFailure::Kind::ServerUnreachable, m_socket->errorString());
         }
     }
     // A request's bytes go out at once rather than waiting to be gathered with more.
@@ -119,7 +99,7 @@ bool NetworkSerialLine::open(const QString &portName)
 
 void NetworkSerialLine::configure(const DeviceModel::LineSettings &line)
 {
-    m_configureFailure.clear();
+    m_configureFailure = {};
     if (!m_open || m_lost || m_address.kind != PortAddress::Kind::Rfc2217)
         return;
 
@@ -128,7 +108,11 @@ void NetworkSerialLine::configure(const DeviceModel::LineSettings &line)
                                           {Rfc2217::SetDatasize, Rfc2217::Datasize8},
                                           {Rfc2217::SetParity, parity},
                                           {Rfc2217::SetStopsize, Rfc2217::Stopsize1}};
-    const QString server = QStringLiteral("The device server \"%1\"").arg(m_address.text);
+    const auto fail = [&](LineFailure::Kind kind) {
+        m_configureFailure.kind = kind;
+        m_configureFailure.asked = line;
+        m_configureFailure.timeoutMs = ConfirmTimeoutMs;
+    };
     const QDeadlineTimer deadline(ConfirmTimeoutMs);
     const auto waitUntil = [&](const std::function<bool()> &done) {
         while (!done() && !m_lost && !stopRequested() && !deadline.hasExpired())
@@ -139,17 +123,11 @@ void NetworkSerialLine::configure(const DeviceModel::LineSettings &line)
     // Line settings go out only once the server has agreed to take them.
     if (!waitUntil([this] { return m_control != Control::Unknown; })) {
         if (!m_lost && !stopRequested())
-            m_configureFailure = QStringLiteral("%1 did not confirm the line settings %2 within "
-                                                "%3: is its port set up for RFC 2217? A port "
-                                                "with fixed settings is written tcp://HOST:PORT.")
-                                     .arg(server, line.toString(), seconds(ConfirmTimeoutMs));
+            fail(LineFailure::Kind::NoControlAnswer);
         return;
     }
     if (m_control == Control::Refused) {
-        m_configureFailure = QStringLiteral("%1 does not let its line settings be changed from "
-                                            "here. A port with fixed settings is written "
-                                            "tcp://HOST:PORT.")
-                                 .arg(server);
+        fail(LineFailure::Kind::ControlRefused);
         return;
     }
 
@@ -168,17 +146,14 @@ void NetworkSerialLine::configure(const DeviceModel::LineSettings &line)
     if (m_lost || stopRequested())
         return;
     if (!answered) {
-        m_configureFailure = QStringLiteral("%1 did not confirm the line settings %2 within %3: "
-                                            "check that it is an RFC 2217 server.")
-                                 .arg(server, line.toString(), seconds(ConfirmTimeoutMs));
+        fail(LineFailure::Kind::NotConfirmed);
         return;
     }
     for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
         if (m_answers.value(it.key()) != it.value()) {
-            m_configureFailure = QStringLiteral("%1 kept %2 when asked for %3: its port may be "
-                                                "fixed to one setting, so set the device's line "
-                                                "there.")
-                                     .arg(server, answeredLine(m_answers), line.toString());
+            fail(LineFailure::Kind::Kept);
+            m_configureFailure.kept = answeredLine(m_answers);
+            trace(QStringLiteral("server kept other line settings"));
             return;
         }
     }
@@ -194,19 +169,19 @@ qint64 NetworkSerialLine::send(const QByteArray &bytes)
     if (m_address.kind == PortAddress::Kind::Rfc2217)
         out = Rfc2217::request(Rfc2217::PurgeData, Rfc2217::PurgeBoth) + Telnet::escaped(bytes);
     if (m_socket->write(out) != out.size()) {
-        loseConnection(m_socket->errorString());
+        loseConnection(LossCause::Gone, m_socket->errorString());
         return 0;
     }
     // Sending is never cut by a stop: a request goes out whole or the connection is gone.
     const QDeadlineTimer deadline(SendTimeoutMs);
     while (m_socket->bytesToWrite() > 0 && !m_lost) {
         if (deadline.hasExpired()) {
-            loseConnection(QStringLiteral("sending timed out"));
+            loseConnection(LossCause::SendTimedOut, QStringLiteral("sending timed out"));
             break;
         }
         if (!m_socket->waitForBytesWritten(StepMs)
             && m_socket->error() != QAbstractSocket::SocketTimeoutError)
-            loseConnection(m_socket->errorString());
+            loseConnection(LossCause::Gone, m_socket->errorString());
     }
     return m_lost ? 0 : bytes.size();
 }
@@ -245,14 +220,16 @@ bool NetworkSerialLine::pump(int timeoutMs)
         && m_socket->error() != QAbstractSocket::SocketTimeoutError) {
         // What came with the end of the connection still counts.
         take(m_socket->readAll());
-        loseConnection(m_socket->error() == QAbstractSocket::RemoteHostClosedError
-                           ? QStringLiteral("the server closed the connection")
-                           : m_socket->errorString());
+        if (m_socket->error() == QAbstractSocket::RemoteHostClosedError)
+            loseConnection(LossCause::ServerClosed,
+                           QStringLiteral("the server closed the connection"));
+        else
+            loseConnection(LossCause::Gone, m_socket->errorString());
         return false;
     }
     take(m_socket->readAll());
     if (m_socket->state() != QAbstractSocket::ConnectedState)
-        loseConnection(QStringLiteral("the server closed the connection"));
+        loseConnection(LossCause::ServerClosed, QStringLiteral("the server closed the connection"));
     return !m_lost;
 }
 
@@ -269,7 +246,8 @@ void NetworkSerialLine::take(const QByteArray &bytes)
     for (const Telnet::Command &command : std::as_const(commands))
         answer(command);
     if (!ok)
-        loseConnection(QStringLiteral("the server sent an overlong or broken Telnet "
+        loseConnection(LossCause::ProtocolError,
+                       QStringLiteral("the server sent an overlong or broken Telnet "
                                       "subnegotiation"));
 }
 
@@ -314,17 +292,18 @@ void NetworkSerialLine::writeNow(const QByteArray &bytes)
     if (!m_socket || m_lost)
         return;
     if (m_socket->write(bytes) != bytes.size()) {
-        loseConnection(m_socket->errorString());
+        loseConnection(LossCause::Gone, m_socket->errorString());
         return;
     }
     m_socket->flush();
 }
 
-void NetworkSerialLine::loseConnection(const QString &why)
+void NetworkSerialLine::loseConnection(LossCause cause, const QString &why)
 {
     if (m_lost || !m_open)
         return;
     m_lost = true;
+    m_lossCause = cause;
     trace(QStringLiteral("connection lost: ") + why);
     m_socket->abort();
 }

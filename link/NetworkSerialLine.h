@@ -34,17 +34,15 @@ public:
     NetworkSerialLine(const NetworkSerialLine &) = delete;
     NetworkSerialLine &operator=(const NetworkSerialLine &) = delete;
 
-    // Connects to the server the port text names and, for RFC 2217, offers to control its line.
-    bool open(const QString &portName) override;
+    // Connects to the server the port names and, for RFC 2217, offers to control its line.
+    bool open(const PortAddress &port) override;
     bool isOpen() const override { return m_open; }
-    // The port text as typed: "rfc2217://gateway:4001".
-    QString portPath() const override { return m_address.text; }
-    QString openFailureDescription() const override { return m_openFailureDescription; }
+    OpenFailure openFailure() const override { return m_openFailure; }
 
     // RFC 2217: asks the server for the speed, 8 data bits, the parity and one stop bit, and
     // waits until it has confirmed all four; raw TCP: changes nothing.
     void configure(const DeviceModel::LineSettings &line) override;
-    QString configureFailure() const override { return m_configureFailure; }
+    LineFailure configureFailure() const override { return m_configureFailure; }
     bool setsLine() const override { return m_address.kind != PortAddress::Kind::RawTcp; }
     void setStopFlag(const std::atomic_bool *stop) override { m_stop = stop; }
 
@@ -54,18 +52,19 @@ public:
     bool waitForInput(int timeoutMs) override;
     QByteArray receive(int count, int timeoutMs) override;
     bool isLost() const override { return m_lost; }
+    LossCause lossCause() const override { return m_lossCause; }
 
 private:
     bool stopRequested() const { return m_stop && m_stop->load(); }
     void trace(const QString &text) const;
-    bool failOpen(const QString &description);
+    bool failOpen(OpenFailure::Kind kind, const QString &systemText = {});
     // Takes in what the server sent, waiting up to timeoutMs for something to come; false once
     // the connection is gone.
     bool pump(int timeoutMs);
     void take(const QByteArray &bytes);
     void answer(const Telnet::Command &command);
     void writeNow(const QByteArray &bytes);
-    void loseConnection(const QString &why);
+    void loseConnection(LossCause cause, const QString &why);
     void closeConnection();
 
     PortAddress m_address;
@@ -73,8 +72,9 @@ private:
     const std::atomic_bool *m_stop = nullptr;
     bool m_open = false;
     bool m_lost = false;
-    QString m_openFailureDescription;
-    QString m_configureFailure;
+    LossCause m_lossCause = LossCause::None;
+    OpenFailure m_openFailure;
+    LineFailure m_configureFailure;
 
     Telnet::Receiver m_receiver;
     // Data received and not yet taken, un-escaped.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DeviceModel.h"
+#include "PortAddress.h"
+#include "PortFailure.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,11 +39,15 @@ struct ReadResult
     enum class Ending { Answered, NoAnswer, PortNotOpened, PortLost, Stopped, LineNotSet };
 
     Ending ending = Ending::NoAnswer;
-    QString portPath;
-    // Why the port did not open, in words for the operator.
-    QString openFailure;
+    PortAddress port;
+    // The port was opened (a device server took the connection).
+    bool portOpened = false;
+    // Why the port did not open (PortNotOpened).
+    OpenFailure openFailure;
     // Why the line could not be set to an attempt's settings (LineNotSet).
-    QString lineFailure;
+    LineFailure lineFailure;
+    // Why the port went away (PortLost).
+    LossCause lossCause = LossCause::None;
     // The line's settings are fixed at a device server: the one attempt ran at whatever they are.
     bool lineFixed = false;
     // What the device reported, at the line settings it answered under.
@@ -64,10 +70,14 @@ struct WriteResult
     enum class Check { Skipped, Matched, Mismatched, NoAnswer, PortLost, Stopped, LineNotSet };
 
     Ending ending = Ending::Sent;
-    QString portPath;
-    QString openFailure;
+    PortAddress port;
+    // The port was opened (a device server took the connection).
+    bool portOpened = false;
+    OpenFailure openFailure;
     // Why the line could not be set, for the write (Ending) or the read-back (Check).
-    QString lineFailure;
+    LineFailure lineFailure;
+    // Why the port went away, for the write (Ending) or the read-back (Check).
+    LossCause lossCause = LossCause::None;
     // The line's settings are fixed at a device server: the new ones must be set there.
     bool lineFixed = false;
     // What was to be written, and the request that carries it.

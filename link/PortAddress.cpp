@@ -30,12 +30,6 @@ constexpr Scheme Schemes[] = {
     {QLatin1StringView("tcp://"), PortAddress::Kind::RawTcp},
 };
 
-QString usage(const PortAddress &address)
-{
-    return address.kind == PortAddress::Kind::Rfc2217 ? QStringLiteral("rfc2217://HOST:PORT")
-                                                      : QStringLiteral("tcp://HOST:PORT");
-}
-
 } // namespace
 
 PortAddress PortAddress::parse(const QString &text)
@@ -50,12 +44,13 @@ PortAddress PortAddress::parse(const QString &text)
             break;
         }
     }
-    if (!address.isNetwork())
+    if (!address.isNetwork()) {
+        address.devicePath = localDevicePath(address.text);
         return address;
+    }
 
-    const auto refuse = [&](const QString &why) {
-        address.problem
-            = QStringLiteral("\"%1\" %2: write it as %3.").arg(address.text, why, usage(address));
+    const auto refuse = [&](Problem problem) {
+        address.problem = problem;
         address.host.clear();
         address.port = 0;
         return address;
@@ -65,45 +60,57 @@ PortAddress PortAddress::parse(const QString &text)
     if (rest.startsWith(u'[')) {
         const qsizetype close = rest.indexOf(u']');
         if (close < 0)
-            return refuse(QStringLiteral("has an IPv6 address without its closing bracket"));
+            return refuse(Problem::NoClosingBracket);
         address.host = rest.mid(1, close - 1).toString();
         const QStringView after = rest.mid(close + 1);
         if (!after.startsWith(u':'))
-            return refuse(QStringLiteral("has no port number"));
+            return refuse(Problem::NoPortNumber);
         portText = after.mid(1);
         if (!isIpv6Literal(address.host))
-            return refuse(QStringLiteral("has no IPv6 address in its brackets"));
+            return refuse(Problem::NoIpv6InBrackets);
     } else {
         const qsizetype colon = rest.lastIndexOf(u':');
         if (colon < 0)
-            return refuse(QStringLiteral("has no port number"));
+            return refuse(Problem::NoPortNumber);
         address.host = rest.left(colon).toString();
         portText = rest.mid(colon + 1);
         if (address.host.contains(u':'))
-            return refuse(QStringLiteral("has an IPv6 address outside brackets"));
+            return refuse(Problem::Ipv6OutsideBrackets);
     }
     if (address.host.isEmpty())
-        return refuse(QStringLiteral("names no host"));
+        return refuse(Problem::NoHost);
     if (address.host.contains(u'/') || address.host.contains(u' '))
-        return refuse(QStringLiteral("has a host name that cannot be one"));
+        return refuse(Problem::BadHost);
     if (portText.isEmpty())
-        return refuse(QStringLiteral("has no port number"));
+        return refuse(Problem::NoPortNumber);
     bool isNumber = false;
     const uint port = portText.toUInt(&isNumber);
     // Digits only: "+80" or " 80" would be read as numbers too.
     const bool digitsOnly = std::all_of(portText.begin(), portText.end(),
                                         [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!isNumber || !digitsOnly || port < 1 || port > 65535)
-        return refuse(QStringLiteral("has no port number from 1 to 65535 after the host"));
+        return refuse(Problem::BadPortNumber);
     address.port = quint16(port);
     return address;
 }
 
-QString PortAddress::formsText()
+QString PortAddress::usage() const
 {
-    return QStringLiteral(
-        "A serial port: a name such as ttyUSB0, or a path.\n"
-        "A device server: rfc2217://HOST:PORT (its line settings are set from here) or "
-        "tcp://HOST:PORT (its line settings are fixed at the server); an IPv6 address goes in "
-        "brackets, rfc2217://[::1]:4000.");
+    return kind == Kind::RawTcp ? QStringLiteral("tcp://HOST:PORT")
+                                : QStringLiteral("rfc2217://HOST:PORT");
+}
+
+QString PortAddress::localDevicePath(const QString &name)
+{
+    // Blanks copied in with a name are no part of it.
+    const QString trimmed = name.trimmed();
+#ifdef Q_OS_WIN
+    return trimmed;
+#else
+    // A name with a folder in it is a path, relative ones from the current folder; a bare name
+    // is a device in the device folder.
+    if (trimmed.isEmpty() || trimmed.contains(u'/'))
+        return trimmed;
+    return QStringLiteral("/dev/") + trimmed;
+#endif
 }

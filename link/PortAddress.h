@@ -5,25 +5,43 @@
 // What a port text names: a local serial port (a device name or path), or a serial line that a
 // device server offers over the network, "rfc2217://HOST:PORT" (the line settings are set from
 // here) or "tcp://HOST:PORT" (they are fixed at the server). A host that is an IPv6 address is
-// written in brackets: "rfc2217://[::1]:4000".
+// written in brackets: "rfc2217://[::1]:4000". Parsed once, where the text is taken, and handed
+// on with every result that names the port.
 struct PortAddress
 {
     enum class Kind { Local, Rfc2217, RawTcp };
+    // Why a device server's port text cannot be used.
+    enum class Problem {
+        None,
+        NoClosingBracket,
+        NoPortNumber,
+        NoIpv6InBrackets,
+        Ipv6OutsideBrackets,
+        NoHost,
+        BadHost,
+        BadPortNumber,
+    };
 
     Kind kind = Kind::Local;
-    // The text as typed, blanks around it dropped: what every message and the trace name.
+    // The text as typed, blanks around it dropped.
     QString text;
+    // For a local port: the device it opens ("/dev/ttyUSB0" for "ttyUSB0" on Unix).
+    QString devicePath;
     // For a network port: the host without brackets and the port number.
     QString host;
     quint16 port = 0;
-    // For a network port text that cannot be used, a sentence naming it and saying why
-    // ("\"tcp://gw\" has no port number: write it as tcp://HOST:PORT."); empty when it can be.
-    QString problem;
+    Problem problem = Problem::None;
 
     bool isNetwork() const { return kind != Kind::Local; }
-    bool isValid() const { return problem.isEmpty(); }
+    bool isValid() const { return problem == Problem::None; }
+    // How messages and the trace name the port: the device path of a local port, the text as
+    // typed of a device server's.
+    QString shownName() const { return isNetwork() ? text : devicePath; }
+    // "rfc2217://HOST:PORT" or "tcp://HOST:PORT": the form a network port text must take.
+    QString usage() const;
 
     static PortAddress parse(const QString &text);
-    // The forms a port text may take, for a tooltip or a help text.
-    static QString formsText();
+    // The device a local port name stands for: on Unix a bare name is the device of that name in
+    // /dev, a path is used as given (a relative one from the current folder).
+    static QString localDevicePath(const QString &name);
 };

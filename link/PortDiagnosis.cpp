@@ -23,8 +23,6 @@ namespace PortDiagnosis {
 
 #ifdef Q_OS_UNIX
 
-QString processText(qint64 pid);
-
 namespace {
 
 const QString ProcFolder = QStringLiteral("/proc");
@@ -101,13 +99,13 @@ int addOpeners(const struct stat &device, QSet<qint64> &pids)
     return failure;
 }
 
-QStringList describe(const QSet<qint64> &pids)
+QList<PortHolder> describe(const QSet<qint64> &pids)
 {
     QList<qint64> sorted(pids.begin(), pids.end());
     std::sort(sorted.begin(), sorted.end());
-    QStringList programs;
+    QList<PortHolder> programs;
     for (qint64 pid : sorted)
-        programs << processText(pid);
+        programs << holderOf(pid);
     return programs;
 }
 
@@ -163,14 +161,12 @@ QString userName(uid_t uid)
 
 } // namespace
 
-QString processText(qint64 pid)
+PortHolder holderOf(qint64 pid)
 {
-    const QString name = programName(pid);
-    return name.isEmpty() ? QStringLiteral("process %1").arg(pid)
-                          : QStringLiteral("%1 (process %2)").arg(name).arg(pid);
+    return {programName(pid), pid};
 }
 
-QStringList programsOpening(const QString &devicePath, int *error)
+QList<PortHolder> programsOpening(const QString &devicePath, int *error)
 {
     struct stat device = {};
     if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0 || !S_ISCHR(device.st_mode))
@@ -182,7 +178,7 @@ QStringList programsOpening(const QString &devicePath, int *error)
     return describe(pids);
 }
 
-QStringList programsHolding(const QString &devicePath)
+QList<PortHolder> programsHolding(const QString &devicePath)
 {
     struct stat device = {};
     if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0 || !S_ISCHR(device.st_mode))
@@ -194,45 +190,41 @@ QStringList programsHolding(const QString &devicePath)
     return describe(pids);
 }
 
-QString permissionAdvice(const QString &devicePath)
+void describeAccess(const QString &devicePath, OpenFailure &failure)
 {
     struct stat device = {};
     if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0)
-        return {};
+        return;
     constexpr mode_t groupReadWrite = S_IRGRP | S_IWGRP;
-    if ((device.st_mode & groupReadWrite) == groupReadWrite)
-        return QStringLiteral("The device belongs to the group \"%1\"; your user must be a member "
-                              "of that group (log in again after adding it).")
-            .arg(groupName(device.st_gid));
-    return QStringLiteral("Only its owner (%1) may open it. Ask an administrator to give it a "
-                          "group you belong to, for example with a udev rule that sets "
-                          "GROUP=\"dialout\" and MODE=\"0660\".")
-        .arg(userName(device.st_uid));
+    if ((device.st_mode & groupReadWrite) == groupReadWrite) {
+        failure.access = OpenFailure::Access::Group;
+        failure.accessName = groupName(device.st_gid);
+    } else {
+        failure.access = OpenFailure::Access::OwnerOnly;
+        failure.accessName = userName(device.st_uid);
+    }
 }
 
 #else
 
-QString processText(qint64 pid)
+PortHolder holderOf(qint64 pid)
 {
-    return QStringLiteral("process %1").arg(pid);
+    return {QString(), pid};
 }
 
-QStringList programsOpening(const QString &, int *error)
+QList<PortHolder> programsOpening(const QString &, int *error)
 {
     if (error)
         *error = 0;
     return {};
 }
 
-QStringList programsHolding(const QString &)
+QList<PortHolder> programsHolding(const QString &)
 {
     return {};
 }
 
-QString permissionAdvice(const QString &)
-{
-    return {};
-}
+void describeAccess(const QString &, OpenFailure &) { }
 
 #endif
 

@@ -11,12 +11,12 @@
 #endif
 
 // A serial port. It opens terminal devices only (on Windows, communications devices), and only
-// when no other program has them open or locked; it then holds them exclusively and says in
-// plain words why a port would not open; a device that goes away under it is noticed as lost.
-// On Unix it wraps QSerialPort. On Windows it speaks to the port with blocking calls and the
-// port's own timeouts (SerialLine_win.cpp): the engine runs on a worker thread and waits in
-// short steps anyway, and the waits then need nothing of the port but its data (QSerialPort
-// waits for the port's events, which need its modem lines).
+// when no other program has them open or locked; it then holds them exclusively and records why
+// a port would not open; a device that goes away under it is noticed as lost.
+// On Unix it wraps QSerialPort (SerialLine_unix.cpp). On Windows it speaks to the port with
+// blocking calls and the port's own timeouts (SerialLine_win.cpp): the engine runs on a worker
+// thread and waits in short steps anyway, and the waits then need nothing of the port but its
+// data (QSerialPort waits for the port's events, which need its modem lines).
 class SerialLine : public AbstractSerialLine
 {
 public:
@@ -24,16 +24,8 @@ public:
     // Receive looks at the port at least this often while it waits for the rest of a frame.
     static constexpr int ReceiveStepMs = 100;
 
-    enum class Failure {
-        None,
-        NotFound,
-        Busy,
-        PermissionDenied,
-        NotATerminal,
-        TooManyFiles,
-        Lost,
-        Other
-    };
+    // What went wrong last on an open port, for the trace and the tests.
+    enum class Failure { None, Lost, SendTimedOut, ReceiveTimedOut, Other };
 
     SerialLine() = default;
     // Discards what is still queued both ways (nothing is drained), drops RTS and DTR, closes.
@@ -42,12 +34,14 @@ public:
     SerialLine(const SerialLine &) = delete;
     SerialLine &operator=(const SerialLine &) = delete;
 
-    // A bare name is the device of that name in /dev, a path is used as given. Asserts RTS and
-    // DTR and discards anything queued.
-    bool open(const QString &portName) override;
+    // Opens port.devicePath. Asserts RTS and DTR and discards anything queued.
+    bool open(const PortAddress &port) override;
+    // The same for a port name as typed.
+    bool open(const QString &portName) { return open(PortAddress::parse(portName)); }
     bool isOpen() const override;
-    QString portPath() const override { return m_devicePath; }
-    QString openFailureDescription() const override { return m_openFailureDescription; }
+    OpenFailure openFailure() const override { return m_openFailure; }
+    // The device the last open addressed ("/dev/ttyUSB0").
+    QString portPath() const { return m_devicePath; }
 
     void configure(const DeviceModel::LineSettings &line) override;
     // Blocks until the system took all bytes or SendTimeoutMs passed.
@@ -57,17 +51,15 @@ public:
     bool isLost() const override { return m_lost; }
 
     Failure lastFailure() const { return m_lastFailure; }
-    // The system's text for the last failure.
+    // The system's words for the last failure (of an open or on the open port).
     QString lastErrorText() const { return m_lastErrorText; }
 
-    // The device path a port name stands for.
-    static QString devicePathFor(const QString &portName);
-
 private:
+    // Shared by both systems (SerialLine.cpp).
+    void startOpen(const PortAddress &port);
     void recordFailure(Failure failure, const QString &text);
-    void failOpen(Failure failure, const QString &text);
-    // Busy, naming the holders (found by asking the system when none are given).
-    void failBusy(const QString &text, const QStringList &holders = {});
+    void failOpen(OpenFailure::Kind kind, const QString &systemText);
+    void failBusy(const QString &systemText, const QList<PortHolder> &holders);
     void assertModemLines(bool asserted);
     void closePort();
 
@@ -93,7 +85,7 @@ private:
 #endif
     Failure m_lastFailure = Failure::None;
     QString m_lastErrorText;
-    QString m_openFailureDescription;
+    OpenFailure m_openFailure;
     QString m_devicePath;
     bool m_lost = false;
 };

@@ -11,6 +11,7 @@
 
 namespace {
 
+// For the trace and the tests: the operator never reads these.
 const QString SendTimeoutText
     = QStringLiteral("Sending timed out; the rest of the output was dropped");
 const QString ReceiveTimeoutText
@@ -80,26 +81,20 @@ SerialLine::~SerialLine()
     closePort();
 }
 
-QString SerialLine::devicePathFor(const QString &portName)
+bool SerialLine::open(const PortAddress &port)
 {
-    // Blanks copied in with a name are no part of it.
-    return portName.trimmed();
-}
-
-bool SerialLine::open(const QString &portName)
-{
-    closePort();
-    m_openFailureDescription.clear();
-    m_lost = false;
+    startOpen(port);
     m_received.clear();
-    m_devicePath = devicePathFor(portName);
+    if (port.isNetwork()) {
+        failOpen(OpenFailure::Kind::NotFound, systemText(ERROR_FILE_NOT_FOUND));
+        return false;
+    }
     if (m_devicePath.isEmpty()) {
-        failOpen(Failure::NotFound, QStringLiteral("No port name given"));
-        m_openFailureDescription = QStringLiteral("No serial port is given.");
+        failOpen(OpenFailure::Kind::NoPortGiven, QStringLiteral("No port name given"));
         return false;
     }
     if (!isDeviceName(m_devicePath)) {
-        failOpen(Failure::NotATerminal, QStringLiteral("Not a device name"));
+        failOpen(OpenFailure::Kind::NotATerminal, QStringLiteral("Not a device name"));
         return false;
     }
 
@@ -112,15 +107,15 @@ bool SerialLine::open(const QString &portName)
                         GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        Failure failure = Failure::Other;
+        OpenFailure::Kind kind = OpenFailure::Kind::Other;
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            failure = Failure::NotFound;
+            kind = OpenFailure::Kind::NotFound;
         // Windows refuses a port another program holds as access denied, and names no holder.
         else if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
-            failure = Failure::Busy;
+            kind = OpenFailure::Kind::Busy;
         else if (error == ERROR_TOO_MANY_OPEN_FILES)
-            failure = Failure::TooManyFiles;
-        failOpen(failure, systemText(error));
+            kind = OpenFailure::Kind::TooManyFiles;
+        failOpen(kind, systemText(error));
         return false;
     }
     // Only a communications device has line settings; nothing else is written to.
@@ -128,7 +123,7 @@ bool SerialLine::open(const QString &portName)
     settings.DCBlength = sizeof settings;
     if (::GetFileType(handle) != FILE_TYPE_CHAR || !::GetCommState(handle, &settings)) {
         ::CloseHandle(handle);
-        failOpen(Failure::NotATerminal, QStringLiteral("Not a communications device"));
+        failOpen(OpenFailure::Kind::NotATerminal, QStringLiteral("Not a communications device"));
         return false;
     }
     m_handle = handle;
@@ -182,7 +177,7 @@ qint64 SerialLine::send(const QByteArray &bytes)
     }
     if (qint64(written) < bytes.size()) {
         if (!m_lost)
-            recordFailure(Failure::Other, SendTimeoutText);
+            recordFailure(Failure::SendTimedOut, SendTimeoutText);
         ::PurgeComm(handleOf(m_handle), PURGE_TXCLEAR);
     }
     return qint64(written);
@@ -225,7 +220,7 @@ QByteArray SerialLine::receive(int count, int timeoutMs)
         readArriving(int(std::min<qint64>(ReceiveStepMs, deadline.remainingTime())));
 
     if (m_received.size() < count && !m_lost)
-        recordFailure(Failure::Other, ReceiveTimeoutText);
+        recordFailure(Failure::ReceiveTimedOut, ReceiveTimeoutText);
     const QByteArray taken = m_received.left(count);
     m_received.remove(0, taken.size());
     return taken;

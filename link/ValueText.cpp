@@ -41,10 +41,11 @@ bool allDigits(const QString &text, int base)
 }
 
 // A whole number in [low, high]; hexadecimal only where allowed.
-Reading<int> number(const QString &text, int low, int high, bool hexAllowed,
-                    const QString &syntaxProblem)
+Reading<int> number(const QString &text, int low, int high, bool hexAllowed, Problem syntaxProblem)
 {
     const QString value = trimmed(text);
+    if (value.isEmpty())
+        return {std::nullopt, Problem::Empty};
     QString digits = value;
     int base = Decimal;
     if (hexAllowed && value.startsWith(DollarPrefix)) {
@@ -61,13 +62,12 @@ Reading<int> number(const QString &text, int low, int high, bool hexAllowed,
     while (first < digits.size() - 1 && digits[first] == u'0')
         ++first;
     digits = digits.mid(first);
-    const QString range = QStringLiteral("is outside %1 to %2").arg(low).arg(high);
     if (digits.size() > MaxDigits)
-        return {std::nullopt, range};
+        return {std::nullopt, Problem::OutOfRange};
     const int parsed = digits.toInt(nullptr, base);
     if (parsed < low || parsed > high)
-        return {std::nullopt, range};
-    return {parsed, {}};
+        return {std::nullopt, Problem::OutOfRange};
+    return {parsed, Problem::None};
 }
 
 } // namespace
@@ -75,97 +75,60 @@ Reading<int> number(const QString &text, int low, int high, bool hexAllowed,
 Reading<int> speed(const QString &text)
 {
     const QString value = trimmed(text);
+    if (value.isEmpty())
+        return {std::nullopt, Problem::Empty};
     const QStringList speeds = DeviceModel::speedTexts();
     if (const qsizetype index = speeds.indexOf(value); index >= 0)
-        return {DeviceModel::Speeds.at(index), {}};
-    return {std::nullopt,
-            QStringLiteral("is not one of %1").arg(speeds.join(QStringLiteral(", ")))};
+        return {DeviceModel::Speeds.at(index), Problem::None};
+    return {std::nullopt, Problem::NotASpeed};
 }
 
 Reading<Format> format(const QString &text)
 {
     const QString value = trimmed(text);
+    if (value.isEmpty())
+        return {std::nullopt, Problem::Empty};
     for (Format format : DeviceModel::Formats)
         if (value.compare(DeviceModel::formatText(format), Qt::CaseInsensitive) == 0)
-            return {format, {}};
-    return {std::nullopt,
-            QStringLiteral("is not one of %1")
-                .arg(DeviceModel::formatTexts().join(QStringLiteral(", ")))};
+            return {format, Problem::None};
+    return {std::nullopt, Problem::NotAFormat};
 }
 
 Reading<LineSettings> line(const QString &text)
 {
     const QString value = trimmed(text);
+    if (value.isEmpty())
+        return {std::nullopt, Problem::Empty};
     const QStringList parts = value.split(value.contains(u'-') ? u'-' : u' ');
-    const QString problem
-        = QStringLiteral("is not a speed (%1) and a format (%2) such as 19200-8N1")
-              .arg(DeviceModel::speedTexts().join(QStringLiteral(", ")),
-                   DeviceModel::formatTexts().join(QStringLiteral(" or ")));
     if (parts.size() != 2)
-        return {std::nullopt, problem};
+        return {std::nullopt, Problem::NotALine};
     const Reading<int> baud = speed(parts[0]);
     const Reading<Format> shape = format(parts[1]);
     if (!baud || !shape)
-        return {std::nullopt, problem};
-    return {LineSettings{*baud.value, *shape.value}, {}};
+        return {std::nullopt, Problem::NotALine};
+    return {LineSettings{*baud.value, *shape.value}, Problem::None};
 }
 
 Reading<int> address(const QString &text)
 {
-    return number(text, 0, DeviceModel::MaxAddress, true,
-                  QStringLiteral("is not an address: %1 to %2 in decimal, or hexadecimal after $ "
-                                 "or 0x (e.g. $1F or 0x1F)")
-                      .arg(0)
-                      .arg(DeviceModel::MaxAddress));
+    return number(text, 0, DeviceModel::MaxAddress, true, Problem::NotAnAddress);
 }
 
 Reading<int> channel(const QString &text)
 {
-    return number(text, 0, DeviceModel::ChannelCount - 1, false,
-                  QStringLiteral("is not a channel: %1 to %2 in decimal")
-                      .arg(0)
-                      .arg(DeviceModel::ChannelCount - 1));
+    return number(text, 0, DeviceModel::ChannelCount - 1, false, Problem::NotAChannel);
 }
 
 Reading<int> frequency(const QString &text, const DeviceModel::Band &band)
 {
-    const QString problem = QStringLiteral("is not one of %1").arg(bandRange(band));
     const Reading<int> mhz
         = number(text, band.frequencyMhz(0), band.frequencyMhz(DeviceModel::ChannelCount - 1),
-                 false, problem);
+                 false, Problem::NotInBand);
+    if (mhz.problem == Problem::Empty)
+        return {std::nullopt, Problem::Empty};
     if (!mhz)
-        return {std::nullopt, problem};
-    return {band.channelOf(*mhz.value), {}};
-}
-
-QString bandRange(const DeviceModel::Band &band)
-{
-    return QStringLiteral("%1 to %2 MHz")
-        .arg(band.frequencyMhz(0))
-        .arg(band.frequencyMhz(DeviceModel::ChannelCount - 1));
-}
-
-QString describeRadio(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band,
-                      Wording wording)
-{
-    const std::optional<int> mhz = band.frequencyOf(settings.channel);
-    QString radio;
-    if (wording == Wording::Frequency)
-        radio = mhz ? QStringLiteral("%1 MHz").arg(*mhz)
-                    : QStringLiteral("channel %1").arg(settings.channel);
-    else
-        radio = QStringLiteral("channel %1 (%2)")
-                    .arg(settings.channel)
-                    .arg(mhz ? QStringLiteral("%1 MHz").arg(*mhz)
-                             : QStringLiteral("outside the %1 band")
-                                   .arg(band == DeviceModel::Band915 ? 915 : 433));
-    return QStringLiteral("address %1, %2").arg(settings.address).arg(radio);
-}
-
-QString describe(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band,
-                 Wording wording)
-{
-    return settings.line.toString() + QStringLiteral(", ") + describeRadio(settings, band, wording);
+        return {std::nullopt, Problem::NotInBand};
+    return {band.channelOf(*mhz.value), Problem::None};
 }
 
 QString hex(const QByteArray &bytes)

@@ -11,13 +11,33 @@
 // inside it are not.
 namespace ValueText {
 
-// A value read from text, or why the text is none: problem follows the quoted text in a
-// message ("is not one of 9600, 19200, 38400").
+// Why a text is no value of its kind; each front end words it for its own fields and options.
+enum class Problem {
+    None,
+    // Nothing but blanks.
+    Empty,
+    // Not one of the device's speeds.
+    NotASpeed,
+    // Neither 8E1 nor 8N1.
+    NotAFormat,
+    // Not a speed and a format joined.
+    NotALine,
+    // Not written as an address: decimal, or hexadecimal after "$" or "0x".
+    NotAnAddress,
+    // Not written as a channel: decimal.
+    NotAChannel,
+    // A number outside the range of its kind (the address 0 to 65535, a channel 0 to 31).
+    OutOfRange,
+    // Not a whole MHz of the band.
+    NotInBand,
+};
+
+// A value read from text, or why the text is none.
 template<typename T>
 struct Reading
 {
     std::optional<T> value;
-    QString problem;
+    Problem problem = Problem::None;
 
     explicit operator bool() const { return value.has_value(); }
 };
@@ -36,16 +56,6 @@ Reading<int> channel(const QString &text);
 // A frequency of the band in whole MHz; the value is its channel.
 Reading<int> frequency(const QString &text, const DeviceModel::Band &band);
 
-// "410 to 441 MHz".
-QString bandRange(const DeviceModel::Band &band);
-// How the settings read in words: "19200 8N1, address 258, 415 MHz" for the window,
-// "19200 8N1, address 258, channel 5 (415 MHz)" with the channel named.
-enum class Wording { Frequency, ChannelAndFrequency };
-QString describe(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band,
-                 Wording wording);
-// The same without the line settings: "address 258, 415 MHz".
-QString describeRadio(const DeviceModel::DeviceSettings &settings, const DeviceModel::Band &band,
-                      Wording wording);
 // "12 24 36 48 03".
 QString hex(const QByteArray &bytes);
 

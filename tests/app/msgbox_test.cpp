@@ -57,7 +57,7 @@ protected:
 
 // The longest messages the program writes: a path, advice, programs named, refused fields.
 const QString PermissionGroup
-    = ResultMessages::ReadError
+    = ResultMessages::readError()
     + QStringLiteral(
           "\nYou are not allowed to use the serial port \"/dev/ttyUSB0\". The device belongs "
           "to the group \"dialout\"; your user must be a member of that group (log in "
@@ -65,10 +65,10 @@ const QString PermissionGroup
 const QString OwnerOnlyAdvice = QStringLiteral(
     "Only its owner (root) may open it. Ask an administrator to give it a group you belong to, "
     "for example with a udev rule that sets GROUP=\"dialout\" and MODE=\"0660\".");
-const QString PermissionOwnerOnly = ResultMessages::ReadError
+const QString PermissionOwnerOnly = ResultMessages::readError()
     + QStringLiteral("\nYou are not allowed to use the serial port \"/dev/ttyUSB0\". ")
     + OwnerOnlyAdvice;
-const QString PermissionOwnerOnlyLongPath = ResultMessages::WriteError
+const QString PermissionOwnerOnlyLongPath = ResultMessages::writeError()
     + QStringLiteral("\nYou are not allowed to use the serial port "
                      "\"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3QZ-if00-port0\". ")
     + OwnerOnlyAdvice;
@@ -77,11 +77,11 @@ const QString RefusedWrite = ResultMessages::forRefusedWrite(
      QStringLiteral("The new Data \"7O2\" is not one of 8E1, 8N1."),
      QStringLiteral("The Frequency \"950\" is not one of 410 to 441 MHz.")});
 const QString BusyPort
-    = ResultMessages::ReadError
+    = ResultMessages::readError()
     + QStringLiteral(
           "\nThe serial port \"/dev/ttyUSB0\" is in use by another program: ModemManager "
           "(process 812), minicom (process 4242), gpsd (process 1234).");
-const QString NoAnswer = ResultMessages::ReadError
+const QString NoAnswer = ResultMessages::readError()
     + QStringLiteral("\nNothing came back at any of the six line settings: check the cable, the "
                      "device's power and the port.");
 
@@ -160,22 +160,23 @@ TEST_F(MsgBoxFitTest, EveryMessageOfTheProgramFitsWithoutScrolling)
 TEST_F(MsgBoxFitTest, ShortMessagesKeepTheDesignSize)
 {
     for (const QString &text :
-         {ResultMessages::ReadOk, ResultMessages::WriteCompleted,
-          ResultMessages::ReadError
+         {ResultMessages::readOk(), ResultMessages::writeCompleted(),
+          ResultMessages::readError()
               + QStringLiteral("\nThe serial port \"/dev/ttyX\" does not exist.")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(showFitting(text).size, QSize(338, 181));
     }
     // A long message does not leave the box large for the short one after it.
     showFitting(PermissionOwnerOnly);
-    EXPECT_EQ(showFitting(ResultMessages::ReadOk).size, QSize(338, 181));
+    EXPECT_EQ(showFitting(ResultMessages::readOk()).size, QSize(338, 181));
 }
 
 TEST_F(MsgBoxFitTest, FrequencyKeepsItsUnitOnItsLine)
 {
     // At the design width this line breaks right before the unit, unless the two are held.
-    const QString text
-        = ResultMessages::ReadOk + QStringLiteral("\n38400 8N1, address 258, 415 MHz");
+    const QString text = ResultMessages::readOk() + u'\n'
+        + ResultMessages::settings({{38400, DeviceModel::Format::None8N1}, 258, 5},
+                                   DeviceModel::Band433);
     QStringList lines;
     showAndThen(text, [this, &lines] {
         auto *memo = box.findChild<QTextEdit *>("mmMsg");
@@ -186,7 +187,7 @@ TEST_F(MsgBoxFitTest, FrequencyKeepsItsUnitOnItsLine)
             }
         button()->click();
     });
-    EXPECT_EQ(captured.text, text);
+    EXPECT_EQ(captured.text, QString(text).replace(QChar(QChar::Nbsp), u' '));
     ASSERT_FALSE(lines.isEmpty());
     for (const QString &line : std::as_const(lines))
         EXPECT_FALSE(line.startsWith("MHz")) << lines.join(" | ").toStdString();

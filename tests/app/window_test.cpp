@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -225,8 +227,8 @@ TEST_F(WindowTest, ListsAndDefaults)
     for (QComboBox *box : form->findChildren<QComboBox *>()) {
         EXPECT_TRUE(box->isEditable()) << box->objectName().toStdString();
         EXPECT_EQ(box->insertPolicy(), QComboBox::NoInsert) << box->objectName().toStdString();
-        ASSERT_NE(box->completer(), nullptr);
-        EXPECT_EQ(box->completer()->completionMode(), QCompleter::InlineCompletion);
+        // Nothing is completed as it is typed: the text used is the text typed or picked.
+        EXPECT_EQ(box->completer(), nullptr) << box->objectName().toStdString();
     }
 }
 
@@ -466,7 +468,11 @@ TEST_F(WindowTest, TypedTextIsMarkedNeverRewrittenAndRefusedByWrite)
             QWidget *field = form->findChild<QWidget *>(name);
             const bool marked = editOf(name)->palette().color(QPalette::Base) != plainBase;
             EXPECT_EQ(marked, !row.value.has_value()) << what;
-            EXPECT_EQ(field->toolTip().contains("\"" + text + "\" "), !row.value.has_value())
+            // An empty field is said to be empty, other text is quoted as typed.
+            const QString named
+                = text.trimmed().isEmpty() ? QStringLiteral("is empty") : "\"" + text + "\" ";
+            EXPECT_EQ(field->toolTip().contains(text.trimmed().isEmpty() ? "empty" : named),
+                      !row.value.has_value())
                 << what << ": " << field->toolTip().toStdString();
             if (row.value)
                 continue;
@@ -474,7 +480,7 @@ TEST_F(WindowTest, TypedTextIsMarkedNeverRewrittenAndRefusedByWrite)
             get<QPushButton>("btWrite")->click();
             ASSERT_EQ(messages.size(), 1) << what;
             EXPECT_TRUE(messages.first().startsWith("Write Parameter Error !\n" + names.at(name)
-                                                    + " \"" + text + "\" "))
+                                                    + u' ' + named))
                 << what << ": " << messages.first().toStdString();
             EXPECT_FALSE(form->isBusy()) << what;
         }
@@ -525,19 +531,29 @@ TEST_F(WindowTest, PortListRefillsOnlyWhenTheFieldIsEntered)
     EXPECT_EQ(port->currentText(), "/tmp/typed-by-hand");
 }
 
-// Device servers' ports typed for a Read come back in the list, the latest first, ten at most,
-// and are kept in the settings file under a key of their own.
+// Device servers' ports used for a Read come back in the list, the latest first, ten at most,
+// and are kept in the settings file under a key of their own; one that refused the connection
+// is not offered again.
 TEST_F(WindowTest, RecentDeviceServerPortsAreOfferedAndKept)
 {
-    // Ports nothing listens on: each Read ends at once, refused.
-    QList<quint16> closed;
-    while (closed.size() < MainWindow::MaxRecentRemotePorts + 2)
-        if (const quint16 port = FakeDeviceServer::closedPort(); !closed.contains(port))
-            closed << port;
+    // Servers that take the connection and close it: each Read ends at once, its port lost.
+    std::vector<std::unique_ptr<QTcpServer>> servers;
     QStringList typed;
-    for (const quint16 port : closed)
-        typed << QStringLiteral("rfc2217://127.0.0.1:%1").arg(port);
+    while (typed.size() < MainWindow::MaxRecentRemotePorts + 2) {
+        auto server = std::make_unique<QTcpServer>();
+        ASSERT_TRUE(server->listen(QHostAddress::LocalHost, 0));
+        QTcpServer *listening = server.get();
+        QObject::connect(listening, &QTcpServer::newConnection, listening, [listening] {
+            while (QTcpSocket *socket = listening->nextPendingConnection())
+                socket->abort();
+        });
+        typed << QStringLiteral("rfc2217://127.0.0.1:%1").arg(listening->serverPort());
+        servers.push_back(std::move(server));
+    }
     typed << typed[5]; // used again: to the front, not twice
+    const QString refused
+        = QStringLiteral("rfc2217://127.0.0.1:%1").arg(FakeDeviceServer::closedPort());
+    typed << refused;
     QComboBox *port = combo("cbPort");
     for (const QString &text : std::as_const(typed)) {
         port->setEditText(u' ' + text + u' ');
@@ -546,8 +562,9 @@ TEST_F(WindowTest, RecentDeviceServerPortsAreOfferedAndKept)
     }
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(
-        messages.last().contains(QStringLiteral("\"%1\" refused the connection").arg(typed.last())))
+        messages.last().contains(QStringLiteral("\"%1\" refused the connection").arg(refused)))
         << messages.last();
+    typed.removeLast();
 
     QStringList expected{typed[5]};
     for (qsizetype i = typed.size() - 2; expected.size() < MainWindow::MaxRecentRemotePorts; --i)

@@ -116,7 +116,7 @@ TEST_F(DeviceTest, HoldsNothingOnItsTerminalSideAndHearsEveryOpening)
         {
             SerialLine serial;
             ASSERT_TRUE(serial.open(device.portPath()))
-                << row.line << ": " << serial.openFailureDescription().toStdString();
+                << row.line << ": " << traceText(serial.openFailure()).toStdString();
             serial.configure({row.baud, row.format});
             ASSERT_EQ(serial.send(Frames::readRequest()), Frames::ReadRequestLength) << row.line;
             ++sent;
@@ -213,7 +213,7 @@ TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
     {
         SerialLine serial;
         serial.open(linkPath);
-        ASSERT_TRUE(serial.isOpen()) << serial.openFailureDescription().toStdString();
+        ASSERT_TRUE(serial.isOpen()) << traceText(serial.openFailure()).toStdString();
         for (const DeviceModel::LineSettings &line : DeviceModel::scanOrder()) {
             const bool own = line.toString() == "19200 8N1";
             serial.configure(line);

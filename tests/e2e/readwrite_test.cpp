@@ -193,7 +193,7 @@ TEST_F(ReadWriteTest, TextThatIsNoValueIsRefusedBeforeThePortIsTouched)
         {"cbFreq", "999", "The Frequency \"999\" is not one of 410 to 441 MHz."},
         {"cbBaudN", "115200", "The new BAUD \"115200\" is not one of 9600, 19200, 38400."},
         {"cbDataN", "7O1", "The new Data \"7O1\" is not one of 8E1, 8N1."},
-        {"cbFreq", "", "The Frequency \"\" is not one of 410 to 441 MHz."},
+        {"cbFreq", "", "The Frequency is empty: it takes one of 410 to 441 MHz."},
         {"edAddr", "70000", "The Address \"70000\" is outside 0 to 65535."},
         {"cbBaud", "abc", "The current BAUD \"abc\" is not one of 9600, 19200, 38400."},
         {"cbData", "8e2", "The current Data \"8e2\" is not one of 8E1, 8N1."},
@@ -339,7 +339,7 @@ TEST_F(ReadWriteTest, ReadTriesTheLineShownFirst)
         // The bar names each pair in the order tried, counted out of the six.
         QStringList expectedBar;
         for (qsizetype i = 0; i < row.tried.size(); ++i)
-            expectedBar << QStringLiteral("%1 (%2/6)").arg(row.tried[i]).arg(i + 1);
+            expectedBar << QStringLiteral("Reading %1 (%2/6)").arg(row.tried[i]).arg(i + 1);
         EXPECT_EQ(barTexts, expectedBar);
         EXPECT_EQ(currentParm(), line);
         QObject::disconnect(&window.form(), &MainWindow::progressShown, &window.form(), nullptr);
@@ -378,14 +378,15 @@ TEST_F(ReadWriteTest, StopButtonEndsTheOperationAndReleasesThePortAtOnce)
         {"mid-read: nothing answers",
          {Devsim::Mode::Kind::Silent, 0},
          "btRead",
-         "9600 8N1 (2/6)",
+         "Reading 9600 8N1 (2/6)",
          ""},
         {"mid-check: the device ignored the write at a new speed",
          {Devsim::Mode::Kind::IgnoreWrites, 0},
          "btWrite",
          "Checking 38400 8N1 (1)",
-         "Write Parameter Completed !\n"
-         "The check was stopped: press Read to see what the device holds now."},
+         "Write Parameter Error !\n"
+         "The request was sent but not confirmed: the check was stopped. Press Read to see what "
+         "the device holds now."},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -522,7 +523,8 @@ TEST_F(ReadWriteTest, NothingElseRunsWhileAReadRuns)
     });
     EXPECT_EQ(message, "Read Parameter OK !\n9600 8N1, address 258, 415 MHz");
     EXPECT_TRUE(buttonsDisabled);
-    EXPECT_TRUE(progressText == "9600 8E1 (1/6)" || progressText == "9600 8N1 (2/6)")
+    EXPECT_TRUE(progressText == "Reading 9600 8E1 (1/6)"
+                || progressText == "Reading 9600 8N1 (2/6)")
         << progressText;
     // Only the one scan ran: two read requests, no write request.
     EXPECT_EQ(device->frames().size(), 2);

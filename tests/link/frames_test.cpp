@@ -49,26 +49,41 @@ TEST(ValueText, EveryTypedValueFollowsOneGrammar)
         const std::string name
             = std::string(TypedValueRows::fieldName(row.field)) + " \"" + row.text + "\"";
         EXPECT_EQ(reading.value, row.value) << name;
-        // A refusal always says why; an accepted value needs no words.
-        EXPECT_EQ(reading.problem.isEmpty(), row.value.has_value()) << name;
+        // A refusal always says why; an accepted value has no problem.
+        EXPECT_EQ(reading.problem == ValueText::Problem::None, row.value.has_value()) << name;
     }
-    EXPECT_EQ(ValueText::address("70000").problem, "is outside 0 to 65535");
-    EXPECT_TRUE(ValueText::address("$1G").problem.contains("$1F or 0x1F"));
 }
 
-TEST(ValueText, SettingsInWordsAndBytesInHex)
+TEST(ValueText, ARefusalSaysWhatIsWrong)
 {
-    const DeviceSettings inBand{{19200, Format::None8N1}, 258, 5};
-    const DeviceSettings beyond{{9600, Format::Even8E1}, 7, 40};
-    using ValueText::Wording;
-    EXPECT_EQ(ValueText::describe(inBand, DeviceModel::Band433, Wording::Frequency),
-              "19200 8N1, address 258, 415 MHz");
-    EXPECT_EQ(ValueText::describe(beyond, DeviceModel::Band433, Wording::Frequency),
-              "9600 8E1, address 7, channel 40");
-    EXPECT_EQ(ValueText::describe(inBand, DeviceModel::Band915, Wording::ChannelAndFrequency),
-              "19200 8N1, address 258, channel 5 (905 MHz)");
-    EXPECT_EQ(ValueText::describe(beyond, DeviceModel::Band915, Wording::ChannelAndFrequency),
-              "9600 8E1, address 7, channel 40 (outside the 915 band)");
+    using ValueText::Problem;
+    const struct
+    {
+        const char *name;
+        Problem problem;
+        Problem expected;
+    } rows[] = {
+        {"an address past the top", ValueText::address("70000").problem, Problem::OutOfRange},
+        {"a hexadecimal digit that is none", ValueText::address("$1G").problem,
+         Problem::NotAnAddress},
+        {"an empty address", ValueText::address(" ").problem, Problem::Empty},
+        {"a speed the device lacks", ValueText::speed("115200").problem, Problem::NotASpeed},
+        {"an empty speed", ValueText::speed("").problem, Problem::Empty},
+        {"a format the device lacks", ValueText::format("7O2").problem, Problem::NotAFormat},
+        {"a line without a format", ValueText::line("19200").problem, Problem::NotALine},
+        {"a channel in hexadecimal", ValueText::channel("$1F").problem, Problem::NotAChannel},
+        {"a channel past the last", ValueText::channel("32").problem, Problem::OutOfRange},
+        {"a frequency of the other band", ValueText::frequency("915", DeviceModel::Band433).problem,
+         Problem::NotInBand},
+        {"an empty frequency", ValueText::frequency("", DeviceModel::Band433).problem,
+         Problem::Empty},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.problem, row.expected) << row.name;
+}
+
+TEST(ValueText, BytesInHex)
+{
     EXPECT_EQ(ValueText::hex(bytes("1224364803ff")), "12 24 36 48 03 FF");
 }
 

@@ -2,11 +2,11 @@
 // sockets, real time. Bounds here are generous; the scan's own timing is tested on the fake clock.
 
 #include "DeviceSession.h"
+#include "EngineText.h"
 #include "FakeDeviceServer.h"
 #include "LineFactory.h"
 #include "NetworkSerialLine.h"
 #include "PortAddress.h"
-#include "ReadDiagnosis.h"
 #include "qt_printers.h"
 
 #include <QElapsedTimer>
@@ -66,11 +66,13 @@ TEST(PortAddress, PortTextsAreReadInOneWay)
         EXPECT_EQ(address.text, QString::fromLatin1(row.text).trimmed()) << row.text;
         // A refusal names the text as typed and the form to use.
         if (!row.valid) {
-            EXPECT_TRUE(address.problem.contains(address.text)) << address.problem;
-            EXPECT_TRUE(address.problem.contains(u"://HOST:PORT")) << address.problem;
+            const QString problem = EngineText::addressProblem(address);
+            EXPECT_TRUE(problem.contains(address.text)) << problem;
+            EXPECT_TRUE(problem.contains(u"://HOST:PORT")) << problem;
         }
     }
-    EXPECT_TRUE(PortAddress::parse("rfc2217://gw").problem.contains(u"has no port number"));
+    EXPECT_TRUE(EngineText::addressProblem(PortAddress::parse("rfc2217://gw"))
+                    .contains(u"has no port number"));
 }
 
 struct ReadRun
@@ -84,12 +86,13 @@ struct ReadRun
 ReadRun readThrough(const QString &port, const QList<LineSettings> &candidates)
 {
     SystemClock clock;
-    DeviceSession session(LineFactory::create(port), clock);
+    const PortAddress address = PortAddress::parse(port);
+    DeviceSession session(LineFactory::create(address), clock);
     ReadRun run;
     QElapsedTimer timer;
     timer.start();
-    run.opened = session.open(port);
-    run.openFailure = session.line().openFailureDescription();
+    run.opened = session.open(address);
+    run.openFailure = EngineText::openFailure(session.line().openFailure(), address);
     run.read = session.read(candidates);
     run.elapsedMs = timer.elapsed();
     return run;
@@ -160,12 +163,12 @@ TEST(NetworkSerialLine, ReadsThroughADeviceServer)
         EXPECT_EQ(run.read.ending, row.ending) << row.name;
         EXPECT_EQ(run.read.device, row.device) << row.name;
         EXPECT_EQ(run.read.attempts.size(), row.attempts) << row.name;
-        EXPECT_EQ(run.read.portPath, server.url()) << row.name;
+        EXPECT_EQ(run.read.port.text, server.url()) << row.name;
         EXPECT_EQ(run.read.lineFixed, row.script.mode == Mode::RawTcp) << row.name;
-        EXPECT_TRUE(explainReadFailure(run.read).contains(QString::fromLatin1(row.failureHas)))
-            << row.name << ": " << explainReadFailure(run.read);
+        EXPECT_TRUE(EngineText::readFailure(run.read).contains(QString::fromLatin1(row.failureHas)))
+            << row.name << ": " << EngineText::readFailure(run.read);
         if (row.ending != ReadResult::Ending::Answered)
-            EXPECT_TRUE(explainReadFailure(run.read).contains(server.url())) << row.name;
+            EXPECT_TRUE(EngineText::readFailure(run.read).contains(server.url())) << row.name;
         if (row.script.mode == Mode::Rfc2217) {
             // Each request went out behind a discard of what the server's line held.
             EXPECT_EQ(seen.purges, seen.reads) << row.name;
@@ -238,19 +241,21 @@ TEST(NetworkSerialLine, WritesAndChecksThroughADeviceServer)
     for (const auto &row : rows) {
         FakeDeviceServer server(row.script);
         SystemClock clock;
-        DeviceSession session(LineFactory::create(server.url()), clock);
-        ASSERT_TRUE(session.open(server.url())) << row.name;
+        const PortAddress address = PortAddress::parse(server.url());
+        DeviceSession session(LineFactory::create(address), clock);
+        ASSERT_TRUE(session.open(address)) << row.name;
         WriteResult result = session.write(before.line, after);
         session.check(result, after, 3000);
         EXPECT_EQ(result.ending, row.ending) << row.name;
         EXPECT_EQ(result.check, row.check) << row.name;
         EXPECT_EQ(server.seen().device, row.holds) << row.name;
         if (row.check == WriteResult::Check::PortLost)
-            EXPECT_TRUE(
-                explainLostPort(result.portPath).contains(u"connection to the device server"))
+            EXPECT_TRUE(EngineText::portLost(result.port, result.lossCause)
+                            .contains(u"connection to the device server"))
                 << row.name;
         if (row.ending == WriteResult::Ending::LineNotSet)
-            EXPECT_TRUE(result.lineFailure.contains(u"kept 9600 8N1")) << result.lineFailure;
+            EXPECT_TRUE(EngineText::lineFailure(result.lineFailure, result.port)
+                            .contains(u"kept 9600 8N1"));
     }
 }
 
@@ -260,8 +265,9 @@ TEST(NetworkSerialLine, AStopEndsAWaitForConfirmation)
 {
     FakeDeviceServer server({Mode::Silent, {At9600E, 1, 1}});
     SystemClock clock;
-    DeviceSession session(LineFactory::create(server.url()), clock);
-    ASSERT_TRUE(session.open(server.url()));
+    const PortAddress address = PortAddress::parse(server.url());
+    DeviceSession session(LineFactory::create(address), clock);
+    ASSERT_TRUE(session.open(address));
     // Past the first settling wait, inside the wait for the confirmation.
     std::thread stopper([&session] {
         std::this_thread::sleep_for(std::chrono::milliseconds(

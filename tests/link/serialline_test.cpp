@@ -1,9 +1,12 @@
 #include "DevsimTestSupport.h"
+#include "EngineText.h"
 #include "Frames.h"
 #include "PortDiagnosis.h"
 #include "PortLock.h"
 #include "SerialLine.h"
 #include "qt_printers.h"
+
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,7 +27,13 @@
 #include <vector>
 
 using namespace DevsimTest;
-using Failure = SerialLine::Failure;
+using Failure = OpenFailure::Kind;
+
+// The sentence a front end shows for the line's failed open.
+QString described(const SerialLine &serial)
+{
+    return EngineText::openFailure(serial.openFailure(), PortAddress::parse(serial.portPath()));
+}
 
 namespace {
 
@@ -70,7 +79,7 @@ TEST_F(SerialTest, ConfigureAndSendArriveUnderThoseSettings)
 
     SerialLine serial;
     serial.open(device.portPath());
-    ASSERT_TRUE(serial.isOpen()) << serial.openFailureDescription().toStdString();
+    ASSERT_TRUE(serial.isOpen()) << described(serial).toStdString();
     int sent = 0;
     for (const auto &row : rows) {
         const QString format = QString::fromLatin1(row.format);
@@ -148,7 +157,7 @@ TEST_F(SerialTest, ReceiveGivesUpOnACutOffReply)
     elapsed.start();
     EXPECT_EQ(serial->receive(Frames::ReplyLength, ShortReceiveMs), replyOfDevice.left(3));
     EXPECT_LT(elapsed.elapsed(), PatienceMs);
-    EXPECT_EQ(serial->lastFailure(), Failure::Other);
+    EXPECT_EQ(serial->lastFailure(), SerialLine::Failure::ReceiveTimedOut);
     EXPECT_TRUE(serial->isOpen());
     EXPECT_FALSE(serial->isLost());
 
@@ -208,8 +217,8 @@ TEST_F(SerialTest, PortNames)
         {"path with blanks around it", QStringLiteral(" %1\t").arg(device.portPath()),
          device.portPath(), Failure::None},
         {"relative path from the current folder", relativePath, relativePath, Failure::None},
-        {"empty name", QString(), QString(), Failure::NotFound},
-        {"blanks only", QStringLiteral("  "), QString(), Failure::NotFound},
+        {"empty name", QString(), QString(), Failure::NoPortGiven},
+        {"blanks only", QStringLiteral("  "), QString(), Failure::NoPortGiven},
         {"directory", scratch.path(), scratch.path(), Failure::NotATerminal},
         {"device that is not a terminal", QStringLiteral("/dev/null"), QStringLiteral("/dev/null"),
          Failure::NotATerminal},
@@ -220,16 +229,16 @@ TEST_F(SerialTest, PortNames)
         EXPECT_EQ(serial.isOpen(), row.failure == Failure::None) << row.name;
         EXPECT_EQ(serial.portPath(), row.devicePath) << row.name;
         if (row.failure == Failure::None) {
-            EXPECT_TRUE(serial.openFailureDescription().isEmpty()) << row.name;
+            EXPECT_TRUE(described(serial).isEmpty()) << row.name;
             continue;
         }
-        EXPECT_EQ(serial.lastFailure(), row.failure) << row.name;
+        EXPECT_EQ(serial.openFailure().kind, row.failure) << row.name;
         // An empty field names no port, so the operator is told that instead of a bare folder.
         const QString expected = row.devicePath.isEmpty()
             ? QStringLiteral("No serial port is given.")
             : row.devicePath;
-        EXPECT_TRUE(serial.openFailureDescription().contains(expected))
-            << row.name << ": " << serial.openFailureDescription().toStdString();
+        EXPECT_TRUE(described(serial).contains(expected))
+            << row.name << ": " << described(serial).toStdString();
         EXPECT_FALSE(serial.lastErrorText().isEmpty()) << row.name;
     }
 }
@@ -254,7 +263,7 @@ TEST_F(SerialTest, RegularFileIsRefusedAndLeftAlone)
         SerialLine serial;
         serial.open(path);
         EXPECT_FALSE(serial.isOpen());
-        EXPECT_EQ(serial.lastFailure(), Failure::NotATerminal);
+        EXPECT_EQ(serial.openFailure().kind, Failure::NotATerminal);
         serial.configure({9600, DeviceModel::Format::Even8E1});
         serial.send(Frames::readRequest());
     }
@@ -286,9 +295,9 @@ TEST_F(SerialTest, SecondOpenerIsRefused)
             SerialLine second;
             second.open(row.secondName);
             EXPECT_FALSE(second.isOpen()) << row.name;
-            EXPECT_EQ(second.lastFailure(), Failure::Busy) << row.name;
-            EXPECT_TRUE(second.openFailureDescription().contains(QStringLiteral("in use")))
-                << row.name << ": " << second.openFailureDescription().toStdString();
+            EXPECT_EQ(second.openFailure().kind, Failure::Busy) << row.name;
+            EXPECT_TRUE(described(second).contains(QStringLiteral("in use")))
+                << row.name << ": " << described(second).toStdString();
 
             // The refusal leaves the first opener's line alone.
             first->send(Frames::readRequest());
@@ -298,8 +307,7 @@ TEST_F(SerialTest, SecondOpenerIsRefused)
         // Freeing the first lets the next one in.
         SerialLine next;
         next.open(row.secondName);
-        EXPECT_TRUE(next.isOpen())
-            << row.name << ": " << next.openFailureDescription().toStdString();
+        EXPECT_TRUE(next.isOpen()) << row.name << ": " << described(next).toStdString();
     }
 }
 
@@ -313,8 +321,8 @@ TEST_F(SerialTest, BusyPortNamesTheProgramHoldingIt)
     ASSERT_TRUE(holder.waitForStarted());
     SerialLine serial;
     ASSERT_TRUE(waitUntil([&] { return !serial.open(device.portPath()); }));
-    EXPECT_EQ(serial.lastFailure(), Failure::Busy);
-    const QString description = serial.openFailureDescription();
+    EXPECT_EQ(serial.openFailure().kind, Failure::Busy);
+    const QString description = described(serial);
     EXPECT_TRUE(description.startsWith(
         QStringLiteral("The serial port \"%1\" is in use by ").arg(device.portPath())))
         << description;
@@ -350,18 +358,23 @@ TEST_F(SerialTest, PortOpenInAnotherProgramIsRefusedAndItIsNamed)
             ASSERT_TRUE(holder->waitForStarted()) << row.name;
             holders.push_back(std::move(holder));
         }
+        // Each holder has become sleep: the shell's exec is over.
         ASSERT_TRUE(waitUntil([&] {
-            return PortDiagnosis::programsOpening(device.portPath()).size() == row.holders;
+            const QList<PortHolder> found = PortDiagnosis::programsOpening(device.portPath());
+            return found.size() == row.holders
+                && std::all_of(found.begin(), found.end(), [](const PortHolder &holder) {
+                       return holder.program == QStringLiteral("sleep");
+                   });
         })) << row.name;
 
         device.clearFrames();
         SerialLine serial;
         EXPECT_FALSE(serial.open(row.portName)) << row.name;
-        EXPECT_EQ(serial.lastFailure(), Failure::Busy) << row.name;
+        EXPECT_EQ(serial.openFailure().kind, Failure::Busy) << row.name;
         QStringList named;
         for (const auto &holder : holders)
             named << QStringLiteral("sleep (process %1)").arg(holder->processId());
-        EXPECT_EQ(serial.openFailureDescription(),
+        EXPECT_EQ(described(serial),
                   QStringLiteral("The serial port \"%1\" is in use by %2.")
                       .arg(row.portName, named.join(QStringLiteral(", "))))
             << row.name;
@@ -373,7 +386,7 @@ TEST_F(SerialTest, PortOpenInAnotherProgramIsRefusedAndItIsNamed)
             holder->waitForFinished();
         }
         EXPECT_TRUE(serial.open(row.portName))
-            << row.name << ": " << serial.openFailureDescription().toStdString();
+            << row.name << ": " << described(serial).toStdString();
     }
 }
 
@@ -449,8 +462,10 @@ TEST_F(SerialTest, LockFilesOfOtherProgramsAreHonoured)
             const bool opened = serial.open(device.portPath());
             EXPECT_EQ(opened, row.refusal.isEmpty()) << row.name;
             if (!opened) {
-                EXPECT_EQ(serial.lastFailure(), Failure::Busy) << row.name;
-                EXPECT_EQ(serial.openFailureDescription(), row.refusal) << row.name;
+                EXPECT_TRUE(serial.openFailure().kind == Failure::Busy
+                            || serial.openFailure().kind == Failure::LockedByUnreadableFile)
+                    << row.name;
+                EXPECT_EQ(described(serial), row.refusal) << row.name;
                 EXPECT_EQ(lock.content(), row.content) << row.name << ": the lock was touched";
                 continue;
             }
@@ -477,8 +492,8 @@ TEST_F(SerialTest, TooManyOpenFilesIsSaidSo)
     }
     SerialLine serial;
     const bool opened = serial.open(device.portPath());
-    const Failure failure = serial.lastFailure();
-    const QString description = serial.openFailureDescription();
+    const Failure failure = serial.openFailure().kind;
+    const QString description = described(serial);
     for (int fd : filler)
         ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &saved);
@@ -497,7 +512,7 @@ TEST_F(SerialTest, HangUpIsNoticedAsALostPort)
     ASSERT_TRUE(waitUntil([&] { return device.hungUp(); }));
     EXPECT_FALSE(serial->waitForInput(PatienceMs));
     EXPECT_TRUE(serial->isLost());
-    EXPECT_EQ(serial->lastFailure(), Failure::Lost);
+    EXPECT_EQ(serial->lastFailure(), SerialLine::Failure::Lost);
     EXPECT_EQ(serial->send(Frames::readRequest()), 0);
 }
 

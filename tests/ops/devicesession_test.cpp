@@ -1,4 +1,5 @@
 #include "DeviceSession.h"
+#include "EngineText.h"
 #include "Frames.h"
 #include "qt_printers.h"
 
@@ -79,18 +80,19 @@ public:
     { }
     ~ScriptedLine() override { note("free"); }
 
-    bool open(const QString &portName) override
+    bool open(const PortAddress &port) override
     {
-        m_path = "/dev/" + portName;
         m_open = openable;
-        note("open " + portName);
+        note("open " + port.text);
         return m_open;
     }
     bool isOpen() const override { return m_open; }
-    QString portPath() const override { return m_path; }
-    QString openFailureDescription() const override
+    OpenFailure openFailure() const override
     {
-        return m_open ? QString() : "The serial port \"" + m_path + "\" does not exist.";
+        OpenFailure failure;
+        if (!m_open)
+            failure.kind = OpenFailure::Kind::NotFound;
+        return failure;
     }
     void configure(const LineSettings &line) override
     {
@@ -153,7 +155,6 @@ private:
     FakeClock &m_clock;
     QStringList &m_log;
     Script m_script;
-    QString m_path;
     bool m_open = false;
     bool m_lost = false;
     int m_sends = 0;
@@ -252,7 +253,7 @@ struct Bench
 
     ReadResult read(const QList<LineSettings> &candidates = DeviceModel::scanOrder())
     {
-        session->open("ttyDEV");
+        session->open(PortAddress::parse("ttyDEV"));
         return session->read(candidates);
     }
 
@@ -509,7 +510,7 @@ TEST(Stop, ReleasesThePortWithin50MsAtAnyMoment)
         FakeDevice device;
         device.replyDelayMs = 1300;
         Bench check(device.script());
-        check.session->open("ttyDEV");
+        check.session->open(PortAddress::parse("ttyDEV"));
         WriteResult result = check.session->write(At19200N, device.settings);
         const qint64 sentMs = check.clock.elapsedMs();
         check.clock.atMs = sentMs + row.atMs;
@@ -520,7 +521,7 @@ TEST(Stop, ReleasesThePortWithin50MsAtAnyMoment)
         EXPECT_LE(check.clock.elapsedMs() - (sentMs + row.atMs), 50) << "check " << row.name;
 
         Bench write(deviceAt(At19200N));
-        write.session->open("ttyDEV");
+        write.session->open(PortAddress::parse("ttyDEV"));
         const qint64 writeStopMs = std::min<qint64>(row.atMs, 990);
         write.clock.atMs = writeStopMs;
         write.clock.at = [&] {
@@ -551,7 +552,8 @@ TEST(ReadScan, PortThatWillNotOpenCostsNoTime)
     bench.line->openable = false;
     const ReadResult result = bench.read();
     EXPECT_EQ(result.ending, Ending::PortNotOpened);
-    EXPECT_EQ(result.openFailure, "The serial port \"/dev/ttyDEV\" does not exist.");
+    EXPECT_EQ(EngineText::openFailure(result.openFailure, result.port),
+              "The serial port \"/dev/ttyDEV\" does not exist.");
     EXPECT_TRUE(result.attempts.isEmpty());
     EXPECT_EQ(bench.clock.elapsedMs(), 0);
     EXPECT_TRUE(bench.sends().isEmpty());
@@ -612,7 +614,7 @@ TEST(Write, PutsTheRequestOnTheWireUnderTheCurrentLine)
     };
     for (const auto &row : rows) {
         Bench bench(deviceAt(At9600E));
-        bench.session->open("ttyDEV");
+        bench.session->open(PortAddress::parse("ttyDEV"));
         const WriteResult result = bench.session->write(row.current, row.target);
         EXPECT_EQ(result.ending, WriteResult::Ending::Sent) << row.name;
         EXPECT_EQ(result.check, WriteResult::Check::Skipped) << row.name;
@@ -625,27 +627,28 @@ TEST(Write, FailureIsNotReportedAsSuccess)
 {
     Bench partial(deviceAt(At9600E));
     partial.line->acceptLimit = 3;
-    partial.session->open("ttyDEV");
+    partial.session->open(PortAddress::parse("ttyDEV"));
     EXPECT_EQ(partial.session->write(At9600E, {At9600E, 1, 1}).ending,
               WriteResult::Ending::SendFailed);
 
     Bench lost(deviceAt(At9600E));
     lost.line->loseOnSend = 1;
-    lost.session->open("ttyDEV");
+    lost.session->open(PortAddress::parse("ttyDEV"));
     EXPECT_EQ(lost.session->write(At9600E, {At9600E, 1, 1}).ending, WriteResult::Ending::PortLost);
 
     Bench closed(deviceAt(At9600E));
     closed.line->openable = false;
-    closed.session->open("ttyDEV");
+    closed.session->open(PortAddress::parse("ttyDEV"));
     const WriteResult result = closed.session->write(At9600E, {At9600E, 1, 1});
     EXPECT_EQ(result.ending, WriteResult::Ending::PortNotOpened);
-    EXPECT_EQ(result.openFailure, "The serial port \"/dev/ttyDEV\" does not exist.");
+    EXPECT_EQ(EngineText::openFailure(result.openFailure, result.port),
+              "The serial port \"/dev/ttyDEV\" does not exist.");
     EXPECT_EQ(closed.clock.elapsedMs(), 0);
     EXPECT_TRUE(closed.sends().isEmpty());
 
     // A stop before the request goes out sends nothing.
     Bench stopped(deviceAt(At9600E));
-    stopped.session->open("ttyDEV");
+    stopped.session->open(PortAddress::parse("ttyDEV"));
     stopped.session->requestStop();
     EXPECT_EQ(stopped.session->write(At9600E, {At9600E, 1, 1}).ending,
               WriteResult::Ending::Stopped);
@@ -684,7 +687,7 @@ TEST(Write, CheckReadsBackAtTheNewLineOnly)
         device.ignoresWrites = row.ignoresWrites;
         device.replyDelayMs = row.replyDelayMs;
         Bench bench(device.script());
-        bench.session->open("ttyDEV");
+        bench.session->open(PortAddress::parse("ttyDEV"));
         WriteResult result = bench.session->write(At19200N, target);
         bench.session->check(result, target, row.timeoutMs);
         EXPECT_EQ(result.check, row.check) << row.name;
@@ -701,7 +704,7 @@ TEST(Write, CheckReadsBackAtTheNewLineOnly)
     already.settings = {target.line, 258, 5};
     already.ignoresWrites = true;
     Bench bench(already.script());
-    bench.session->open("ttyDEV");
+    bench.session->open(PortAddress::parse("ttyDEV"));
     WriteResult result = bench.session->write(target.line, target);
     bench.session->check(result, target);
     EXPECT_EQ(result.check, WriteResult::Check::Mismatched);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "OperationResults.h"
+#include "PortAddress.h"
+#include "PortFailure.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+// The sentences the window and ostrel-cli both say the same way: why a port did not open, why a
+// device server's line could not be set, why a port went away, why a read found nothing. Each is
+// written here once, whole, and worded when a front end shows it, in the user's language.
+class EngineText
+{
+    Q_DECLARE_TR_FUNCTIONS(EngineText)
+
+public:
+    // "The serial port "/dev/ttyUSB0" does not exist." and the other reasons.
+    static QString openFailure(const OpenFailure &failure, const PortAddress &port);
+    // "The device server "rfc2217://gw:4001" kept 9600 8N1 when asked for 19200 8E1: ..."
+    static QString lineFailure(const LineFailure &failure, const PortAddress &port);
+    // A port that went away under a write: "... was disconnected: check the adapter and its
+    // cable, then try again."
+    static QString portLost(const PortAddress &port, LossCause cause);
+    // The same during a read's scan ("... then read again.").
+    static QString portLostDuringScan(const PortAddress &port, LossCause cause);
+    // Why a read found no device, from what its attempts recorded; empty for a read that was
+    // answered or stopped.
+    static QString readFailure(const ReadResult &result);
+    // Why a device server's port text cannot be used: ""tcp://gw" has no port number: write it
+    // as tcp://HOST:PORT."
+    static QString addressProblem(const PortAddress &port);
+    // The programs holding a port: "ModemManager (process 812), process 44".
+    static QString holders(const QList<PortHolder> &holders);
+    // A list of values as a sentence lists them: "9600 8E1, 19200 8N1".
+    static QString list(const QStringList &items);
+    // "410 to 441 MHz".
+    static QString bandRange(const DeviceModel::Band &band);
+    // "5 s".
+    static QString seconds(int ms);
+};
