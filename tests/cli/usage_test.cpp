@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -18,6 +20,23 @@ namespace {
 
 // Frames arrive at the device this long after the last byte; none may come after the runs.
 constexpr int QuietMs = 4 * Devsim::DeviceSimulator::FrameGapMs;
+
+// Every usage error reads alike: one clause in lower case, without a closing full stop, and
+// nothing in it said twice (no run of four words repeated).
+void expectWordedAsUsageError(const QString &message)
+{
+    ASSERT_FALSE(message.isEmpty());
+    EXPECT_FALSE(message.front().isUpper()) << message;
+    EXPECT_FALSE(message.endsWith(u'.')) << message;
+    const QStringList words = message.split(u' ', Qt::SkipEmptyParts);
+    constexpr int PhraseWords = 4;
+    QSet<QString> phrases;
+    for (qsizetype i = 0; i + PhraseWords <= words.size(); ++i) {
+        const QString phrase = words.mid(i, PhraseWords).join(u' ');
+        EXPECT_FALSE(phrases.contains(phrase)) << "\"" << phrase << "\" twice in " << message;
+        phrases.insert(phrase);
+    }
+}
 
 TEST(CliUsage, TypedValuesFollowTheWindowsGrammar)
 {
@@ -50,8 +69,10 @@ TEST(CliUsage, TypedValuesFollowTheWindowsGrammar)
         const std::string what
             = std::string(TypedValueRows::fieldName(row.field)) + " \"" + row.text + "\"";
         EXPECT_EQ(run.exitCode, row.value ? 3 : 2) << what << '\n' << run.describe();
-        if (!row.value)
+        if (!row.value) {
             EXPECT_TRUE(run.err.contains(arguments.last().toUtf8())) << what << run.describe();
+            expectWordedAsUsageError(QString::fromUtf8(run.err).trimmed().section(u' ', 1));
+        }
     }
 
     // The values reach the request as the grammar reads them.
@@ -98,7 +119,18 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
          {"--set-address"}},
         {"an argument left over", {"read", "--port", "%1", "ttyUSB1"}, {"'ttyUSB1'"}},
         {"no port", {"read", "--line", "9600-8E1"}, {"--port", "ttyUSB0"}},
-        {"a port without its name", {"read", "--port"}, {"--port", "'--trace'"}},
+        {"a port without its name",
+         {"read", "--port", "--quiet"},
+         {"--port takes a port name such as ttyUSB0", "'--quiet'"}},
+        {"a port at the end without its name",
+         {"read", "--port"},
+         {"--port takes a port name such as ttyUSB0", "nothing was given"}},
+        {"an address at the end without its value",
+         {"write", "--port", "%1", "--set-address"},
+         {"--set-address takes an address from 0 to 65535", "nothing was given"}},
+        {"a value given to a switch",
+         {"read", "--port", "%1", "--quiet=yes"},
+         {"--quiet takes no value", "'yes'"}},
         {"an empty port name", {"read", "--port", ""}, {"--port", "ttyUSB0"}},
         {"a format the device lacks",
          {"read", "--port", "%1", "--line", "19200-8O1"},
@@ -130,7 +162,7 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
          {"--set-address", "0 to 65535", "65536"}},
         {"a negative address",
          {"write", "--port", "%1", "--set-address", "-1"},
-         {"--set-address", "0 to 65535"}},
+         {"--set-address", "0 to 65535", "'-1'"}},
         {"a hexadecimal address past 65535",
          {"write", "--port", "%1", "--set-address", "0x10000"},
          {"--set-address", "0 to 65535", "0x10000"}},
@@ -159,6 +191,13 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
         {"an address step without an address",
          {"write", "--port", "%1", "--set-channel", "3", "--address-step", "1"},
          {"--address-step", "--set-address"}},
+        {"several ports given one address",
+         {"write", "--port", "%1", "--port", "%2", "--set-address", "0x64"},
+         {"--set-address 0x64 without --address-step", "each of the 2 ports the address 100",
+          "--allow-same-address"}},
+        {"several ports given one address by a step of 0",
+         {"write", "--port", "%1", "--port", "%2", "--set-address", "100", "--address-step", "0"},
+         {"--address-step 0", "each of the 2 ports the address 100", "--allow-same-address"}},
         {"a negative address step",
          {"write", "--port", "%1", "--set-address", "3", "--address-step", "-1"},
          {"--address-step", "0 to 65535"}},
@@ -185,8 +224,9 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
             arguments << argument.replace("%1", device->portPath())
                              .replace("%2", other->portPath())
                              .replace("%3", link);
+        // After the command, so that a row's last option stays last.
         if (!arguments.isEmpty() && arguments.first() != "ports")
-            arguments << "--trace" << trace;
+            arguments = arguments.first(1) + QStringList{"--trace", trace} + arguments.mid(1);
         const CliRun run = runCli(arguments);
         EXPECT_EQ(run.exitCode, 2) << run.describe();
         EXPECT_TRUE(run.out.isEmpty()) << run.describe();
@@ -195,6 +235,7 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
         EXPECT_TRUE(lines.first().startsWith("ostrel-cli: ")) << run.describe();
         for (const QString &mention : row.mentions)
             EXPECT_TRUE(lines.first().contains(mention)) << mention << " in " << lines.first();
+        expectWordedAsUsageError(lines.first().mid(QStringLiteral("ostrel-cli: ").size()));
         EXPECT_FALSE(QFileInfo::exists(trace)) << "the trace was started";
     }
 
@@ -263,22 +304,33 @@ TEST(CliUsage, TraceGoesOnlyToARegularFile)
 
 TEST(CliUsage, HelpAndVersion)
 {
+    // Listing ports talks to no device: its help lists only the codes it can end with.
+    const QStringList allCodes{"0", "1", "2", "3", "4", "5", "130"};
+    const QStringList portsCodes{"0", "2", "3"};
+    const QString version = QStringLiteral("ostrel-cli 4.5.2.0\n");
     const struct
     {
         QStringList arguments;
         QStringList mentions;
+        QStringList exitCodes;
     } rows[] = {
-        {{"--help"}, {"ports", "read", "write", "COMMAND --help"}},
-        {{"-h"}, {"Usage: ostrel-cli COMMAND"}},
+        {{"--help"}, {"ports", "read", "write", "[COMMAND] --help | --version"}, allCodes},
+        {{"-h"}, {"Usage: ostrel-cli COMMAND"}, allCodes},
         {{"read", "--help"},
-         {"--port", "--line", "--line-hint", "--model", "--trace", "--quiet", "--json"}},
+         {"--port", "--line", "--line-hint", "--model", "--trace", "--quiet", "--json",
+          "--version"},
+         allCodes},
         {{"write", "--help"},
          {"--set-line", "--set-address", "--set-channel", "--set-frequency", "--address-step",
-          "--no-verify", "--verify-timeout", "--force", "--dry-run"}},
-        {{"ports", "--help"}, {"--json", "Opens no port"}},
-        {{"--version"}, {"ostrel-cli 4.5.2.0"}},
+          "--allow-same-address", "--no-verify", "--verify-timeout", "--force", "--dry-run"},
+         allCodes},
+        {{"ports", "--help"}, {"--json", "Opens no port", "list of serial ports"}, portsCodes},
+        {{"--version"}, {version}, {}},
+        {{"-v"}, {version}, {}},
+        {{"read", "--version"}, {version}, {}},
+        {{"write", "--port", "ttyUSB0", "--version"}, {version}, {}},
+        {{"ports", "-v"}, {version}, {}},
     };
-    const QStringList exitCodes{"  0 ", "  1 ", "  2 ", "  3 ", "  4 ", "  5 ", "  130 "};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.arguments.join(' ').toStdString());
         const CliRun run = runCli(row.arguments);
