@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 #include "Frames.h"
+#include "PortAddress.h"
 #include "TypedValueRows.h"
 #include "ValueText.h"
 
@@ -339,10 +340,76 @@ TEST(CliUsage, HelpAndVersion)
         const QString text = QString::fromLocal8Bit(run.out);
         for (const QString &mention : row.mentions)
             EXPECT_TRUE(text.contains(mention)) << mention;
-        if (row.arguments.last() != "--version")
-            for (const QString &code : exitCodes)
-                EXPECT_TRUE(text.contains(code)) << "exit code" << code;
+        if (row.exitCodes.isEmpty()) {
+            EXPECT_EQ(text, version);
+            continue;
+        }
+        // Named as the user calls it, not by its path, and only its own options.
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Usage: ostrel-cli "))) << text;
+        EXPECT_FALSE(text.contains(QStringLiteral("--help-all"))) << text;
+        const QStringList listed
+            = text.section(QStringLiteral("Exit codes"), 1).split(u'\n').mid(1);
+        QStringList codes;
+        for (const QString &line : listed)
+            if (!line.trimmed().isEmpty())
+                codes << line.trimmed().section(u' ', 0, 0);
+        EXPECT_EQ(codes, row.exitCodes) << text;
     }
+}
+
+// The read-me of the Windows packages shows device servers' ports only in forms the programs
+// take as such (a bare HOST:PORT is a local port's name to them), and its ostrel-cli examples
+// get past the command line.
+TEST(CliUsage, WindowsReadMeShowsWhatTheProgramsTake)
+{
+    QFile file(QStringLiteral(OSTREL_SOURCE_DIR "/resources/windows/README.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(file.readAll());
+
+    for (const char *form : {"rfc2217://HOST:PORT", "tcp://HOST:PORT"})
+        EXPECT_TRUE(text.contains(QLatin1String(form))) << form << " is not named";
+
+    // Each form, its placeholders filled in, and each example is a device server's port.
+    static const QRegularExpression networkPort(QStringLiteral(R"((?:rfc2217|tcp)://[^\s,;]+)"));
+    QStringList shown;
+    for (const QRegularExpressionMatch &match : networkPort.globalMatch(text)) {
+        QString port = match.captured();
+        while (port.endsWith(u'.'))
+            port.chop(1);
+        shown << port;
+        port.replace(QStringLiteral("HOST"), QStringLiteral("gateway"))
+            .replace(QStringLiteral("PORT"), QStringLiteral("4001"));
+        const PortAddress address = PortAddress::parse(port);
+        EXPECT_TRUE(address.isNetwork() && address.isValid()) << port << ": " << address.problem;
+    }
+    EXPECT_GE(shown.size(), 4) << shown.join(u' ');
+    // What is left holds no host and port without a scheme.
+    const QString rest = QString(text).remove(networkPort);
+    static const QRegularExpression bareHostPort(
+        QStringLiteral(R"((?:\[[0-9A-Fa-f:]*\]|[\w.-]+):\d+)"));
+    for (const QRegularExpressionMatch &match : bareHostPort.globalMatch(rest))
+        ADD_FAILURE() << "\"" << match.captured() << "\" would be taken as a local port";
+
+    // Every ostrel-cli example is taken as typed (exit 2 is a usage error), with its ports
+    // leading nowhere: a file that does not exist, a closed port on loopback.
+    QTemporaryDir dir;
+    int examples = 0;
+    for (const QString &line : text.split(u'\n')) {
+        const QString command = line.trimmed();
+        if (!command.startsWith(QStringLiteral("ostrel-cli ")))
+            continue;
+        QStringList arguments = QProcess::splitCommand(command).mid(1);
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            if (arguments[i - 1] == QStringLiteral("--port"))
+                arguments[i] = PortAddress::parse(arguments[i]).isNetwork()
+                    ? QStringLiteral("rfc2217://127.0.0.1:1")
+                    : dir.filePath(arguments[i]);
+        }
+        const CliRun run = runCli(arguments);
+        EXPECT_NE(run.exitCode, 2) << command << '\n' << run.describe();
+        ++examples;
+    }
+    EXPECT_GE(examples, 5);
 }
 
 TEST(CliUsage, PortsListedAsTextAndAsJson)
