@@ -7,6 +7,7 @@
 #include "SignalCloser.h"
 #include "Trace.h"
 
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,10 @@ QString programName(const char *argv0)
 {
     return QFileInfo(QString::fromLocal8Bit(argv0)).fileName();
 }
+
+const QString PortNameText
+    = QStringLiteral("a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or "
+                     "tcp://HOST:PORT");
 
 void printLine(std::FILE *stream, const QString &text)
 {
@@ -112,12 +117,36 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
         QStringLiteral("Append a byte trace of every port opened, line setting applied, frame "
                        "sent and byte received to FILE, for support."),
         QStringLiteral("FILE"));
-    parser.addOptions({helpOption, versionOption, traceOption});
-    const bool parsed = parser.parse(ownArguments(argc, argv));
-    if (!parsed || !parser.positionalArguments().isEmpty()) {
-        const QString error = parsed
-            ? QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first())
-            : parser.errorText();
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("Put PORT into the port field at the start, in place of the port the "
+                       "settings file holds, as if typed there: %1.")
+            .arg(PortNameText),
+        QStringLiteral("PORT"));
+    parser.addOptions({helpOption, versionOption, traceOption, portOption});
+    const QStringList arguments = ownArguments(argc, argv);
+    const bool parsed = parser.parse(arguments);
+    QString error;
+    if (!parsed && arguments.last() == QStringLiteral("--port"))
+        error = QStringLiteral("--port takes %1, but nothing was given.").arg(PortNameText);
+    else if (!parsed && arguments.last() == QStringLiteral("--trace"))
+        error = QStringLiteral("--trace takes the name of the file to write, but nothing was "
+                               "given.");
+    else if (!parsed)
+        error = parser.errorText();
+    // An option missing its value takes the next option as one ("--port --trace").
+    else if (parser.value(portOption).startsWith(QStringLiteral("--")))
+        error = QStringLiteral("--port takes %1, not the option '%2'.")
+                    .arg(PortNameText, parser.value(portOption));
+    else if (parser.value(traceOption).startsWith(QStringLiteral("--")))
+        error = QStringLiteral("--trace takes the name of the file to write, not the option '%1'.")
+                    .arg(parser.value(traceOption));
+    else if (!parser.positionalArguments().isEmpty())
+        error
+            = QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first());
+    else if (parser.isSet(portOption) && parser.value(portOption).trimmed().isEmpty())
+        error = QStringLiteral("--port takes %1, not an empty text.").arg(PortNameText);
+    if (!error.isEmpty()) {
         printLine(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.").arg(name, error));
         return UsageError;
     }
@@ -155,6 +184,11 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     const QString settingsFile = settingsFilePath(QCoreApplication::applicationFilePath());
     qCDebug(lcProgram, "settings file %s", qUtf8Printable(QDir::toNativeSeparators(settingsFile)));
     MainWindow window(settingsFile);
+    // Over what the settings file restored, as if the user had typed it: it is saved on close.
+    if (parser.isSet(portOption)) {
+        if (auto *port = window.findChild<QComboBox *>(QStringLiteral("cbPort")))
+            port->setCurrentText(parser.value(portOption));
+    }
     closer.setWindow(&window);
     if (beforeShow)
         beforeShow(window);

@@ -2,6 +2,45 @@
 # Builds the start-up probes and compares the program with a bare Qt window on a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage() {
+    cat <<'TEXT'
+Usage: run-startup-bench.sh [--runs N]
+
+Builds into build/ and starts, on a virtual display, the program's own start-up and a bare Qt
+window built from the same form, alternately, at least N times each (default 15), and prints
+the medians of the time to the window's first paint and of the peak resident memory.
+
+  -h, --help  show this help and end
+TEXT
+}
+runs=()
+while [ $# -gt 0 ]; do
+    case $1 in
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    --runs)
+        if ! [[ ${2:-} =~ ^[1-9][0-9]*$ ]]; then
+            echo "run-startup-bench.sh: --runs takes a whole number of runs, more than 0, not '${2:-}'; see 'run-startup-bench.sh --help'" >&2
+            exit 2
+        fi
+        runs=(--runs "$2")
+        shift
+        ;;
+    *)
+        echo "run-startup-bench.sh: unknown argument '$1'; see 'run-startup-bench.sh --help'" >&2
+        exit 2
+        ;;
+    esac
+    shift
+done
+if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
+    echo "run-startup-bench.sh: would build into build and compare the start-ups${runs[*]:+ (${runs[*]})}"
+    exit 0
+fi
+
 scripts/build.sh build
 
 display=:$((80 + RANDOM % 9))
@@ -13,4 +52,4 @@ sleep 1
 # Copies in a scratch folder keep the probe's settings file out of the build tree.
 cp build/ostrel-startup-probe build/ostrel-startup-bare "$work/"
 DISPLAY=$display python3 bench/startup_bench.py "$work/ostrel-startup-probe" \
-    "$work/ostrel-startup-bare" "$@"
+    "$work/ostrel-startup-bare" "${runs[@]}"

@@ -50,4 +50,15 @@ QString helpText()
         .arg(Interrupted);
 }
 
+QString portsHelpText()
+{
+    return QStringLiteral("Exit codes:\n"
+                          "  %1    the ports were listed (none, when the machine has none)\n"
+                          "  %2    usage error: nothing was listed\n"
+                          "  %3    the system's list of serial ports could not be read\n")
+        .arg(Success)
+        .arg(Usage)
+        .arg(PortFailure);
+}
+
 } // namespace ExitStatus

@@ -20,5 +20,7 @@ int combined(int code, PortReport::Error error);
 
 // The list for --help.
 QString helpText();
+// The list for ports --help: listing opens no port and talks to no device.
+QString portsHelpText();
 
 } // namespace ExitStatus

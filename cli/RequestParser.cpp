@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 using DeviceModel::LineSettings;
 using Command = CliRequest::Command;
 
@@ -25,6 +27,8 @@ constexpr double MaxVerifyTimeoutSeconds = 600;
 constexpr double MsPerSecond = 1000;
 // Where QCommandLineParser's help text starts listing the options.
 const QString OptionsHeading = QStringLiteral("Options:\n");
+const QString PortNameText
+    = QStringLiteral("a port name such as ttyUSB0 or a path such as /dev/ttyUSB0");
 
 QString commandName(Command command)
 {
@@ -54,11 +58,16 @@ QString synopsis(Command command)
         return QStringLiteral("write --port PORT [--port PORT ...] [--line LINE ...]\n"
                               "      [--model 433|915] [--set-line LINE] [--set-address N]\n"
                               "      [--set-channel N | --set-frequency MHZ]\n"
-                              "      [--address-step K] [--no-verify]\n"
-                              "      [--verify-timeout SECONDS] [--force] [--dry-run]\n"
-                              "      [--json] [--trace FILE] [--quiet]");
+                              "      [--address-step K] [--allow-same-address]\n"
+                              "      [--no-verify] [--verify-timeout SECONDS] [--force]\n"
+                              "      [--dry-run] [--json] [--trace FILE] [--quiet]");
     }
     return {};
+}
+
+QString versionText(const QString &programName)
+{
+    return QStringLiteral("%1 %2").arg(programName, AppVersion::fileVersion());
 }
 
 QString indented(const QString &synopsis, const QString &prefix)
@@ -96,6 +105,34 @@ QString lineSettingsText()
     return QStringLiteral("a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)")
         .arg(DeviceModel::speedTexts().join(QStringLiteral(", ")),
              DeviceModel::formatTexts().join(QStringLiteral(" or ")));
+}
+
+// What the value of an option is, for the message that finds it missing.
+QString wantedValue(const QString &option)
+{
+    if (option == QStringLiteral("port"))
+        return PortNameText;
+    if (option == QStringLiteral("line") || option == QStringLiteral("line-hint")
+        || option == QStringLiteral("set-line"))
+        return lineSettingsText();
+    if (option == QStringLiteral("model"))
+        return QStringLiteral("433 or 915");
+    if (option == QStringLiteral("trace"))
+        return QStringLiteral("the name of the file to write");
+    if (option == QStringLiteral("set-address"))
+        return QStringLiteral("an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)")
+            .arg(DeviceModel::MaxAddress);
+    if (option == QStringLiteral("set-channel"))
+        return QStringLiteral("a channel from 0 to %1").arg(DeviceModel::ChannelCount - 1);
+    if (option == QStringLiteral("set-frequency"))
+        return QStringLiteral("a frequency in whole MHz, %1 for --model 433 or %2 for --model 915")
+            .arg(EngineText::bandRange(DeviceModel::Band433),
+                 EngineText::bandRange(DeviceModel::Band915));
+    if (option == QStringLiteral("address-step"))
+        return QStringLiteral("a whole number from 0 to %1").arg(DeviceModel::MaxAddress);
+    if (option == QStringLiteral("verify-timeout"))
+        return QStringLiteral("seconds, more than 0 and up to %1").arg(MaxVerifyTimeoutSeconds);
+    return QStringLiteral("a value");
 }
 
 // The path a port stands for, through any links, so that two names of one device are seen as
@@ -166,16 +203,15 @@ public:
         , m_usageName(usageName)
     {
         m_parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-        m_parser.addOption(m_help);
-        m_parser.addOption(m_json);
+        add({m_help, m_version, m_json});
         if (command == Command::Ports)
             return;
-        m_parser.addOptions({m_port, m_line, m_model, m_trace, m_quiet});
+        add({m_port, m_line, m_model, m_trace, m_quiet});
         if (command == Command::Read)
-            m_parser.addOption(m_lineHint);
+            add({m_lineHint});
         if (command == Command::Write)
-            m_parser.addOptions({m_setLine, m_setAddress, m_setChannel, m_setFrequency,
-                                 m_addressStep, m_noVerify, m_verifyTimeout, m_force, m_dryRun});
+            add({m_setLine, m_setAddress, m_setChannel, m_setFrequency, m_addressStep,
+                 m_allowSameAddress, m_noVerify, m_verifyTimeout, m_force, m_dryRun});
     }
 
     QString helpText(const QString &programName) const
@@ -183,7 +219,9 @@ public:
         const QString all = m_parser.helpText();
         return QStringLiteral("%1\n\n%2\n\n%3\n%4")
             .arg(indented(synopsis(m_command), QStringLiteral("Usage: %1 ").arg(programName)),
-                 purpose(m_command), all.mid(all.indexOf(OptionsHeading)), ExitStatus::helpText());
+                 purpose(m_command), all.mid(all.indexOf(OptionsHeading)),
+                 m_command == Command::Ports ? ExitStatus::portsHelpText()
+                                             : ExitStatus::helpText());
     }
 
     // json: --json is among the arguments, even where they cannot be parsed.
@@ -194,7 +232,7 @@ public:
         result.json = json;
         if (!m_parser.parse(arguments))
             return usage(m_parser.unknownOptionNames().isEmpty()
-                             ? m_parser.errorText()
+                             ? valueProblem(arguments)
                              : QStringLiteral("%1 has no option %2; see '%3 --help'")
                                    .arg(commandName(m_command),
                                         dashed(m_parser.unknownOptionNames().first()), m_usageName),
@@ -202,6 +240,11 @@ public:
         if (m_parser.isSet(m_help)) {
             result.action = ParseResult::Action::Help;
             result.text = helpText(programName);
+            return result;
+        }
+        if (m_parser.isSet(m_version)) {
+            result.action = ParseResult::Action::Version;
+            result.text = versionText(programName);
             return result;
         }
         if (!readValuesAreNoOptions())
@@ -238,6 +281,43 @@ private:
         return false;
     }
 
+    void add(const QList<QCommandLineOption> &options)
+    {
+        m_parser.addOptions(options);
+        m_options.append(options);
+    }
+
+    // An option's value missing at the end, or a value given to an option that takes none: what
+    // the parser refused, told as the other usage errors are.
+    QString valueProblem(const QStringList &arguments) const
+    {
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString &argument = arguments.at(i);
+            if (argument == QStringLiteral("--"))
+                break;
+            if (!argument.startsWith(QStringLiteral("--")))
+                continue;
+            const QString name = argument.mid(2).section(u'=', 0, 0);
+            const bool joined = argument.contains(u'=');
+            const auto option = std::find_if(
+                m_options.begin(), m_options.end(),
+                [&name](const QCommandLineOption &o) { return o.names().contains(name); });
+            if (option == m_options.end())
+                continue;
+            if (option->valueName().isEmpty()) {
+                if (joined)
+                    return QStringLiteral("--%1 takes no value, not '%2'")
+                        .arg(name, argument.section(u'=', 1));
+            } else if (!joined) {
+                if (i + 1 == arguments.size())
+                    return QStringLiteral("--%1 takes %2, but nothing was given")
+                        .arg(name, wantedValue(name));
+                ++i;
+            }
+        }
+        return m_parser.errorText();
+    }
+
     // An option missing its value takes the next option as one ("--port --json"), which would
     // then be opened as a port.
     bool readValuesAreNoOptions()
@@ -245,8 +325,8 @@ private:
         for (const QString &name : m_parser.optionNames())
             for (const QString &value : m_parser.values(name))
                 if (value.startsWith(QStringLiteral("--")))
-                    return fail(
-                        QStringLiteral("--%1 takes a value, not the option '%2'").arg(name, value));
+                    return fail(QStringLiteral("--%1 takes %2, not the option '%3'")
+                                    .arg(name, wantedValue(name), value));
         return true;
     }
 
@@ -289,8 +369,7 @@ private:
         QHash<QString, QString> seen;
         for (const QString &port : texts) {
             if (port.trimmed().isEmpty())
-                return fail(QStringLiteral("--port takes a port name such as ttyUSB0 or a path "
-                                           "such as /dev/ttyUSB0, not an empty text"));
+                return fail(QStringLiteral("--port takes %1, not an empty text").arg(PortNameText));
             const PortAddress address = PortAddress::parse(port);
             if (!address.isValid())
                 return fail(portProblem(address));
@@ -373,19 +452,8 @@ private:
             const ValueText::Reading<int> address = ValueText::address(text);
             change.address = address.value;
             if (!change.address)
-                return fail(
-                    address.problem == ValueText::Problem::OutOfRange
-                        ? QStringLiteral("--set-address takes an address from 0 to %1 (decimal, "
-                                         "or hexadecimal as $1F or 0x1F), not '%2': it is outside "
-                                         "0 to %1")
-                              .arg(DeviceModel::MaxAddress)
-                              .arg(text)
-                        : QStringLiteral("--set-address takes an address from 0 to %1 (decimal, "
-                                         "or hexadecimal as $1F or 0x1F), not '%2': it is not an "
-                                         "address: 0 to %1 in decimal, or hexadecimal after $ or "
-                                         "0x (e.g. $1F or 0x1F)")
-                              .arg(DeviceModel::MaxAddress)
-                              .arg(text));
+                return fail(QStringLiteral("--set-address takes %1, not '%2'")
+                                .arg(wantedValue(QStringLiteral("set-address")), text));
         }
         if (m_parser.isSet(m_setChannel) && m_parser.isSet(m_setFrequency))
             return fail(QStringLiteral("--set-channel and --set-frequency both choose the "
@@ -413,7 +481,7 @@ private:
         if (change.isEmpty())
             return fail(QStringLiteral("write needs at least one of --set-line, --set-address, "
                                        "--set-channel or --set-frequency"));
-        return readAddressStep(request) && readVerify(request);
+        return readAddressStep(request) && readSameAddress(request) && readVerify(request);
     }
 
     bool readAddressStep(CliRequest &request)
@@ -446,6 +514,26 @@ private:
         return true;
     }
 
+    // The radios of one network need addresses of their own: one address for several ports is
+    // a mistake unless the user says otherwise.
+    bool readSameAddress(const CliRequest &request)
+    {
+        if (!request.change.address || request.ports.size() < 2 || request.addressStep != 0
+            || m_parser.isSet(m_allowSameAddress))
+            return true;
+        const QString cause = m_parser.isSet(m_addressStep)
+            ? QStringLiteral("--address-step 0")
+            : QStringLiteral("--set-address %1 without --address-step")
+                  .arg(m_parser.value(m_setAddress));
+        return fail(
+            QStringLiteral("%1 gives each of the %2 ports the address %3, but the radios of one "
+                           "network need addresses of their own; give --address-step 1 "
+                           "(or more) for one address per port, or --allow-same-address")
+                .arg(cause)
+                .arg(request.ports.size())
+                .arg(*request.change.address));
+    }
+
     bool readVerify(CliRequest &request)
     {
         request.verify = !m_parser.isSet(m_noVerify);
@@ -474,9 +562,12 @@ private:
     QString m_usageName;
     QString m_error;
     QCommandLineParser m_parser;
+    QList<QCommandLineOption> m_options;
 
     const QCommandLineOption m_help{{QStringLiteral("h"), QStringLiteral("help")},
                                     QStringLiteral("Show this help and end.")};
+    const QCommandLineOption m_version{{QStringLiteral("v"), QStringLiteral("version")},
+                                       QStringLiteral("Show the version and end.")};
     const QCommandLineOption m_json{
         QStringLiteral("json"),
         QStringLiteral("One JSON object per port per line on standard output instead of the "
@@ -530,6 +621,11 @@ private:
         QStringLiteral("address-step"),
         QStringLiteral("The n-th --port (from 0) gets the --set-address value plus n x K."),
         QStringLiteral("K")};
+    const QCommandLineOption m_allowSameAddress{
+        QStringLiteral("allow-same-address"),
+        QStringLiteral("Let several ports get the same --set-address (without --address-step, "
+                       "or with a step of 0), which is refused otherwise: the radios of one "
+                       "network need addresses of their own.")};
     const QCommandLineOption m_noVerify{
         QStringLiteral("no-verify"),
         QStringLiteral("Do not read the device back after writing. The device sends no "
@@ -560,7 +656,7 @@ QString RequestParser::generalHelp() const
         "device per port, several ports in parallel.\n\n");
     for (Command command : {Command::Ports, Command::Read, Command::Write})
         text += indented(synopsis(command), QStringLiteral("  %1 ").arg(m_programName)) + u'\n';
-    text += QStringLiteral("  %1 --help | --version\n\n").arg(m_programName);
+    text += QStringLiteral("  %1 [COMMAND] --help | --version\n\n").arg(m_programName);
     text += QStringLiteral("Run '%1 COMMAND --help' for the options of a command.\n\n")
                 .arg(m_programName);
     return text + ExitStatus::helpText();
@@ -577,7 +673,7 @@ ParseResult RequestParser::parse(const QStringList &arguments) const
     }
     if (first == QStringLiteral("--version") || first == QStringLiteral("-v")) {
         result.action = ParseResult::Action::Version;
-        result.text = QStringLiteral("%1 %2").arg(m_programName, AppVersion::fileVersion());
+        result.text = versionText(m_programName);
         return result;
     }
     result.json = arguments.contains(QStringLiteral("--json"));

@@ -4,12 +4,49 @@
 # Usage: install-desktop-entry.sh [--remove]
 set -eu
 
+usage() {
+    cat <<'TEXT'
+Usage: install-desktop-entry.sh [--remove]
+
+Puts Ostrel-4.5 Programmer, with its icon, into your application menu, started from the folder
+this script sits in; run it again after moving the folder.
+
+  --remove    take the menu entry and its icons away again
+  -h, --help  show this help and end
+TEXT
+}
+remove=0
+case ${1:-} in
+-h | --help)
+    usage
+    exit 0
+    ;;
+--remove) remove=1 ;;
+"") ;;
+*)
+    echo "install-desktop-entry.sh: unknown argument '$1'; see 'install-desktop-entry.sh --help'" >&2
+    exit 2
+    ;;
+esac
+if [ $# -gt 1 ]; then
+    echo "install-desktop-entry.sh: one argument at most, not also '$2'; see 'install-desktop-entry.sh --help'" >&2
+    exit 2
+fi
+if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
+    if [ "$remove" = 1 ]; then
+        echo "install-desktop-entry.sh: would remove the menu entry"
+    else
+        echo "install-desktop-entry.sh: would install the menu entry"
+    fi
+    exit 0
+fi
+
 here=$(cd "$(dirname "$0")" && pwd -P)
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 entry=$data/applications/ostrel-programmer.desktop
 sizes="48 128 256"
 
-if [ "${1:-}" = "--remove" ]; then
+if [ "$remove" = 1 ]; then
     rm -f "$entry"
     for size in $sizes; do
         rm -f "$data/icons/hicolor/${size}x${size}/apps/ostrel-programmer.png"

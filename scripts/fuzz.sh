@@ -6,11 +6,44 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+all_targets=(int_grammar_fuzz inifile_fuzz frames_fuzz devsim_frame_fuzz reply_framer_fuzz
+    request_parser_fuzz telnet_receiver_fuzz)
+usage() {
+    cat <<TEXT
+Usage: fuzz.sh [SECONDS [TARGET...]]
+
+Builds the fuzz targets with clang into build-fuzz/ and runs each TARGET (default: all) for
+SECONDS seconds (default \$FUZZ_SECONDS, or 25). A crash or a broken property fails the script
+and leaves its input in build-fuzz/findings/TARGET/.
+Targets: ${all_targets[*]}
+
+  -h, --help  show this help and end
+TEXT
+}
+case ${1:-} in
+-h | --help)
+    usage
+    exit 0
+    ;;
+esac
 seconds=${1:-${FUZZ_SECONDS:-25}}
 shift || true
+if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
+    echo "fuzz.sh: SECONDS is a whole number of seconds, more than 0, not '$seconds'; see 'fuzz.sh --help'" >&2
+    exit 2
+fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(int_grammar_fuzz inifile_fuzz frames_fuzz devsim_frame_fuzz reply_framer_fuzz
-    request_parser_fuzz telnet_receiver_fuzz)
+for target in "${targets[@]}"; do
+    if [[ " ${all_targets[*]} " != *" $target "* ]]; then
+        echo "fuzz.sh: no fuzz target '$target'; the targets are ${all_targets[*]}" >&2
+        exit 2
+    fi
+done
+[ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
+if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
+    echo "fuzz.sh: would run ${targets[*]} for $seconds s each"
+    exit 0
+fi
 
 build_dir=build-fuzz
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then

@@ -2,6 +2,31 @@
 # Installs the Debian packages that building, running and testing need; does nothing when all are present.
 set -euo pipefail
 
+usage() {
+    cat <<'TEXT'
+Usage: install-deps.sh
+
+Installs the Debian packages that building, running and testing need (as root); does nothing
+when all are present.
+
+  -h, --help  show this help and end
+TEXT
+}
+if [ $# -gt 0 ]; then
+    case $1 in
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    esac
+    echo "install-deps.sh: takes no arguments, not '$1'; see 'install-deps.sh --help'" >&2
+    exit 2
+fi
+if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
+    echo "install-deps.sh: would install the Debian packages that are missing"
+    exit 0
+fi
+
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev

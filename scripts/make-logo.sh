@@ -4,6 +4,30 @@
 # need not scale it at every start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage() {
+    cat <<'TEXT'
+Usage: make-logo.sh
+
+Draws the logo into resources/logo.png and its banner copy into resources/logo-banner.png.
+
+  -h, --help  show this help and end
+TEXT
+}
+if [ $# -gt 0 ]; then
+    case $1 in
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    esac
+    echo "make-logo.sh: takes no arguments, not '$1'; see 'make-logo.sh --help'" >&2
+    exit 2
+fi
+if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
+    echo "make-logo.sh: would draw resources/logo.png and resources/logo-banner.png"
+    exit 0
+fi
 convert -size 341x112 xc:none \
     -fill '#0080FF' -stroke white -strokewidth 6 -draw 'roundrectangle 6,6 106,106 18,18' \
     -fill none -stroke white -strokewidth 7 \

@@ -26,9 +26,34 @@
 # Exit status: COMMAND's; 125 when the namespace was made but a device could not be covered.
 set -euo pipefail
 
-if [ $# -eq 0 ]; then
-    echo "usage: port-shield.sh COMMAND [ARGS...]" >&2
+usage() {
+    cat <<'TEXT'
+Usage: port-shield.sh COMMAND [ARGS...]
+
+Runs COMMAND in a private mount namespace where /dev/null is bound over every serial device
+present, so that nothing it starts can reach a real serial port. Needs root; without it, says
+so and runs COMMAND as it is.
+
+  -h, --help  show this help and end
+TEXT
+}
+case ${1:-} in
+"")
+    echo "port-shield.sh: give the command to run; see 'port-shield.sh --help'" >&2
     exit 2
+    ;;
+-h | --help)
+    usage
+    exit 0
+    ;;
+-*)
+    echo "port-shield.sh: unknown option '$1'; the command comes first; see 'port-shield.sh --help'" >&2
+    exit 2
+    ;;
+esac
+if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
+    echo "port-shield.sh: would run $* with the real serial ports out of reach"
+    exit 0
 fi
 
 namespace=$(readlink /proc/self/ns/mnt 2>/dev/null || echo unknown)

@@ -4,6 +4,31 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() {
+    cat <<'TEXT'
+Usage: run.sh
+
+Installs the Debian packages that are missing, builds into build/, and starts the window; with
+no USB serial adapter attached, with a simulated device beside it.
+
+  -h, --help  show this help and end
+TEXT
+}
+if [ $# -gt 0 ]; then
+    case $1 in
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    esac
+    echo "run.sh: takes no arguments, not '$1'; see 'run.sh --help'" >&2
+    exit 2
+fi
+if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
+    echo "run.sh: would install what is missing, build into build/ and start the window"
+    exit 0
+fi
+
 scripts/install-deps.sh
 scripts/build.sh build
 

@@ -3,8 +3,43 @@
 # Usage: screenshot.sh [output.png] [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage() {
+    cat <<'TEXT'
+Usage: screenshot.sh [OUTPUT.png [BUILD-DIR]]
+
+Starts the window of BUILD-DIR (default build) on a virtual display and saves a picture of it
+in OUTPUT.png (default docs/window.png).
+
+  -h, --help  show this help and end
+TEXT
+}
+for argument in "$@"; do
+    case $argument in
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    -*)
+        echo "screenshot.sh: unknown option '$argument'; see 'screenshot.sh --help'" >&2
+        exit 2
+        ;;
+    esac
+done
+if [ $# -gt 2 ]; then
+    echo "screenshot.sh: a picture and a build folder only, not also '$3'; see 'screenshot.sh --help'" >&2
+    exit 2
+fi
 out=${1:-docs/window.png}
 build_dir=${2:-build}
+if [[ $out != *.png ]]; then
+    echo "screenshot.sh: the picture is a .png file, not '$out'; see 'screenshot.sh --help'" >&2
+    exit 2
+fi
+if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
+    echo "screenshot.sh: would save the window of $build_dir in $out"
+    exit 0
+fi
 mkdir -p "$(dirname "$out")"
 
 display=:$((90 + RANDOM % 9))

@@ -76,17 +76,19 @@ gone() {
     [ "$state" = Z ]
 }
 
-# read_through_window PID PORT: types the port into the window of process PID, presses Read,
-# closes the message with Enter and presses Exit; the message is saved as a picture.
+# read_through_window PID OUTPUT PORT: in the demonstration's window of process PID, whose
+# standard output goes to OUTPUT, presses Read without typing anything, closes the message with
+# Enter and presses Exit; the message is saved as a picture. The demonstration fills in the
+# port itself: had it not, Read would go to the first start's COM1, and the settings file checked
+# afterwards would name that port, not the device's.
 read_through_window() {
-    local app=$1 port=$2 win
+    local app=$1 output=$2 port=$3 win
     wait_for 20 has_window || fail "the window did not appear"
+    local said
+    said=$(grep -F "Simulated device at $port (" "$output") || fail "the demonstration printed: $(cat "$output")"
+    if grep -qi 'type' <<<"$said"; then fail "the demonstration asks to type the port: $said"; fi
     win=$(window)
-    # Positions inside the window: the port field, then the Read and Exit buttons.
-    xdotool mousemove --window "$win" 140 72 click 1
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 10 "$port"
+    # Positions inside the window: the Read and Exit buttons.
     xdotool mousemove --window "$win" 93 309 click 1
     wait_for 60 has_prompt || fail "no message after Read"
     sleep 0.3
@@ -211,7 +213,7 @@ env -i -C "$tmp/cwd" PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$tmp/run" 
     "$pkg/bin/ostrel-devsim" --window --baud 19200 --format 8N1 --address 258 --channel 5 \
     --log "$tmp/devsim.log" >"$tmp/demo.out" 2>&1 &
 demo=$!
-read_through_window "$demo" "$tmp/run/ostrel-devsim/ttyDEV"
+read_through_window "$demo" "$tmp/demo.out" "$tmp/run/ostrel-devsim/ttyDEV"
 wait "$demo" || fail "the demonstration ended with status $?"
 grep -qE 'line 19200 8N1 +answered' "$tmp/devsim.log" || fail "the device did not answer"
 expect_settings "$pkg/bin/ostrel-programmer.ini" "$tmp/run/ostrel-devsim/ttyDEV"
@@ -265,7 +267,7 @@ as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups
 "${as_user[@]}" /usr/bin/ostrel-devsim --window --baud 19200 --format 8N1 --address 258 --channel 5 \
     --log "$user_home/devsim.log" >"$tmp/user-demo.out" 2>&1 &
 demo=$!
-read_through_window "$demo" "$user_home/run/ostrel-devsim/ttyDEV"
+read_through_window "$demo" "$tmp/user-demo.out" "$user_home/run/ostrel-devsim/ttyDEV"
 wait "$demo" || fail "the installed demonstration ended with status $?"
 expect_settings "$user_home/.config/Ostrel-4.5 Programmer/ostrel-programmer.ini" \
     "$user_home/run/ostrel-devsim/ttyDEV"

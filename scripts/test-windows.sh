@@ -9,7 +9,37 @@
 # real serial ports are /dev/null. Usage: test-windows.sh [LINUX_BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage() {
+    cat <<'TEXT'
+Usage: test-windows.sh [LINUX-BUILD-DIR]
+
+Builds ostrel-cli.exe and tests it under Wine against simulated devices of the Linux build in
+LINUX-BUILD-DIR (default build); with Qt Gui and Widgets for Windows in the cache, or with
+OSTREL_WINDOWS_FULL=1, also both packages, the window and the installer.
+
+  -h, --help  show this help and end
+TEXT
+}
+case ${1:-} in
+-h | --help)
+    usage
+    exit 0
+    ;;
+-*)
+    echo "test-windows.sh: unknown option '$1'; see 'test-windows.sh --help'" >&2
+    exit 2
+    ;;
+esac
+if [ $# -gt 1 ]; then
+    echo "test-windows.sh: one build folder only, not also '$2'; see 'test-windows.sh --help'" >&2
+    exit 2
+fi
 linux=${1:-build}
+if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
+    echo "test-windows.sh: would test the Windows programs against the simulated devices of $linux"
+    exit 0
+fi
 cache=${OSTREL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ostrel-programmer/windows}
 export OSTREL_WINDOWS_CACHE=$cache
 

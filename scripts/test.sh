@@ -7,8 +7,39 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The second step (--shielded) runs inside the shield.
-if [ "${1:-}" != --shielded ]; then
+usage() {
+    cat <<'TEXT'
+Usage: test.sh
+
+Installs what is missing, builds, and runs every test inside scripts/port-shield.sh: the suite
+as built normally (build/), the same suite with AddressSanitizer and UndefinedBehaviorSanitizer
+(build-asan/), each fuzz target for FUZZ_SECONDS seconds (default 20), and the Windows programs
+under Wine (scripts/test-windows.sh).
+
+  -h, --help  show this help and end
+TEXT
+}
+# --shielded is the script's own second step, run inside the shield.
+shielded=0
+if [ $# -gt 0 ]; then
+    case $1 in
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    --shielded) shielded=1 ;;
+    *)
+        echo "test.sh: takes no arguments, not '$1'; see 'test.sh --help'" >&2
+        exit 2
+        ;;
+    esac
+fi
+if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
+    echo "test.sh: would install what is missing, build, and run every test in the shield"
+    exit 0
+fi
+
+if [ "$shielded" = 0 ]; then
     scripts/install-deps.sh
     exec bash scripts/port-shield.sh bash scripts/test.sh --shielded
 fi

@@ -115,8 +115,11 @@ TEST(ProgramStart, OptionsWorkWithoutADisplay)
         {"help",
          {QStringLiteral("--help")},
          0,
-         QRegularExpression(QStringLiteral("^Usage: ostrel-programmer .*--version.*--trace"),
-                            QRegularExpression::DotMatchesEverythingOption),
+         // Named as the user calls it, and only its own options.
+         QRegularExpression(
+             QStringLiteral(
+                 "^(?!.*--help-all)Usage: ostrel-programmer .*--version.*--trace.*--port"),
+             QRegularExpression::DotMatchesEverythingOption),
          QRegularExpression(QStringLiteral("^$"))},
         {"short help",
          {QStringLiteral("-h")},
@@ -143,7 +146,24 @@ TEST(ProgramStart, OptionsWorkWithoutADisplay)
          {QStringLiteral("--trace")},
          2,
          QRegularExpression(QStringLiteral("^$")),
-         QRegularExpression(QStringLiteral("^ostrel-programmer: .*trace"))},
+         QRegularExpression(QStringLiteral(
+             "^ostrel-programmer: --trace takes the name of the file to write, but nothing"))},
+        {"port without its name",
+         {QStringLiteral("--port")},
+         2,
+         QRegularExpression(QStringLiteral("^$")),
+         QRegularExpression(QStringLiteral(
+             "^ostrel-programmer: --port takes a port name such as ttyUSB0.*, but nothing"))},
+        {"an empty port",
+         {QStringLiteral("--port"), QStringLiteral(" ")},
+         2,
+         QRegularExpression(QStringLiteral("^$")),
+         QRegularExpression(QStringLiteral("^ostrel-programmer: --port takes .*not an empty"))},
+        {"an option for a port",
+         {QStringLiteral("--port"), QStringLiteral("--trace"), QStringLiteral("t.log")},
+         2,
+         QRegularExpression(QStringLiteral("^$")),
+         QRegularExpression(QStringLiteral("^ostrel-programmer: --port takes .*'--trace'"))},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -305,6 +325,47 @@ TEST(ProgramSignals, SaveBeyondTheFileSizeLimitKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(QDir(window.folder()).entryList(QDir::Files).size(), 3)
         << "program, settings and trace only: "
         << QDir(window.folder()).entryList().join(' ').toStdString();
+}
+
+// --port puts a port into the field over the one the settings file holds, as if typed there:
+// the close saves it. Without it, the saved port, or COM1 at the first start; the machine's
+// ports never fill the field by themselves.
+TEST(ProgramSignals, PortOptionFillsThePortField)
+{
+    const QString devicePort = QStringLiteral("/tmp/ostrel-devsim/ttyDEV");
+    const QString serverPort = QStringLiteral("rfc2217://127.0.0.1:4001");
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        QByteArray savedBefore;
+        QString expected;
+    } rows[] = {
+        {"the saved port", {}, "COM7", QStringLiteral("COM7")},
+        {"the option over the saved port",
+         {QStringLiteral("--port"), devicePort},
+         "COM7",
+         devicePort},
+        {"the first start", {}, {}, QStringLiteral("COM1")},
+        {"the option at the first start", {QStringLiteral("--port"), serverPort}, {}, serverPort},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        RunningWindow window(row.arguments);
+        if (!row.savedBefore.isEmpty()) {
+            QFile file(window.settingsFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[Last]\r\ncbPort_Text=" + row.savedBefore + "\r\n");
+        }
+        window.start();
+        ASSERT_TRUE(window.waitUntilShown()) << window.err().toStdString();
+        window.signal(SIGTERM);
+        ASSERT_TRUE(window.waitForEnd(FinishMs));
+        EXPECT_TRUE(window.endedNormally()) << window.err().toStdString();
+        const QByteArray saved = contentOf(window.settingsFile());
+        EXPECT_TRUE(saved.contains("\r\ncbPort_Text=" + row.expected.toUtf8() + "\r\n"))
+            << saved.toStdString();
+    }
 }
 
 // A trace file that cannot be written is reported at the start; the window works without it.

@@ -210,7 +210,8 @@ TEST(CliStop, AReaderThatGoesAwayStopsNoWrite)
     process.setStandardOutputFile(fifo);
     process.start(OSTREL_CLI_PROGRAM,
                   {"write", "--port", first->portPath(), "--port", second->portPath(), "--line",
-                   "9600-8E1", "--line", "38400-8N1", "--set-address", "7", "--trace", trace});
+                   "9600-8E1", "--line", "38400-8N1", "--set-address", "7", "--allow-same-address",
+                   "--trace", trace});
     ASSERT_TRUE(process.waitForStarted());
     ::close(reader);
     ASSERT_TRUE(process.waitForFinished(FinishMs));

@@ -1,10 +1,14 @@
 #include "CliTestSupport.h"
+#include "EngineText.h"
 #include "Frames.h"
+#include "PortAddress.h"
 #include "TypedValueRows.h"
 #include "ValueText.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -18,6 +22,23 @@ namespace {
 
 // Frames arrive at the device this long after the last byte; none may come after the runs.
 constexpr int QuietMs = 4 * Devsim::DeviceSimulator::FrameGapMs;
+
+// Every usage error reads alike: one clause in lower case, without a closing full stop, and
+// nothing in it said twice (no run of four words repeated).
+void expectWordedAsUsageError(const QString &message)
+{
+    ASSERT_FALSE(message.isEmpty());
+    EXPECT_FALSE(message.front().isUpper()) << message;
+    EXPECT_FALSE(message.endsWith(u'.')) << message;
+    const QStringList words = message.split(u' ', Qt::SkipEmptyParts);
+    constexpr int PhraseWords = 4;
+    QSet<QString> phrases;
+    for (qsizetype i = 0; i + PhraseWords <= words.size(); ++i) {
+        const QString phrase = words.mid(i, PhraseWords).join(u' ');
+        EXPECT_FALSE(phrases.contains(phrase)) << "\"" << phrase << "\" twice in " << message;
+        phrases.insert(phrase);
+    }
+}
 
 TEST(CliUsage, TypedValuesFollowTheWindowsGrammar)
 {
@@ -50,8 +71,10 @@ TEST(CliUsage, TypedValuesFollowTheWindowsGrammar)
         const std::string what
             = std::string(TypedValueRows::fieldName(row.field)) + " \"" + row.text + "\"";
         EXPECT_EQ(run.exitCode, row.value ? 3 : 2) << what << '\n' << run.describe();
-        if (!row.value)
+        if (!row.value) {
             EXPECT_TRUE(run.err.contains(arguments.last().toUtf8())) << what << run.describe();
+            expectWordedAsUsageError(QString::fromUtf8(run.err).trimmed().section(u' ', 1));
+        }
     }
 
     // The values reach the request as the grammar reads them.
@@ -98,7 +121,18 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
          {"--set-address"}},
         {"an argument left over", {"read", "--port", "%1", "ttyUSB1"}, {"'ttyUSB1'"}},
         {"no port", {"read", "--line", "9600-8E1"}, {"--port", "ttyUSB0"}},
-        {"a port without its name", {"read", "--port"}, {"--port", "'--trace'"}},
+        {"a port without its name",
+         {"read", "--port", "--quiet"},
+         {"--port takes a port name such as ttyUSB0", "'--quiet'"}},
+        {"a port at the end without its name",
+         {"read", "--port"},
+         {"--port takes a port name such as ttyUSB0", "nothing was given"}},
+        {"an address at the end without its value",
+         {"write", "--port", "%1", "--set-address"},
+         {"--set-address takes an address from 0 to 65535", "nothing was given"}},
+        {"a value given to a switch",
+         {"read", "--port", "%1", "--quiet=yes"},
+         {"--quiet takes no value", "'yes'"}},
         {"an empty port name", {"read", "--port", ""}, {"--port", "ttyUSB0"}},
         {"a format the device lacks",
          {"read", "--port", "%1", "--line", "19200-8O1"},
@@ -130,7 +164,7 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
          {"--set-address", "0 to 65535", "65536"}},
         {"a negative address",
          {"write", "--port", "%1", "--set-address", "-1"},
-         {"--set-address", "0 to 65535"}},
+         {"--set-address", "0 to 65535", "'-1'"}},
         {"a hexadecimal address past 65535",
          {"write", "--port", "%1", "--set-address", "0x10000"},
          {"--set-address", "0 to 65535", "0x10000"}},
@@ -159,6 +193,13 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
         {"an address step without an address",
          {"write", "--port", "%1", "--set-channel", "3", "--address-step", "1"},
          {"--address-step", "--set-address"}},
+        {"several ports given one address",
+         {"write", "--port", "%1", "--port", "%2", "--set-address", "0x64"},
+         {"--set-address 0x64 without --address-step", "each of the 2 ports the address 100",
+          "--allow-same-address"}},
+        {"several ports given one address by a step of 0",
+         {"write", "--port", "%1", "--port", "%2", "--set-address", "100", "--address-step", "0"},
+         {"--address-step 0", "each of the 2 ports the address 100", "--allow-same-address"}},
         {"a negative address step",
          {"write", "--port", "%1", "--set-address", "3", "--address-step", "-1"},
          {"--address-step", "0 to 65535"}},
@@ -185,8 +226,9 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
             arguments << argument.replace("%1", device->portPath())
                              .replace("%2", other->portPath())
                              .replace("%3", link);
+        // After the command, so that a row's last option stays last.
         if (!arguments.isEmpty() && arguments.first() != "ports")
-            arguments << "--trace" << trace;
+            arguments = arguments.first(1) + QStringList{"--trace", trace} + arguments.mid(1);
         const CliRun run = runCli(arguments);
         EXPECT_EQ(run.exitCode, 2) << run.describe();
         EXPECT_TRUE(run.out.isEmpty()) << run.describe();
@@ -195,6 +237,7 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
         EXPECT_TRUE(lines.first().startsWith("ostrel-cli: ")) << run.describe();
         for (const QString &mention : row.mentions)
             EXPECT_TRUE(lines.first().contains(mention)) << mention << " in " << lines.first();
+        expectWordedAsUsageError(lines.first().mid(QStringLiteral("ostrel-cli: ").size()));
         EXPECT_FALSE(QFileInfo::exists(trace)) << "the trace was started";
     }
 
@@ -263,22 +306,33 @@ TEST(CliUsage, TraceGoesOnlyToARegularFile)
 
 TEST(CliUsage, HelpAndVersion)
 {
+    // Listing ports talks to no device: its help lists only the codes it can end with.
+    const QStringList allCodes{"0", "1", "2", "3", "4", "5", "130"};
+    const QStringList portsCodes{"0", "2", "3"};
+    const QString version = QStringLiteral("ostrel-cli 4.5.2.0\n");
     const struct
     {
         QStringList arguments;
         QStringList mentions;
+        QStringList exitCodes;
     } rows[] = {
-        {{"--help"}, {"ports", "read", "write", "COMMAND --help"}},
-        {{"-h"}, {"Usage: ostrel-cli COMMAND"}},
+        {{"--help"}, {"ports", "read", "write", "[COMMAND] --help | --version"}, allCodes},
+        {{"-h"}, {"Usage: ostrel-cli COMMAND"}, allCodes},
         {{"read", "--help"},
-         {"--port", "--line", "--line-hint", "--model", "--trace", "--quiet", "--json"}},
+         {"--port", "--line", "--line-hint", "--model", "--trace", "--quiet", "--json",
+          "--version"},
+         allCodes},
         {{"write", "--help"},
          {"--set-line", "--set-address", "--set-channel", "--set-frequency", "--address-step",
-          "--no-verify", "--verify-timeout", "--force", "--dry-run"}},
-        {{"ports", "--help"}, {"--json", "Opens no port"}},
-        {{"--version"}, {"ostrel-cli 4.5.2.0"}},
+          "--allow-same-address", "--no-verify", "--verify-timeout", "--force", "--dry-run"},
+         allCodes},
+        {{"ports", "--help"}, {"--json", "Opens no port", "list of serial ports"}, portsCodes},
+        {{"--version"}, {version}, {}},
+        {{"-v"}, {version}, {}},
+        {{"read", "--version"}, {version}, {}},
+        {{"write", "--port", "ttyUSB0", "--version"}, {version}, {}},
+        {{"ports", "-v"}, {version}, {}},
     };
-    const QStringList exitCodes{"  0 ", "  1 ", "  2 ", "  3 ", "  4 ", "  5 ", "  130 "};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.arguments.join(' ').toStdString());
         const CliRun run = runCli(row.arguments);
@@ -287,10 +341,77 @@ TEST(CliUsage, HelpAndVersion)
         const QString text = QString::fromLocal8Bit(run.out);
         for (const QString &mention : row.mentions)
             EXPECT_TRUE(text.contains(mention)) << mention;
-        if (row.arguments.last() != "--version")
-            for (const QString &code : exitCodes)
-                EXPECT_TRUE(text.contains(code)) << "exit code" << code;
+        if (row.exitCodes.isEmpty()) {
+            EXPECT_EQ(text, version);
+            continue;
+        }
+        // Named as the user calls it, not by its path, and only its own options.
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Usage: ostrel-cli "))) << text;
+        EXPECT_FALSE(text.contains(QStringLiteral("--help-all"))) << text;
+        const QStringList listed
+            = text.section(QStringLiteral("Exit codes"), 1).split(u'\n').mid(1);
+        QStringList codes;
+        for (const QString &line : listed)
+            if (!line.trimmed().isEmpty())
+                codes << line.trimmed().section(u' ', 0, 0);
+        EXPECT_EQ(codes, row.exitCodes) << text;
     }
+}
+
+// The read-me of the Windows packages shows device servers' ports only in forms the programs
+// take as such (a bare HOST:PORT is a local port's name to them), and its ostrel-cli examples
+// get past the command line.
+TEST(CliUsage, WindowsReadMeShowsWhatTheProgramsTake)
+{
+    QFile file(QStringLiteral(OSTREL_SOURCE_DIR "/resources/windows/README.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(file.readAll());
+
+    for (const char *form : {"rfc2217://HOST:PORT", "tcp://HOST:PORT"})
+        EXPECT_TRUE(text.contains(QLatin1String(form))) << form << " is not named";
+
+    // Each form, its placeholders filled in, and each example is a device server's port.
+    static const QRegularExpression networkPort(QStringLiteral(R"((?:rfc2217|tcp)://[^\s,;]+)"));
+    QStringList shown;
+    for (const QRegularExpressionMatch &match : networkPort.globalMatch(text)) {
+        QString port = match.captured();
+        while (port.endsWith(u'.'))
+            port.chop(1);
+        shown << port;
+        port.replace(QStringLiteral("HOST"), QStringLiteral("gateway"))
+            .replace(QStringLiteral("PORT"), QStringLiteral("4001"));
+        const PortAddress address = PortAddress::parse(port);
+        EXPECT_TRUE(address.isNetwork() && address.isValid())
+            << port << ": " << EngineText::addressProblem(address);
+    }
+    EXPECT_GE(shown.size(), 4) << shown.join(u' ');
+    // What is left holds no host and port without a scheme.
+    const QString rest = QString(text).remove(networkPort);
+    static const QRegularExpression bareHostPort(
+        QStringLiteral(R"((?:\[[0-9A-Fa-f:]*\]|[\w.-]+):\d+)"));
+    for (const QRegularExpressionMatch &match : bareHostPort.globalMatch(rest))
+        ADD_FAILURE() << "\"" << match.captured() << "\" would be taken as a local port";
+
+    // Every ostrel-cli example is taken as typed (exit 2 is a usage error), with its ports
+    // leading nowhere: a file that does not exist, a closed port on loopback.
+    QTemporaryDir dir;
+    int examples = 0;
+    for (const QString &line : text.split(u'\n')) {
+        const QString command = line.trimmed();
+        if (!command.startsWith(QStringLiteral("ostrel-cli ")))
+            continue;
+        QStringList arguments = QProcess::splitCommand(command).mid(1);
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            if (arguments[i - 1] == QStringLiteral("--port"))
+                arguments[i] = PortAddress::parse(arguments[i]).isNetwork()
+                    ? QStringLiteral("rfc2217://127.0.0.1:1")
+                    : dir.filePath(arguments[i]);
+        }
+        const CliRun run = runCli(arguments);
+        EXPECT_NE(run.exitCode, 2) << command << '\n' << run.describe();
+        ++examples;
+    }
+    EXPECT_GE(examples, 5);
 }
 
 TEST(CliUsage, PortsListedAsTextAndAsJson)

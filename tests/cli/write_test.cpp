@@ -302,4 +302,17 @@ TEST(CliWrite, PortsRunInParallelWithSteppedAddresses)
         }
 }
 
+TEST(CliWrite, SeveralPortsGetOneAddressWhenAllowed)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    const auto first = startDevice(deviceAt(19200, Format::None8N1, 1, 5));
+    const auto second = startDevice(deviceAt(19200, Format::None8N1, 2, 5));
+    const CliRun run
+        = runCli({"write", "--port", first->portPath(), "--port", second->portPath(), "--line",
+                  "19200-8N1", "--set-address", "7", "--allow-same-address"});
+    EXPECT_EQ(run.exitCode, 0) << run.describe();
+    EXPECT_EQ(first->settings().address, 7);
+    EXPECT_EQ(second->settings().address, 7);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "DevsimTestSupport.h"
 #include "Frames.h"
 #include "SerialLine.h"
+#include "qt_printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,6 +268,97 @@ TEST(DevsimProgram, TellsItsVersion)
               QStringLiteral("ostrel-devsim %1").arg(AppVersion::fileVersion()));
 }
 
+TEST(DevsimProgram, HelpNamesTheProgramAndOnlyItsOwnOptions)
+{
+    QProcess program;
+    program.start(QStringLiteral(OSTREL_DEVSIM_PROGRAM), {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(TerminateMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: ostrel-devsim [options]\n")))
+        << help.toStdString();
+    // Started by its full path, it still names itself as the user calls it.
+    EXPECT_FALSE(help.contains(QFileInfo(QStringLiteral(OSTREL_DEVSIM_PROGRAM)).path()))
+        << help.toStdString();
+    EXPECT_FALSE(help.contains(QStringLiteral("--help-all"))) << help.toStdString();
+    for (const char *option : {"--window", "--rfc2217", "--mode", "--version"})
+        EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+}
+
+// The demonstration starts the window with the device's port in its port field, in place of
+// the port its settings file held, and asks the user to type nothing. The programs run from a
+// folder of their own, where the window keeps its settings file.
+TEST(DevsimProgram, WindowStartsWithTheDevicesPortInItsField)
+{
+    constexpr int WindowMs = 60000;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const QString &file :
+         {QStringLiteral(OSTREL_DEVSIM_PROGRAM), QStringLiteral(OSTREL_PROGRAMMER_PROGRAM),
+          QStringLiteral(OSTREL_PARITY_HELPER)})
+        ASSERT_TRUE(QFile::copy(file, folder.filePath(QFileInfo(file).fileName()))) << file;
+    const QString settingsPath = folder.filePath(QStringLiteral("ostrel-programmer.ini"));
+    {
+        QFile settings(settingsPath);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Last]\r\ncbPort_Text=COM7\r\n");
+    }
+    const QString runtime = folder.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    const QString link = runtime + QStringLiteral("/ostrel-devsim/ttyDEV");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("HOME"), folder.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
+    // The window says when it is shown; only then does it close the normal way on a request.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       QStringLiteral("ostrel.program.debug=true"));
+    // The demonstration puts its own parity helper in front of the window; the guard stays.
+    QStringList preload = environment.value(QStringLiteral("LD_PRELOAD")).split(u':');
+    preload.removeIf(
+        [](const QString &library) { return library.contains(QStringLiteral("parity")); });
+    environment.insert(QStringLiteral("LD_PRELOAD"), preload.join(u':'));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(folder.filePath(QStringLiteral("ostrel-devsim")),
+                  {QStringLiteral("--window"), QStringLiteral("--baud"), QStringLiteral("19200"),
+                   QStringLiteral("--format"), QStringLiteral("8N1"), QStringLiteral("--address"),
+                   QStringLiteral("258"), QStringLiteral("--channel"), QStringLiteral("5")});
+
+    QString err;
+    const bool shown = waitUntil(
+        [&] {
+            program.waitForReadyRead(PollStepMs);
+            err += QString::fromLocal8Bit(program.readAllStandardError());
+            return err.contains(QStringLiteral("window shown"))
+                || program.state() == QProcess::NotRunning;
+        },
+        WindowMs);
+    ASSERT_TRUE(shown && program.state() == QProcess::Running) << err.toStdString();
+    // The port, then what to do; the frame log follows.
+    const QStringList lines
+        = QString::fromLocal8Bit(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << lines.join(u'\n').toStdString();
+    const QString said = lines.filter(QStringLiteral("Simulated device at ")).value(0);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Simulated device at %1 (").arg(link)))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("port field"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("type"))) << said.toStdString();
+
+    // Ended as by Ctrl+C: the window closes the normal way and saves what its field holds.
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(WindowMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    QFile settings(settingsPath);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray saved = settings.readAll();
+    EXPECT_TRUE(saved.contains("\r\ncbPort_Text=" + QFile::encodeName(link) + "\r\n"))
+        << saved.toStdString();
+}
+
 TEST(DevsimProgram, RefusesSettingsTheDeviceDoesNotHave)
 {
     const QStringList rows[] = {
@@ -287,6 +379,10 @@ TEST(DevsimProgram, RefusesSettingsTheDeviceDoesNotHave)
         {QStringLiteral("--mode"), QStringLiteral("server-silent")},
         {QStringLiteral("--mode"), QStringLiteral("server-keeps-line")},
         {QStringLiteral("--listen-anywhere")},
+        // Options it does not know, and values missing or left over.
+        {QStringLiteral("--bogus")},
+        {QStringLiteral("--baud")},
+        {QStringLiteral("ttyUSB0")},
     };
     for (const QStringList &arguments : rows) {
         QProcess program;

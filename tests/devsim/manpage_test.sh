@@ -15,7 +15,7 @@ text=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
 version=$("$program" --version | awk '{ print $2 }')
 footer=$(tail -n 1 <<<"$text")
 [[ $footer =~ ^ostrel-devsim\ ${version%.*} ]] || { echo "FAIL: the footer reads: $footer" >&2; exit 1; }
-for option in $("$program" --help | grep -oE -- '--[a-z0-9-]+' | grep -v -- '--help-all' | sort -u); do
+for option in $("$program" --help | grep -oE -- '--[a-z0-9-]+' | sort -u); do
     grep -qF -- "$option" <<<"$text" || { echo "FAIL: $option is not in the page" >&2; exit 1; }
 done
 for mode in $("$program" --help | sed -n '/--mode/,/--log/p' | grep -oE '[a-z]+(-[a-z]+)+|[a-z]+=' | sort -u); do

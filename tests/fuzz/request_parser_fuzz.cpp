@@ -35,6 +35,7 @@ const char *const Words[] = {
     "--set-channel",
     "--set-frequency",
     "--address-step",
+    "--allow-same-address",
     "--no-verify",
     "--verify-timeout",
     "--force",
@@ -122,6 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                   "every port's address is 0 to 65535");
     }
     check(request.addressStep >= 0, "the address step is not negative");
+    // The radios of one network need addresses of their own.
+    if (change.address && request.ports.size() > 1 && request.addressStep == 0)
+        check(arguments.contains(QStringLiteral("--allow-same-address")),
+              "several ports get one address only when that is allowed");
     check(request.verifyTimeoutMs > 0 && request.verifyTimeoutMs <= MaxVerifyTimeoutMs,
           "the verify timeout is more than 0 and at most 600 s");
     return 0;

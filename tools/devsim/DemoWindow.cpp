@@ -43,7 +43,7 @@ QString parityHelperPath()
     return {};
 }
 
-int run(const sigset_t &stopSignals, QString *error)
+int run(const QString &port, const sigset_t &stopSignals, QString *error)
 {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(WindowProgram);
     const QString helper = parityHelperPath();
@@ -78,7 +78,7 @@ int run(const sigset_t &stopSignals, QString *error)
         pthread_sigmask(SIG_SETMASK, &none, nullptr);
     });
     window.setProcessChannelMode(QProcess::ForwardedChannels);
-    window.start(program, {});
+    window.start(program, {QStringLiteral("--port"), port});
     if (!window.waitForStarted()) {
         *error = QStringLiteral("%1: %2").arg(program, window.errorString());
         return 1;

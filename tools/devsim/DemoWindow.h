@@ -17,8 +17,9 @@ QString defaultLinkPath();
 // empty when there is none.
 QString parityHelperPath();
 
-// Runs the window until it closes or one of stopSignals (blocked in this thread) arrives; the
-// window's exit code, or 1 with error set when it could not be started.
-int run(const sigset_t &stopSignals, QString *error);
+// Runs the window, with port in its port field, until it closes or one of stopSignals (blocked
+// in this thread) arrives; the window's exit code, or 1 with error set when it could not be
+// started.
+int run(const QString &port, const sigset_t &stopSignals, QString *error);
 
 } // namespace DemoWindow

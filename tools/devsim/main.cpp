@@ -15,6 +15,7 @@
 
 namespace {
 
+const QString ProgramName = QStringLiteral("ostrel-devsim");
 constexpr int UsageError = 2;
 constexpr int StartError = 1;
 // Channels beyond the band are sent as they are, to try what the program makes of them.
@@ -46,7 +47,7 @@ void writeLine(std::FILE *stream, const QString &line)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ostrel-devsim"));
+    QCoreApplication::setApplicationName(ProgramName);
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
 
     QCommandLineParser parser;
@@ -54,8 +55,11 @@ int main(int argc, char *argv[])
         "A simulated Ostrel-4.5 device on a pseudo-terminal, or behind a device server of its "
         "own (--rfc2217). Prints the port path, or \"listening on HOST:PORT\", on the first "
         "line of its output and runs until interrupted."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    // Qt's own help option would add --help-all, about options this program does not take.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help and end."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Show the version and end."));
     const Devsim::DeviceSettings defaults = Devsim::defaultSettings();
     const QString speeds = DeviceModel::speedTexts().join(QStringLiteral(", "));
     const QString formats = DeviceModel::formatTexts().join(QStringLiteral(" or "));
@@ -103,9 +107,27 @@ int main(int argc, char *argv[])
     const QCommandLineOption listenAnywhereOption(
         QStringLiteral("listen-anywhere"),
         QStringLiteral("Let --rfc2217 listen on an address other machines can reach."));
-    parser.addOptions({baudOption, formatOption, addressOption, channelOption, linkOption,
-                       modeOption, logOption, windowOption, rfc2217Option, listenAnywhereOption});
-    parser.process(app);
+    parser.addOptions({helpOption, versionOption, baudOption, formatOption, addressOption,
+                       channelOption, linkOption, modeOption, logOption, windowOption,
+                       rfc2217Option, listenAnywhereOption});
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(UsageError,
+                    QStringLiteral("%1 See 'ostrel-devsim --help'.").arg(parser.errorText()));
+    if (!parser.positionalArguments().isEmpty())
+        return fail(UsageError,
+                    QStringLiteral("unexpected argument '%1'; see 'ostrel-devsim --help'")
+                        .arg(parser.positionalArguments().constFirst()));
+    if (parser.isSet(helpOption)) {
+        // Named as the user calls it, not by the path it was started from.
+        const QString help = parser.helpText();
+        std::printf("Usage: %s [options]\n%s", qPrintable(ProgramName),
+                    qPrintable(help.mid(help.indexOf(u'\n') + 1)));
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        writeLine(stdout, QStringLiteral("%1 %2").arg(ProgramName, AppVersion::fileVersion()));
+        return 0;
+    }
 
     Devsim::DeviceSettings settings;
     const std::optional<DeviceModel::LineSettings> line = DeviceModel::LineSettings::fromString(
@@ -231,13 +253,13 @@ int main(int argc, char *argv[])
     if (withWindow) {
         const QString port = linkPath.isEmpty() ? device.portPath() : linkPath;
         writeLine(stdout,
-                  QStringLiteral("Simulated device at %1 (%2, address %3, channel %4): type "
-                                 "that path into the port field and press Read.")
+                  QStringLiteral("Simulated device at %1 (%2, address %3, channel %4): the "
+                                 "window starts with it in its port field; press Read.")
                       .arg(port, settings.line.toString())
                       .arg(settings.address)
                       .arg(settings.channel));
         QString windowError;
-        exitCode = DemoWindow::run(stopSignals, &windowError);
+        exitCode = DemoWindow::run(port, stopSignals, &windowError);
         if (!windowError.isEmpty())
             fail(StartError, windowError);
     } else {

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Every script the README tells users to run can start: --help prints its usage and ends with 0,
+# a bad argument ends with 2 and one line naming it, and every way the README shows to run it
+# gets through its argument handling. OSTREL_ARGUMENTS_ONLY=1 makes a script stop right after
+# its arguments, saying what it would do: nothing is installed, built or started here.
+# Should a script not stop there (one that takes --help for a build folder), it finds none of the
+# tools it would build or install with: its PATH holds only what argument handling and a usage
+# text need, its home is a scratch folder, and it has a time limit.
+# Usage: scripts_test.sh SOURCE-DIR
+set -uo pipefail
+cd "$1" || exit 1
+export OSTREL_ARGUMENTS_ONLY=1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir "$tmp/bin" "$tmp/home"
+for tool in dirname cat; do ln -s "$(command -v "$tool")" "$tmp/bin/$tool"; done
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+# run SHELL SCRIPT ARGS...: the script's exit status, standard output and standard error in
+# status, out and err.
+run() {
+    local shell
+    shell=$(command -v "$1")
+    shift
+    out=$(HOME=$tmp/home XDG_CACHE_HOME=$tmp/home timeout 30 env PATH="$tmp/bin" "$shell" "$@" \
+        2>"$tmp/err")
+    status=$?
+    err=$(cat "$tmp/err")
+}
+
+# The scripts users run, with the shell each is written for; the portable folder's
+# install-desktop-entry.sh is resources/install-desktop-entry.sh here.
+declare -A shell_of=(
+    [scripts/run.sh]=bash [scripts/test.sh]=bash [scripts/install-deps.sh]=bash
+    [scripts/build.sh]=bash [scripts/package.sh]=bash [scripts/screenshot.sh]=bash
+    [scripts/make-logo.sh]=bash [scripts/make-icons.sh]=bash [scripts/build-windows.sh]=bash
+    [scripts/test-windows.sh]=bash [scripts/port-shield.sh]=bash [scripts/fuzz.sh]=bash
+    [bench/run-read-bench.sh]=bash [bench/run-startup-bench.sh]=bash
+    [bench/run-cli-bench.sh]=bash [resources/install-desktop-entry.sh]=sh
+)
+# Named in the README as what the tests run, not for users to start.
+not_for_users=(scripts/test-package.sh scripts/windows/wine.sh tests/e2e/ser2net_test.sh
+    tests/scripts/scripts_test.sh)
+
+for named in $(grep -oE '(scripts|bench|tests)/[A-Za-z0-9_./-]+\.sh|install-desktop-entry\.sh' README.md | sort -u); do
+    [ "$named" = install-desktop-entry.sh ] && named=resources/install-desktop-entry.sh
+    if [ -z "${shell_of[$named]:-}" ] && [[ " ${not_for_users[*]} " != *" $named "* ]]; then
+        fail "the README names $named, which this test does not try"
+    fi
+done
+
+for script in "${!shell_of[@]}"; do
+    shell=${shell_of[$script]}
+    name=$(basename "$script")
+    head -n 1 "$script" | grep -qE "^#!(/usr/bin/env |/bin/)$shell\$" || fail "$script does not start with #! for $shell"
+    if [[ $script != resources/* ]] && [ ! -x "$script" ]; then fail "$script is not executable"; fi
+
+    for help in --help -h; do
+        run "$shell" "$script" "$help"
+        [ "$status" = 0 ] || fail "$name $help ended with $status: $err"
+        [[ $out == "Usage: $name"* ]] || fail "$name $help printed: $out"
+        [ -z "$err" ] || fail "$name $help wrote to standard error: $err"
+    done
+
+    run "$shell" "$script" --no-such-option
+    [ "$status" = 2 ] || fail "$name --no-such-option ended with $status, not 2: $out $err"
+    [ -z "$out" ] || fail "$name --no-such-option printed: $out"
+    [[ $err == "$name: "*--no-such-option* && $err != *$'\n'* ]] \
+        || fail "$name --no-such-option said: $err"
+done
+
+# A wrong value, a wrong word and a surplus argument, where a script takes any.
+while IFS='|' read -r script arguments; do
+    read -r -a words <<<"$arguments"
+    run bash "$script" "${words[@]}"
+    [ "$status" = 2 ] && [ -z "$out" ] && [[ $err == "$(basename "$script"): "* && $err != *$'\n'* ]] \
+        || fail "$script $arguments ended with $status: $out / $err"
+done <<'ROWS'
+scripts/build-windows.sh|one two
+scripts/build.sh|build not-an-option
+scripts/package.sh|one two
+scripts/screenshot.sh|window.jpg
+scripts/screenshot.sh|a.png build surplus
+scripts/test-windows.sh|build surplus
+scripts/fuzz.sh|soon
+scripts/fuzz.sh|10 no_such_fuzz
+scripts/run.sh|build
+scripts/test.sh|now
+bench/run-startup-bench.sh|--runs none
+bench/run-cli-bench.sh|build surplus
+ROWS
+run sh resources/install-desktop-entry.sh --remove surplus
+[ "$status" = 2 ] || fail "install-desktop-entry.sh --remove surplus ended with $status"
+
+# Each way the README shows to run a script, as written there: in a shell block, and inline
+# where it starts with bash or carries arguments (a bare name is only named). Placeholders in
+# brackets are left to the rows below.
+mapfile -t invocations < <(
+    awk '/^```sh/ { block = 1; next } /^```/ { block = 0 } block' README.md \
+        | sed -E 's/[[:space:]]+#.*$//' | grep -E '^(bash )?(scripts|bench)/[^ ]+\.sh'
+    grep -oE '`(bash (scripts|bench)/[^`]+|(scripts|bench)/[^` ]+\.sh [^`]+)`' README.md \
+        | tr -d '`' | grep -v '\['
+)
+[ "${#invocations[@]}" -ge 10 ] || fail "only ${#invocations[@]} ways to run a script found in the README"
+for line in "${invocations[@]}"; do
+    read -r -a words <<<"$line"
+    [ "${words[0]}" = bash ] && words=("${words[@]:1}")
+    run "${shell_of[${words[0]}]:-bash}" "${words[@]}"
+    [ "$status" = 0 ] && [[ $out == "$(basename "${words[0]}"): would "* ]] \
+        || fail "'$line', as the README shows it, ended with $status: $out $err"
+done
+
+# What the README says they do with their arguments.
+while IFS='|' read -r script arguments expected; do
+    read -r -a words <<<"$arguments"
+    run "${shell_of[$script]}" "$script" "${words[@]}"
+    [ "$status" = 0 ] && [ "$out" = "$expected" ] || fail "$script $arguments: $status: $out $err"
+done <<'ROWS'
+scripts/build-windows.sh||build-windows.sh: would build the programs into build-windows and the packages into out/
+scripts/build-windows.sh|--cli|build-windows.sh: would build ostrel-cli.exe into build-windows-cli
+scripts/build-windows.sh|--cli build-windows-cli|build-windows.sh: would build ostrel-cli.exe into build-windows-cli
+scripts/build-windows.sh|build-windows|build-windows.sh: would build the programs into build-windows and the packages into out/
+scripts/build.sh||build.sh: would build into build
+scripts/build.sh|build-asan -DOSTREL_SANITIZE=ON|build.sh: would build into build-asan configured with -DOSTREL_SANITIZE=ON
+scripts/screenshot.sh|out.png|screenshot.sh: would save the window of build in out.png
+scripts/fuzz.sh|5 frames_fuzz inifile_fuzz|fuzz.sh: would run frames_fuzz inifile_fuzz for 5 s each
+scripts/test.sh|--shielded|test.sh: would install what is missing, build, and run every test in the shield
+resources/install-desktop-entry.sh||install-desktop-entry.sh: would install the menu entry
+resources/install-desktop-entry.sh|--remove|install-desktop-entry.sh: would remove the menu entry
+ROWS
+
+if ((failures > 0)); then
+    exit 1
+fi
+echo "ok: every script the README names starts, explains itself and refuses bad arguments"
