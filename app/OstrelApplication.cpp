@@ -1,10 +1,11 @@
 #include "OstrelApplication.h"
 
 #include <QFont>
+#include <QLocale>
 #include <QFontDatabase>
 #include <QMessageBox>
 
-#include <exception>
+#include "Language.h"
 
 OstrelApplication::OstrelApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -19,21 +20,34 @@ QString OstrelApplication::title()
     return QStringLiteral("Ostrel-4.5 Programmer");
 }
 
-bool OstrelApplication::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        showError(QString::fromUtf8(error.what()));
-    } catch (...) {
-        showError(QStringLiteral("Unknown error"));
-    }
-    return false;
-}
-
 void OstrelApplication::showError(const QString &what)
 {
     QMessageBox::critical(activeWindow(), title(), what);
+}
+
+void OstrelApplication::useFontsFor(const QString &language)
+{
+    if (!Language::isChinese(language))
+        return;
+    // A face of the language's own script first, then one with both scripts.
+    const QStringList chinese = language == QStringLiteral("zh_CN")
+        ? QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("Noto Sans CJK TC")}
+        : QStringList{QStringLiteral("Noto Sans CJK TC"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("AR PL UMing TW")};
+    // The characters the Latin faces lack come from the first of these the system has.
+    for (const QString &family :
+         {QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
+          QStringLiteral("Microsoft JhengHei UI"), QStringLiteral("微軟正黑體")}) {
+        QStringList faces = QFont::substitutes(family);
+        for (const QString &face : chinese)
+            faces.removeAll(face);
+        const bool designIsChinese = family != QStringLiteral("Arial Narrow")
+            && family != QStringLiteral("Liberation Sans Narrow");
+        QFont::removeSubstitutions(family);
+        QFont::insertSubstitutions(family, designIsChinese ? chinese + faces : faces + chinese);
+    }
+    QLocale::setDefault(QLocale(language));
 }
 
 void installFontSubstitutes()

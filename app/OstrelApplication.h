@@ -2,8 +2,7 @@
 
 #include <QApplication>
 
-// The application object: carries the title and shows any error that escapes an event
-// handler instead of ending the program.
+// The application object: carries the title and the fonts of the user's language.
 class OstrelApplication : public QApplication
 {
     Q_OBJECT
@@ -13,10 +12,11 @@ public:
 
     static QString title();
 
-    bool notify(QObject *receiver, QEvent *event) override;
-
     // Shows an error in a critical message box captioned with the title; the program goes on.
     static void showError(const QString &what);
+    // Chinese text is drawn with a face that has its characters, in the script the language
+    // reads (Traditional or Simplified); the Latin text keeps the design's faces.
+    static void useFontsFor(const QString &language);
 };
 
 // Maps the form fonts to faces that exist on this system with the same metrics.

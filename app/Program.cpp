@@ -1,6 +1,8 @@
 #include "Program.h"
 
 #include "AppVersion.h"
+#include "HelpText.h"
+#include "Language.h"
 #include "MainWindow.h"
 #include "OstrelApplication.h"
 #include "SettingsLocation.h"
@@ -13,30 +15,132 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
+// The program's own words before and around the window: options, usage errors.
+class Program
+{
+    Q_DECLARE_TR_FUNCTIONS(Program)
+
+public:
+    static QString portName()
+    {
+        return tr("a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or "
+                  "tcp://HOST:PORT");
+    }
+};
+
 constexpr int UsageError = 2;
 constexpr int NoDisplay = 1;
-QString noDisplayText(const QString &reason)
-{
-    return QStringLiteral("no display to show the window on%1; on a machine without one, use the "
-                          "command-line program ostrel-cli.")
-        .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
-}
+const QStringList WindowCatalogues = {QStringLiteral("engine"), QStringLiteral("window")};
+// Said where no display can be reached, before any application object could load a catalogue.
+const char *const NoDisplaySource
+    = QT_TRANSLATE_NOOP("Program", "no display to show the window on; on a machine without one, "
+                                   "use the command-line program ostrel-cli.");
+const char *const NoDisplayBecauseSource
+    = QT_TRANSLATE_NOOP("Program", "no display to show the window on (%1); on a machine without "
+                                   "one, use the command-line program ostrel-cli.");
 
 QString programName(const char *argv0)
 {
     return QFileInfo(QString::fromLocal8Bit(argv0)).fileName();
 }
 
-const QString PortNameText
-    = QStringLiteral("a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or "
-                     "tcp://HOST:PORT");
+// The options, their descriptions in the language installed when they are made.
+struct Options
+{
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            Program::tr("Show this help and end.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               Program::tr("Show the version and end.")};
+    QCommandLineOption language{
+        QStringLiteral("language"),
+        Program::tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system is "
+                    "set to; OSTREL_LANGUAGE does the same."),
+        QStringLiteral("CODE")};
+    QCommandLineOption trace{
+        QStringLiteral("trace"),
+        Program::tr("Append a byte trace of every port opened, line setting applied, frame sent "
+                    "and byte received to FILE, for support."),
+        QStringLiteral("FILE")};
+    QCommandLineOption port{
+        QStringLiteral("port"),
+        Program::tr("Put PORT into the port field at the start, in place of the port the "
+                    "settings file holds, as if typed there: %1.")
+            .arg(Program::portName()),
+        QStringLiteral("PORT")};
+
+    QList<QCommandLineOption> all() const { return {help, version, language, trace, port}; }
+};
+
+// What the command line asks for, or what is wrong with it.
+struct Request
+{
+    bool help = false;
+    bool version = false;
+    QString trace;
+    std::optional<QString> port;
+    QString error;
+};
+
+Request readArguments(const QStringList &arguments)
+{
+    const Options options;
+    QCommandLineParser parser;
+    parser.addOptions(options.all());
+    Request request;
+    const bool parsed = parser.parse(arguments);
+    const QString last = arguments.last();
+    if (!parsed && last == QStringLiteral("--port"))
+        request.error
+            = Program::tr("--port takes %1, but nothing was given.").arg(Program::portName());
+    else if (!parsed && last == QStringLiteral("--trace"))
+        request.error
+            = Program::tr("--trace takes the name of the file to write, but nothing was given.");
+    else if (!parsed && last == QStringLiteral("--language"))
+        request.error = Program::tr("--language takes a language code such as zh_TW, zh_CN or "
+                                    "en, but nothing was given.");
+    else if (!parsed)
+        request.error = parser.errorText();
+    // An option missing its value takes the next option as one ("--port --trace").
+    else if (parser.value(options.port).startsWith(QStringLiteral("--")))
+        request.error = Program::tr("--port takes %1, not the option '%2'.")
+                            .arg(Program::portName(), parser.value(options.port));
+    else if (parser.value(options.trace).startsWith(QStringLiteral("--")))
+        request.error
+            = Program::tr("--trace takes the name of the file to write, not the option '%1'.")
+                  .arg(parser.value(options.trace));
+    else if (!parser.positionalArguments().isEmpty())
+        request.error
+            = Program::tr("unexpected argument '%1'.").arg(parser.positionalArguments().first());
+    else if (parser.isSet(options.port) && parser.value(options.port).trimmed().isEmpty())
+        request.error
+            = Program::tr("--port takes %1, not an empty text.").arg(Program::portName());
+    if (!request.error.isEmpty())
+        return request;
+    request.help = parser.isSet(options.help);
+    request.version = parser.isSet(options.version);
+    request.trace = parser.value(options.trace);
+    if (parser.isSet(options.port))
+        request.port = parser.value(options.port);
+    return request;
+}
+
+QString helpText(const QString &name)
+{
+    return Program::tr("Usage: %1 [options]").arg(name) + QStringLiteral("\n")
+        + Program::tr("%1: reads and writes the settings of an Ostrel-4.5 device over a serial "
+                      "line.")
+              .arg(OstrelApplication::title())
+        + QStringLiteral("\n\n") + HelpText::options(Options().all());
+}
 
 void printLine(std::FILE *stream, const QString &text)
 {
@@ -76,6 +180,8 @@ QStringList ownArguments(int argc, char **argv)
 // Where no display can be reached the platform plugin gives up with a fatal message; until the
 // application object stands, that ends the program with one clear line instead.
 QString g_programName;
+QString g_noDisplay;
+QString g_noDisplayBecause;
 QString g_platformComplaint;
 QtMessageHandler g_previousHandler = nullptr;
 void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -84,7 +190,8 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
         // The platform's first complaint says which display was tried and why it failed.
         const QString reason = g_platformComplaint.isEmpty() ? text.section(u'\n', 0, 0).trimmed()
                                                              : g_platformComplaint;
-        printLine(stderr, g_programName + QStringLiteral(": ") + noDisplayText(reason));
+        const QString words = reason.isEmpty() ? g_noDisplay : g_noDisplayBecause.arg(reason);
+        printLine(stderr, g_programName + QStringLiteral(": ") + words);
         std::_Exit(NoDisplay);
     }
     // The platform's own complaints on the way there are folded into the line above.
@@ -103,67 +210,45 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     const QString name = programName(argv[0]);
 
     // The options are read before any display is needed, so --help works on any machine.
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("%1: reads and writes the settings of an Ostrel-4.5 device over a serial "
-                       "line.")
-            .arg(OstrelApplication::title()));
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Show this help and end."));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Show the version and end."));
-    const QCommandLineOption traceOption(
-        QStringLiteral("trace"),
-        QStringLiteral("Append a byte trace of every port opened, line setting applied, frame "
-                       "sent and byte received to FILE, for support."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QStringLiteral("Put PORT into the port field at the start, in place of the port the "
-                       "settings file holds, as if typed there: %1.")
-            .arg(PortNameText),
-        QStringLiteral("PORT"));
-    parser.addOptions({helpOption, versionOption, traceOption, portOption});
     const QStringList arguments = ownArguments(argc, argv);
-    const bool parsed = parser.parse(arguments);
-    QString error;
-    if (!parsed && arguments.last() == QStringLiteral("--port"))
-        error = QStringLiteral("--port takes %1, but nothing was given.").arg(PortNameText);
-    else if (!parsed && arguments.last() == QStringLiteral("--trace"))
-        error = QStringLiteral("--trace takes the name of the file to write, but nothing was "
-                               "given.");
-    else if (!parsed)
-        error = parser.errorText();
-    // An option missing its value takes the next option as one ("--port --trace").
-    else if (parser.value(portOption).startsWith(QStringLiteral("--")))
-        error = QStringLiteral("--port takes %1, not the option '%2'.")
-                    .arg(PortNameText, parser.value(portOption));
-    else if (parser.value(traceOption).startsWith(QStringLiteral("--")))
-        error = QStringLiteral("--trace takes the name of the file to write, not the option '%1'.")
-                    .arg(parser.value(traceOption));
-    else if (!parser.positionalArguments().isEmpty())
-        error
-            = QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first());
-    else if (parser.isSet(portOption) && parser.value(portOption).trimmed().isEmpty())
-        error = QStringLiteral("--port takes %1, not an empty text.").arg(PortNameText);
-    if (!error.isEmpty()) {
-        printLine(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.").arg(name, error));
-        return UsageError;
-    }
-    if (parser.isSet(helpOption)) {
-        std::printf(
-            "%s", qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"), name)));
+    const QString language = Language::choose(Language::fromArguments(arguments));
+    Request request = readArguments(arguments);
+    if (request.help || request.version || !request.error.isEmpty()) {
+        // Only words to say: an application object without a display says them.
+        QCoreApplication words(argc, argv);
+        Language::install(language, WindowCatalogues);
+        request = readArguments(arguments);
+        if (!request.error.isEmpty()) {
+            printLine(stderr, QStringLiteral("%1: %2").arg(name, request.error));
+            printLine(stderr, Program::tr("Try '%1 --help'.").arg(name));
+            return UsageError;
+        }
+        if (request.help)
+            std::fputs(qPrintable(helpText(name)), stdout);
+        else
+            printLine(stdout, QStringLiteral("%1 %2").arg(name, AppVersion::fileVersion()));
         return 0;
     }
-    if (parser.isSet(versionOption)) {
-        printLine(stdout, QStringLiteral("%1 %2").arg(name, AppVersion::fileVersion()));
-        return 0;
+    {
+        // The one thing said before the application object stands.
+        QTranslator early;
+        if (language != QString(Language::English)
+            && early.load(QStringLiteral(":/i18n/window_%1.qm").arg(language))) {
+            g_noDisplay = early.translate("Program", NoDisplaySource);
+            g_noDisplayBecause = early.translate("Program", NoDisplayBecauseSource);
+        }
+        if (g_noDisplay.isEmpty())
+            g_noDisplay = QString::fromUtf8(NoDisplaySource);
+        if (g_noDisplayBecause.isEmpty())
+            g_noDisplayBecause = QString::fromUtf8(NoDisplayBecauseSource);
     }
 
     g_programName = name;
     g_previousHandler = qInstallMessageHandler(startupMessageHandler);
     OstrelApplication app(argc, argv);
     qInstallMessageHandler(g_previousHandler);
+    Language::install(language, WindowCatalogues);
+    OstrelApplication::useFontsFor(language);
 
     SignalCloser closer;
 #ifdef Q_OS_UNIX
@@ -174,10 +259,9 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
 
     // Without its trace the program still does its work: the user is told and goes on.
     QString traceError;
-    if (parser.isSet(traceOption)
-        && !Trace::start(parser.value(traceOption), QStringLiteral("ostrel-programmer"),
-                         &traceError)) {
-        traceError = QStringLiteral("The trace cannot be written: %1").arg(traceError);
+    if (!request.trace.isEmpty()
+        && !Trace::start(request.trace, QStringLiteral("ostrel-programmer"), &traceError)) {
+        traceError = Program::tr("The trace cannot be written: %1").arg(traceError);
         printLine(stderr, QStringLiteral("%1: %2").arg(name, traceError));
     }
 
@@ -185,9 +269,9 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     qCDebug(lcProgram, "settings file %s", qUtf8Printable(QDir::toNativeSeparators(settingsFile)));
     MainWindow window(settingsFile);
     // Over what the settings file restored, as if the user had typed it: it is saved on close.
-    if (parser.isSet(portOption)) {
+    if (request.port) {
         if (auto *port = window.findChild<QComboBox *>(QStringLiteral("cbPort")))
-            port->setCurrentText(parser.value(portOption));
+            port->setCurrentText(*request.port);
     }
     closer.setWindow(&window);
     if (beforeShow)
@@ -201,9 +285,10 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     }
     const int status = app.exec();
     if (const QString failure = Trace::failure(); !failure.isEmpty()) {
-        printLine(stderr,
-                  QStringLiteral("%1: the trace %2 is incomplete: %3")
-                      .arg(name, QDir::toNativeSeparators(parser.value(traceOption)), failure));
+        printLine(stderr, QStringLiteral("%1: %2")
+                              .arg(name, Program::tr("the trace %1 is incomplete: %2")
+                                             .arg(QDir::toNativeSeparators(request.trace),
+                                                  failure)));
     }
     Trace::stop();
     return status;

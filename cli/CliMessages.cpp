@@ -158,3 +158,13 @@ QString CliMessages::writing(const DeviceSettings &target, const DeviceModel::Li
 {
     return tr("writing %1 at %2").arg(settings(target, band), current.toString());
 }
+
+QString CliMessages::traceRefused(const QString &why)
+{
+    return tr("--trace: %1").arg(why);
+}
+
+QString CliMessages::traceIncomplete(const QString &file, const QString &why)
+{
+    return tr("the trace %1 is incomplete: %2").arg(file, why);
+}

@@ -46,6 +46,11 @@ public:
     static QString writing(const DeviceModel::DeviceSettings &target,
                            const DeviceModel::LineSettings &current, const DeviceModel::Band &band);
 
+    // --trace FILE that cannot be written.
+    static QString traceRefused(const QString &why);
+    // A trace that stopped taking lines during the run.
+    static QString traceIncomplete(const QString &file, const QString &why);
+
     // "433" or "915".
     static QString bandName(const DeviceModel::Band &band);
 };

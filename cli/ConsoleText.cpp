@@ -15,6 +15,20 @@ QByteArray bytes(const QString &text)
 #endif
 }
 
+QByteArray line(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x")
+                + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            shown += c;
+    }
+    return bytes(shown + u'\n');
+}
+
 void prepare()
 {
 #ifdef Q_OS_WIN

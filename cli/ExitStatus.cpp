@@ -1,5 +1,7 @@
 #include "ExitStatus.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ExitStatus {
@@ -33,14 +35,16 @@ int combined(int code, PortReport::Error error)
 
 QString helpText()
 {
-    return QStringLiteral("Exit codes (with several ports, the largest among them):\n"
-                          "  %1    every port succeeded\n"
-                          "  %2    a device did not answer\n"
-                          "  %3    usage error: nothing was opened, nothing was sent\n"
-                          "  %4    a port (or device server) could not be opened or was lost\n"
-                          "  %5    written, but the device did not answer the verifying read\n"
-                          "  %6    the verifying read found other values than written\n"
-                          "  %7  interrupted (Ctrl+C, SIGINT or SIGTERM)\n")
+    return QCoreApplication::translate(
+               "ExitStatus",
+               "Exit codes (with several ports, the largest among them):\n"
+               "  %1    every port succeeded\n"
+               "  %2    a device did not answer\n"
+               "  %3    usage error: nothing was opened, nothing was sent\n"
+               "  %4    a port (or device server) could not be opened or was lost\n"
+               "  %5    written, but the device did not answer the verifying read\n"
+               "  %6    the verifying read found other values than written\n"
+               "  %7  interrupted (Ctrl+C, SIGINT or SIGTERM)\n")
         .arg(Success)
         .arg(NoAnswer)
         .arg(Usage)
@@ -52,10 +56,12 @@ QString helpText()
 
 QString portsHelpText()
 {
-    return QStringLiteral("Exit codes:\n"
-                          "  %1    the ports were listed (none, when the machine has none)\n"
-                          "  %2    usage error: nothing was listed\n"
-                          "  %3    the system's list of serial ports could not be read\n")
+    return QCoreApplication::translate(
+               "ExitStatus",
+               "Exit codes:\n"
+               "  %1    the ports were listed (none, when the machine has none)\n"
+               "  %2    usage error: nothing was listed\n"
+               "  %3    the system's list of serial ports could not be read\n")
         .arg(Success)
         .arg(Usage)
         .arg(PortFailure);

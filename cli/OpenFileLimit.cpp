@@ -1,5 +1,7 @@
 #include "OpenFileLimit.h"
 
+#include <QCoreApplication>
+
 #ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <sys/resource.h>
@@ -56,7 +58,9 @@ QString refusalFor(int ports)
             return {};
     }
     const long long most = limit.rlim_max == RLIM_INFINITY ? needed : (long long)limit.rlim_max;
-    return QStringLiteral("too many ports for this system's open-file limit (%1)").arg(most);
+    return QCoreApplication::translate("OpenFileLimit",
+                                       "too many ports for this system's open-file limit (%1)")
+        .arg(most);
 #else
     Q_UNUSED(ports);
     return {};

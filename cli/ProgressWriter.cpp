@@ -27,7 +27,7 @@ void ProgressWriter::write(const QString &port, const QString &text)
 {
     if (!m_enabled)
         return;
-    const QByteArray line = ConsoleText::bytes(port + QStringLiteral(": ") + text + u'\n');
+    const QByteArray line = ConsoleText::line(port + QStringLiteral(": ") + text);
     std::lock_guard lock(m_mutex);
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);

@@ -37,7 +37,7 @@ QByteArray ReportFormatter::line(const QJsonObject &object)
 
 QByteArray ReportFormatter::line(const QString &text)
 {
-    return ConsoleText::bytes(text + u'\n');
+    return ConsoleText::line(text);
 }
 
 QJsonObject

@@ -3,6 +3,7 @@
 #include "AppVersion.h"
 #include "EngineText.h"
 #include "ExitStatus.h"
+#include "HelpText.h"
 #include "PortAddress.h"
 #include "ValueText.h"
 
@@ -25,10 +26,18 @@ const QString Model915 = QStringLiteral("915");
 // Longer than any technician would wait for a device to come back at its new settings.
 constexpr double MaxVerifyTimeoutSeconds = 600;
 constexpr double MsPerSecond = 1000;
-// Where QCommandLineParser's help text starts listing the options.
-const QString OptionsHeading = QStringLiteral("Options:\n");
-const QString PortNameText
-    = QStringLiteral("a port name such as ttyUSB0 or a path such as /dev/ttyUSB0");
+
+QString languageHelp()
+{
+    return RequestParser::tr("Speak this language (zh_TW, zh_CN or en) instead of the one the "
+                             "system is set to; OSTREL_LANGUAGE does the same. The --json output "
+                             "and the exit codes never change with the language.");
+}
+
+QString portNameText()
+{
+    return RequestParser::tr("a port name such as ttyUSB0 or a path such as /dev/ttyUSB0");
+}
 
 QString commandName(Command command)
 {
@@ -79,18 +88,18 @@ QString purpose(Command command)
 {
     switch (command) {
     case Command::Ports:
-        return QStringLiteral(
+        return RequestParser::tr(
             "Lists the machine's serial ports with what the system knows of each:\n"
             "description, manufacturer, serial number, USB vendor:product. Opens no port.");
     case Command::Read:
-        return QStringLiteral(
+        return RequestParser::tr(
             "Reads each device's line settings, radio address and channel. Without --line it\n"
             "tries 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, 38400 8E1 and 38400 8N1 in turn\n"
             "(up to about 9 s), or from the --line-hint one on, the others after it in\n"
             "that order; with --line only those given, in that order (about 1.35 s each,\n"
             "the last listening 1 s more for a late reply).");
     case Command::Write:
-        return QStringLiteral(
+        return RequestParser::tr(
             "Changes only what a --set option names and keeps the rest as the device holds\n"
             "it: the device is read first (at the --line settings when given), unless one\n"
             "--line and every value are given. A device that already holds the settings is\n"
@@ -102,37 +111,40 @@ QString purpose(Command command)
 
 QString lineSettingsText()
 {
-    return QStringLiteral("a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)")
-        .arg(DeviceModel::speedTexts().join(QStringLiteral(", ")),
-             DeviceModel::formatTexts().join(QStringLiteral(" or ")));
+    const QStringList formats = DeviceModel::formatTexts();
+    return RequestParser::tr("a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)")
+        .arg(EngineText::list(DeviceModel::speedTexts()),
+             RequestParser::tr("%1 or %2", "the last of a list of choices")
+                 .arg(EngineText::list(formats.first(formats.size() - 1)), formats.last()));
 }
 
 // What the value of an option is, for the message that finds it missing.
 QString wantedValue(const QString &option)
 {
     if (option == QStringLiteral("port"))
-        return PortNameText;
+        return portNameText();
     if (option == QStringLiteral("line") || option == QStringLiteral("line-hint")
         || option == QStringLiteral("set-line"))
         return lineSettingsText();
     if (option == QStringLiteral("model"))
-        return QStringLiteral("433 or 915");
+        return RequestParser::tr("433 or 915");
     if (option == QStringLiteral("trace"))
-        return QStringLiteral("the name of the file to write");
+        return RequestParser::tr("the name of the file to write");
     if (option == QStringLiteral("set-address"))
-        return QStringLiteral("an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)")
+        return RequestParser::tr("an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)")
             .arg(DeviceModel::MaxAddress);
     if (option == QStringLiteral("set-channel"))
-        return QStringLiteral("a channel from 0 to %1").arg(DeviceModel::ChannelCount - 1);
+        return RequestParser::tr("a channel from 0 to %1").arg(DeviceModel::ChannelCount - 1);
     if (option == QStringLiteral("set-frequency"))
-        return QStringLiteral("a frequency in whole MHz, %1 for --model 433 or %2 for --model 915")
+        return RequestParser::tr(
+                   "a frequency in whole MHz, %1 for --model 433 or %2 for --model 915")
             .arg(EngineText::bandRange(DeviceModel::Band433),
                  EngineText::bandRange(DeviceModel::Band915));
     if (option == QStringLiteral("address-step"))
-        return QStringLiteral("a whole number from 0 to %1").arg(DeviceModel::MaxAddress);
+        return RequestParser::tr("a whole number from 0 to %1").arg(DeviceModel::MaxAddress);
     if (option == QStringLiteral("verify-timeout"))
-        return QStringLiteral("seconds, more than 0 and up to %1").arg(MaxVerifyTimeoutSeconds);
-    return QStringLiteral("a value");
+        return RequestParser::tr("seconds, more than 0 and up to %1").arg(MaxVerifyTimeoutSeconds);
+    return RequestParser::tr("a value");
 }
 
 // The path a port stands for, through any links, so that two names of one device are seen as
@@ -158,27 +170,29 @@ QString portProblem(const PortAddress &address)
     case Problem::None:
         return {};
     case Problem::NoClosingBracket:
-        return QStringLiteral("--port \"%1\" has an IPv6 address without its closing bracket: "
-                              "write it as %2")
+        return RequestParser::tr("--port \"%1\" has an IPv6 address without its closing bracket: "
+                                 "write it as %2")
             .arg(address.text, address.usage());
     case Problem::NoPortNumber:
-        return QStringLiteral("--port \"%1\" has no port number: write it as %2")
+        return RequestParser::tr("--port \"%1\" has no port number: write it as %2")
             .arg(address.text, address.usage());
     case Problem::NoIpv6InBrackets:
-        return QStringLiteral("--port \"%1\" has no IPv6 address in its brackets: write it as %2")
+        return RequestParser::tr(
+                   "--port \"%1\" has no IPv6 address in its brackets: write it as %2")
             .arg(address.text, address.usage());
     case Problem::Ipv6OutsideBrackets:
-        return QStringLiteral("--port \"%1\" has an IPv6 address outside brackets: write it as %2")
+        return RequestParser::tr(
+                   "--port \"%1\" has an IPv6 address outside brackets: write it as %2")
             .arg(address.text, address.usage());
     case Problem::NoHost:
-        return QStringLiteral("--port \"%1\" names no host: write it as %2")
+        return RequestParser::tr("--port \"%1\" names no host: write it as %2")
             .arg(address.text, address.usage());
     case Problem::BadHost:
-        return QStringLiteral("--port \"%1\" has a host name that cannot be one: write it as %2")
+        return RequestParser::tr("--port \"%1\" has a host name that cannot be one: write it as %2")
             .arg(address.text, address.usage());
     case Problem::BadPortNumber:
-        return QStringLiteral("--port \"%1\" has no port number from 1 to 65535 after the host: "
-                              "write it as %2")
+        return RequestParser::tr("--port \"%1\" has no port number from 1 to 65535 after the host: "
+                                 "write it as %2")
             .arg(address.text, address.usage());
     }
     return {};
@@ -203,7 +217,7 @@ public:
         , m_usageName(usageName)
     {
         m_parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-        add({m_help, m_version, m_json});
+        add({m_help, m_version, m_language, m_json});
         if (command == Command::Ports)
             return;
         add({m_port, m_line, m_model, m_trace, m_quiet});
@@ -216,10 +230,9 @@ public:
 
     QString helpText(const QString &programName) const
     {
-        const QString all = m_parser.helpText();
         return QStringLiteral("%1\n\n%2\n\n%3\n%4")
-            .arg(indented(synopsis(m_command), QStringLiteral("Usage: %1 ").arg(programName)),
-                 purpose(m_command), all.mid(all.indexOf(OptionsHeading)),
+            .arg(indented(synopsis(m_command), RequestParser::tr("Usage: %1 ").arg(programName)),
+                 purpose(m_command), HelpText::options(m_options),
                  m_command == Command::Ports ? ExitStatus::portsHelpText()
                                              : ExitStatus::helpText());
     }
@@ -233,7 +246,7 @@ public:
         if (!m_parser.parse(arguments))
             return usage(m_parser.unknownOptionNames().isEmpty()
                              ? valueProblem(arguments)
-                             : QStringLiteral("%1 has no option %2; see '%3 --help'")
+                             : RequestParser::tr("%1 has no option %2; see '%3 --help'")
                                    .arg(commandName(m_command),
                                         dashed(m_parser.unknownOptionNames().first()), m_usageName),
                          json);
@@ -250,7 +263,7 @@ public:
         if (!readValuesAreNoOptions())
             return usage(m_error, json);
         if (!m_parser.positionalArguments().isEmpty())
-            return usage(QStringLiteral("unexpected argument '%1'; see '%2 --help'")
+            return usage(RequestParser::tr("unexpected argument '%1'; see '%2 --help'")
                              .arg(m_parser.positionalArguments().first(), m_usageName),
                          result.json);
         if (readRequest(result.request)) {
@@ -306,11 +319,11 @@ private:
                 continue;
             if (option->valueName().isEmpty()) {
                 if (joined)
-                    return QStringLiteral("--%1 takes no value, not '%2'")
+                    return RequestParser::tr("--%1 takes no value, not '%2'")
                         .arg(name, argument.section(u'=', 1));
             } else if (!joined) {
                 if (i + 1 == arguments.size())
-                    return QStringLiteral("--%1 takes %2, but nothing was given")
+                    return RequestParser::tr("--%1 takes %2, but nothing was given")
                         .arg(name, wantedValue(name));
                 ++i;
             }
@@ -325,7 +338,7 @@ private:
         for (const QString &name : m_parser.optionNames())
             for (const QString &value : m_parser.values(name))
                 if (value.startsWith(QStringLiteral("--")))
-                    return fail(QStringLiteral("--%1 takes %2, not the option '%3'")
+                    return fail(RequestParser::tr("--%1 takes %2, not the option '%3'")
                                     .arg(name, wantedValue(name), value));
         return true;
     }
@@ -335,7 +348,8 @@ private:
     {
         const QStringList values = m_parser.values(option);
         if (values.size() > 1)
-            return fail(QStringLiteral("--%1 is given more than once").arg(option.names().last()));
+            return fail(
+                RequestParser::tr("--%1 is given more than once").arg(option.names().last()));
         *value = values.value(0);
         return true;
     }
@@ -344,7 +358,7 @@ private:
     {
         const ValueText::Reading<LineSettings> parsed = ValueText::line(text);
         if (!parsed)
-            return fail(QStringLiteral("--%1 takes %2, not '%3'")
+            return fail(RequestParser::tr("--%1 takes %2, not '%3'")
                             .arg(option.names().last(), lineSettingsText(), text));
         *line = *parsed.value;
         return true;
@@ -363,13 +377,14 @@ private:
     {
         const QStringList texts = m_parser.values(m_port);
         if (texts.isEmpty())
-            return fail(QStringLiteral("%1 needs --port PORT: a name such as ttyUSB0 or a "
-                                       "path such as /dev/ttyUSB0")
+            return fail(RequestParser::tr("%1 needs --port PORT: a name such as ttyUSB0 or a "
+                                          "path such as /dev/ttyUSB0")
                             .arg(commandName(m_command)));
         QHash<QString, QString> seen;
         for (const QString &port : texts) {
             if (port.trimmed().isEmpty())
-                return fail(QStringLiteral("--port takes %1, not an empty text").arg(PortNameText));
+                return fail(
+                    RequestParser::tr("--port takes %1, not an empty text").arg(portNameText()));
             const PortAddress address = PortAddress::parse(port);
             if (!address.isValid())
                 return fail(portProblem(address));
@@ -377,11 +392,11 @@ private:
             const QString identity = portIdentity(address);
             if (seen.contains(identity))
                 return fail(seen[identity] == port
-                                ? QStringLiteral("--port %1 is given twice; each port takes "
-                                                 "one device")
+                                ? RequestParser::tr("--port %1 is given twice; each port takes "
+                                                    "one device")
                                       .arg(port)
-                                : QStringLiteral("--port %1 and --port %2 are the same port; "
-                                                 "each port takes one device")
+                                : RequestParser::tr("--port %1 and --port %2 are the same port; "
+                                                    "each port takes one device")
                                       .arg(seen[identity], port));
             seen.insert(identity, port);
         }
@@ -395,7 +410,7 @@ private:
             if (!readLineSettings(m_line, text, &line))
                 return false;
             if (request.lines.contains(line))
-                return fail(QStringLiteral("--line %1 is given twice").arg(text));
+                return fail(RequestParser::tr("--line %1 is given twice").arg(text));
             request.lines.append(line);
         }
         if (m_command == Command::Read && !readLineHint(request))
@@ -408,11 +423,11 @@ private:
         else if (model.isEmpty() || model == Model433)
             request.band = DeviceModel::bandOf(DeviceModel::Model::Kelvo433);
         else
-            return fail(QStringLiteral("--model takes 433 or 915, not '%1'").arg(model));
+            return fail(RequestParser::tr("--model takes 433 or 915, not '%1'").arg(model));
         if (!single(m_trace, &request.traceFile))
             return false;
         if (m_parser.isSet(m_trace) && request.traceFile.isEmpty())
-            return fail(QStringLiteral("--trace takes the name of the file to write"));
+            return fail(RequestParser::tr("--trace takes the name of the file to write"));
         request.quiet = m_parser.isSet(m_quiet);
         return true;
     }
@@ -425,8 +440,9 @@ private:
         if (!m_parser.isSet(m_lineHint))
             return true;
         if (!request.lines.isEmpty())
-            return fail(QStringLiteral("--line-hint orders the whole scan, which --line replaces; "
-                                       "give one of them"));
+            return fail(
+                RequestParser::tr("--line-hint orders the whole scan, which --line replaces; "
+                                  "give one of them"));
         LineSettings line;
         if (!readLineSettings(m_lineHint, text, &line))
             return false;
@@ -452,19 +468,19 @@ private:
             const ValueText::Reading<int> address = ValueText::address(text);
             change.address = address.value;
             if (!change.address)
-                return fail(QStringLiteral("--set-address takes %1, not '%2'")
+                return fail(RequestParser::tr("--set-address takes %1, not '%2'")
                                 .arg(wantedValue(QStringLiteral("set-address")), text));
         }
         if (m_parser.isSet(m_setChannel) && m_parser.isSet(m_setFrequency))
-            return fail(QStringLiteral("--set-channel and --set-frequency both choose the "
-                                       "channel; give one of them"));
+            return fail(RequestParser::tr("--set-channel and --set-frequency both choose the "
+                                          "channel; give one of them"));
         if (!single(m_setChannel, &text))
             return false;
         if (m_parser.isSet(m_setChannel)) {
             change.channel = ValueText::channel(text).value;
             if (!change.channel)
-                return fail(QStringLiteral("--set-channel takes a channel from 0 to %1, not "
-                                           "'%2'")
+                return fail(RequestParser::tr("--set-channel takes a channel from 0 to %1, not "
+                                              "'%2'")
                                 .arg(DeviceModel::ChannelCount - 1)
                                 .arg(text));
         }
@@ -473,14 +489,14 @@ private:
         if (m_parser.isSet(m_setFrequency)) {
             change.channel = ValueText::frequency(text, request.band).value;
             if (!change.channel)
-                return fail(QStringLiteral("--set-frequency takes a frequency of the %1 band in "
-                                           "whole MHz, %2, not '%3'")
+                return fail(RequestParser::tr("--set-frequency takes a frequency of the %1 band in "
+                                              "whole MHz, %2, not '%3'")
                                 .arg(request.band == DeviceModel::Band915 ? Model915 : Model433,
                                      EngineText::bandRange(request.band), text));
         }
         if (change.isEmpty())
-            return fail(QStringLiteral("write needs at least one of --set-line, --set-address, "
-                                       "--set-channel or --set-frequency"));
+            return fail(RequestParser::tr("write needs at least one of --set-line, --set-address, "
+                                          "--set-channel or --set-frequency"));
         return readAddressStep(request) && readSameAddress(request) && readVerify(request);
     }
 
@@ -493,19 +509,19 @@ private:
             return true;
         const std::optional<int> step = wholeNumber(text, 0, DeviceModel::MaxAddress);
         if (!step)
-            return fail(QStringLiteral("--address-step takes a whole number from 0 to %1, not "
-                                       "'%2'")
+            return fail(RequestParser::tr("--address-step takes a whole number from 0 to %1, not "
+                                          "'%2'")
                             .arg(DeviceModel::MaxAddress)
                             .arg(text));
         if (!request.change.address)
-            return fail(QStringLiteral("--address-step steps on from --set-address; give "
-                                       "--set-address too"));
+            return fail(RequestParser::tr("--address-step steps on from --set-address; give "
+                                          "--set-address too"));
         request.addressStep = *step;
         const qsizetype last = request.ports.size() - 1;
         const qint64 lastAddress = *request.change.address + qint64(last) * *step;
         if (lastAddress > DeviceModel::MaxAddress)
-            return fail(QStringLiteral("--address-step %1 takes port %2 (%3) to address %4, "
-                                       "past %5; give a smaller step or fewer ports")
+            return fail(RequestParser::tr("--address-step %1 takes port %2 (%3) to address %4, "
+                                          "past %5; give a smaller step or fewer ports")
                             .arg(*step)
                             .arg(last + 1)
                             .arg(request.ports.at(last).text)
@@ -526,9 +542,9 @@ private:
             : QStringLiteral("--set-address %1 without --address-step")
                   .arg(m_parser.value(m_setAddress));
         return fail(
-            QStringLiteral("%1 gives each of the %2 ports the address %3, but the radios of one "
-                           "network need addresses of their own; give --address-step 1 "
-                           "(or more) for one address per port, or --allow-same-address")
+            RequestParser::tr("%1 gives each of the %2 ports the address %3, but the radios of one "
+                              "network need addresses of their own; give --address-step 1 "
+                              "(or more) for one address per port, or --allow-same-address")
                 .arg(cause)
                 .arg(request.ports.size())
                 .arg(*request.change.address));
@@ -545,13 +561,13 @@ private:
         if (!m_parser.isSet(m_verifyTimeout))
             return true;
         if (!request.verify)
-            return fail(QStringLiteral("--verify-timeout sets how long to read back, which "
-                                       "--no-verify skips; give one of them"));
+            return fail(RequestParser::tr("--verify-timeout sets how long to read back, which "
+                                          "--no-verify skips; give one of them"));
         bool isNumber = false;
         const double seconds = text.toDouble(&isNumber);
         if (!isNumber || !(seconds > 0 && seconds <= MaxVerifyTimeoutSeconds))
-            return fail(QStringLiteral("--verify-timeout takes seconds, more than 0 and up to "
-                                       "%1, not '%2'")
+            return fail(RequestParser::tr("--verify-timeout takes seconds, more than 0 and up to "
+                                          "%1, not '%2'")
                             .arg(MaxVerifyTimeoutSeconds)
                             .arg(text));
         request.verifyTimeoutMs = std::max(1, int(seconds * MsPerSecond));
@@ -565,81 +581,85 @@ private:
     QList<QCommandLineOption> m_options;
 
     const QCommandLineOption m_help{{QStringLiteral("h"), QStringLiteral("help")},
-                                    QStringLiteral("Show this help and end.")};
+                                    RequestParser::tr("Show this help and end.")};
     const QCommandLineOption m_version{{QStringLiteral("v"), QStringLiteral("version")},
-                                       QStringLiteral("Show the version and end.")};
+                                       RequestParser::tr("Show the version and end.")};
+    const QCommandLineOption m_language{QStringLiteral("language"), languageHelp(),
+                                        QStringLiteral("CODE")};
     const QCommandLineOption m_json{
         QStringLiteral("json"),
-        QStringLiteral("One JSON object per port per line on standard output instead of the "
-                       "human line.")};
+        RequestParser::tr("One JSON object per port per line on standard output instead of the "
+                          "human line.")};
     const QCommandLineOption m_port{
         QStringLiteral("port"),
-        QStringLiteral("The port of a device: a bare name (ttyUSB0) is the device of that name "
-                       "in /dev, a path is used as given; rfc2217://HOST:PORT is a device "
-                       "server's line whose settings are set from here, tcp://HOST:PORT one whose "
-                       "settings are fixed at the server (an IPv6 host in brackets). Give it "
-                       "again for more devices; they run in parallel, one device per port."),
+        RequestParser::tr(
+            "The port of a device: a bare name (ttyUSB0) is the device of that name "
+            "in /dev, a path is used as given; rfc2217://HOST:PORT is a device "
+            "server's line whose settings are set from here, tcp://HOST:PORT one whose "
+            "settings are fixed at the server (an IPv6 host in brackets). Give it "
+            "again for more devices; they run in parallel, one device per port."),
         QStringLiteral("PORT")};
     const QCommandLineOption m_line{
         QStringLiteral("line"),
-        QStringLiteral("Try only these line settings, in the order given (LINE: speed-format, "
-                       "such as 19200-8N1; speeds 9600, 19200, 38400; formats 8E1, 8N1)."),
+        RequestParser::tr("Try only these line settings, in the order given (LINE: speed-format, "
+                          "such as 19200-8N1; speeds 9600, 19200, 38400; formats 8E1, 8N1)."),
         QStringLiteral("LINE")};
     const QCommandLineOption m_lineHint{
         QStringLiteral("line-hint"),
-        QStringLiteral("Try these line settings first, then the other five in the usual order "
-                       "(LINE as for --line)."),
+        RequestParser::tr("Try these line settings first, then the other five in the usual order "
+                          "(LINE as for --line)."),
         QStringLiteral("LINE")};
     const QCommandLineOption m_model{
         QStringLiteral("model"),
-        QStringLiteral("The device's band, for the frequencies: 433 (410 to 441 MHz, the "
-                       "default) or 915 (900 to 931 MHz)."),
+        RequestParser::tr("The device's band, for the frequencies: 433 (410 to 441 MHz, the "
+                          "default) or 915 (900 to 931 MHz)."),
         QStringLiteral("433|915")};
     const QCommandLineOption m_trace{
         QStringLiteral("trace"),
-        QStringLiteral("Append a byte trace of every port opened, line setting applied, frame "
-                       "sent and byte received to FILE, each line naming its port."),
+        RequestParser::tr("Append a byte trace of every port opened, line setting applied, frame "
+                          "sent and byte received to FILE, each line naming its port."),
         QStringLiteral("FILE")};
     const QCommandLineOption m_quiet{
         QStringLiteral("quiet"),
-        QStringLiteral("No progress on standard error (it is shown only on a terminal).")};
+        RequestParser::tr("No progress on standard error (it is shown only on a terminal).")};
     const QCommandLineOption m_setLine{QStringLiteral("set-line"),
-                                       QStringLiteral("New line settings, such as 38400-8N1."),
+                                       RequestParser::tr("New line settings, such as 38400-8N1."),
                                        QStringLiteral("LINE")};
     const QCommandLineOption m_setAddress{
         QStringLiteral("set-address"),
-        QStringLiteral("New radio address, 0 to 65535 ($1F or 0x1F in hexadecimal)."),
+        RequestParser::tr("New radio address, 0 to 65535 ($1F or 0x1F in hexadecimal)."),
         QStringLiteral("N")};
     const QCommandLineOption m_setChannel{QStringLiteral("set-channel"),
-                                          QStringLiteral("New radio channel, 0 to 31."),
+                                          RequestParser::tr("New radio channel, 0 to 31."),
                                           QStringLiteral("N")};
     const QCommandLineOption m_setFrequency{
         QStringLiteral("set-frequency"),
-        QStringLiteral("New radio frequency in MHz, in the band of --model."),
+        RequestParser::tr("New radio frequency in MHz, in the band of --model."),
         QStringLiteral("MHZ")};
     const QCommandLineOption m_addressStep{
         QStringLiteral("address-step"),
-        QStringLiteral("The n-th --port (from 0) gets the --set-address value plus n x K."),
+        RequestParser::tr("The n-th --port (from 0) gets the --set-address value plus n x K."),
         QStringLiteral("K")};
     const QCommandLineOption m_allowSameAddress{
         QStringLiteral("allow-same-address"),
-        QStringLiteral("Let several ports get the same --set-address (without --address-step, "
-                       "or with a step of 0), which is refused otherwise: the radios of one "
-                       "network need addresses of their own.")};
+        RequestParser::tr("Let several ports get the same --set-address (without --address-step, "
+                          "or with a step of 0), which is refused otherwise: the radios of one "
+                          "network need addresses of their own.")};
     const QCommandLineOption m_noVerify{
         QStringLiteral("no-verify"),
-        QStringLiteral("Do not read the device back after writing. The device sends no "
-                       "acknowledgement, so the read-back is the only proof a setting stuck.")};
+        RequestParser::tr("Do not read the device back after writing. The device sends no "
+                          "acknowledgement, so the read-back is the only proof a setting stuck.")};
     const QCommandLineOption m_verifyTimeout{
         QStringLiteral("verify-timeout"),
-        QStringLiteral("How long to keep reading back at the new line settings (default 5)."),
+        RequestParser::tr("How long to keep reading back at the new line settings (default 5)."),
         QStringLiteral("SECONDS")};
     const QCommandLineOption m_force{
         QStringLiteral("force"),
-        QStringLiteral("Write even when the device already holds the settings.")};
+        RequestParser::tr("Write even when the device already holds the settings.")};
     const QCommandLineOption m_dryRun{
         QStringLiteral("dry-run"),
-        QStringLiteral("Read the device and show the request that would be sent; send nothing.")};
+        RequestParser::tr(
+            "Read the device and show the request that would be sent; send nothing.")};
 };
 
 } // namespace
@@ -650,20 +670,41 @@ RequestParser::RequestParser(const QString &programName)
 
 QString RequestParser::generalHelp() const
 {
-    QString text = QStringLiteral("Usage: %1 COMMAND [options]\n\n").arg(m_programName);
-    text += QStringLiteral(
+    QString text = RequestParser::tr("Usage: %1 COMMAND [options]\n\n").arg(m_programName);
+    text += RequestParser::tr(
         "Reads and writes the settings of Ostrel-4.5 devices over serial lines, one\n"
         "device per port, several ports in parallel.\n\n");
     for (Command command : {Command::Ports, Command::Read, Command::Write})
         text += indented(synopsis(command), QStringLiteral("  %1 ").arg(m_programName)) + u'\n';
-    text += QStringLiteral("  %1 [COMMAND] --help | --version\n\n").arg(m_programName);
-    text += QStringLiteral("Run '%1 COMMAND --help' for the options of a command.\n\n")
+    text += RequestParser::tr("  %1 [COMMAND] --help | --version\n\n").arg(m_programName);
+    text += RequestParser::tr("Run '%1 COMMAND --help' for the options of a command.\n\n")
                 .arg(m_programName);
+    text += QStringLiteral("  --language <CODE>  %1\n\n").arg(languageHelp());
     return text + ExitStatus::helpText();
 }
 
-ParseResult RequestParser::parse(const QStringList &arguments) const
+ParseResult RequestParser::parse(const QStringList &given) const
 {
+    // The language was taken before anything was said; it may stand anywhere, also before the
+    // command.
+    QStringList arguments;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const QString &argument = given.at(i);
+        if (i > 0 && argument == QStringLiteral("--language")) {
+            if (i + 1 == given.size() || given.at(i + 1).startsWith(QStringLiteral("--"))) {
+                ParseResult refused;
+                refused.json = given.contains(QStringLiteral("--json"));
+                refused.text = tr("--language takes a language code such as zh_TW, zh_CN or en, "
+                                  "but nothing was given");
+                return refused;
+            }
+            ++i;
+            continue;
+        }
+        if (i > 0 && argument.startsWith(QStringLiteral("--language=")))
+            continue;
+        arguments << argument;
+    }
     const QString first = arguments.value(1);
     ParseResult result;
     if (first == QStringLiteral("--help") || first == QStringLiteral("-h")) {
@@ -684,16 +725,17 @@ ParseResult RequestParser::parse(const QStringList &arguments) const
             command = known;
     if (!command) {
         if (first.isEmpty())
-            result.text = QStringLiteral("give a command: ports, read or write; see '%1 --help'")
+            result.text = RequestParser::tr("give a command: ports, read or write; see '%1 --help'")
                               .arg(m_programName);
         else if (first.startsWith(u'-'))
-            result.text = QStringLiteral("the command comes first (ports, read or write), then "
-                                         "its options; see '%1 --help'")
+            result.text = RequestParser::tr("the command comes first (ports, read or write), then "
+                                            "its options; see '%1 --help'")
                               .arg(m_programName);
         else
-            result.text = QStringLiteral("unknown command '%1'; the commands are ports, read and "
-                                         "write; see '%2 --help'")
-                              .arg(first, m_programName);
+            result.text
+                = RequestParser::tr("unknown command '%1'; the commands are ports, read and "
+                                    "write; see '%2 --help'")
+                      .arg(first, m_programName);
         return result;
     }
 

@@ -2,6 +2,7 @@
 
 #include "CliRequest.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,8 @@ struct ParseResult
 // touched.
 class RequestParser
 {
+    Q_DECLARE_TR_FUNCTIONS(RequestParser)
+
 public:
     explicit RequestParser(const QString &programName);
 

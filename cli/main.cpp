@@ -1,6 +1,8 @@
 #include "AppVersion.h"
+#include "CliMessages.h"
 #include "ConsoleText.h"
 #include "ExitStatus.h"
+#include "Language.h"
 #include "OpenFileLimit.h"
 #include "PortRunner.h"
 #include "ProgramExit.h"
@@ -28,7 +30,7 @@ void print(std::FILE *stream, const QByteArray &bytes)
 // One line on standard error naming what is wrong, and the same as JSON when asked for.
 int refuse(const QString &message, bool json)
 {
-    print(stderr, ConsoleText::bytes(ProgramName + QStringLiteral(": ") + message + u'\n'));
+    print(stderr, ConsoleText::line(ProgramName + QStringLiteral(": ") + message));
     if (json)
         print(stdout, ReportFormatter(true, DeviceModel::Band433).formatUsage(message));
     return ExitStatus::Usage;
@@ -42,7 +44,7 @@ int listPorts(bool json)
     for (const SerialPortEntry &port : ports)
         print(stdout, formatter.formatPort(port));
     if (!error.isEmpty()) {
-        print(stderr, ConsoleText::bytes(ProgramName + QStringLiteral(": ") + error + u'\n'));
+        print(stderr, ConsoleText::line(ProgramName + QStringLiteral(": ") + error));
         return ExitStatus::PortFailure;
     }
     return ExitStatus::Success;
@@ -58,6 +60,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
 
     const QStringList arguments = QCoreApplication::arguments();
+    // The JSON a script reads is the same in every language: with --json the program speaks
+    // English, the source of its texts.
+    if (!arguments.contains(QStringLiteral("--json")))
+        Language::install(Language::choose(Language::fromArguments(arguments)),
+                          {QStringLiteral("engine"), QStringLiteral("cli")});
     const ParseResult parsed = RequestParser(ProgramName).parse(arguments);
     switch (parsed.action) {
     case ParseResult::Action::Help:
@@ -78,7 +85,7 @@ int main(int argc, char *argv[])
     if (!request.traceFile.isEmpty()) {
         QString error;
         if (!Trace::start(request.traceFile, ProgramName, &error))
-            return refuse(QStringLiteral("--trace: %1").arg(error), request.json);
+            return refuse(CliMessages::traceRefused(error), request.json);
         qCDebug(lcProgram, "%s", qUtf8Printable(arguments.mid(1).join(u' ')));
     }
     // A reader that goes away ("| head -1") must not end the program while another port's
@@ -95,9 +102,10 @@ int main(int argc, char *argv[])
     // The ports' results stand; the trace's own failure is told once, after them.
     if (const QString failure = Trace::failure(); !failure.isEmpty()) {
         print(stderr,
-              ConsoleText::bytes(ProgramName
-                                 + QStringLiteral(": the trace %1 is incomplete: %2\n")
-                                       .arg(QDir::toNativeSeparators(request.traceFile), failure)));
+              ConsoleText::bytes(ProgramName + QStringLiteral(": ")
+                                 + CliMessages::traceIncomplete(
+                                     QDir::toNativeSeparators(request.traceFile), failure)
+                                 + u'\n'));
     }
     Trace::stop();
     return finishProgram(status);

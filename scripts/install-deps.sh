@@ -31,7 +31,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev
     libgtest-dev libgmock-dev
-    xvfb xauth xdotool imagemagick fonts-liberation desktop-file-utils
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+    xvfb xauth xdotool imagemagick fonts-liberation fonts-wqy-microhei desktop-file-utils
     at-spi2-core dbus python3-gi gir1.2-atspi-2.0
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian appstream man-db

@@ -1,5 +1,7 @@
 #include "SerialPorts.h"
 
+#include <QCoreApplication>
+
 #include <QHash>
 #include <QSerialPortInfo>
 #include <QStringList>
@@ -40,8 +42,10 @@ QStringList registryPortNames(QString *error)
         return names;
     if (opened != ERROR_SUCCESS) {
         if (error)
-            *error = QStringLiteral("The system's list of serial ports cannot be read (error %1).")
-                         .arg(opened);
+            *error
+                = QCoreApplication::translate(
+                      "SerialPorts", "The system's list of serial ports cannot be read (error %1).")
+                      .arg(opened);
         return names;
     }
     for (DWORD index = 0;; ++index) {
@@ -57,7 +61,8 @@ QStringList registryPortNames(QString *error)
         const QString entryName = QString::fromWCharArray(valueName, int(nameLength));
         if (status != ERROR_SUCCESS || type != REG_SZ) {
             if (error)
-                *error = QStringLiteral("The serial port entry %1 of the system is not text.")
+                *error = QCoreApplication::translate(
+                             "SerialPorts", "The serial port entry %1 of the system is not text.")
                              .arg(entryName);
             break;
         }
@@ -79,12 +84,14 @@ QString SerialPortEntry::details() const
         if (!part.isEmpty())
             parts << part;
     if (!serialNumber.isEmpty())
-        parts << QStringLiteral("serial %1").arg(serialNumber);
+        parts << QCoreApplication::translate("SerialPorts", "serial %1", "a serial number")
+                     .arg(serialNumber);
     if (vendorId && productId)
         parts << QStringLiteral("USB %1:%2")
                      .arg(*vendorId, 4, 16, QLatin1Char('0'))
                      .arg(*productId, 4, 16, QLatin1Char('0'));
-    return parts.join(QStringLiteral(", "));
+    return parts.join(
+        QCoreApplication::translate("SerialPorts", ", ", "between what is known of a port"));
 }
 
 QList<SerialPortEntry> availableSerialPorts(QString *error)

@@ -122,7 +122,8 @@ bool writeAll(int fd, const QByteArray &bytes, QString *reason)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            *reason = n < 0 ? systemError(errno) : QStringLiteral("nothing was written");
+            *reason = n < 0 ? systemError(errno)
+                            : QCoreApplication::translate("Trace", "nothing was written");
             return false;
         }
         done += n;
@@ -161,20 +162,20 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
     }
 }
 
-// What is at path, in words, when it is not a file a trace may go to.
-QString whatItIs(const FileInfo &info)
+// Why the trace may not go to what is at path, when it is not a file.
+QString notAFile(const FileInfo &info)
 {
     if (S_ISDIR(info.st_mode))
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("Trace", "a folder, not a file");
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("Trace", "a device, not a file");
     if (S_ISFIFO(info.st_mode))
-        return QStringLiteral("a pipe");
+        return QCoreApplication::translate("Trace", "a pipe, not a file");
 #ifdef S_ISSOCK
     if (S_ISSOCK(info.st_mode))
-        return QStringLiteral("a socket");
+        return QCoreApplication::translate("Trace", "a socket, not a file");
 #endif
-    return QStringLiteral("not a regular file");
+    return QCoreApplication::translate("Trace", "not a regular file, not a file");
 }
 
 } // namespace
@@ -189,32 +190,32 @@ bool start(const QString &path, const QString &program, QString *error)
         return false;
     };
     if (path.isEmpty())
-        return refuse(QStringLiteral("no file named"));
+        return refuse(QCoreApplication::translate("Trace", "no file named"));
 
     // Looked at before opening: opening a device or a pipe already acts on it (a serial line
     // changes its control lines, a pipe waits for its reader).
     FileInfo info = {};
     if (lookAt(path, &info) == 0 && !S_ISREG(info.st_mode))
-        return refuse(whatItIs(info) + QStringLiteral(", not a file"));
+        return refuse(notAFile(info));
 
     const int fd = openForAppending(path);
     if (fd < 0) {
         const int openError = errno;
         if (openError == ENOENT)
-            return refuse(QStringLiteral("its folder does not exist"));
+            return refuse(QCoreApplication::translate("Trace", "its folder does not exist"));
         return refuse(systemError(openError));
     }
     // Whatever came to be at the path between the look and the opening.
     if (lookAt(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return refuse(whatItIs(info) + QStringLiteral(", not a file"));
+        return refuse(notAFile(info));
     }
     QString reason;
     const QByteArray first
         = (header(program, QCoreApplication::applicationVersion()) + u'\n').toUtf8();
     if (!writeAll(fd, first, &reason)) {
         ::close(fd);
-        return refuse(QStringLiteral("it takes no writing (%1)").arg(reason));
+        return refuse(QCoreApplication::translate("Trace", "it takes no writing (%1)").arg(reason));
     }
 
     State &s = state();

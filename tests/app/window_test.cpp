@@ -782,39 +782,4 @@ TEST_F(WindowTest, EveryFieldAndButtonExplainsItselfOnOneLine)
     EXPECT_TRUE(combo("cbFreq")->toolTip().contains("Kelvo-915")) << combo("cbFreq")->toolTip();
 }
 
-// An object whose event handler fails, standing in for a handler that meets a platform error.
-class Thrower : public QObject
-{
-public:
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::User)
-            throw std::runtime_error("device table unreadable");
-        return QObject::event(e);
-    }
-};
-
-TEST(Application, EscapedErrorIsShownAndTheProgramGoesOn)
-{
-    QString caption;
-    QString text;
-    QTimer::singleShot(0, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            caption = box->windowTitle();
-            text = box->text();
-            box->accept();
-        }
-    });
-    Thrower thrower;
-    QEvent event(QEvent::User);
-    QApplication::sendEvent(&thrower, &event);
-    EXPECT_EQ(caption, "Ostrel-4.5 Programmer");
-    EXPECT_EQ(text, "device table unreadable");
-
-    bool stillRunning = false;
-    QTimer::singleShot(0, [&] { stillRunning = true; });
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(stillRunning);
-}
-
 } // namespace

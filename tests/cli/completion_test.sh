@@ -25,10 +25,11 @@ expect() {
 
 ports=$(for p in /dev/ttyUSB* /dev/ttyACM* /dev/ttyS*; do [[ -e $p ]] && echo "${p#/dev/}"; done)
 
-expect "ostrel-cli " "ports read write --help --version"
+expect "ostrel-cli " "ports read write --language --help --version"
 expect "ostrel-cli r" "read"
-expect "ostrel-cli ports --" "--json --help --version"
-expect "ostrel-cli read --" "--port --line --line-hint --model --json --trace --quiet --help --version"
+expect "ostrel-cli ports --" "--json --language --help --version"
+expect "ostrel-cli read --" "--port --line --line-hint --model --json --trace --quiet --language --help --version"
+expect "ostrel-cli read --language zh" "zh_TW zh_CN"
 expect "ostrel-cli read --se" ""
 expect "ostrel-cli write --set-l" "--set-line"
 expect "ostrel-cli write --no" "--no-verify"
