@@ -36,11 +36,6 @@ QString forRead(const ReadResult &result, const DeviceModel::Band &band)
                                            "\"%1\": the device answered at them, and the line "
                                            "fields are left as they were.")
                                 .arg(result.portPath));
-        if (result.device->channel >= DeviceModel::ChannelCount)
-            return withLine(read,
-                            QStringLiteral("The device reports channel %1, which is outside the "
-                                           "frequency list.")
-                                .arg(result.device->channel));
         return read;
     }
     default:
@@ -75,6 +70,11 @@ QString forWriteOnly(const WriteResult &result, const DeviceModel::Band &band)
         return {};
     case WriteResult::Ending::LineNotSet:
         return withLine(WriteError, result.lineFailure + QStringLiteral(" Nothing was written."));
+    case WriteResult::Ending::OutOfRange:
+        return withLine(
+            WriteError,
+            QStringLiteral("%1 is not what the device can hold. Nothing was written.")
+                .arg(ValueText::describe(result.target, band, ValueText::Wording::Frequency)));
     case WriteResult::Ending::Sent:
         break;
     }

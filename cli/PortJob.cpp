@@ -142,6 +142,11 @@ void PortJob::write(DeviceSession &session, PortProgress &progress)
     }
     m_report.target = target;
     m_report.request = Frames::writeRequest(target);
+    if (m_report.request.isEmpty()) {
+        // Not reached with checked arguments and an accepted reply; a dry run is refused too.
+        refuseTarget(target);
+        return;
+    }
 
     if (readFirst && target == *m_report.device && !m_request.force) {
         m_report.message
@@ -206,7 +211,17 @@ void PortJob::takeWrite(const WriteResult &result)
     case WriteResult::Ending::LineNotSet:
         fail(Error::Port, result.lineFailure + NothingWritten);
         break;
+    case WriteResult::Ending::OutOfRange:
+        refuseTarget(result.target);
+        break;
     }
+}
+
+void PortJob::refuseTarget(const DeviceSettings &target)
+{
+    fail(Error::Usage,
+         QStringLiteral("%1 is not what the device can hold.").arg(describe(target))
+             + NothingWritten);
 }
 
 void PortJob::takeCheck(const WriteResult &result)

@@ -33,6 +33,8 @@ private:
     bool takeRead(const ReadResult &result);
     void takeWrite(const WriteResult &result);
     void takeCheck(const WriteResult &result);
+    // Settings the device cannot hold: nothing is sent.
+    void refuseTarget(const DeviceModel::DeviceSettings &target);
     void fail(PortReport::Error error, const QString &message);
     QString describe(const DeviceModel::DeviceSettings &settings) const;
     // What a read found, without line settings that the device server fixes.

@@ -313,6 +313,15 @@ WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettin
     // The frame is complete before the port is touched.
     result.target = target;
     result.request = Frames::writeRequest(target);
+    if (result.request.isEmpty()) {
+        // Settings the device cannot hold are refused, never wrapped into the request's bytes.
+        trace(QStringLiteral("not written: address %1, channel %2 at %3 are not the device's")
+                  .arg(target.address)
+                  .arg(target.channel)
+                  .arg(target.line.toString()));
+        result.ending = WriteResult::Ending::OutOfRange;
+        return result;
+    }
     if (!m_line->isOpen()) {
         result.ending = WriteResult::Ending::PortNotOpened;
         result.openFailure = m_line->openFailureDescription();

@@ -64,7 +64,8 @@ public:
     // would last, so that every attempt gets the same time to be answered.
     ReadResult read(const QList<DeviceModel::LineSettings> &candidates);
     // Sends one write request for target under the line settings the device uses now. The
-    // request is never cut: a stop asked for meanwhile takes effect after it is out.
+    // request is never cut: a stop asked for meanwhile takes effect after it is out. A target the
+    // device cannot hold (DeviceSettings::isValid) is refused before the port is touched.
     WriteResult write(const DeviceModel::LineSettings &current,
                       const DeviceModel::DeviceSettings &target);
     // Reads the device back at the target's line settings only, sending again until timeoutMs

@@ -59,6 +59,7 @@ struct WriteResult
         PortLost,
         Stopped, // stopped before the request went out; nothing was sent
         LineNotSet, // the line could not be set to the current settings; nothing was sent
+        OutOfRange, // the target is no settings the device can hold; nothing was sent
     };
     // What the read at the new line settings found after the request went out.
     enum class Check { Skipped, Matched, Mismatched, NoAnswer, PortLost, Stopped, LineNotSet };
@@ -70,7 +71,7 @@ struct WriteResult
     QString lineFailure;
     // The line's settings are fixed at a device server: the new ones must be set there.
     bool lineFixed = false;
-    // What was to be written, and the request that carries it.
+    // What was to be written, and the request that carries it (empty when OutOfRange).
     DeviceModel::DeviceSettings target;
     QByteArray request;
     Check check = Check::Skipped;

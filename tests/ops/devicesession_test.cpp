@@ -652,6 +652,35 @@ TEST(Write, FailureIsNotReportedAsSuccess)
     EXPECT_TRUE(stopped.sends().isEmpty());
 }
 
+TEST(Write, SettingsTheDeviceCannotHoldAreNeverSent)
+{
+    // Whatever a caller passes, no value is wrapped into a byte of the request.
+    const DeviceSettings rows[] = {
+        {At9600E, 7, DeviceModel::ChannelCount},
+        {At9600E, 7, 70},
+        {At9600E, 7, -1},
+        {At9600E, DeviceModel::MaxAddress + 1, 5},
+        {At9600E, -1, 5},
+        {{115200, Format::Even8E1}, 7, 5},
+    };
+    for (const DeviceSettings &target : rows) {
+        const QString name = QStringLiteral("%1, address %2, channel %3")
+                                 .arg(target.line.toString())
+                                 .arg(target.address)
+                                 .arg(target.channel);
+        Bench bench(deviceAt(At9600E));
+        bench.session->open("ttyDEV");
+        WriteResult result = bench.session->write(At9600E, target);
+        EXPECT_EQ(result.ending, WriteResult::Ending::OutOfRange) << name;
+        EXPECT_TRUE(result.request.isEmpty()) << name;
+        bench.session->check(result, target);
+        EXPECT_EQ(result.check, WriteResult::Check::Skipped) << name;
+        EXPECT_TRUE(bench.sends().isEmpty()) << name;
+        EXPECT_TRUE(bench.lines("configure").isEmpty()) << name;
+        EXPECT_EQ(bench.clock.elapsedMs(), 0) << name;
+    }
+}
+
 TEST(Write, CheckReadsBackAtTheNewLineOnly)
 {
     const DeviceSettings target{{38400, Format::Even8E1}, 7, 10};
