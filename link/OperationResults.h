@@ -15,6 +15,7 @@ enum class AttemptOutcome {
     Short, // a reply cut short by the receive limit
     Answered, // a reply was accepted
     PortLost, // the device went away
+    Flooded, // far more bytes came than a reply explains; none was taken for one
 };
 
 QString outcomeName(AttemptOutcome outcome);
@@ -23,6 +24,11 @@ struct Attempt
 {
     // How many received bytes are kept for a record.
     static constexpr int KeptBytes = 16;
+    // An attempt that receives more than this is flooded: no reply of six bytes explains that
+    // many, and among that many bytes of noise a frame that looks like a reply becomes likely.
+    // A reply is taken only from an attempt that has received no more; the rest of its bytes
+    // are counted, not searched.
+    static constexpr int FloodBytes = 256;
 
     DeviceModel::LineSettings line;
     AttemptOutcome outcome = AttemptOutcome::Silent;

@@ -62,6 +62,11 @@ QString explainReadFailure(const ReadResult &result)
     case ReadResult::Ending::NoAnswer:
         break;
     }
+    // A line that never fell quiet says more than a reply cut short within it.
+    if (const QString flooded = linesWith(result, AttemptOutcome::Flooded); !flooded.isEmpty())
+        return QStringLiteral("Bytes kept coming at %1 without a reply: is another device or "
+                              "program sending on the line, or a device at another speed?")
+            .arg(flooded);
     if (const QString cut = linesWith(result, AttemptOutcome::Short); !cut.isEmpty())
         return QStringLiteral("A reply came back cut short at %1: check the cable and its "
                               "connections.")
