@@ -112,6 +112,7 @@ bool SerialLine::open(const QString &portName)
 #endif
 
     errno = 0;
+    m_port.setReadBufferSize(ReadBufferLimit);
     if (!m_port.open(QIODevice::ReadWrite)) {
 #ifdef Q_OS_UNIX
         const int error = errno;
@@ -190,8 +191,13 @@ qint64 SerialLine::send(const QByteArray &bytes)
     }
     const QDeadlineTimer deadline(SendTimeoutMs);
     while (m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        // Waiting to write also takes in what arrives, and gives up while the read buffer is
+        // full: under a flood, what is queued and not yet taken goes, as on an overrun.
+        if (m_port.bytesAvailable() >= ReadBufferLimit)
+            m_port.skip(m_port.bytesAvailable());
         if (!m_port.waitForBytesWritten(int(deadline.remainingTime()))
-            && m_port.error() != QSerialPort::TimeoutError) {
+            && m_port.error() != QSerialPort::TimeoutError
+            && m_port.error() != QSerialPort::NoError) {
             recordPortError();
             break;
         }
@@ -227,16 +233,21 @@ QByteArray SerialLine::receive(int count, int timeoutMs)
         return {};
     m_port.clearError();
 
+    // Taken out as it comes: the port holds no more than ReadBufferLimit, and the caller asked
+    // for count.
     const QDeadlineTimer deadline(std::max(timeoutMs, 0));
-    while (!m_lost && m_port.bytesAvailable() < count && !deadline.hasExpired()) {
+    QByteArray received = m_port.read(count);
+    while (!m_lost && received.size() < count && !deadline.hasExpired()) {
         const int step = int(std::min<qint64>(ReceiveStepMs, deadline.remainingTime()));
-        if (!m_port.waitForReadyRead(step) && m_port.error() != QSerialPort::TimeoutError)
+        if (!m_port.waitForReadyRead(step) && m_port.error() != QSerialPort::TimeoutError
+            && m_port.error() != QSerialPort::NoError)
             recordPortError();
+        received += m_port.read(count - received.size());
     }
 
-    if (m_port.bytesAvailable() < count && !m_lost)
+    if (received.size() < count && !m_lost)
         recordFailure(Failure::Other, ReceiveTimeoutText);
-    return m_port.read(count);
+    return received;
 }
 
 bool SerialLine::isOpen() const

@@ -23,6 +23,9 @@ public:
     static constexpr int SendTimeoutMs = 30000;
     // Receive looks at the port at least this often while it waits for the rest of a frame.
     static constexpr int ReceiveStepMs = 100;
+    // Received bytes held for the engine: a line that floods fills it, and the system's own
+    // buffer then overruns as on any serial port that is not read fast enough.
+    static constexpr qint64 ReadBufferLimit = 64 * 1024;
 
     enum class Failure {
         None,
