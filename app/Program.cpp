@@ -95,6 +95,11 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
 
 int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &beforeShow)
 {
+#ifdef Q_OS_UNIX
+    // Before anything is written: a file size limit then fails a write with EFBIG, which the
+    // trace and the saving report, instead of ending the program with the settings lost.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const QString name = programName(argv[0]);
 
     // The options are read before any display is needed, so --help works on any machine.
@@ -137,11 +142,6 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     qInstallMessageHandler(g_previousHandler);
 
     SignalCloser closer;
-#ifdef Q_OS_UNIX
-    // A file size limit then fails a write with EFBIG, which the saving reports, instead of
-    // ending the program with the settings lost.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
 
     // Without its trace the program still does its work: the user is told and goes on.
     QString traceError;
