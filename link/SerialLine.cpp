@@ -150,7 +150,11 @@ bool SerialLine::open(const QString &portName)
     }
     if (!claimExclusively())
         return false;
-    m_lock.hold(realPath);
+    // The opening made the lock file; it must name us before the port is used.
+    if (!refuseLock(m_lock.hold(realPath))) {
+        closePort();
+        return false;
+    }
 #endif
 
     assertModemLines(true);
@@ -332,26 +336,8 @@ void SerialLine::failBusy(const QString &text, const QStringList &holders)
 bool SerialLine::refuseIfHeld(const QString &realPath)
 {
 #ifdef Q_OS_UNIX
-    switch (m_lock.check(realPath)) {
-    case PortLock::State::Free:
-        break;
-    case PortLock::State::HeldByOther:
-        failBusy(QStringLiteral("Locked by %1").arg(m_lock.lockPath()),
-                 {PortDiagnosis::processText(m_lock.ownerPid())});
+    if (!refuseLock(m_lock.check(realPath)))
         return false;
-    case PortLock::State::Unreadable:
-        recordFailure(Failure::Busy,
-                      QStringLiteral("Unreadable lock file %1").arg(m_lock.lockPath()));
-        m_openFailureDescription
-            = QStringLiteral("The serial port \"%1\" is locked by the file %2, which does not say "
-                             "which program holds it. If no program uses the port, remove that "
-                             "file.")
-                  .arg(m_devicePath, m_lock.lockPath());
-        return false;
-    case PortLock::State::TooManyFiles:
-        failOpen(Failure::TooManyFiles, systemText(EMFILE));
-        return false;
-    }
     int error = 0;
     const QStringList holders = PortDiagnosis::programsOpening(realPath, &error);
     if (isTooManyFiles(error)) {
@@ -377,6 +363,32 @@ bool SerialLine::refuseIfHeld(const QString &realPath)
     Q_UNUSED(realPath);
 #endif
     return true;
+}
+
+// False, with the reason recorded, unless the lock files leave the port to us.
+bool SerialLine::refuseLock(PortLock::State state)
+{
+    switch (state) {
+    case PortLock::State::Free:
+        return true;
+    case PortLock::State::HeldByOther:
+        failBusy(QStringLiteral("Locked by %1").arg(m_lock.lockPath()),
+                 {PortDiagnosis::processText(m_lock.ownerPid())});
+        return false;
+    case PortLock::State::Unreadable:
+        recordFailure(Failure::Busy,
+                      QStringLiteral("Unreadable lock file %1").arg(m_lock.lockPath()));
+        m_openFailureDescription
+            = QStringLiteral("The serial port \"%1\" is locked by the file %2, which does not say "
+                             "which program holds it. If no program uses the port, remove that "
+                             "file.")
+                  .arg(m_devicePath, m_lock.lockPath());
+        return false;
+    case PortLock::State::TooManyFiles:
+        failOpen(Failure::TooManyFiles, systemText(EMFILE));
+        return false;
+    }
+    return false;
 }
 
 // The port may be reached under several names (a link, its device path); a lock on the device
@@ -436,8 +448,8 @@ void SerialLine::closePort()
 #ifdef Q_OS_UNIX
     ::ioctl(m_port.handle(), TIOCNXCL);
 #endif
+    // The serial port library removes its lock file, which is ours, as it closes.
     m_port.close();
-    m_lock.release();
 }
 
 #endif

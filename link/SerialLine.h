@@ -88,6 +88,7 @@ private:
     void recordPortError();
     // Refuses a port another program has open or locked, before opening it.
     bool refuseIfHeld(const QString &realPath);
+    bool refuseLock(PortLock::State state);
     bool claimExclusively();
     void applyParityChecking(bool enabled);
 
