@@ -1,4 +1,5 @@
 #include "AppVersion.h"
+#include "DeviceSession.h"
 #include "DevsimTestSupport.h"
 #include "Frames.h"
 #include "SerialLine.h"
@@ -140,6 +141,50 @@ TEST_F(DeviceTest, NoiseComesBeforeTheReplyAndNeverLooksLikeOne)
         EXPECT_EQ(received.right(Frames::ReplyLength), bytes("D451010205A5")) << size;
     }
     EXPECT_EQ(Devsim::Mode::parse(QStringLiteral("noise"))->value, Devsim::Mode::DefaultNoiseBytes);
+}
+
+// A reply still on its way when the program sets its end of the line to other settings reaches
+// it as a receiver at those settings would make it out: noise, never the reply.
+TEST_F(DeviceTest, AReplyArrivesGarbledAtLineSettingsOtherThanItsOwn)
+{
+    device.setMode({Devsim::Mode::Kind::Late, 300});
+    const DeviceModel::LineSettings own = device.settings().line;
+    const DeviceModel::LineSettings other{9600, DeviceModel::Format::Even8E1};
+    const struct
+    {
+        const char *name;
+        std::optional<DeviceModel::LineSettings> after; // the line set after the request
+        bool intact;
+    } rows[] = {
+        {"the line kept", std::nullopt, true},
+        {"the line set to other settings", other, false},
+        {"the line set to the same settings again", own, true},
+    };
+    for (const auto &row : rows) {
+        device.clearFrames();
+        SerialLine serial;
+        ASSERT_TRUE(serial.open(device.portPath())) << row.name;
+        serial.configure(own);
+        serial.send(Frames::readRequest());
+        ASSERT_TRUE(device.waitForFrames(1, PatienceMs)) << row.name;
+        if (row.after)
+            serial.configure(*row.after);
+        const QByteArray received = serial.receive(Frames::ReplyLength, CollectMs);
+        EXPECT_EQ(received.size(), Frames::ReplyLength) << row.name;
+        EXPECT_EQ(received == bytes("D451010205A5"), row.intact) << row.name;
+        if (!row.intact)
+            EXPECT_FALSE(containsReplyMarkers(received)) << row.name;
+    }
+
+    // The engine's scan then finds no reply, rather than one credited to the next line.
+    device.setMode({Devsim::Mode::Kind::Late, 1500});
+    SystemClock clock;
+    DeviceSession session(std::make_unique<SerialLine>(), clock);
+    ASSERT_TRUE(session.open(device.portPath()));
+    const ReadResult result = session.read({own, other});
+    EXPECT_EQ(result.ending, ReadResult::Ending::NoAnswer);
+    ASSERT_EQ(result.attempts.size(), 2);
+    EXPECT_EQ(result.attempts[1].outcome, AttemptOutcome::Garbled);
 }
 
 TEST_F(DeviceTest, WriteRequestTakenOnlyUnderItsOwnSettings)
