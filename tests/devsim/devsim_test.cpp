@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace DevsimTest;
@@ -300,6 +301,53 @@ TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
         EXPECT_EQ(line.contains(QStringLiteral("answered")), pairs[i].toString() == "19200 8N1")
             << line.toStdString();
     }
+}
+
+// A file size limit ("ulimit -f") that the log reaches stops the log, not the device.
+TEST(DevsimProgram, GoesOnWithoutItsLogAtAFileSizeLimit)
+{
+    constexpr int LimitBytes = 300;
+    constexpr int Requests = 4;
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString logPath = scratch.filePath(QStringLiteral("devsim.log"));
+    QProcess program;
+    program.setChildProcessModifier([] {
+        const rlimit limit{rlim_t(LimitBytes), rlim_t(LimitBytes)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    program.start(QStringLiteral(OSTREL_DEVSIM_PROGRAM),
+                  {QStringLiteral("--log"), logPath, QStringLiteral("--address"),
+                   QStringLiteral("258"), QStringLiteral("--channel"), QStringLiteral("5")});
+    ASSERT_TRUE(waitUntil([&] {
+        program.waitForReadyRead(PollStepMs);
+        return program.canReadLine();
+    })) << program.readAllStandardError().toStdString();
+    const QString portPath = QString::fromLocal8Bit(program.readLine()).trimmed();
+
+    {
+        SerialLine serial;
+        ASSERT_TRUE(serial.open(portPath)) << serial.openFailureDescription().toStdString();
+        serial.configure(Devsim::defaultSettings().line);
+        for (int i = 0; i < Requests; ++i) {
+            serial.send(Frames::readRequest());
+            EXPECT_EQ(serial.receive(Frames::ReplyLength, PatienceMs), bytes("D451010205A5"))
+                << "request " << i;
+        }
+    }
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(TerminateMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the size limit";
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList told = QString::fromLocal8Bit(program.readAllStandardError())
+                                 .split(u'\n', Qt::SkipEmptyParts)
+                                 .filter(QStringLiteral("log"));
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].startsWith(
+        QStringLiteral("ostrel-devsim: the log %1 is incomplete from here: ").arg(logPath)))
+        << told[0].toStdString();
+    EXPECT_LE(QFileInfo(logPath).size(), LimitBytes);
 }
 
 TEST(DevsimProgram, TellsItsVersion)
