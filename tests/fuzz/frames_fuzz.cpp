@@ -56,17 +56,16 @@ void checkReply(const QByteArray &bytes)
 }
 
 // A request is built only from settings the device can hold, and carries them unchanged.
-void checkSettingsRequest(int address, int channel, int formatIndex, int speedIndex)
+void checkSettingsRequest(int address, int channel, DeviceModel::Format format, int speedIndex)
 {
     const bool valid = address >= 0 && address <= AddressMask && channel >= 0
-        && channel < ChannelCount && formatIndex >= 0
-        && formatIndex < int(DeviceModel::Formats.size()) && speedIndex >= 0
+        && channel < ChannelCount && speedIndex >= 0
         && speedIndex < int(DeviceModel::Speeds.size());
     DeviceModel::DeviceSettings settings;
     settings.address = address;
     settings.channel = channel;
-    if (formatIndex >= 0 && formatIndex < int(DeviceModel::Formats.size()))
-        settings.line.format = DeviceModel::Formats.at(formatIndex);
+    settings.line.format = format;
+    // A speed the device does not have is kept as a number of its own.
     settings.line.baud = speedIndex >= 0 && speedIndex < int(DeviceModel::Speeds.size())
         ? DeviceModel::Speeds.at(speedIndex)
         : speedIndex;
@@ -78,7 +77,7 @@ void checkSettingsRequest(int address, int channel, int formatIndex, int speedIn
     }
     const Frames::WriteFields fields = Frames::decodeWriteRequest(request);
     check(fields.address == address && fields.channel == channel
-              && fields.formatIndex == formatIndex && fields.speedIndex == speedIndex,
+              && fields.formatIndex == int(format) && fields.speedIndex == speedIndex,
           "a request carries exactly the settings it was built from");
 }
 
@@ -124,6 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkWriteRequest(address, channelIndex, formatIndex, baudIndex);
     // Small values reach the ranges' edges often.
     checkSettingsRequest(address % (AddressMask + 2), channelIndex % (2 * ChannelCount),
-                         formatIndex % 4, baudIndex % 5);
+                         DeviceModel::Formats.at(formatIndex & 1), baudIndex % 5);
     return 0;
 }
