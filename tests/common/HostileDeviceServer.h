@@ -28,8 +28,8 @@
 // nothing in the test's own process slows the flood down.
 namespace Hostile {
 
-// Random but repeatable bytes. Raw noise holds the reply marker about once in 64 KiB, and now
-// and then a frame that begins with it but names channel 70, as the noise of a field trial did.
+// Random but repeatable bytes. Raw noise holds the reply marker about once in 64 KiB by chance,
+// and every thousand bytes a frame that begins with it and names channel 70, which no band has.
 class Noise
 {
 public:
