@@ -42,11 +42,13 @@ constexpr int NoDisplay = 1;
 const QStringList WindowCatalogues = {QStringLiteral("engine"), QStringLiteral("window")};
 // Said where no display can be reached, before any application object could load a catalogue.
 const char *const NoDisplaySource
-    = QT_TRANSLATE_NOOP("Program", "no display to show the window on; on a machine without one, "
-                                   "use the command-line program ostrel-cli.");
+    = QT_TRANSLATE_NOOP("Program",
+                        "no display to show the window on; on a machine without one, "
+                        "use the command-line program ostrel-cli.");
 const char *const NoDisplayBecauseSource
-    = QT_TRANSLATE_NOOP("Program", "no display to show the window on (%1); on a machine without "
-                                   "one, use the command-line program ostrel-cli.");
+    = QT_TRANSLATE_NOOP("Program",
+                        "no display to show the window on (%1); on a machine without "
+                        "one, use the command-line program ostrel-cli.");
 
 QString programName(const char *argv0)
 {
@@ -121,8 +123,7 @@ Request readArguments(const QStringList &arguments)
         request.error
             = Program::tr("unexpected argument '%1'.").arg(parser.positionalArguments().first());
     else if (parser.isSet(options.port) && parser.value(options.port).trimmed().isEmpty())
-        request.error
-            = Program::tr("--port takes %1, not an empty text.").arg(Program::portName());
+        request.error = Program::tr("--port takes %1, not an empty text.").arg(Program::portName());
     if (!request.error.isEmpty())
         return request;
     request.help = parser.isSet(options.help);
@@ -207,6 +208,11 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
 
 int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &beforeShow)
 {
+#ifdef Q_OS_UNIX
+    // Before anything is written: a file size limit then fails a write with EFBIG, which the
+    // trace and the saving report, instead of ending the program with the settings lost.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const QString name = programName(argv[0]);
 
     // The options are read before any display is needed, so --help works on any machine.
@@ -251,11 +257,6 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     OstrelApplication::useFontsFor(language);
 
     SignalCloser closer;
-#ifdef Q_OS_UNIX
-    // A file size limit then fails a write with EFBIG, which the saving reports, instead of
-    // ending the program with the settings lost.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
 
     // Without its trace the program still does its work: the user is told and goes on.
     QString traceError;
@@ -285,10 +286,11 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     }
     const int status = app.exec();
     if (const QString failure = Trace::failure(); !failure.isEmpty()) {
-        printLine(stderr, QStringLiteral("%1: %2")
-                              .arg(name, Program::tr("the trace %1 is incomplete: %2")
-                                             .arg(QDir::toNativeSeparators(request.trace),
-                                                  failure)));
+        printLine(stderr,
+                  QStringLiteral("%1: %2").arg(
+                      name,
+                      Program::tr("the trace %1 is incomplete: %2")
+                          .arg(QDir::toNativeSeparators(request.trace), failure)));
     }
     Trace::stop();
     return status;

@@ -66,13 +66,7 @@ QString ResultMessages::forRead(const ReadResult &result, const DeviceModel::Ban
                 + tr("The line settings are fixed at the device server \"%1\": the device "
                      "answered at them, and the line fields are left as they were.")
                       .arg(result.port.shownName());
-        const QString read = withLine(readOk(), settings(*result.device, band));
-        if (result.device->channel >= DeviceModel::ChannelCount)
-            return withLine(read,
-                            tr("The device reports channel %1, which is outside the "
-                               "frequency list.")
-                                .arg(result.device->channel));
-        return read;
+        return withLine(readOk(), settings(*result.device, band));
     }
     default:
         return withLine(readError(), EngineText::readFailure(result));
@@ -96,6 +90,10 @@ QString ResultMessages::forWrite(const WriteResult &result, const DeviceModel::B
         return withLine(writeError(),
                         tr("%1 Nothing was written.", "after why the line could not be set")
                             .arg(EngineText::lineFailure(result.lineFailure, result.port)));
+    case WriteResult::Ending::OutOfRange:
+        return withLine(writeError(),
+                        tr("%1 is not what the device can hold. Nothing was written.")
+                            .arg(settings(result.target, band)));
     case WriteResult::Ending::Sent:
         break;
     }

@@ -76,6 +76,8 @@ QString CliMessages::writeFailure(const WriteResult &result)
     case WriteResult::Ending::LineNotSet:
         return tr("%1 Nothing was written.", "after why the line could not be set")
             .arg(EngineText::lineFailure(result.lineFailure, result.port));
+    case WriteResult::Ending::OutOfRange:
+        return {};
     }
     return {};
 }
@@ -133,6 +135,12 @@ QString CliMessages::serverMustFollow(const QString &outcome, const DeviceModel:
     return tr("%1; the device server's own line settings must now be %2, or the device will not "
               "be found through it again")
         .arg(outcome, line.toString());
+}
+
+QString CliMessages::outOfRange(const DeviceSettings &target, const Band &band)
+{
+    return tr("%1 is not what the device can hold. Nothing was written.")
+        .arg(settings(target, band));
 }
 
 QString CliMessages::lineUnknown(const PortAddress &port)

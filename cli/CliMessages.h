@@ -37,6 +37,9 @@ public:
                                   const DeviceModel::Band &band);
     // A write through a line fixed at a device server changed the line: the server must follow.
     static QString serverMustFollow(const QString &outcome, const DeviceModel::LineSettings &line);
+    // Settings no device can hold: nothing is sent for them.
+    static QString outOfRange(const DeviceModel::DeviceSettings &target,
+                              const DeviceModel::Band &band);
     // A write through a fixed line that names no line settings.
     static QString lineUnknown(const PortAddress &port);
 

@@ -92,6 +92,10 @@ void PortJob::takeUpdate(const UpdateResult &update)
     case UpdateResult::Decision::LineUnknown:
         fail(Error::Usage, CliMessages::lineUnknown(m_job.port()));
         return;
+    case UpdateResult::Decision::OutOfRange:
+        m_report.target = update.target;
+        fail(Error::Usage, CliMessages::outOfRange(update.target, m_request.band));
+        return;
     case UpdateResult::Decision::Unchanged:
         m_report.target = update.target;
         m_report.request = update.request;
@@ -134,6 +138,9 @@ void PortJob::takeWrite(const WriteResult &result)
     case WriteResult::Ending::SendFailed:
     case WriteResult::Ending::LineNotSet:
         fail(Error::Port, CliMessages::writeFailure(result));
+        break;
+    case WriteResult::Ending::OutOfRange:
+        fail(Error::Usage, CliMessages::outOfRange(result.target, m_request.band));
         break;
     case WriteResult::Ending::PortLost:
         fail(Error::PortLost, CliMessages::writeFailure(result));

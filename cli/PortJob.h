@@ -29,6 +29,7 @@ private:
     void takeUpdate(const UpdateResult &update);
     void takeWrite(const WriteResult &result);
     void takeCheck(const WriteResult &result);
+    // Settings the device cannot hold: nothing is sent.
     void fail(PortReport::Error error, const QString &message);
 
     const CliRequest &m_request;

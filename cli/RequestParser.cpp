@@ -494,6 +494,17 @@ private:
                                 .arg(request.band == DeviceModel::Band915 ? Model915 : Model433,
                                      EngineText::bandRange(request.band), text));
         }
+        // Through a raw TCP port the device's line settings are the server's, unknown here: a
+        // request must carry the ones the user names, never ones made up.
+        if (!change.line)
+            for (const PortAddress &port : std::as_const(request.ports))
+                if (port.kind == PortAddress::Kind::RawTcp && !change.isEmpty())
+                    return fail(RequestParser::tr(
+                                    "--port %1 is a raw TCP port, whose line settings are fixed "
+                                    "at the device server and unknown here: give --set-line "
+                                    "with the settings the device is to use (normally the "
+                                    "server's)")
+                                    .arg(port.text));
         if (change.isEmpty())
             return fail(RequestParser::tr("write needs at least one of --set-line, --set-address, "
                                           "--set-channel or --set-frequency"));

@@ -54,6 +54,14 @@ int listPorts(bool json)
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_UNIX
+    // Before anything is written: a file size limit then fails the trace's write (EFBIG), which
+    // the trace reports, instead of ending the program. A reader that goes away ("| head -1")
+    // must not end the program while another port's write request is going out: the lost
+    // output is only lost.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QCoreApplication app(argc, argv);
     ConsoleText::prepare();
     QCoreApplication::setApplicationName(ProgramName);
@@ -88,13 +96,6 @@ int main(int argc, char *argv[])
             return refuse(CliMessages::traceRefused(error), request.json);
         qCDebug(lcProgram, "%s", qUtf8Printable(arguments.mid(1).join(u' ')));
     }
-    // A reader that goes away ("| head -1") must not end the program while another port's
-    // write request is going out: the lost output is only lost.
-#ifdef Q_OS_UNIX
-    std::signal(SIGPIPE, SIG_IGN);
-    // A file size limit then fails the trace's write (EFBIG) instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
     if (const QString refusal = OpenFileLimit::refusalFor(int(request.ports.size()));
         !refusal.isEmpty())
         return refuse(refusal, request.json);

@@ -137,6 +137,11 @@ UpdateResult DeviceJob::update(const UpdateRequest &request)
         out.target = request.change.appliedTo({});
     }
     out.request = Frames::writeRequest(out.target);
+    // No request carries a value the device cannot hold, whatever was read.
+    if (out.request.isEmpty()) {
+        out.decision = UpdateResult::Decision::OutOfRange;
+        return out;
+    }
 
     // A fixed line's settings were not read, so they cannot be known to be unchanged.
     if (out.readFirst && !out.read.lineFixed && out.target == *out.before && !request.force) {

@@ -49,6 +49,8 @@ struct UpdateResult
         // The line's settings are fixed at a device server and unknown here, and the change
         // names none: a request would carry a line nobody chose, so nothing was sent.
         LineUnknown,
+        // The change would give the device settings it cannot hold; nothing was sent.
+        OutOfRange,
         // The device holds the settings already; nothing was sent.
         Unchanged,
         // A dry run: the request was built, not sent.

@@ -93,13 +93,20 @@ Band bandOf(Model model);
 // The names of Models, in order.
 QStringList modelNames();
 
-// What the device holds: its line settings, radio address and channel. A device may report a
-// channel beyond the 32 of a band; it is kept as reported.
+// What the device holds: its line settings, radio address and channel.
 struct DeviceSettings
 {
     LineSettings line;
     int address = 0;
     int channel = 0;
+
+    // Settings the device can hold: one of its line settings, an address of 0 to MaxAddress, a
+    // channel of its band's ChannelCount. Only such settings are ever written.
+    bool isValid() const
+    {
+        return line.isDeviceSetting() && address >= 0 && address <= MaxAddress && channel >= 0
+            && channel < ChannelCount;
+    }
 
     bool operator==(const DeviceSettings &) const = default;
 };

@@ -23,10 +23,12 @@ int weight(AttemptOutcome outcome)
         return 1;
     case AttemptOutcome::Short:
         return 2;
-    case AttemptOutcome::PortLost:
+    case AttemptOutcome::Flooded:
         return 3;
-    case AttemptOutcome::Answered:
+    case AttemptOutcome::PortLost:
         return 4;
+    case AttemptOutcome::Answered:
+        return 5;
     }
     return 0;
 }
@@ -68,9 +70,28 @@ qint64 DeviceSession::now()
     return clockUs + m_clockStepsBackUs;
 }
 
+bool DeviceSession::tracing()
+{
+    return lcLink().isDebugEnabled();
+}
+
 void DeviceSession::trace(const QString &text) const
 {
     qCDebug(lcLink, "%s", qUtf8Printable(m_port.shownName() + QStringLiteral(": ") + text));
+}
+
+void DeviceSession::traceReceived(const QByteArray &bytes)
+{
+    const qint64 before = m_receivedSinceRequest;
+    m_receivedSinceRequest += bytes.size();
+    if (!tracing() || before > Attempt::FloodBytes)
+        return;
+    const qsizetype shown = std::min<qint64>(bytes.size(), Attempt::FloodBytes - before);
+    trace(QStringLiteral("received ") + ValueText::hex(bytes.left(shown)));
+    if (m_receivedSinceRequest > Attempt::FloodBytes)
+        trace(QStringLiteral("more than %1 bytes since the request; the rest are counted, not "
+                             "traced")
+                  .arg(Attempt::FloodBytes));
 }
 
 bool DeviceSession::open(const PortAddress &port)
@@ -95,19 +116,30 @@ bool DeviceSession::take(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return false;
-    trace(QStringLiteral("received ") + ValueText::hex(bytes));
+    traceReceived(bytes);
     Attempt *attempt = creditedAttempt();
     if (!attempt) {
         // Before any request went out nothing can be an answer.
         return false;
     }
+    const qint64 before = attempt->byteCount;
     attempt->byteCount += bytes.size();
     attempt->firstBytes
         += bytes.left(std::max<qsizetype>(0, Attempt::KeptBytes - attempt->firstBytes.size()));
     raise(*attempt, AttemptOutcome::Garbled);
+    if (before > Attempt::FloodBytes)
+        return false;
+    if (attempt->byteCount > Attempt::FloodBytes) {
+        // Whatever these bytes hold, no reply is taken from among them.
+        raise(*attempt, AttemptOutcome::Flooded);
+        m_framer.clear();
+        trace(
+            QStringLiteral("flooded: more than %1 bytes without a reply").arg(Attempt::FloodBytes));
+        return false;
+    }
 
     const ReplyFramer::Taken taken = m_framer.take(bytes);
-    if (!taken.garbled.isEmpty())
+    if (!taken.garbled.isEmpty() && tracing())
         trace(QStringLiteral("garbled ") + ValueText::hex(taken.garbled));
     if (!taken.reply)
         return false;
@@ -197,6 +229,7 @@ ReadResult DeviceSession::scan(const NextLine &next, int count)
 
     m_attempts = &result.attempts;
     m_credited = -1;
+    m_receivedSinceRequest = 0;
     m_framer.clear();
     m_accepted.reset();
     m_waiting = false;
@@ -261,6 +294,7 @@ ReadResult DeviceSession::scan(const NextLine &next, int count)
         const QByteArray request = Frames::readRequest();
         const qint64 sent = m_line->send(request);
         trace(QStringLiteral("sent ") + ValueText::hex(request.left(sent)));
+        m_receivedSinceRequest = 0;
         m_credited = i;
         m_startUs = now();
         m_waiting = true;
@@ -310,6 +344,15 @@ WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettin
     // The frame is complete before the port is touched.
     result.target = target;
     result.request = Frames::writeRequest(target);
+    if (result.request.isEmpty()) {
+        // Settings the device cannot hold are refused, never wrapped into the request's bytes.
+        trace(QStringLiteral("not written: address %1, channel %2 at %3 are not the device's")
+                  .arg(target.address)
+                  .arg(target.channel)
+                  .arg(target.line.toString()));
+        result.ending = WriteResult::Ending::OutOfRange;
+        return result;
+    }
     if (!m_line->isOpen()) {
         result.ending = WriteResult::Ending::PortNotOpened;
         result.openFailure = m_line->openFailure();

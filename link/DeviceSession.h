@@ -65,7 +65,8 @@ public:
     // would last, so that every attempt gets the same time to be answered.
     ReadResult read(const QList<DeviceModel::LineSettings> &candidates);
     // Sends one write request for target under the line settings the device uses now. The
-    // request is never cut: a stop asked for meanwhile takes effect after it is out.
+    // request is never cut: a stop asked for meanwhile takes effect after it is out. A target the
+    // device cannot hold (DeviceSettings::isValid) is refused before the port is touched.
     WriteResult write(const DeviceModel::LineSettings &current,
                       const DeviceModel::DeviceSettings &target);
     // Reads the device back at the target's line settings only, sending again until timeoutMs
@@ -89,7 +90,11 @@ private:
     // The clock's time, kept from going back: a clock set back during a scan must not stretch
     // its waits.
     qint64 now();
+    // Whether the trace takes the link's lines: texts made only for it are not built otherwise.
+    static bool tracing();
     void trace(const QString &text) const;
+    // The received bytes in hex, up to a flood's worth after each request.
+    void traceReceived(const QByteArray &bytes);
     // Waits ms, taking in bytes as they come and crediting them to the attempt in m_credited.
     Watch watch(int ms);
     // Listens for the reply to the request just sent.
@@ -116,6 +121,8 @@ private:
     // When the current read request was sent, and whether its attempt still waits for a reply.
     qint64 m_startUs = 0;
     bool m_waiting = false;
+    // Bytes received since the last request went out, for the trace.
+    qint64 m_receivedSinceRequest = 0;
     std::optional<DeviceModel::DeviceSettings> m_accepted;
     qint64 m_lastClockUs = 0;
     qint64 m_clockStepsBackUs = 0;

@@ -260,6 +260,11 @@ QString EngineText::readFailure(const ReadResult &result)
     // A line fixed at a device server was never known here: the message names none.
     if (result.lineFixed) {
         const QString name = result.port.shownName();
+        if (!linesWith(result, AttemptOutcome::Flooded).isEmpty())
+            return tr("Bytes kept coming through the device server \"%1\" without a reply: is "
+                      "another device or program sending on the line, or the server's line set "
+                      "to another speed than the device's?")
+                .arg(name);
         if (!linesWith(result, AttemptOutcome::Short).isEmpty())
             return tr("A reply came back cut short through the device server \"%1\": check the "
                       "cable and its connections.")
@@ -273,6 +278,11 @@ QString EngineText::readFailure(const ReadResult &result)
                   "there: check the device, its cable and the server's line settings.")
             .arg(name);
     }
+    // A line that never fell quiet says more than a reply cut short within it.
+    if (const QStringList flooded = linesWith(result, AttemptOutcome::Flooded); !flooded.isEmpty())
+        return tr("Bytes kept coming at %1 without a reply: is another device or program sending "
+                  "on the line, or a device at another speed?")
+            .arg(list(flooded));
     if (const QStringList cut = linesWith(result, AttemptOutcome::Short); !cut.isEmpty())
         return tr("A reply came back cut short at %1: check the cable and its connections.")
             .arg(list(cut));

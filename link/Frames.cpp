@@ -42,6 +42,8 @@ QByteArray readRequest()
 
 QByteArray writeRequest(const DeviceModel::DeviceSettings &settings)
 {
+    if (!settings.isValid())
+        return {};
     return writeRequest(settings.address, settings.channel, settings.line.formatIndex(),
                         settings.line.speedIndex());
 }
@@ -55,10 +57,18 @@ QByteArray writeRequest(int address, int channel, int formatIndex, int speedInde
                        & ByteMask)});
 }
 
+bool hasReplyMarker(const QByteArray &bytes)
+{
+    return bytes.size() >= ReplyMarkerLength && uint8_t(bytes.at(0)) == ReplyMarker0
+        && uint8_t(bytes.at(1)) == ReplyMarker1;
+}
+
 bool isReplyAccepted(const QByteArray &reply)
 {
-    return reply.size() >= ReplyMarkerLength && uint8_t(reply.at(0)) == ReplyMarker0
-        && uint8_t(reply.at(1)) == ReplyMarker1;
+    // Address and last byte may be anything; only the channel byte has values the device never
+    // holds.
+    return reply.size() == ReplyLength && hasReplyMarker(reply)
+        && byteAt(reply, ReplyChannelPos) < DeviceModel::ChannelCount;
 }
 
 Reply decodeReply(const QByteArray &reply)

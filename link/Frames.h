@@ -41,13 +41,17 @@ constexpr int ReplyLastPos = 5;
 
 QByteArray readRequest();
 
-// The request that gives the device these settings; the line must be one of the device's.
+// The request that gives the device these settings; empty for settings the device cannot hold
+// (see DeviceModel::DeviceSettings::isValid), which are never wrapped into a request.
 QByteArray writeRequest(const DeviceModel::DeviceSettings &settings);
 // The same from raw values, each wrapped into its byte (the device's side and its tests build
 // requests the program never sends).
 QByteArray writeRequest(int address, int channel, int formatIndex, int speedIndex);
 
-// Only the two marker bytes decide; bytes shorter than the markers are not accepted.
+// The bytes begin with the reply marker D4 51.
+bool hasReplyMarker(const QByteArray &bytes);
+// A whole reply that this device could have sent: the marker, then fields it can hold (the
+// channel one of a band's 32). Anything else is noise, however it begins.
 bool isReplyAccepted(const QByteArray &reply);
 
 struct Reply

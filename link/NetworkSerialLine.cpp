@@ -57,6 +57,7 @@ bool NetworkSerialLine::open(const PortAddress &port)
 
     trace(QStringLiteral("connecting to %1 port %2").arg(m_address.host).arg(m_address.port));
     m_socket = std::make_unique<QTcpSocket>();
+    m_socket->setReadBufferSize(SocketBufferLimit);
     m_socket->connectToHost(m_address.host, m_address.port);
     const QDeadlineTimer deadline(ConnectTimeoutMs);
     while (m_socket->state() != QAbstractSocket::ConnectedState) {
@@ -219,7 +220,7 @@ bool NetworkSerialLine::pump(int timeoutMs)
     if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(std::max(timeoutMs, 0))
         && m_socket->error() != QAbstractSocket::SocketTimeoutError) {
         // What came with the end of the connection still counts.
-        take(m_socket->readAll());
+        take(m_socket->read(ReadChunk));
         if (m_socket->error() == QAbstractSocket::RemoteHostClosedError)
             loseConnection(LossCause::ServerClosed,
                            QStringLiteral("the server closed the connection"));
@@ -227,7 +228,7 @@ bool NetworkSerialLine::pump(int timeoutMs)
             loseConnection(LossCause::Gone, m_socket->errorString());
         return false;
     }
-    take(m_socket->readAll());
+    take(m_socket->read(ReadChunk));
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         loseConnection(LossCause::ServerClosed, QStringLiteral("the server closed the connection"));
     return !m_lost;
@@ -239,16 +240,19 @@ void NetworkSerialLine::take(const QByteArray &bytes)
         return;
     if (m_address.kind == PortAddress::Kind::RawTcp) {
         m_data += bytes;
-        return;
+    } else {
+        QList<Telnet::Command> commands;
+        const bool ok = m_receiver.feed(bytes, m_data, commands);
+        for (const Telnet::Command &command : std::as_const(commands))
+            answer(command);
+        if (!ok)
+            loseConnection(LossCause::ProtocolError,
+                           QStringLiteral("the server sent an overlong or broken Telnet "
+                                          "subnegotiation"));
     }
-    QList<Telnet::Command> commands;
-    const bool ok = m_receiver.feed(bytes, m_data, commands);
-    for (const Telnet::Command &command : std::as_const(commands))
-        answer(command);
-    if (!ok)
-        loseConnection(LossCause::ProtocolError,
-                       QStringLiteral("the server sent an overlong or broken Telnet "
-                                      "subnegotiation"));
+    // Nobody took them in time: the line overran.
+    if (m_data.size() > DataLimit)
+        m_data.remove(0, m_data.size() - DataLimit);
 }
 
 void NetworkSerialLine::answer(const Telnet::Command &command)

@@ -26,6 +26,13 @@ public:
     static constexpr int StepMs = 10;
     // What a close waits for the server to take the connection down.
     static constexpr int CloseTimeoutMs = 100;
+    // Received data waiting to be taken: a server that floods the line fills this, and its
+    // oldest bytes give way to new ones, as a serial port's overrun drops bytes.
+    static constexpr qsizetype DataLimit = 64 * 1024;
+    // What the socket holds for us at most, and what one look takes from it: the connection's
+    // own flow control holds the rest at the server.
+    static constexpr qint64 SocketBufferLimit = 64 * 1024;
+    static constexpr qint64 ReadChunk = 16 * 1024;
 
     NetworkSerialLine() = default;
     // Closes the connection; nothing is left queued to go out.

@@ -13,6 +13,8 @@ QString outcomeName(AttemptOutcome outcome)
         return QStringLiteral("answered");
     case AttemptOutcome::PortLost:
         return QStringLiteral("port-lost");
+    case AttemptOutcome::Flooded:
+        return QStringLiteral("flooded");
     }
     return {};
 }

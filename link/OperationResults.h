@@ -17,6 +17,7 @@ enum class AttemptOutcome {
     Short, // a reply cut short by the receive limit
     Answered, // a reply was accepted
     PortLost, // the device went away
+    Flooded, // far more bytes came than a reply explains; none was taken for one
 };
 
 QString outcomeName(AttemptOutcome outcome);
@@ -25,6 +26,11 @@ struct Attempt
 {
     // How many received bytes are kept for a record.
     static constexpr int KeptBytes = 16;
+    // An attempt that receives more than this is flooded: no reply of six bytes explains that
+    // many, and among that many bytes of noise a frame that looks like a reply becomes likely.
+    // A reply is taken only from an attempt that has received no more; the rest of its bytes
+    // are counted, not searched.
+    static constexpr int FloodBytes = 256;
 
     DeviceModel::LineSettings line;
     AttemptOutcome outcome = AttemptOutcome::Silent;
@@ -65,6 +71,7 @@ struct WriteResult
         PortLost,
         Stopped, // stopped before the request went out; nothing was sent
         LineNotSet, // the line could not be set to the current settings; nothing was sent
+        OutOfRange, // the target is no settings the device can hold; nothing was sent
     };
     // What the read at the new line settings found after the request went out.
     enum class Check { Skipped, Matched, Mismatched, NoAnswer, PortLost, Stopped, LineNotSet };
@@ -80,7 +87,7 @@ struct WriteResult
     LossCause lossCause = LossCause::None;
     // The line's settings are fixed at a device server: the new ones must be set there.
     bool lineFixed = false;
-    // What was to be written, and the request that carries it.
+    // What was to be written, and the request that carries it (empty when OutOfRange).
     DeviceModel::DeviceSettings target;
     QByteArray request;
     Check check = Check::Skipped;

@@ -4,12 +4,12 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -21,15 +21,23 @@ const QString LockPrefix = QStringLiteral("LCK..");
 const QStringList LockFolders = {QStringLiteral("/var/lock"), QStringLiteral("/run/lock")};
 
 #ifdef Q_OS_UNIX
-// A lock file is a line of text; anything longer is not one.
-constexpr int LockFileLimit = 128;
+// A lock file is a line or a few of text; anything longer is not one.
+constexpr int LockFileLimit = 1024;
 // Old lock files hold the number as the bytes of a C int.
 constexpr int BinaryPidSize = int(sizeof(int));
-constexpr mode_t LockFileMode = 0644;
+// "%10d\n": the number right-aligned in ten characters.
+constexpr int PidWidth = 10;
+// Looks at a lock that is being taken over at most this often before leaving it to the opening.
+constexpr int StaleLooks = 2;
+
+// A lock file is created empty and written at once; one still empty is looked at again this
+// often until it has been empty this long.
+constexpr int EmptyLockStepMs = 2;
+constexpr int EmptyLockPatienceMs = 100;
 
 struct LockContent
 {
-    enum class Kind { Absent, Pid, Unreadable, TooManyFiles } kind = Kind::Absent;
+    enum class Kind { Absent, Pid, Empty, Unreadable, TooManyFiles } kind = Kind::Absent;
     qint64 pid = 0;
 };
 
@@ -49,7 +57,8 @@ std::optional<qint64> parsePid(const QByteArray &content)
         if (!isText)
             return pid > 0 ? std::optional<qint64>(pid) : std::nullopt;
     }
-    // "%10d\n"; some programs add their name and user after the number.
+    // "%10d\n"; some programs add their name and user after the number, the serial port
+    // library its name and host on the lines after it.
     const QList<QByteArray> fields = content.simplified().split(' ');
     bool isNumber = false;
     const qint64 pid = fields.value(0).toLongLong(&isNumber);
@@ -58,23 +67,15 @@ std::optional<qint64> parsePid(const QByteArray &content)
     return pid;
 }
 
-LockContent readLock(const QString &path)
+LockContent readLock(int fd)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT)
-            return {};
-        return {isTooManyFiles(error) ? LockContent::Kind::TooManyFiles
-                                      : LockContent::Kind::Unreadable};
-    }
     struct stat info = {};
     QByteArray content(LockFileLimit + 1, Qt::Uninitialized);
     ssize_t count = -1;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        count = ::read(fd, content.data(), size_t(content.size()));
-    ::close(fd);
+        count = ::pread(fd, content.data(), size_t(content.size()), 0);
+    if (count == 0)
+        return {LockContent::Kind::Empty};
     if (count < 0 || count > LockFileLimit)
         return {LockContent::Kind::Unreadable};
     content.truncate(count);
@@ -84,18 +85,70 @@ LockContent readLock(const QString &path)
     return {LockContent::Kind::Pid, *pid};
 }
 
+int openLock(const QByteArray &path, int access)
+{
+    return ::open(path.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+LockContent readLockOnce(const QString &path)
+{
+    const int fd = openLock(QFile::encodeName(path), O_RDONLY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return {};
+        return {isTooManyFiles(error) ? LockContent::Kind::TooManyFiles
+                                      : LockContent::Kind::Unreadable};
+    }
+    const LockContent content = readLock(fd);
+    ::close(fd);
+    return content;
+}
+
+// The lock at path, waiting a moment for one that its owner is writing right now.
+LockContent readLock(const QString &path)
+{
+    LockContent lock = readLockOnce(path);
+    for (int waited = 0; lock.kind == LockContent::Kind::Empty && waited < EmptyLockPatienceMs;
+         waited += EmptyLockStepMs) {
+        ::usleep(EmptyLockStepMs * 1000);
+        lock = readLockOnce(path);
+    }
+    if (lock.kind == LockContent::Kind::Empty)
+        lock.kind = LockContent::Kind::Unreadable;
+    return lock;
+}
+
 bool isRunning(qint64 pid)
 {
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
+
+// Removes the lock of a process that has ended, as the serial port library removes a stale lock:
+// only while nobody holds the file locked (its new owner may be taking it over right now) and
+// only the very file that was read, still naming that process.
+bool removeStale(const QString &path, qint64 stalePid)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = openLock(name, O_RDONLY);
+    if (fd < 0)
+        return errno == ENOENT;
+    bool removed = false;
+    struct stat opened = {};
+    struct stat named = {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0
+        && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino) {
+        const LockContent lock = readLock(fd);
+        removed = lock.kind == LockContent::Kind::Pid && lock.pid == stalePid
+            && ::unlink(name.constData()) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
 #endif
 
 } // namespace
-
-PortLock::~PortLock()
-{
-    release();
-}
 
 QString PortLock::fileNameFor(const QString &devicePath)
 {
@@ -125,30 +178,34 @@ PortLock::State PortLock::check(const QString &devicePath)
     const QString name = fileNameFor(devicePath);
     for (const QString &folder : folders()) {
         const QString path = folder + u'/' + name;
-        const LockContent lock = readLock(path);
-        switch (lock.kind) {
-        case LockContent::Kind::Absent:
-            continue;
-        case LockContent::Kind::TooManyFiles:
-            return State::TooManyFiles;
-        case LockContent::Kind::Unreadable:
-            // Not ours to judge: it may be a program's lock in a form we do not know.
-            m_lockPath = path;
-            return State::Unreadable;
-        case LockContent::Kind::Pid:
-            break;
+        for (int look = 0; look < StaleLooks; ++look) {
+            const LockContent lock = readLock(path);
+            switch (lock.kind) {
+            case LockContent::Kind::Absent:
+                break;
+            case LockContent::Kind::TooManyFiles:
+                return State::TooManyFiles;
+            case LockContent::Kind::Empty:
+            case LockContent::Kind::Unreadable:
+                // Not ours to judge: it may be a program's lock in a form we do not know.
+                m_lockPath = path;
+                return State::Unreadable;
+            case LockContent::Kind::Pid:
+                break;
+            }
+            // Another port object of this program: the port's own exclusive opening refuses it.
+            if (lock.kind == LockContent::Kind::Absent || lock.pid == ::getpid())
+                break;
+            if (isRunning(lock.pid)) {
+                m_ownerPid = lock.pid;
+                m_lockPath = path;
+                return State::HeldByOther;
+            }
+            // Its owner has ended; the lock refuses nobody any more. Where we may not remove it,
+            // or it is being taken over, the opening meets it as the serial port library does.
+            if (removeStale(path, lock.pid))
+                break;
         }
-        // Another port object of this program: the port's own exclusive opening refuses it.
-        if (lock.pid == ::getpid())
-            continue;
-        if (isRunning(lock.pid)) {
-            m_ownerPid = lock.pid;
-            m_lockPath = path;
-            return State::HeldByOther;
-        }
-        // Its owner has ended; the lock refuses nobody any more. Where we may not remove it,
-        // the opening below meets it as the serial port library does.
-        ::unlink(QFile::encodeName(path).constData());
     }
 #else
     Q_UNUSED(devicePath);
@@ -156,57 +213,47 @@ PortLock::State PortLock::check(const QString &devicePath)
     return State::Free;
 }
 
-// The serial port library keeps a lock file of its own at this name while the port is open,
-// in a form of its own; ours replaces it with our number in the common form, and whichever of
-// the two removes it at the close, it is gone. Where no lock folder can be written (a user
-// without the right to), the port is used without a lock file of ours: others' are still
-// honoured by check().
-void PortLock::hold(const QString &devicePath)
+PortLock::State PortLock::hold(const QString &devicePath)
 {
-    release();
+    m_ownerPid = 0;
+    m_lockPath.clear();
 #ifdef Q_OS_UNIX
     const QString folder = folders().value(0);
     if (folder.isEmpty())
-        return;
+        return State::Free;
     const QString path = folder + u'/' + fileNameFor(devicePath);
-    static std::atomic<int> serial{0};
-    const QString temporary
-        = folder + QStringLiteral("/LTMP.%1.%2").arg(::getpid()).arg(serial.fetch_add(1));
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    const int fd = ::open(temporaryName.constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, LockFileMode);
-    if (fd < 0)
-        return;
-    const QByteArray content = QByteArray::number(qint64(::getpid())).rightJustified(10) + '\n';
-    const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size()
-        && ::fchmod(fd, LockFileMode) == 0;
-    ::close(fd);
-
-    const QByteArray pathName = QFile::encodeName(path);
-    if (written) {
-        const LockContent existing = readLock(path);
-        // A new name never replaces another's lock; our own opening's is replaced whole.
-        if (existing.kind == LockContent::Kind::Absent
-            && ::link(temporaryName.constData(), pathName.constData()) == 0)
-            m_heldPath = path;
-        else if (existing.kind == LockContent::Kind::Pid && existing.pid == ::getpid()
-                 && ::rename(temporaryName.constData(), pathName.constData()) == 0)
-            m_heldPath = path;
+    const LockContent lock = readLock(path);
+    switch (lock.kind) {
+    case LockContent::Kind::Absent:
+        // The library's lock went to a folder of its own: none here names anyone.
+        return State::Free;
+    case LockContent::Kind::TooManyFiles:
+        return State::TooManyFiles;
+    case LockContent::Kind::Empty:
+    case LockContent::Kind::Unreadable:
+        m_lockPath = path;
+        return State::Unreadable;
+    case LockContent::Kind::Pid:
+        break;
     }
-    ::unlink(temporaryName.constData());
+    if (lock.pid != ::getpid()) {
+        m_ownerPid = lock.pid;
+        m_lockPath = path;
+        return State::HeldByOther;
+    }
+    // The same file, rewritten in place so that it keeps the library's flock: the number first,
+    // so that the file names us at every moment of the change, then the rest cut off.
+    const int fd = openLock(QFile::encodeName(path), O_WRONLY);
+    if (fd >= 0) {
+        const QByteArray content
+            = QByteArray::number(qint64(::getpid())).rightJustified(PidWidth) + '\n';
+        if (::pwrite(fd, content.constData(), size_t(content.size()), 0) == content.size())
+            [[maybe_unused]]
+            const int cut = ::ftruncate(fd, content.size());
+        ::close(fd);
+    }
 #else
     Q_UNUSED(devicePath);
 #endif
-}
-
-void PortLock::release()
-{
-#ifdef Q_OS_UNIX
-    if (m_heldPath.isEmpty())
-        return;
-    const LockContent lock = readLock(m_heldPath);
-    if (lock.kind == LockContent::Kind::Pid && lock.pid == ::getpid())
-        ::unlink(QFile::encodeName(m_heldPath).constData());
-#endif
-    m_heldPath.clear();
+    return State::Free;
 }

@@ -5,15 +5,21 @@
 
 // The lock files that serial programs leave in the system's lock folder: "LCK..ttyUSB0" holding
 // the owner's process number as ten characters and a newline. Another program's lock is
-// honoured; a lock whose owner has ended is taken over; ours is removed when the port closes.
+// honoured; a lock whose owner has ended is taken over.
+//
+// Our own lock is the one the serial port library creates while it opens the port: it creates
+// the file only where none exists and keeps it locked (flock) until it closes the port, when it
+// removes it. There is one lock file and one owner of it: we do not make a second one beside it
+// or over it (a file put in its place would carry no flock, and the library of another program
+// would take it for stale and remove it while we hold the port). We only check that the file
+// names us and put its number in the common form, in place, for programs that read only that;
+// the library removes it when the port closes.
 class PortLock
 {
 public:
     enum class State { Free, HeldByOther, Unreadable, TooManyFiles };
 
     PortLock() = default;
-    // Removes our lock file, if we made one.
-    ~PortLock();
 
     PortLock(const PortLock &) = delete;
     PortLock &operator=(const PortLock &) = delete;
@@ -25,11 +31,13 @@ public:
     static QStringList folders();
 
     // Looks at the device's lock files before it is opened. A lock of a program that has ended
-    // is removed; ownerPid() and lockPath() say whose lock refuses the port.
+    // is removed (unless someone holds it locked); ownerPid() and lockPath() say whose lock
+    // refuses the port.
     State check(const QString &devicePath);
-    // Writes our own lock, once the port is open.
-    void hold(const QString &devicePath);
-    void release();
+    // Once the port is open: the lock file must name us. Free when it does (or when there is
+    // none in the lock folder, where no lock can be written); HeldByOther when another process
+    // holds it after all, and the port must not be used.
+    State hold(const QString &devicePath);
 
     qint64 ownerPid() const { return m_ownerPid; }
     QString lockPath() const { return m_lockPath; }
@@ -37,5 +45,4 @@ public:
 private:
     qint64 m_ownerPid = 0;
     QString m_lockPath;
-    QString m_heldPath;
 };

@@ -15,20 +15,31 @@ ReplyFramer::Taken ReplyFramer::take(const QByteArray &bytes)
     if (m_found || bytes.isEmpty())
         return taken;
     m_pending += bytes;
-    qsizetype start = m_pending.indexOf(Marker);
-    if (start < 0) {
-        // A last byte that may begin the marker is kept for the next bytes.
-        start = m_pending.size();
-        if (uint8_t(m_pending.back()) == Frames::ReplyMarker0)
-            --start;
+    qsizetype from = 0;
+    qsizetype start = -1;
+    for (;;) {
+        start = m_pending.indexOf(Marker, from);
+        if (start < 0) {
+            // A last byte that may begin the marker is kept for the next bytes.
+            start = m_pending.size();
+            if (uint8_t(m_pending.back()) == Frames::ReplyMarker0)
+                --start;
+            break;
+        }
+        if (m_pending.size() - start < Frames::ReplyLength)
+            break;
+        const QByteArray candidate = m_pending.mid(start, Frames::ReplyLength);
+        if (Frames::isReplyAccepted(candidate)) {
+            taken.garbled = m_pending.left(start);
+            taken.reply = candidate;
+            m_pending.clear();
+            m_found = true;
+            return taken;
+        }
+        from = start + 1;
     }
     taken.garbled = m_pending.left(start);
     m_pending.remove(0, start);
-    if (m_pending.size() >= Frames::ReplyLength) {
-        taken.reply = m_pending.left(Frames::ReplyLength);
-        m_pending.clear();
-        m_found = true;
-    }
     return taken;
 }
 

@@ -5,8 +5,11 @@
 #include <optional>
 
 // Finds the reply in the bytes one read request brought back, whatever chunks they arrive in:
-// the reply is the first marker (D4 51) followed by four more bytes. Bytes before the marker are
-// garbled; bytes after a reply are surplus and dropped.
+// the reply is the first marker (D4 51) whose six bytes are a reply the device could have sent
+// (Frames::isReplyAccepted). A marker whose fields the device cannot hold is noise, and the
+// search goes on from its second byte, since a real reply may begin inside it or after it. Bytes
+// before the reply are garbled; bytes after it are surplus and dropped. It holds no more than a
+// reply's length between calls, however many bytes pass through it.
 class ReplyFramer
 {
 public:

@@ -23,6 +23,9 @@ public:
     static constexpr int SendTimeoutMs = 30000;
     // Receive looks at the port at least this often while it waits for the rest of a frame.
     static constexpr int ReceiveStepMs = 100;
+    // Received bytes held for the engine: a line that floods fills it, and the system's own
+    // buffer then overruns as on any serial port that is not read fast enough.
+    static constexpr qint64 ReadBufferLimit = 64 * 1024;
 
     // What went wrong last on an open port, for the trace and the tests.
     enum class Failure { None, Lost, SendTimedOut, ReceiveTimedOut, Other };
@@ -77,6 +80,7 @@ private:
     void recordPortError();
     // Refuses a port another program has open or locked, before opening it.
     bool refuseIfHeld(const QString &realPath);
+    bool refuseLock(PortLock::State state);
     bool claimExclusively();
     void applyParityChecking(bool enabled);
 

@@ -87,6 +87,7 @@ bool SerialLine::open(const PortAddress &port)
     m_port.setPortName(realPath);
 
     errno = 0;
+    m_port.setReadBufferSize(ReadBufferLimit);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const int error = errno;
         if (isTooManyFiles(error) || m_port.errorString() == systemText(EMFILE)
@@ -122,7 +123,11 @@ bool SerialLine::open(const PortAddress &port)
     }
     if (!claimExclusively())
         return false;
-    m_lock.hold(realPath);
+    // The opening made the lock file; it must name us before the port is used.
+    if (!refuseLock(m_lock.hold(realPath))) {
+        closePort();
+        return false;
+    }
 
     assertModemLines(true);
     m_port.clear(QSerialPort::AllDirections);
@@ -162,8 +167,13 @@ qint64 SerialLine::send(const QByteArray &bytes)
     }
     const QDeadlineTimer deadline(SendTimeoutMs);
     while (m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        // Waiting to write also takes in what arrives, and gives up while the read buffer is
+        // full: under a flood, what is queued and not yet taken goes, as on an overrun.
+        if (m_port.bytesAvailable() >= ReadBufferLimit)
+            m_port.skip(m_port.bytesAvailable());
         if (!m_port.waitForBytesWritten(int(deadline.remainingTime()))
-            && m_port.error() != QSerialPort::TimeoutError) {
+            && m_port.error() != QSerialPort::TimeoutError
+            && m_port.error() != QSerialPort::NoError) {
             recordPortError();
             break;
         }
@@ -199,16 +209,21 @@ QByteArray SerialLine::receive(int count, int timeoutMs)
         return {};
     m_port.clearError();
 
+    // Taken out as it comes: the port holds no more than ReadBufferLimit, and the caller asked
+    // for count.
     const QDeadlineTimer deadline(std::max(timeoutMs, 0));
-    while (!m_lost && m_port.bytesAvailable() < count && !deadline.hasExpired()) {
+    QByteArray received = m_port.read(count);
+    while (!m_lost && received.size() < count && !deadline.hasExpired()) {
         const int step = int(std::min<qint64>(ReceiveStepMs, deadline.remainingTime()));
-        if (!m_port.waitForReadyRead(step) && m_port.error() != QSerialPort::TimeoutError)
+        if (!m_port.waitForReadyRead(step) && m_port.error() != QSerialPort::TimeoutError
+            && m_port.error() != QSerialPort::NoError)
             recordPortError();
+        received += m_port.read(count - received.size());
     }
 
-    if (m_port.bytesAvailable() < count && !m_lost)
+    if (received.size() < count && !m_lost)
         recordFailure(Failure::ReceiveTimedOut, ReceiveTimeoutText);
-    return m_port.read(count);
+    return received;
 }
 
 bool SerialLine::isOpen() const
@@ -229,22 +244,8 @@ void SerialLine::recordPortError()
 // device's replies.
 bool SerialLine::refuseIfHeld(const QString &realPath)
 {
-    switch (m_lock.check(realPath)) {
-    case PortLock::State::Free:
-        break;
-    case PortLock::State::HeldByOther:
-        failBusy(QStringLiteral("Locked by %1").arg(m_lock.lockPath()),
-                 {PortDiagnosis::holderOf(m_lock.ownerPid())});
+    if (!refuseLock(m_lock.check(realPath)))
         return false;
-    case PortLock::State::Unreadable:
-        failOpen(OpenFailure::Kind::LockedByUnreadableFile,
-                 QStringLiteral("Unreadable lock file %1").arg(m_lock.lockPath()));
-        m_openFailure.lockPath = m_lock.lockPath();
-        return false;
-    case PortLock::State::TooManyFiles:
-        failOpen(OpenFailure::Kind::TooManyFiles, systemText(EMFILE));
-        return false;
-    }
     int error = 0;
     const QList<PortHolder> holders = PortDiagnosis::programsOpening(realPath, &error);
     if (isTooManyFiles(error)) {
@@ -267,6 +268,28 @@ bool SerialLine::refuseIfHeld(const QString &realPath)
         return false;
     }
     return true;
+}
+
+// False, with the reason recorded, unless the lock files leave the port to us.
+bool SerialLine::refuseLock(PortLock::State state)
+{
+    switch (state) {
+    case PortLock::State::Free:
+        return true;
+    case PortLock::State::HeldByOther:
+        failBusy(QStringLiteral("Locked by %1").arg(m_lock.lockPath()),
+                 {PortDiagnosis::holderOf(m_lock.ownerPid())});
+        return false;
+    case PortLock::State::Unreadable:
+        failOpen(OpenFailure::Kind::LockedByUnreadableFile,
+                 QStringLiteral("Unreadable lock file %1").arg(m_lock.lockPath()));
+        m_openFailure.lockPath = m_lock.lockPath();
+        return false;
+    case PortLock::State::TooManyFiles:
+        failOpen(OpenFailure::Kind::TooManyFiles, systemText(EMFILE));
+        return false;
+    }
+    return false;
 }
 
 // The port may be reached under several names (a link, its device path); a lock on the device
@@ -319,6 +342,6 @@ void SerialLine::closePort()
     if (!m_lost)
         assertModemLines(false);
     ::ioctl(m_port.handle(), TIOCNXCL);
+    // The serial port library removes its lock file, which is ours, as it closes.
     m_port.close();
-    m_lock.release();
 }

@@ -213,7 +213,11 @@ bool start(const QString &path, const QString &program, QString *error)
     QString reason;
     const QByteArray first
         = (header(program, QCoreApplication::applicationVersion()) + u'\n').toUtf8();
+    const off_t end = ::lseek(fd, 0, SEEK_END);
     if (!writeAll(fd, first, &reason)) {
+        // A file that took part of the line (a size limit, a full disk) is left as it was.
+        if (end >= 0) [[maybe_unused]]
+            const int cut = ::ftruncate(fd, end);
         ::close(fd);
         return refuse(QCoreApplication::translate("Trace", "it takes no writing (%1)").arg(reason));
     }

@@ -375,20 +375,32 @@ TEST(ProgramSignals, TraceRefusedAtTheStartAndTheWindowGoesOn)
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A trace already as large as the file size limit ("ulimit -f") takes no line either.
+    const QString full = dir.filePath(QStringLiteral("full.log"));
+    // Larger than the settings file, which must still be saved.
+    constexpr qint64 FullSize = 64 * 1024;
+    {
+        QFile file(full);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(FullSize - 1, 'x') + '\n'), FullSize);
+    }
     const struct
     {
         const char *name;
         QString trace;
         QString mention;
+        qint64 fileSizeLimit; // 0: none
     } rows[] = {
         {"a missing folder", dir.filePath(QStringLiteral("missing/trace.log")),
-         QStringLiteral("folder does not exist")},
-        {"a named pipe", fifo, QStringLiteral("a pipe")},
-        {"a device that takes nothing", QStringLiteral("/dev/full"), QStringLiteral("a device")},
+         QStringLiteral("folder does not exist"), 0},
+        {"a named pipe", fifo, QStringLiteral("a pipe"), 0},
+        {"a device that takes nothing", QStringLiteral("/dev/full"), QStringLiteral("a device"), 0},
+        {"a file at the file size limit", full, QString::fromLocal8Bit(::strerror(EFBIG)),
+         FullSize},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        RunningWindow window({QStringLiteral("--trace"), row.trace});
+        RunningWindow window({QStringLiteral("--trace"), row.trace}, row.fileSizeLimit);
         window.start();
         ASSERT_TRUE(
             window.waitForError(QStringLiteral("The trace cannot be written: ") + row.trace))
@@ -404,6 +416,7 @@ TEST(ProgramSignals, TraceRefusedAtTheStartAndTheWindowGoesOn)
         EXPECT_TRUE(contentOf(window.settingsFile()).startsWith("[Last]\r\n"));
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_EQ(QFileInfo(full).size(), FullSize) << "a part of a line was left in the trace";
 }
 
 } // namespace

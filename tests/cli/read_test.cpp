@@ -121,14 +121,14 @@ TEST(CliRead, ReportsWhatEachAttemptFound)
          {"38400 8N1 silent read", "38400 8E1 answered read"},
          "38400 8E1, address 1000, channel 31 (931 MHz)",
          931},
-        {"a channel beyond the band",
+        {"a reply with a channel no band has is noise",
          deviceAt(9600, Format::Even8E1, 65535, 40),
          "ok",
          {"--line", "9600-8E1"},
-         0,
-         {},
-         {"9600 8E1 answered read"},
-         "9600 8E1, address 65535, channel 40 (outside the 433 band)",
+         1,
+         "no-answer",
+         {"9600 8E1 garbled read"},
+         "Bytes came back at 9600 8E1 but no reply: is another device or program on the line?",
          QJsonValue::Null},
         {"a late reply to the only attempt",
          deviceAt(19200, Format::None8N1, 258, 5),
@@ -350,7 +350,7 @@ TEST(CliRead, TraceNamesThePortOnEachLine)
     }
 }
 
-TEST(CliRead, TraceThatFailsLaterIsReportedOnceAtTheEnd)
+TEST(CliRead, TraceThatReachesAFileSizeLimitIsReportedOnce)
 {
     ASSERT_TRUE(DevsimTest::parityPreloadActive());
     const auto device = startDevice(deviceAt(9600, Format::Even8E1, 3, 3));
@@ -364,34 +364,61 @@ TEST(CliRead, TraceThatFailsLaterIsReportedOnceAtTheEnd)
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = first.readAll().split('\n');
     ASSERT_GT(lines.size(), 3);
-    const qint64 startSize = lines[0].size() + lines[1].size() + 2;
+    const qint64 headerSize = lines[0].size() + 1;
+    const qint64 startSize = headerSize + lines[1].size() + 1;
     first.close();
-    ASSERT_TRUE(QFile::remove(tracePath));
 
-    // A file size limit that the start fits in and the port's lines do not.
-    QProcess process;
-    process.setChildProcessModifier([startSize] {
-        const rlimit limit{rlim_t(startSize + 10), rlim_t(startSize + 10)};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    process.start(QStringLiteral(OSTREL_CLI_PROGRAM), arguments);
-    ASSERT_TRUE(process.waitForFinished(FinishMs));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "not ended by the size limit";
-    EXPECT_EQ(process.exitCode(), 0) << "the trace does not change the result";
-    const QStringList out
-        = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(out.size(), 1);
-    EXPECT_TRUE(out[0].endsWith("address 3, channel 3 (413 MHz)")) << out[0].toStdString();
-    const QStringList err
-        = QString::fromLocal8Bit(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(err.size(), 1) << err.join('\n').toStdString();
-    EXPECT_TRUE(err[0].startsWith("ostrel-cli: the trace " + tracePath + " is incomplete: "))
-        << err[0].toStdString();
-    QFile limited(tracePath);
-    ASSERT_TRUE(limited.open(QIODevice::ReadOnly));
-    const QByteArray kept = limited.readAll();
-    EXPECT_EQ(kept.count('\n'), 2) << kept.toStdString();
-    EXPECT_TRUE(kept.endsWith('\n')) << "only whole lines stay in the file";
+    // The limit is the shell's "ulimit -f": the program must neither die of it nor let the
+    // trace change its result.
+    const struct
+    {
+        const char *name;
+        qint64 limit;
+        int exitCode;
+        QString err; // the one line on standard error begins so
+        int keptLines;
+    } rows[] = {
+        {"the first line does not fit: a trace that takes no writing", headerSize - 10, 2,
+         "ostrel-cli: --trace: " + tracePath + ": it takes no writing (", 0},
+        {"the command line does not fit", headerSize + 10, 0,
+         "ostrel-cli: the trace " + tracePath + " is incomplete: ", 1},
+        {"the port's lines do not fit", startSize + 10, 0,
+         "ostrel-cli: the trace " + tracePath + " is incomplete: ", 2},
+    };
+    for (const auto &row : rows) {
+        ASSERT_TRUE(QFile::remove(tracePath)) << row.name;
+        QProcess process;
+        const rlim_t bytes = rlim_t(row.limit);
+        process.setChildProcessModifier([bytes] {
+            const rlimit limit{bytes, bytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        process.start(QStringLiteral(OSTREL_CLI_PROGRAM), arguments);
+        ASSERT_TRUE(process.waitForFinished(FinishMs)) << row.name;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
+            << row.name << ": not ended by the size limit";
+        EXPECT_EQ(process.exitCode(), row.exitCode) << row.name;
+        const QStringList out = QString::fromLocal8Bit(process.readAllStandardOutput())
+                                    .split('\n', Qt::SkipEmptyParts);
+        if (row.exitCode == 0) {
+            ASSERT_EQ(out.size(), 1) << row.name;
+            EXPECT_TRUE(out[0].endsWith("address 3, channel 3 (413 MHz)"))
+                << row.name << ": " << out[0].toStdString();
+        } else {
+            EXPECT_TRUE(out.isEmpty()) << row.name;
+        }
+        const QStringList err = QString::fromLocal8Bit(process.readAllStandardError())
+                                    .split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(err.size(), 1) << row.name << ": " << err.join('\n').toStdString();
+        EXPECT_TRUE(err[0].startsWith(row.err)) << row.name << ": " << err[0].toStdString();
+        EXPECT_TRUE(err[0].contains("File too large")) << row.name;
+        QFile limited(tracePath);
+        ASSERT_TRUE(limited.open(QIODevice::ReadOnly)) << row.name;
+        const QByteArray kept = limited.readAll();
+        EXPECT_EQ(kept.count('\n'), row.keptLines) << row.name << ": " << kept.toStdString();
+        EXPECT_TRUE(kept.isEmpty() || kept.endsWith('\n'))
+            << row.name << ": only whole lines stay in the file";
+    }
 }
 
 } // namespace

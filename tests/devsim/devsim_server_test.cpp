@@ -1,8 +1,10 @@
 // The simulated device behind its own device server, spoken to as a device server's client
 // speaks: Telnet negotiation, line settings set from afar, frames judged by them.
 
+#include "DeviceSession.h"
 #include "DevsimTestSupport.h"
 #include "Frames.h"
+#include "LineFactory.h"
 #include "Rfc2217DeviceServer.h"
 #include "TelnetCodec.h"
 
@@ -241,6 +243,39 @@ TEST_F(ServerTest, JudgesEveryFrameByTheLineTheClientSet)
         if (row.answered)
             EXPECT_TRUE(client->raw.endsWith(bytes("D451FFFFFFFFFFFFA5")))
                 << client->raw.toHex(' ').toStdString();
+    }
+}
+
+// The device's late reply goes out at the line it answered; the program has set the server's
+// line to other settings meanwhile, so the server's receiver makes noise of it.
+TEST_F(ServerTest, AReplyArrivesGarbledAtLineSettingsOtherThanItsOwn)
+{
+    const DeviceModel::LineSettings own{9600, DeviceModel::Format::None8N1};
+    const DeviceModel::LineSettings other{19200, DeviceModel::Format::Even8E1};
+    const struct
+    {
+        const char *name;
+        const char *mode;
+        ReadResult::Ending ending;
+    } rows[] = {
+        {"a reply before the line moves on", "late=400", ReadResult::Ending::Answered},
+        {"a reply after the next request went out", "late=1500", ReadResult::Ending::NoAnswer},
+    };
+    for (const auto &row : rows) {
+        start(deviceAt(own.baud, own.format), row.mode);
+        const PortAddress port
+            = PortAddress::parse(QStringLiteral("rfc2217://%1").arg(server->boundAddress().text()));
+        SystemClock clock;
+        DeviceSession session(LineFactory::create(port), clock);
+        ASSERT_TRUE(session.open(port)) << row.name;
+        const ReadResult result = session.read({own, other});
+        EXPECT_EQ(result.ending, row.ending) << row.name;
+        if (row.ending == ReadResult::Ending::Answered) {
+            EXPECT_EQ(result.device->line, own) << row.name;
+            continue;
+        }
+        ASSERT_EQ(result.attempts.size(), 2) << row.name;
+        EXPECT_EQ(result.attempts[1].outcome, AttemptOutcome::Garbled) << row.name;
     }
 }
 

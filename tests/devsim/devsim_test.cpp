@@ -1,4 +1,5 @@
 #include "AppVersion.h"
+#include "DeviceSession.h"
 #include "DevsimTestSupport.h"
 #include "Frames.h"
 #include "SerialLine.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace DevsimTest;
@@ -143,6 +145,50 @@ TEST_F(DeviceTest, NoiseComesBeforeTheReplyAndNeverLooksLikeOne)
     EXPECT_EQ(Devsim::Mode::parse(QStringLiteral("noise"))->value, Devsim::Mode::DefaultNoiseBytes);
 }
 
+// A reply still on its way when the program sets its end of the line to other settings reaches
+// it as a receiver at those settings would make it out: noise, never the reply.
+TEST_F(DeviceTest, AReplyArrivesGarbledAtLineSettingsOtherThanItsOwn)
+{
+    device.setMode({Devsim::Mode::Kind::Late, 300});
+    const DeviceModel::LineSettings own = device.settings().line;
+    const DeviceModel::LineSettings other{9600, DeviceModel::Format::Even8E1};
+    const struct
+    {
+        const char *name;
+        std::optional<DeviceModel::LineSettings> after; // the line set after the request
+        bool intact;
+    } rows[] = {
+        {"the line kept", std::nullopt, true},
+        {"the line set to other settings", other, false},
+        {"the line set to the same settings again", own, true},
+    };
+    for (const auto &row : rows) {
+        device.clearFrames();
+        SerialLine serial;
+        ASSERT_TRUE(serial.open(device.portPath())) << row.name;
+        serial.configure(own);
+        serial.send(Frames::readRequest());
+        ASSERT_TRUE(device.waitForFrames(1, PatienceMs)) << row.name;
+        if (row.after)
+            serial.configure(*row.after);
+        const QByteArray received = serial.receive(Frames::ReplyLength, CollectMs);
+        EXPECT_EQ(received.size(), Frames::ReplyLength) << row.name;
+        EXPECT_EQ(received == bytes("D451010205A5"), row.intact) << row.name;
+        if (!row.intact)
+            EXPECT_FALSE(containsReplyMarkers(received)) << row.name;
+    }
+
+    // The engine's scan then finds no reply, rather than one credited to the next line.
+    device.setMode({Devsim::Mode::Kind::Late, 1500});
+    SystemClock clock;
+    DeviceSession session(std::make_unique<SerialLine>(), clock);
+    ASSERT_TRUE(session.open(PortAddress::parse(device.portPath())));
+    const ReadResult result = session.read({own, other});
+    EXPECT_EQ(result.ending, ReadResult::Ending::NoAnswer);
+    ASSERT_EQ(result.attempts.size(), 2);
+    EXPECT_EQ(result.attempts[1].outcome, AttemptOutcome::Garbled);
+}
+
 TEST_F(DeviceTest, WriteRequestTakenOnlyUnderItsOwnSettings)
 {
     using Action = Devsim::FrameRecord::Action;
@@ -256,6 +302,53 @@ TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
         EXPECT_EQ(line.contains(QStringLiteral("answered")), pairs[i].toString() == "19200 8N1")
             << line.toStdString();
     }
+}
+
+// A file size limit ("ulimit -f") that the log reaches stops the log, not the device.
+TEST(DevsimProgram, GoesOnWithoutItsLogAtAFileSizeLimit)
+{
+    constexpr int LimitBytes = 300;
+    constexpr int Requests = 4;
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString logPath = scratch.filePath(QStringLiteral("devsim.log"));
+    QProcess program;
+    program.setChildProcessModifier([] {
+        const rlimit limit{rlim_t(LimitBytes), rlim_t(LimitBytes)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    program.start(QStringLiteral(OSTREL_DEVSIM_PROGRAM),
+                  {QStringLiteral("--log"), logPath, QStringLiteral("--address"),
+                   QStringLiteral("258"), QStringLiteral("--channel"), QStringLiteral("5")});
+    ASSERT_TRUE(waitUntil([&] {
+        program.waitForReadyRead(PollStepMs);
+        return program.canReadLine();
+    })) << program.readAllStandardError().toStdString();
+    const QString portPath = QString::fromLocal8Bit(program.readLine()).trimmed();
+
+    {
+        SerialLine serial;
+        ASSERT_TRUE(serial.open(portPath)) << traceText(serial.openFailure()).toStdString();
+        serial.configure(Devsim::defaultSettings().line);
+        for (int i = 0; i < Requests; ++i) {
+            serial.send(Frames::readRequest());
+            EXPECT_EQ(serial.receive(Frames::ReplyLength, PatienceMs), bytes("D451010205A5"))
+                << "request " << i;
+        }
+    }
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(TerminateMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the size limit";
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList told = QString::fromLocal8Bit(program.readAllStandardError())
+                                 .split(u'\n', Qt::SkipEmptyParts)
+                                 .filter(QStringLiteral("log"));
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].startsWith(
+        QStringLiteral("ostrel-devsim: the log %1 is incomplete from here: ").arg(logPath)))
+        << told[0].toStdString();
+    EXPECT_LE(QFileInfo(logPath).size(), LimitBytes);
 }
 
 TEST(DevsimProgram, TellsItsVersion)

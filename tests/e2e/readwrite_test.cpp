@@ -572,15 +572,18 @@ TEST_F(ReadWriteTest, CloseOrEscapeStopsARead)
     EXPECT_TRUE(saved.readAll().contains("cbPort_Text=" + device->portPath().toUtf8()));
 }
 
-TEST_F(ReadWriteTest, ChannelOutsideTheListLeavesTheFrequencyEmpty)
+TEST_F(ReadWriteTest, ReplyWithAChannelNoBandHasIsNoReply)
 {
+    // No device holds channel 40: such bytes are noise, however they begin, and fill nothing.
     startDevice(deviceAt(9600, Format::Even8E1, 7, 40));
-    const QString message = press("btRead");
-    EXPECT_EQ(message,
-              "Read Parameter OK !\n9600 8E1, address 7, channel 40\nThe device reports channel "
-              "40, which is outside the frequency list.");
-    EXPECT_EQ(text("edAddr"), "7");
-    EXPECT_EQ(text("cbFreq"), "");
+    const QStringList before = {text("cbBaud"), text("cbData"), text("edAddr"), text("cbFreq")};
+    EXPECT_EQ(press("btRead"),
+              "Read Parameter Error !\nBytes came back at 9600 8E1 but no reply: "
+              "is another device or program on the line?");
+    EXPECT_EQ((QStringList{text("cbBaud"), text("cbData"), text("edAddr"), text("cbFreq")}),
+              before);
+    // The scan went on past the line that sent them.
+    EXPECT_EQ(device->frames().size(), 6);
 }
 
 TEST_F(ReadWriteTest, TraceRecordsTheReadByteForByte)

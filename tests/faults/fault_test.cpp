@@ -87,9 +87,17 @@ TEST_F(FaultTest, MisbehavingDeviceEndsTheReadWithWhatHappened)
          "the "
          "adapter and its cable, then read again."},
         // The reply is found behind the noise, at the line it answered.
+        {"puts noise on the line before its reply",
+         {Kind::Noise, 200},
+         "Read Parameter OK !\n19200 8E1, address 258, 415 MHz"},
+        // Among that much noise a frame that looks like a reply proves nothing: no reply is
+        // taken from it, and the scan still ends in its time. It begins at the line the read
+        // before found.
         {"floods the line with 1 MiB of noise before its reply",
          {Kind::Noise, 1 << 20},
-         "Read Parameter OK !\n19200 8E1, address 258, 415 MHz"},
+         "Read Parameter Error !\nBytes kept coming at 19200 8E1, 9600 8E1, 9600 8N1, 19200 8N1, "
+         "38400 8E1, 38400 8N1 without a reply: is another device or program sending on the "
+         "line, or a device at another speed?"},
         {"answers with a wrong marker",
          {Kind::WrongMarker, 0},
          "Read Parameter Error !\nBytes came back at 19200 8E1 but no reply: is another device "

@@ -134,11 +134,13 @@ void checkFrame(const QByteArray &bytes, const ObservedLine &line, DeviceSetting
               "a silent device answers nothing");
         return;
     case Mode::Kind::WrongMarker:
-        check(record.sent.size() == Frames::ReplyLength && !Frames::isReplyAccepted(record.sent),
+        check(record.sent.size() == Frames::ReplyLength && !Frames::hasReplyMarker(record.sent)
+                  && !Frames::isReplyAccepted(record.sent),
               "a wrong marker is never accepted");
         return;
     case Mode::Kind::Short:
-        check(record.sent.size() < Frames::ReplyLength && Frames::isReplyAccepted(record.sent),
+        check(record.sent.size() < Frames::ReplyLength && Frames::hasReplyMarker(record.sent)
+                  && !Frames::isReplyAccepted(record.sent),
               "a short reply has its markers but not its fields");
         return;
     default:
@@ -149,8 +151,11 @@ void checkFrame(const QByteArray &bytes, const ObservedLine &line, DeviceSetting
           "a glitch puts its bytes before the reply");
     const QByteArray reply = record.sent.mid(glitch);
     check(record.action == FrameRecord::Action::Answered && reply.size() == Frames::ReplyLength
-              && Frames::isReplyAccepted(reply),
+              && Frames::hasReplyMarker(reply),
           "a read request under its own line gets a whole reply");
+    check(Frames::isReplyAccepted(reply)
+              == ((settings.channel & ByteMask) < DeviceModel::ChannelCount),
+          "the reply is accepted when the device's channel is one of the band's");
     const Frames::Reply fields = Frames::decodeReply(reply);
     check(fields.address == (settings.address & AddressMask)
               && fields.channel == (settings.channel & ByteMask),

@@ -1,5 +1,5 @@
-// The program's reply check and decode on any bytes, and the write request built from any field
-// values read back by the device's side.
+// The program's reply check and decode on any bytes, the write request built from any field
+// values read back by the device's side, and the refusal of settings the device cannot hold.
 
 #include "Frames.h"
 
@@ -18,6 +18,7 @@ constexpr int NibbleMask = 0x0F;
 constexpr int NibbleShift = 4;
 constexpr int HighByteFactor = 256;
 constexpr uint8_t AnyTrailer = 0x5A;
+constexpr int ChannelCount = 32;
 
 void check(bool condition, const char *what)
 {
@@ -29,11 +30,14 @@ void check(bool condition, const char *what)
 
 void checkReply(const QByteArray &bytes)
 {
-    const bool accepted = Frames::isReplyAccepted(bytes);
-    check(accepted
-              == (bytes.size() >= 2 && uint8_t(bytes[0]) == Frames::ReplyMarker0
-                  && uint8_t(bytes[1]) == Frames::ReplyMarker1),
-          "a reply is accepted on its two markers alone");
+    const bool marker = bytes.size() >= 2 && uint8_t(bytes[0]) == Frames::ReplyMarker0
+        && uint8_t(bytes[1]) == Frames::ReplyMarker1;
+    check(Frames::hasReplyMarker(bytes) == marker, "the marker is D4 51 at the start");
+    check(Frames::isReplyAccepted(bytes)
+              == (marker && bytes.size() == Frames::ReplyLength
+                  && uint8_t(bytes[Frames::ReplyChannelPos]) < ChannelCount),
+          "a reply is accepted when it is six bytes, begins with the marker and names one of "
+          "the band's channels");
 
     const Frames::Reply fields = Frames::decodeReply(bytes);
     check(fields.address >= 0 && fields.address <= AddressMask, "address is 16 bits");
@@ -49,6 +53,32 @@ void checkReply(const QByteArray &bytes)
                       + uint8_t(padded[Frames::ReplyAddressLowPos])
               && fields.channel == uint8_t(padded[Frames::ReplyChannelPos]),
           "address is high byte then low byte, channel is the byte after");
+}
+
+// A request is built only from settings the device can hold, and carries them unchanged.
+void checkSettingsRequest(int address, int channel, DeviceModel::Format format, int speedIndex)
+{
+    const bool valid = address >= 0 && address <= AddressMask && channel >= 0
+        && channel < ChannelCount && speedIndex >= 0
+        && speedIndex < int(DeviceModel::Speeds.size());
+    DeviceModel::DeviceSettings settings;
+    settings.address = address;
+    settings.channel = channel;
+    settings.line.format = format;
+    // A speed the device does not have is kept as a number of its own.
+    settings.line.baud = speedIndex >= 0 && speedIndex < int(DeviceModel::Speeds.size())
+        ? DeviceModel::Speeds.at(speedIndex)
+        : speedIndex;
+    const QByteArray request = Frames::writeRequest(settings);
+    check(settings.isValid() == valid, "settings are valid exactly within the device's ranges");
+    if (!valid) {
+        check(request.isEmpty(), "settings out of range are never wrapped into a request");
+        return;
+    }
+    const Frames::WriteFields fields = Frames::decodeWriteRequest(request);
+    check(fields.address == address && fields.channel == channel
+              && fields.formatIndex == int(format) && fields.speedIndex == speedIndex,
+          "a request carries exactly the settings it was built from");
 }
 
 void checkWriteRequest(int address, int channelIndex, int formatIndex, int baudIndex)
@@ -72,7 +102,8 @@ void checkWriteRequest(int address, int channelIndex, int formatIndex, int baudI
 
     // The device's reply to these settings is accepted and read back the same way.
     const QByteArray reply = Frames::reply(address, channelIndex, AnyTrailer);
-    check(Frames::isReplyAccepted(reply), "the device's reply is accepted");
+    check(Frames::isReplyAccepted(reply) == (fields.channel < ChannelCount),
+          "the device's reply is accepted when its channel is one of the band's");
     const Frames::Reply replied = Frames::decodeReply(reply);
     check(replied.address == fields.address && replied.channel == fields.channel,
           "reply carries the address and channel written");
@@ -90,5 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int formatIndex = provider.ConsumeIntegral<int>();
     const int baudIndex = provider.ConsumeIntegral<int>();
     checkWriteRequest(address, channelIndex, formatIndex, baudIndex);
+    // Small values reach the ranges' edges often.
+    checkSettingsRequest(address % (AddressMask + 2), channelIndex % (2 * ChannelCount),
+                         DeviceModel::Formats.at(formatIndex & 1), baudIndex % 5);
     return 0;
 }

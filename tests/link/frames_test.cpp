@@ -87,37 +87,63 @@ TEST(ValueText, BytesInHex)
     EXPECT_EQ(ValueText::hex(bytes("1224364803ff")), "12 24 36 48 03 FF");
 }
 
-TEST(ReplyFramer, FindsTheFirstMarkerWhateverTheChunks)
+TEST(ReplyFramer, FindsTheFirstPlausibleReplyWhateverTheChunks)
 {
     const QByteArray reply = bytes("D45101020577");
+    // Replies the device could not have sent: channel 70 and channel 32.
+    const QByteArray channel70 = bytes("D451000746A5");
+    const QByteArray channel32 = bytes("D451000720A5");
     const struct
     {
         const char *name;
         QList<QByteArray> chunks;
         QByteArray garbled;
-        bool found;
+        QByteArray found; // empty: no reply
         bool cut;
     } rows[] = {
-        {"a whole reply", {reply}, {}, true, false},
+        {"a whole reply", {reply}, {}, reply, false},
         {"one byte at a time",
          {bytes("D4"), bytes("51"), bytes("01"), bytes("02"), bytes("05"), bytes("77")},
          {},
-         true,
+         reply,
          false},
-        {"a glitch byte", {bytes("00") + reply}, bytes("00"), true, false},
+        {"a glitch byte", {bytes("00") + reply}, bytes("00"), reply, false},
         {"seven glitch bytes of the first marker byte",
          {QByteArray(7, '\xD4') + reply},
          QByteArray(7, '\xD4'),
-         true,
+         reply,
          false},
         {"a marker split across chunks after noise",
          {bytes("3333D4"), bytes("5101020577")},
          bytes("3333"),
-         true,
+         reply,
          false},
-        {"cut at five bytes", {reply.left(5)}, {}, false, true},
-        {"a lone first marker byte", {bytes("00D4")}, bytes("00"), false, false},
-        {"no marker", {bytes("D452010205")}, bytes("D452010205"), false, false},
+        {"cut at five bytes", {reply.left(5)}, {}, {}, true},
+        {"a lone first marker byte", {bytes("00D4")}, bytes("00"), {}, false},
+        {"no marker", {bytes("D452010205")}, bytes("D452010205"), {}, false},
+        // A marker whose fields the device cannot hold is noise; the search goes on behind it.
+        {"channel 70, then the real reply",
+         {channel70 + bytes("D451000705A5")},
+         channel70,
+         bytes("D451000705A5"),
+         false},
+        {"channel 70 alone", {channel70}, channel70, {}, false},
+        {"channel 32 a byte at a time, then the reply",
+         {channel32.left(1), channel32.mid(1, 1), channel32.mid(2, 3), channel32.mid(5) + reply},
+         channel32,
+         reply,
+         false},
+        {"a reply beginning inside a marker that was noise",
+         {bytes("D45107") + reply},
+         bytes("D45107"),
+         reply,
+         false},
+        {"a reply whose marker came with the noise's last bytes",
+         {bytes("D45100074633D4"), bytes("5101020577")},
+         bytes("D451000746") + bytes("33"),
+         reply,
+         false},
+        {"noise, then a marker cut short", {channel70 + reply.left(4)}, channel70, {}, true},
     };
     for (const auto &row : rows) {
         ReplyFramer framer;
@@ -130,12 +156,11 @@ TEST(ReplyFramer, FindsTheFirstMarkerWhateverTheChunks)
                 found = taken.reply;
         }
         EXPECT_EQ(garbled, row.garbled) << row.name;
-        EXPECT_EQ(found.has_value(), row.found) << row.name;
-        if (found)
-            EXPECT_EQ(*found, reply) << row.name;
+        EXPECT_EQ(found.value_or(QByteArray()), row.found) << row.name;
+        EXPECT_EQ(framer.hasReply(), !row.found.isEmpty()) << row.name;
         EXPECT_EQ(framer.holdsCutReply(), row.cut) << row.name;
         // Once found, the surplus is dropped.
-        if (row.found)
+        if (!row.found.isEmpty())
             EXPECT_FALSE(framer.take(reply).reply || framer.take(reply).garbled.size()) << row.name;
     }
 }
@@ -249,10 +274,19 @@ TEST(Frames, WriteRequestFromDeviceSettings)
          "1224364801020511"},
         {"all lowest", {{9600, Format::Even8E1}, 0, 0}, "1224364800000000"},
         {"all highest", {{38400, Format::None8N1}, 65535, 31}, "12243648FFFF1F12"},
+        // Settings the device cannot hold are refused, never wrapped into a byte.
+        {"channel beyond the band", {{9600, Format::Even8E1}, 7, 32}, ""},
+        {"channel 70, as noise might say", {{9600, Format::Even8E1}, 7, 70}, ""},
+        {"negative channel", {{9600, Format::Even8E1}, 7, -1}, ""},
+        {"address beyond 16 bits", {{9600, Format::Even8E1}, 65536, 5}, ""},
+        {"negative address", {{9600, Format::Even8E1}, -1, 5}, ""},
+        {"a speed the device does not have", {{115200, Format::Even8E1}, 7, 5}, ""},
     };
-    for (const auto &row : rows)
+    for (const auto &row : rows) {
         EXPECT_EQ(Frames::writeRequest(row.settings).toHex().toUpper(), QByteArray(row.expected))
             << row.name;
+        EXPECT_EQ(row.settings.isValid(), *row.expected != '\0') << row.name;
+    }
 }
 
 TEST(Frames, WriteRequestWrapsAnyIndexIntoItsByte)
@@ -283,24 +317,34 @@ TEST(Frames, WriteRequestWrapsAnyIndexIntoItsByte)
     }
 }
 
-TEST(Frames, ReplyAcceptedOnMarkersAlone)
+TEST(Frames, ReplyAcceptedOnlyWhenTheDeviceCouldHaveSentIt)
 {
     const struct
     {
         const char *name;
-        QByteArray reply;
+        QByteArray bytes;
+        bool marker;
         bool accepted;
     } rows[] = {
-        {"full reply", bytes("D45101020507"), true},
-        {"other bytes do not matter", bytes("D451FFFFFFFF"), true},
-        {"markers alone", bytes("D451"), true},
-        {"second marker wrong", bytes("D45001020507"), false},
-        {"markers swapped", bytes("51D401020507"), false},
-        {"one byte", bytes("D4"), false},
-        {"nothing", QByteArray(), false},
+        {"full reply", bytes("D45101020507"), true, true},
+        {"any address and last byte", bytes("D451FFFF1FFF"), true, true},
+        {"the lowest channel", bytes("D45100000000"), true, true},
+        // Noise that begins with the marker is still noise.
+        {"channel 32, beyond every band", bytes("D45100072000"), true, false},
+        {"channel 70", bytes("D45112344600"), true, false},
+        {"channel 255", bytes("D451FFFFFFFF"), true, false},
+        {"markers alone", bytes("D451"), true, false},
+        {"five bytes", bytes("D451010205"), true, false},
+        {"seven bytes", bytes("D4510102050700"), true, false},
+        {"second marker wrong", bytes("D45001020507"), false, false},
+        {"markers swapped", bytes("51D401020507"), false, false},
+        {"one byte", bytes("D4"), false, false},
+        {"nothing", QByteArray(), false, false},
     };
-    for (const auto &row : rows)
-        EXPECT_EQ(Frames::isReplyAccepted(row.reply), row.accepted) << row.name;
+    for (const auto &row : rows) {
+        EXPECT_EQ(Frames::hasReplyMarker(row.bytes), row.marker) << row.name;
+        EXPECT_EQ(Frames::isReplyAccepted(row.bytes), row.accepted) << row.name;
+    }
 }
 
 TEST(Frames, ReplyFieldsDecoded)

@@ -101,7 +101,8 @@ ReadRun readThrough(const QString &port, const QList<LineSettings> &candidates)
 TEST(NetworkSerialLine, ReadsThroughADeviceServer)
 {
     const DeviceSettings device19200{At19200N, 258, 5};
-    const DeviceSettings deviceAllOnes{At9600E, 0xFFFF, 0xFF};
+    // Both address bytes are 0xFF, which Telnet doubles; the channel is the band's last.
+    const DeviceSettings deviceAllOnes{At9600E, 0xFFFF, DeviceModel::ChannelCount - 1};
     const struct
     {
         const char *name;
@@ -119,7 +120,7 @@ TEST(NetworkSerialLine, ReadsThroughADeviceServer)
          device19200,
          2,
          ""},
-        {"0xFF in a reply survives the escaping",
+        {"0xFF bytes in a reply survive the escaping",
          {Mode::Rfc2217, deviceAllOnes},
          {At9600E},
          ReadResult::Ending::Answered,

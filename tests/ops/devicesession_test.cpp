@@ -398,6 +398,46 @@ TEST(ReadScan, WhatComesBackDecidesEachAttempt)
          {{20, Reply258At5 + QByteArray::fromHex("D451FFFF1F00")}},
          Ending::Answered,
          Outcome::Answered},
+        // A channel no band has makes a marker noise; the reply behind it is still found.
+        {"a marker naming channel 70, then the reply",
+         {{20, QByteArray::fromHex("D451000746A5") + Reply258At5}},
+         Ending::Answered,
+         Outcome::Answered},
+        {"a marker naming channel 70 alone",
+         {{20, QByteArray::fromHex("D451000746A5")}},
+         Ending::NoAnswer,
+         Outcome::Garbled},
+        {"channel 32, a byte at a time, then the reply",
+         {{20, QByteArray::fromHex("D451")},
+          {25, QByteArray::fromHex("0007")},
+          {30, QByteArray::fromHex("20A5")},
+          {40, Reply258At5}},
+         Ending::Answered,
+         Outcome::Answered},
+        {"noise just short of a flood, then the reply",
+         {{20, QByteArray(Attempt::FloodBytes - 6, '\x33') + Reply258At5}},
+         Ending::Answered,
+         Outcome::Answered},
+        // More bytes than a reply explains: nothing among them is taken for one.
+        {"a reply behind a flood",
+         {{20, QByteArray(Attempt::FloodBytes, '\x33') + Reply258At5}},
+         Ending::NoAnswer,
+         Outcome::Flooded},
+        {"a reply inside a flood",
+         {{20, Reply258At5 + QByteArray(Attempt::FloodBytes, '\x33')}},
+         Ending::NoAnswer,
+         Outcome::Flooded},
+        {"a flood a few bytes at a time, then the reply",
+         {{20, QByteArray(100, '\x33')},
+          {60, QByteArray(100, '\x33')},
+          {100, QByteArray(100, '\x33')},
+          {140, Reply258At5}},
+         Ending::NoAnswer,
+         Outcome::Flooded},
+        {"a cut reply behind a flood",
+         {{20, QByteArray(Attempt::FloodBytes, '\x33') + Reply258At5.left(3)}},
+         Ending::NoAnswer,
+         Outcome::Flooded},
     };
     for (const auto &row : rows) {
         const auto arrivals = row.arrivals;
@@ -438,6 +478,77 @@ TEST(ReadScan, BrokenRepliesNeverHoldTheScanLong)
         EXPECT_EQ(result.attempts.size(), 6) << row.name;
         EXPECT_LE(bench.clock.elapsedMs(), 6 * (NominalAttemptMs + 10) + LateListenMs) << row.name;
     }
+}
+
+// A line that never falls quiet: count bytes every stepMs after each request, for longer than
+// the next request takes to go out.
+Script endlessFlood(int count, qint64 stepMs, char byte = '\x33')
+{
+    constexpr qint64 FloodMs = 2000;
+    return [count, stepMs, byte](const QByteArray &, const LineSettings &) {
+        std::vector<Arrival> arrivals;
+        for (qint64 at = 0; at < FloodMs; at += stepMs)
+            arrivals.push_back({at, QByteArray(count, byte)});
+        return arrivals;
+    };
+}
+
+TEST(ReadScan, AFloodEndsEveryOperationInItsTime)
+{
+    const struct
+    {
+        const char *name;
+        int count;
+        qint64 stepMs;
+    } rows[] = {
+        {"a busy line at 9600", 10, 10},
+        {"a device server flooding in chunks", 4096, 10},
+    };
+    for (const auto &row : rows) {
+        Bench bench(endlessFlood(row.count, row.stepMs));
+        const ReadResult result = bench.read();
+        EXPECT_EQ(result.ending, Ending::NoAnswer) << row.name;
+        EXPECT_EQ(outcomesOf(result.attempts), QList<Outcome>(6, Outcome::Flooded)) << row.name;
+        EXPECT_LE(bench.clock.elapsedMs(), 6 * (NominalAttemptMs + 10) + LateListenMs) << row.name;
+        EXPECT_EQ(EngineText::readFailure(result),
+                  "Bytes kept coming at 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, 38400 8E1, "
+                  "38400 8N1 without a reply: is another device or program sending on the line, "
+                  "or a device at another speed?")
+            << row.name;
+        // Every byte is counted, none kept beyond the record's few.
+        for (const Attempt &attempt : result.attempts) {
+            EXPECT_GT(attempt.byteCount, Attempt::FloodBytes) << row.name;
+            EXPECT_EQ(attempt.firstBytes.size(), Attempt::KeptBytes) << row.name;
+        }
+
+        // A check in the flood ends when its time is up, plus the attempt under way.
+        Bench check(endlessFlood(row.count, row.stepMs));
+        check.session->open(PortAddress::parse("ttyDEV"));
+        const DeviceSettings target{At19200N, 7, 5};
+        WriteResult written = check.session->write(At19200N, target);
+        ASSERT_EQ(written.ending, WriteResult::Ending::Sent) << row.name;
+        const qint64 checkStartMs = check.clock.elapsedMs();
+        check.session->check(written, target, 5000);
+        EXPECT_EQ(written.check, WriteResult::Check::NoAnswer) << row.name;
+        EXPECT_LE(check.clock.elapsedMs() - checkStartMs,
+                  5000 + NominalAttemptMs + 10 + LateListenMs)
+            << row.name;
+    }
+}
+
+TEST(EngineText, AFloodIsToldBeforeWhatCameWithinIt)
+{
+    ReadResult result;
+    for (const Outcome outcome : {Outcome::Silent, Outcome::Garbled, Outcome::Short,
+                                  Outcome::Flooded, Outcome::Flooded, Outcome::Silent}) {
+        Attempt attempt{DeviceModel::scanOrder().at(result.attempts.size())};
+        attempt.outcome = outcome;
+        result.attempts << attempt;
+    }
+    EXPECT_EQ(EngineText::readFailure(result),
+              "Bytes kept coming at 19200 8N1, 38400 8E1 without a reply: is another device or "
+              "program sending on the line, or a device at another speed?");
+    EXPECT_EQ(outcomeName(Outcome::Flooded), "flooded");
 }
 
 TEST(ReadScan, LateReplyAnswersTheRequestItWasSentFor)
@@ -653,6 +764,35 @@ TEST(Write, FailureIsNotReportedAsSuccess)
     EXPECT_EQ(stopped.session->write(At9600E, {At9600E, 1, 1}).ending,
               WriteResult::Ending::Stopped);
     EXPECT_TRUE(stopped.sends().isEmpty());
+}
+
+TEST(Write, SettingsTheDeviceCannotHoldAreNeverSent)
+{
+    // Whatever a caller passes, no value is wrapped into a byte of the request.
+    const DeviceSettings rows[] = {
+        {At9600E, 7, DeviceModel::ChannelCount},
+        {At9600E, 7, 70},
+        {At9600E, 7, -1},
+        {At9600E, DeviceModel::MaxAddress + 1, 5},
+        {At9600E, -1, 5},
+        {{115200, Format::Even8E1}, 7, 5},
+    };
+    for (const DeviceSettings &target : rows) {
+        const QString name = QStringLiteral("%1, address %2, channel %3")
+                                 .arg(target.line.toString())
+                                 .arg(target.address)
+                                 .arg(target.channel);
+        Bench bench(deviceAt(At9600E));
+        bench.session->open(PortAddress::parse("ttyDEV"));
+        WriteResult result = bench.session->write(At9600E, target);
+        EXPECT_EQ(result.ending, WriteResult::Ending::OutOfRange) << name;
+        EXPECT_TRUE(result.request.isEmpty()) << name;
+        bench.session->check(result, target);
+        EXPECT_EQ(result.check, WriteResult::Check::Skipped) << name;
+        EXPECT_TRUE(bench.sends().isEmpty()) << name;
+        EXPECT_TRUE(bench.lines("configure").isEmpty()) << name;
+        EXPECT_EQ(bench.clock.elapsedMs(), 0) << name;
+    }
 }
 
 TEST(Write, CheckReadsBackAtTheNewLineOnly)

@@ -314,11 +314,23 @@ bool DeviceCore::outputDue() const
     return !m_output.empty() && m_output.front().due <= Clock::now();
 }
 
-void DeviceCore::sendDue(const std::function<qsizetype(QByteArrayView)> &write)
+void DeviceCore::sendDue(const ObservedLine &lineNow,
+                         const std::function<qsizetype(QByteArrayView)> &write)
 {
     std::lock_guard lock(m_mutex);
     while (!m_output.empty() && m_output.front().due <= Clock::now()) {
-        QByteArray &bytes = m_output.front().bytes;
+        Pending &pending = m_output.front();
+        if (pending.line && *pending.line != lineNow) {
+            const QString note
+                = QStringLiteral("%1  tx %2 garbled: sent at %3, the program's line is at %4")
+                      .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                           hexText(pending.bytes), pending.line->text(), lineNow.text());
+            pending.bytes = noiseBytes(int(pending.bytes.size()));
+            pending.line.reset();
+            if (m_logSink)
+                m_logSink(note);
+        }
+        QByteArray &bytes = pending.bytes;
         const qsizetype written = write(bytes);
         if (written <= 0)
             return; // the line is full; the transport says when it drains
@@ -372,7 +384,9 @@ void DeviceCore::handleFrame()
         m_output.clear();
         m_hungUp = true;
     } else {
-        queueOutput(record.sent, m_mode.kind == Mode::Kind::Late ? m_mode.value : 0);
+        // The device sends at the settings the frame came under, which are its own when it
+        // answers.
+        queueOutput(record.sent, m_mode.kind == Mode::Kind::Late ? m_mode.value : 0, record.line);
     }
 
     if (m_logSink)
@@ -382,7 +396,7 @@ void DeviceCore::handleFrame()
 }
 
 // Random but repeatable bytes that never contain a reply marker, so noise alone is never
-// taken for an answer.
+// taken for an answer; a garbled answer is made of them too.
 QByteArray DeviceCore::noiseBytes(int count)
 {
     QByteArray bytes(count, Qt::Uninitialized);
@@ -398,11 +412,12 @@ QByteArray DeviceCore::noiseBytes(int count)
     return bytes;
 }
 
-void DeviceCore::queueOutput(const QByteArray &bytes, int delayMs)
+void DeviceCore::queueOutput(const QByteArray &bytes, int delayMs,
+                             const std::optional<ObservedLine> &line)
 {
     if (bytes.isEmpty() || m_hungUp)
         return;
-    m_output.push_back({Clock::now() + std::chrono::milliseconds(delayMs), bytes});
+    m_output.push_back({Clock::now() + std::chrono::milliseconds(delayMs), bytes, line});
 }
 
 } // namespace Devsim

@@ -150,8 +150,11 @@ protected:
     int msUntilNextDue() const;
     bool outputDue() const;
     // Hands the answers that are due to write, which returns how many bytes it took; what it
-    // did not take stays first in line.
-    void sendDue(const std::function<qsizetype(QByteArrayView)> &write);
+    // did not take stays first in line. lineNow is how the program's end of the line is set as
+    // they reach it: an answer sent at other settings arrives garbled, as a receiver set to
+    // another speed or format makes noise of it.
+    void sendDue(const ObservedLine &lineNow,
+                 const std::function<qsizetype(QByteArrayView)> &write);
     // Forgets the bytes of a frame not yet judged, or the answers not yet sent.
     void dropUnjudgedBytes();
     void dropUnsentOutput();
@@ -165,11 +168,15 @@ private:
     {
         Clock::time_point due;
         QByteArray bytes;
+        // The line settings the device sends these at; none for bytes put on the line as they
+        // are (inject, or an answer already garbled).
+        std::optional<ObservedLine> line;
     };
 
     void handleFrame();
     QByteArray noiseBytes(int count);
-    void queueOutput(const QByteArray &bytes, int delayMs);
+    void queueOutput(const QByteArray &bytes, int delayMs,
+                     const std::optional<ObservedLine> &line = std::nullopt);
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_framesChanged;

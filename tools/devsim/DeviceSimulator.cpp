@@ -157,7 +157,8 @@ void DeviceSimulator::run()
         if (hungUp() && m_masterFd >= 0)
             hangUp();
         if (m_masterFd >= 0) {
-            sendDue([this](QByteArrayView bytes) -> qsizetype {
+            // The line as the program has set it at the moment the bytes reach it.
+            sendDue(currentLine(), [this](QByteArrayView bytes) -> qsizetype {
                 const ssize_t written = ::write(m_masterFd, bytes.data(), size_t(bytes.size()));
                 return written < 0 ? 0 : written;
             });

@@ -297,7 +297,9 @@ void Rfc2217DeviceServer::run()
             ::close(m_listenFd);
             m_listenFd = -1;
         }
-        sendDue([this](QByteArrayView bytes) -> qsizetype {
+        // The server's line as the program set it last: what the device sent at other settings
+        // reaches the server's receiver garbled.
+        sendDue(m_line.observed(), [this](QByteArrayView bytes) -> qsizetype {
             if (!m_connection)
                 return bytes.size();
             if (m_connection->toProgram.size() >= SendBufferLimit)

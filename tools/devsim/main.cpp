@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -46,6 +47,9 @@ void writeLine(std::FILE *stream, const QString &line)
 
 int main(int argc, char *argv[])
 {
+    // Before anything is written: a file size limit then fails the log's write, which is said
+    // once, instead of ending the device under a program that is using it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(ProgramName);
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
@@ -178,7 +182,9 @@ int main(int argc, char *argv[])
     }
 
     QFile logFile(parser.value(logOption));
-    if (parser.isSet(logOption) && !logFile.open(QIODevice::Append | QIODevice::Text))
+    // Unbuffered: a line that does not go in is not kept to be tried again.
+    if (parser.isSet(logOption)
+        && !logFile.open(QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered))
         return fail(
             StartError,
             QStringLiteral("cannot write %1: %2").arg(logFile.fileName(), logFile.errorString()));
@@ -190,13 +196,18 @@ int main(int argc, char *argv[])
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // The device goes on without its log; that the log stopped is said once.
+    std::atomic_bool logFailed = false;
     const auto log = [&](const QString &line) {
-        if (logFile.isOpen()) {
-            logFile.write(line.toUtf8() + '\n');
-            logFile.flush();
-        } else {
+        if (!logFile.isOpen()) {
             writeLine(stdout, line);
+            return;
         }
+        const QByteArray bytes = line.toUtf8() + '\n';
+        if (logFile.write(bytes) != bytes.size() && !logFailed.exchange(true))
+            fail(StartError,
+                 QStringLiteral("the log %1 is incomplete from here: %2")
+                     .arg(logFile.fileName(), logFile.errorString()));
     };
     const QString startLine = QStringLiteral("%1  listening at %2, address %3, channel %4, mode %5")
                                   .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
