@@ -2,6 +2,7 @@
 
 #include "AppVersion.h"
 #include "ExitStatus.h"
+#include "FleetSynopsis.h"
 #include "PortAddress.h"
 #include "SerialLine.h"
 #include "ValueText.h"
@@ -516,6 +517,8 @@ QString RequestParser::generalHelp() const
         "device per port, several ports in parallel.\n\n");
     for (Command command : {Command::Ports, Command::Read, Command::Write})
         text += indented(synopsis(command), QStringLiteral("  %1 ").arg(m_programName)) + u'\n';
+    for (const QString &fleet : FleetSynopsis::all())
+        text += indented(fleet, QStringLiteral("  %1 ").arg(m_programName)) + u'\n';
     text += QStringLiteral("  %1 --help | --version\n\n").arg(m_programName);
     text += QStringLiteral("Run '%1 COMMAND --help' for the options of a command.\n\n")
                 .arg(m_programName);
@@ -544,15 +547,16 @@ ParseResult RequestParser::parse(const QStringList &arguments) const
             command = known;
     if (!command) {
         if (first.isEmpty())
-            result.text = QStringLiteral("give a command: ports, read or write; see '%1 --help'")
+            result.text = QStringLiteral("give a command: ports, read, write, plan or report; see "
+                                         "'%1 --help'")
                               .arg(m_programName);
         else if (first.startsWith(u'-'))
-            result.text = QStringLiteral("the command comes first (ports, read or write), then "
-                                         "its options; see '%1 --help'")
+            result.text = QStringLiteral("the command comes first (ports, read, write, plan or "
+                                         "report), then its options; see '%1 --help'")
                               .arg(m_programName);
         else
-            result.text = QStringLiteral("unknown command '%1'; the commands are ports, read and "
-                                         "write; see '%2 --help'")
+            result.text = QStringLiteral("unknown command '%1'; the commands are ports, read, "
+                                         "write, plan and report; see '%2 --help'")
                               .arg(first, m_programName);
         return result;
     }

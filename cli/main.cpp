@@ -2,8 +2,10 @@
 #include "ConsoleText.h"
 #include "ExitStatus.h"
 #include "OpenFileLimit.h"
+#include "PlanCommand.h"
 #include "PortRunner.h"
 #include "ProgramExit.h"
+#include "ReportCommand.h"
 #include "ReportFormatter.h"
 #include "RequestParser.h"
 #include "SerialPorts.h"
@@ -58,6 +60,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
 
     const QStringList arguments = QCoreApplication::arguments();
+    // The commands that work through a plan or a record open no port.
+    if (arguments.value(1) == PlanCommand::name())
+        return PlanCommand(ProgramName).run(arguments);
+    if (arguments.value(1) == ReportCommand::name())
+        return ReportCommand(ProgramName).run(arguments);
     const ParseResult parsed = RequestParser(ProgramName).parse(arguments);
     switch (parsed.action) {
     case ParseResult::Action::Help:

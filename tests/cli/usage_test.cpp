@@ -85,8 +85,10 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
         QStringList arguments;
         QStringList mentions;
     } rows[] = {
-        {"no command", {}, {"give a command", "ports, read or write"}},
-        {"an unknown command", {"erase", "--port", "%1"}, {"'erase'", "ports, read and write"}},
+        {"no command", {}, {"give a command", "ports, read, write, plan or report"}},
+        {"an unknown command",
+         {"erase", "--port", "%1"},
+         {"'erase'", "ports, read, write, plan and report"}},
         {"an option before the command",
          {"--quiet", "read", "--port", "%1"},
          {"command comes first"}},
@@ -268,7 +270,9 @@ TEST(CliUsage, HelpAndVersion)
         QStringList arguments;
         QStringList mentions;
     } rows[] = {
-        {{"--help"}, {"ports", "read", "write", "COMMAND --help"}},
+        {{"--help"},
+         {"ports", "read", "write", "plan  --units", "plan  --check", "report RECORD",
+          "COMMAND --help"}},
         {{"-h"}, {"Usage: ostrel-cli COMMAND"}},
         {{"read", "--help"},
          {"--port", "--line", "--line-hint", "--model", "--trace", "--quiet", "--json"}},
