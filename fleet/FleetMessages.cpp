@@ -115,7 +115,7 @@ QString FleetMessages::planProblem(const PlanProblem &p)
                   "name the column or empty the cell.")
             .arg(row, column);
     case Kind::EmptyCell:
-        return tr("Row %1, column %2 (%3): the cell is empty; every unit needs its %3.")
+        return tr("Row %1, column %2 (%3): the cell is empty; every unit needs a value here.")
             .arg(row, column, p.columnName);
     case Kind::BadUnit:
         return tr("Row %1, column %2 (%3): \"%4\" cannot be a unit's label: at most %5 "
