@@ -163,7 +163,7 @@ QString FleetMessages::planProblem(const PlanProblem &p)
     case Kind::DuplicateUnit:
         return tr("Row %1, column %2 (%3): the unit \"%4\" is on row %5 too; each unit has one "
                   "row.")
-            .arg(row, column, p.columnName, p.text.trimmed(), n(p.otherRow));
+            .arg(row, column, p.columnName, PlanText::stripBlanks(p.text), n(p.otherRow));
     case Kind::DuplicateAddress:
         return tr("Row %1, column %2 (%3): the address %4 is on row %5 too; each unit needs an "
                   "address of its own.")

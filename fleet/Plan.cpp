@@ -33,7 +33,7 @@ QString columnName(PlanColumn column)
 
 std::optional<PlanColumn> columnFromName(const QString &text)
 {
-    const QString name = text.trimmed();
+    const QString name = stripBlanks(text);
     for (PlanColumn column : PlanColumns)
         if (name.compare(columnName(column), Qt::CaseInsensitive) == 0)
             return column;
@@ -50,7 +50,7 @@ QString columnNames()
 
 std::optional<DeviceModel::Model> model(const QString &text)
 {
-    const QString value = text.trimmed();
+    const QString value = stripBlanks(text);
     for (DeviceModel::Model model : DeviceModel::Models)
         if (value == modelText(model)
             || value.compare(DeviceModel::modelName(model), Qt::CaseInsensitive) == 0)
@@ -63,14 +63,28 @@ QString modelText(DeviceModel::Model model)
     return model == DeviceModel::Model::Kelvo915 ? QStringLiteral("915") : QStringLiteral("433");
 }
 
+QString stripBlanks(const QString &text)
+{
+    const auto isBlank = [](QChar c) {
+        return c == u' ' || c == u'\t';
+    };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text[start]))
+        ++start;
+    while (end > start && isBlank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
 QString unitKey(const QString &label)
 {
-    return label.trimmed().toCaseFolded();
+    return stripBlanks(label).toCaseFolded();
 }
 
 bool isPlainText(const QString &text)
 {
-    const QString value = text.trimmed();
+    const QString value = stripBlanks(text);
     if (!value.isEmpty() && FormulaStarts.contains(value.front()))
         return false;
     return std::none_of(value.begin(), value.end(), [](QChar c) {
@@ -81,7 +95,7 @@ bool isPlainText(const QString &text)
 
 bool isUsableLabel(const QString &label)
 {
-    const QString value = label.trimmed();
+    const QString value = stripBlanks(label);
     return !value.isEmpty() && value.size() <= MaxUnitLength && isPlainText(value);
 }
 

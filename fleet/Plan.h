@@ -32,6 +32,10 @@ std::optional<DeviceModel::Model> model(const QString &text);
 // "433" or "915", as the plan and the command line write it.
 QString modelText(DeviceModel::Model model);
 
+// The text without the blanks and tabs around it, as the grammar of typed values drops them; a line
+// break is no blank a technician typed, and stays.
+QString stripBlanks(const QString &text);
+
 // Two labels name one unit when they differ only in letter case or blanks around them: a
 // technician reads "r-016" and "R-016 " as the same label on the same unit.
 QString unitKey(const QString &label);

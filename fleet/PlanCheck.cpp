@@ -49,7 +49,10 @@ public:
     }
 
 private:
-    QString cell(PlanColumn column) const { return m_table.cell(m_row, column).trimmed(); }
+    QString cell(PlanColumn column) const
+    {
+        return PlanText::stripBlanks(m_table.cell(m_row, column));
+    }
 
     void add(PlanProblem::Kind kind, PlanColumn column) { m_problems << problem(kind, column); }
 
@@ -188,7 +191,7 @@ PlanCheckResult check(const PlanTable &table, const PlanDefaults &defaults)
         RowCheck rowCheck(table, row, defaults, result.problems);
         const std::optional<PlanUnit> unit = rowCheck.unit();
         // A row's own problems come first; duplicates are looked for among clean values.
-        const QString label = table.cell(row, PlanColumn::Unit).trimmed();
+        const QString label = PlanText::stripBlanks(table.cell(row, PlanColumn::Unit));
         const QString key = PlanText::unitKey(label);
         bool duplicate = false;
         if (PlanText::isUsableLabel(label)) {

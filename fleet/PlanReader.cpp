@@ -139,7 +139,7 @@ void readHeader(PlanTable &table, const PlanTable::Row &header)
 {
     table.header = header.cells;
     for (int index = 0; index < header.cells.size(); ++index) {
-        const QString name = header.cells[index].trimmed();
+        const QString name = PlanText::stripBlanks(header.cells[index]);
         if (name.isEmpty())
             continue;
         const std::optional<PlanColumn> column = PlanText::columnFromName(name);
@@ -184,7 +184,8 @@ void readUnits(PlanTable &table, const QList<PlanTable::Row> &rows)
                 continue;
             if (index >= table.header.size()) {
                 table.problems << problemAt(PlanProblem::Kind::CellBeyondHeader, row.row, index);
-            } else if (table.header[index].trimmed().isEmpty() && !unnamedReported[index]) {
+            } else if (PlanText::stripBlanks(table.header[index]).isEmpty()
+                       && !unnamedReported[index]) {
                 unnamedReported[index] = true;
                 PlanProblem problem = problemAt(PlanProblem::Kind::UnnamedColumn, 1, index);
                 problem.otherRow = row.row;
@@ -206,7 +207,7 @@ QString PlanTable::cell(const Row &row, PlanColumn column) const
 QString PlanTable::headerName(PlanColumn column) const
 {
     const int index = indexOf(column);
-    return index < 0 ? PlanText::columnName(column) : header.value(index).trimmed();
+    return index < 0 ? PlanText::columnName(column) : PlanText::stripBlanks(header.value(index));
 }
 
 namespace PlanReader {

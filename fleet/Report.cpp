@@ -15,7 +15,7 @@ const QString RecordSuffix = QStringLiteral(".record.jsonl");
 ReportRow plannedFromCells(const PlanTable &table, const PlanTable::Row &row)
 {
     ReportRow result;
-    result.unit = table.cell(row, PlanColumn::Unit).trimmed();
+    result.unit = PlanText::stripBlanks(table.cell(row, PlanColumn::Unit));
     result.planned.address = ValueText::address(table.cell(row, PlanColumn::Address)).value;
     result.planned.line = ValueText::line(table.cell(row, PlanColumn::Line)).value;
     if (const std::optional<DeviceModel::Model> model

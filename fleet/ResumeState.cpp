@@ -99,15 +99,18 @@ void ResumeState::findRecordedAddresses()
     QHash<int, const PlanUnit *> planned;
     for (const PlanUnit &unit : std::as_const(m_plan.units))
         planned.insert(unit.address, &unit);
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        if (m_redo.contains(it.key()))
+    // In a fixed order, so that problems of one row are always listed alike.
+    QStringList recorded = m_entries.keys();
+    recorded.sort();
+    for (const QString &key : std::as_const(recorded)) {
+        if (m_redo.contains(key))
             continue;
-        const RecordEntry &last = it.value().last();
+        const RecordEntry &last = m_entries[key].last();
         const std::optional<int> address = last.held().address;
         if (!Outcomes::isDone(last.outcome) || !address)
             continue;
         const PlanUnit *unit = planned.value(*address);
-        if (!unit || PlanText::unitKey(unit->unit) == it.key())
+        if (!unit || PlanText::unitKey(unit->unit) == key)
             continue;
         PlanProblem problem;
         problem.kind = PlanProblem::Kind::AddressRecorded;

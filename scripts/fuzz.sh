@@ -10,7 +10,7 @@ seconds=${1:-${FUZZ_SECONDS:-25}}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(int_grammar_fuzz inifile_fuzz frames_fuzz devsim_frame_fuzz reply_framer_fuzz
-    request_parser_fuzz telnet_receiver_fuzz)
+    request_parser_fuzz telnet_receiver_fuzz plan_reader_fuzz)
 
 build_dir=build-fuzz
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then

@@ -183,7 +183,9 @@ TEST(PlanCheck, EveryProblemOfEveryRowIsListedAtOnce)
                             "r-001 ,$10C,,,,,\r\n" // 15
                             "R-015,0x10D,905,,,915,rfc2217://[::1]:4000\r\n" // 16: clean
                             "R-016,270,,,,Kelvo-915,\r\n" // 17
-                            "R-017,,abc,,8N1,,\r\n"; // 18: three at once
+                            "R-017,,abc,,8N1,,\r\n" // 18: three at once
+                            // 19: a line break is no blank, in a label or a value
+                            "\"R-018\n\",\" 272\t\n\",,,,,\r\n";
     PlanDefaults defaults;
     defaults.frequencyMhz = 415;
     const PlanCheckResult checked = PlanCheck::check(PlanReader::parse(plan), defaults);
@@ -197,7 +199,8 @@ TEST(PlanCheck, EveryProblemOfEveryRowIsListedAtOnce)
         {13, "A", Kind::DuplicateUnit}, {14, "B", Kind::DuplicateAddress},
         {15, "A", Kind::DuplicateUnit}, {17, "C", Kind::DefaultFrequencyOutsideBand},
         {18, "B", Kind::EmptyCell},     {18, "C", Kind::BadFrequency},
-        {18, "E", Kind::BadLine},
+        {18, "E", Kind::BadLine},       {19, "A", Kind::BadUnit},
+        {19, "B", Kind::BadAddress},
     };
     EXPECT_EQ(whereOf(checked.problems), expected);
 
