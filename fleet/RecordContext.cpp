@@ -1,7 +1,11 @@
 #include "RecordContext.h"
 
 #include "AppVersion.h"
+#include "PortAddress.h"
+#include "SerialLine.h"
+#include "SerialPorts.h"
 
+#include <QFileInfo>
 #include <QSysInfo>
 
 #ifdef Q_OS_UNIX
@@ -65,4 +69,22 @@ RecordEntry RecordContext::entryFor(const PlanUnit &unit, const QString &port, i
     entry.planned.channel = unit.channel;
     entry.planned.line = unit.line;
     return entry;
+}
+
+QString RecordContext::adapterSerialOf(const QString &port)
+{
+    if (PortAddress::parse(port).isNetwork())
+        return {};
+    // A port may be typed by another of its names (/dev/serial/by-id/...).
+    const QString path = SerialLine::devicePathFor(port);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    for (const SerialPortEntry &entry : availableSerialPorts()) {
+        if (entry.serialNumber.isEmpty())
+            continue;
+        if (entry.name == port.trimmed() || entry.systemLocation == path
+            || (!canonical.isEmpty()
+                && QFileInfo(entry.systemLocation).canonicalFilePath() == canonical))
+            return entry.serialNumber;
+    }
+    return {};
 }

@@ -19,4 +19,8 @@ struct RecordContext
     // A line for an attempt at unit on port: the context, the unit's label, model and planned
     // values filled in; the caller adds what the attempt found and how it ended.
     RecordEntry entryFor(const PlanUnit &unit, const QString &port, int attempt) const;
+
+    // The serial number of the adapter behind port as typed, where the system knows it; empty
+    // for a device server's port or an adapter without one. Lists the ports, opens none.
+    static QString adapterSerialOf(const QString &port);
 };

@@ -1,5 +1,6 @@
 #include "FleetMessages.h"
 #include "FleetTestSupport.h"
+#include "RecordContext.h"
 #include "RecordWriter.h"
 
 #include <QDir>
@@ -236,6 +237,37 @@ TEST(Record, OneRunAtATimeAppends)
     EXPECT_EQ(refused->file.kind, RegularFile::Problem::Kind::InUse);
     first.close();
     EXPECT_EQ(second.open(path), std::nullopt);
+}
+
+TEST(Record, EveryLineOfARunSaysWhereWhenAndByWhom)
+{
+    Plan plan;
+    plan.path = QStringLiteral("/plans/batch1.csv");
+    plan.sha256 = PlanSha;
+    PlanUnit unit;
+    unit.unit = QStringLiteral("R-016");
+    unit.address = 116;
+    unit.line = DeviceModel::LineSettings{19200, Format::None8N1};
+    unit.model = DeviceModel::Model::Kelvo915;
+    const RecordContext context = RecordContext::current(QStringLiteral("ostrel-cli"), plan);
+    EXPECT_EQ(context.toolVersion, "4.5.2.0");
+    EXPECT_FALSE(context.host.isEmpty());
+    EXPECT_FALSE(context.user.isEmpty());
+
+    const RecordEntry entry = context.entryFor(unit, QStringLiteral("ttyUSB1"), 3);
+    EXPECT_EQ(entry.tool, "ostrel-cli");
+    EXPECT_EQ(entry.planFile, plan.path);
+    EXPECT_EQ(entry.planSha256, PlanSha);
+    EXPECT_EQ(entry.unit, "R-016");
+    EXPECT_EQ(entry.attempt, 3);
+    EXPECT_EQ(entry.port, "ttyUSB1");
+    EXPECT_EQ(entry.model, DeviceModel::Model::Kelvo915);
+    // The channel the plan leaves to the device is not planned.
+    EXPECT_EQ(entry.planned, (RecordSettings{unit.line, 116, std::nullopt}));
+    EXPECT_TRUE(entry.before.isEmpty());
+    EXPECT_TRUE(entry.after.isEmpty());
+    // A device server's port has no adapter on this machine.
+    EXPECT_TRUE(RecordContext::adapterSerialOf(QStringLiteral("rfc2217://gw:4001")).isEmpty());
 }
 
 TEST(Record, TheDefaultRecordStandsBesideThePlan)
