@@ -179,6 +179,12 @@ int PlanCommand::check()
     for (const RecordProblem &problem : setup.recordProblems)
         if (problem.kind != RecordProblem::Kind::File)
             m_commandLine.note(FleetMessages::recordProblem(problem));
+    // A record that cannot be taken is told with the plan's problems, so all is mended at once.
+    QString recordRefusal;
+    for (const RecordProblem &problem : setup.recordProblems)
+        if (problem.kind == RecordProblem::Kind::File)
+            recordRefusal
+                = tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem));
     if (!setup.problems.isEmpty()) {
         m_commandLine.note(tr("the plan %1 cannot be used; nothing was opened and nothing was "
                               "sent. Problems found: %n",
@@ -188,14 +194,12 @@ int PlanCommand::check()
         for (const PlanProblem &problem : setup.problems)
             list += QStringLiteral("  ") + FleetMessages::planProblem(problem) + u'\n';
         FleetCommandLine::print(stderr, ConsoleText::bytes(list));
+        if (!recordRefusal.isEmpty())
+            m_commandLine.note(recordRefusal);
         return ExitStatus::Usage;
     }
-    if (setup.recordRefused()) {
-        for (const RecordProblem &problem : setup.recordProblems)
-            if (problem.kind == RecordProblem::Kind::File)
-                return m_commandLine.refuse(
-                    tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem)));
-    }
+    if (!recordRefusal.isEmpty())
+        return m_commandLine.refuse(recordRefusal);
     if (setup.planChanged && !setup.planChangedOk)
         return m_commandLine.refuse(
             tr("%1 Give --plan-changed-ok to go on with the plan as it is now.")

@@ -214,6 +214,11 @@ TEST(CliPlan, CheckListsEveryProblemWithItsRowAndColumn)
     const CliRun pipe = runCli({"plan", "--check", planPath, "--record", fifo});
     EXPECT_EQ(pipe.exitCode, 2) << pipe.describe();
     EXPECT_TRUE(pipe.err.contains("named pipe")) << pipe.describe();
+    // With a plan's problems, it is told with them.
+    const CliRun both = runCli({"plan", "--check", bad, "--record", fifo});
+    EXPECT_EQ(both.exitCode, 2) << both.describe();
+    ASSERT_EQ(both.errLines().size(), 8) << both.describe();
+    EXPECT_TRUE(both.errLines().last().contains("named pipe")) << both.describe();
 }
 
 TEST(CliReport, TheReportIsTheRecordsAsTheLibraryMakesIt)
