@@ -3,6 +3,7 @@
 #include "AppVersion.h"
 #include "EngineText.h"
 #include "ExitStatus.h"
+#include "FleetSynopsis.h"
 #include "HelpText.h"
 #include "PortAddress.h"
 #include "ValueText.h"
@@ -687,6 +688,8 @@ QString RequestParser::generalHelp() const
         "device per port, several ports in parallel.\n\n");
     for (Command command : {Command::Ports, Command::Read, Command::Write})
         text += indented(synopsis(command), QStringLiteral("  %1 ").arg(m_programName)) + u'\n';
+    for (const QString &fleet : FleetSynopsis::all())
+        text += indented(fleet, QStringLiteral("  %1 ").arg(m_programName)) + u'\n';
     text += RequestParser::tr("  %1 [COMMAND] --help | --version\n\n").arg(m_programName);
     text += RequestParser::tr("Run '%1 COMMAND --help' for the options of a command.\n\n")
                 .arg(m_programName);
@@ -736,16 +739,17 @@ ParseResult RequestParser::parse(const QStringList &given) const
             command = known;
     if (!command) {
         if (first.isEmpty())
-            result.text = RequestParser::tr("give a command: ports, read or write; see '%1 --help'")
+            result.text = RequestParser::tr("give a command: ports, read, write, plan or report; "
+                                            "see '%1 --help'")
                               .arg(m_programName);
         else if (first.startsWith(u'-'))
-            result.text = RequestParser::tr("the command comes first (ports, read or write), then "
-                                            "its options; see '%1 --help'")
+            result.text = RequestParser::tr("the command comes first (ports, read, write, plan or "
+                                            "report), then its options; see '%1 --help'")
                               .arg(m_programName);
         else
             result.text
-                = RequestParser::tr("unknown command '%1'; the commands are ports, read and "
-                                    "write; see '%2 --help'")
+                = RequestParser::tr("unknown command '%1'; the commands are ports, read, write, "
+                                    "plan and report; see '%2 --help'")
                       .arg(first, m_programName);
         return result;
     }

@@ -4,8 +4,10 @@
 #include "ExitStatus.h"
 #include "Language.h"
 #include "OpenFileLimit.h"
+#include "PlanCommand.h"
 #include "PortRunner.h"
 #include "ProgramExit.h"
+#include "ReportCommand.h"
 #include "ReportFormatter.h"
 #include "RequestParser.h"
 #include "SerialPorts.h"
@@ -71,8 +73,14 @@ int main(int argc, char *argv[])
     // The JSON a script reads is the same in every language: with --json the program speaks
     // English, the source of its texts.
     if (!arguments.contains(QStringLiteral("--json")))
-        Language::install(Language::choose(Language::fromArguments(arguments)),
-                          {QStringLiteral("engine"), QStringLiteral("cli")});
+        Language::install(
+            Language::choose(Language::fromArguments(arguments)),
+            {QStringLiteral("engine"), QStringLiteral("fleet"), QStringLiteral("cli")});
+    // The commands that work through a plan or a record open no port.
+    if (arguments.value(1) == PlanCommand::name())
+        return PlanCommand(ProgramName).run(arguments);
+    if (arguments.value(1) == ReportCommand::name())
+        return ReportCommand(ProgramName).run(arguments);
     const ParseResult parsed = RequestParser(ProgramName).parse(arguments);
     switch (parsed.action) {
     case ParseResult::Action::Help:

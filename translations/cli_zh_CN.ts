@@ -114,6 +114,10 @@
         <source>the trace %1 is incomplete: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is not what the device can hold. Nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ExitStatus</name>
@@ -139,9 +143,266 @@
     </message>
 </context>
 <context>
+    <name>FleetCommandLine</name>
+    <message>
+        <source>Usage:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is given more than once</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has no option %2; see &apos;%3 %1 --help&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 takes a value, not the option &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;; see &apos;%2 %3 --help&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show this help and end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OpenFileLimit</name>
     <message>
         <source>too many ports for this system&apos;s open-file limit (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlanCommand</name>
+    <message>
+        <source>Writes a plan to start from: a CSV file (UTF-8 with a byte-order mark) with a
+header row and one row per unit, its label, address and the values given here,
+for a spreadsheet. With --check, reads a plan and its record as a run would
+before it opens any port, and lists what is done and what is left, or every
+problem with its row and column. Opens no port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  %1    the plan was written, or checked and can be run
+  %2    usage error, or a plan or record that cannot be used; nothing was written
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 goes with --check PLAN, which reads a plan instead of writing one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>plan needs --units N, how many units, and --first-address A, the first unit&apos;s address; or --check PLAN to check a plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--units takes a whole number from 1 to %1, not &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>plan needs --first-address A, the first unit&apos;s address (decimal, or hexadecimal as $1F or 0x1F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--first-address takes an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F), not &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--address-step takes a whole number from 1 to %1, not &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 units from address %2 with --address-step %3 reach address %4, past %5; give fewer units or a smaller step</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--unit-prefix &apos;%1&apos; makes labels such as &apos;%2&apos;, which cannot be units&apos; labels: at most %3 characters, no control characters, no blanks at the start, and not beginning with = + - or @</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--output takes the name of the file to write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 goes with writing a plan, which --check does not; give one or the other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--check takes the plan file to check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--record takes the name of the record file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record cannot be used: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>the plan %1 cannot be used; nothing was opened and nothing was sent. Problems found: %n</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 Give --plan-changed-ok to go on with the plan as it is now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to do</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>port %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Units: %n; done: %1, to do: %2.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>How many units the plan holds, 1 to 65536.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The first unit&apos;s radio address, 0 to 65535 ($1F or 0x1F in hexadecimal).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How far each unit&apos;s address is from the one before, 1 to 65535 (default 1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What each unit&apos;s label starts with, before its number (default U-: U-001, U-002...).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the plan to FILE, a new file, instead of standard output. An existing file is never overwritten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go on with a plan that changed since its record was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlanDefaultOptions</name>
+    <message>
+        <source>--model takes 433 or 915, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--set-line takes a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2), not &apos;%3&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--set-channel takes a channel from 0 to %1, not &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--set-frequency takes a frequency of the %1 band in whole MHz, %2, not &apos;%3&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The model of the units whose model cell is empty, for their band: 433 (410 to 441 MHz, the default) or 915 (900 to 931 MHz).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The line settings of the units whose line cell is empty, such as 38400-8N1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The radio channel, 0 to 31, of the units whose frequency and channel cells are empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The radio frequency in MHz of the units whose frequency and channel cells are empty, in each unit&apos;s band.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportCommand</name>
+    <message>
+        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
+and values, and how many units are verified, unchanged, failed and not yet done.
+Units the record does not name are counted from the plan: the one --plan names,
+or the plan file the record names, or the plan beside the record. Opens no port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  %1    the report was written
+  %2    usage error, or a record or plan that cannot be read
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record, a .record.jsonl file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report needs the record to report on, such as batch1.record.jsonl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--csv and --json both choose the form; give one of them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--plan takes the plan file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no plan was found for the record %1, so units it does not name are not counted; give --plan FILE to count them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The plan the record was written for, to count the units not yet tried (default: the plan file the record names, or the plan beside the record).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header row, one row per unit); the summary goes to standard error.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One JSON object on one line on standard output.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -459,15 +720,19 @@ device per port, several ports in parallel.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>give a command: ports, read or write; see &apos;%1 --help&apos;</source>
+        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here: give --set-line with the settings the device is to use (normally the server&apos;s)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the command comes first (ports, read or write), then its options; see &apos;%1 --help&apos;</source>
+        <source>give a command: ports, read, write, plan or report; see &apos;%1 --help&apos;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos;; the commands are ports, read and write; see &apos;%2 --help&apos;</source>
+        <source>the command comes first (ports, read, write, plan or report), then its options; see &apos;%1 --help&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan and report; see &apos;%2 --help&apos;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

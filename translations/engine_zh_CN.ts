@@ -204,6 +204,14 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Bytes kept coming through the device server &quot;%1&quot; without a reply: is another device or program sending on the line, or the server&apos;s line set to another speed than the device&apos;s?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bytes kept coming at %1 without a reply: is another device or program sending on the line, or a device at another speed?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HelpText</name>

@@ -343,10 +343,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The device reports channel %1, which is outside the frequency list.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The serial port &quot;%1&quot; did not take the whole request.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -437,6 +433,10 @@
     </message>
     <message>
         <source>The Frequency &quot;%1&quot; is not one of %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not what the device can hold. Nothing was written.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

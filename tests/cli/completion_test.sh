@@ -25,8 +25,8 @@ expect() {
 
 ports=$(for p in /dev/ttyUSB* /dev/ttyACM* /dev/ttyS*; do [[ -e $p ]] && echo "${p#/dev/}"; done)
 
-expect "ostrel-cli " "ports read write --language --help --version"
-expect "ostrel-cli r" "read"
+expect "ostrel-cli " "ports read write plan report --language --help --version"
+expect "ostrel-cli r" "read report"
 expect "ostrel-cli ports --" "--json --language --help --version"
 expect "ostrel-cli read --" "--port --line --line-hint --model --json --trace --quiet --language --help --version"
 expect "ostrel-cli read --language zh" "zh_TW zh_CN"
@@ -49,6 +49,17 @@ expect "ostrel-cli read --port " "$ports"
 expect "ostrel-cli read --port /dev/nul" "/dev/null"
 expect "ostrel-cli read --port rf" "rfc2217://"
 expect "ostrel-cli write --port tc" "tcp://"
+expect "ostrel-cli p" "ports plan"
+expect "ostrel-cli plan --u" "--units --unit-prefix"
+expect "ostrel-cli plan --set-f" "--set-frequency"
+expect "ostrel-cli plan --check x.csv --re" "--record --redo"
+expect "ostrel-cli plan --model 915 --set-frequency 93" "930 931"
+expect "ostrel-cli plan --set-line 96" "9600-8E1 9600-8N1"
+expect "ostrel-cli plan --units " ""
+expect "ostrel-cli plan --check /dev/nul" "/dev/null"
+expect "ostrel-cli report --" "--plan --csv --json --language --help"
+expect "ostrel-cli report /dev/nul" "/dev/null"
+expect "ostrel-cli report r.jsonl --plan /dev/nul" "/dev/null"
 
 if ((failures > 0)); then
     exit 1

@@ -108,8 +108,10 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
         QStringList arguments;
         QStringList mentions;
     } rows[] = {
-        {"no command", {}, {"give a command", "ports, read or write"}},
-        {"an unknown command", {"erase", "--port", "%1"}, {"'erase'", "ports, read and write"}},
+        {"no command", {}, {"give a command", "ports, read, write, plan or report"}},
+        {"an unknown command",
+         {"erase", "--port", "%1"},
+         {"'erase'", "ports, read, write, plan and report"}},
         {"an option before the command",
          {"--quiet", "read", "--port", "%1"},
          {"command comes first"}},
@@ -319,7 +321,10 @@ TEST(CliUsage, HelpAndVersion)
         QStringList mentions;
         QStringList exitCodes;
     } rows[] = {
-        {{"--help"}, {"ports", "read", "write", "[COMMAND] --help | --version"}, allCodes},
+        {{"--help"},
+         {"ports", "read", "write", "plan  --units", "plan  --check", "report RECORD",
+          "[COMMAND] --help | --version"},
+         allCodes},
         {{"-h"}, {"Usage: ostrel-cli COMMAND"}, allCodes},
         {{"read", "--help"},
          {"--port", "--line", "--line-hint", "--model", "--trace", "--quiet", "--json",

@@ -292,10 +292,11 @@ void Rfc2217DeviceServer::run()
             readFromProgram();
         endQuietFrame();
         if (hungUp() && m_listenFd >= 0) {
-            // The line went dead: the program loses its connection, and nobody gets a new one.
-            closeConnection(QStringLiteral("the line went dead"));
+            // The line went dead: nobody gets a new connection, and then the program loses its
+            // own (in this order, so that one who sees the loss finds the door closed).
             ::close(m_listenFd);
             m_listenFd = -1;
+            closeConnection(QStringLiteral("the line went dead"));
         }
         // The server's line as the program set it last: what the device sent at other settings
         // reaches the server's receiver garbled.

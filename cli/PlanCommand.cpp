@@ -1,0 +1,242 @@
+#include "PlanCommand.h"
+
+#include "ConsoleText.h"
+#include "ExitStatus.h"
+#include "FleetMessages.h"
+#include "FleetSynopsis.h"
+#include "PlanWriter.h"
+#include "ProvisionSetup.h"
+#include "RegularFile.h"
+#include "ValueText.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int ColumnGap = 2;
+
+std::optional<int> wholeNumber(const QString &text, int low, int high)
+{
+    bool isNumber = false;
+    const int value = text.trimmed().toInt(&isNumber, 10);
+    if (!isNumber || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+PlanCommand::PlanCommand(const QString &programName)
+    : m_commandLine(
+        programName, name(), FleetSynopsis::plan(),
+        tr("Writes a plan to start from: a CSV file (UTF-8 with a byte-order mark) with a\n"
+           "header row and one row per unit, its label, address and the values given here,\n"
+           "for a spreadsheet. With --check, reads a plan and its record as a run would\n"
+           "before it opens any port, and lists what is done and what is left, or every\n"
+           "problem with its row and column. Opens no port."),
+        tr("Exit codes:\n"
+           "  %1    the plan was written, or checked and can be run\n"
+           "  %2    usage error, or a plan or record that cannot be used; nothing was written\n")
+            .arg(ExitStatus::Success)
+            .arg(ExitStatus::Usage))
+{
+    m_commandLine.addOptions({m_units, m_firstAddress, m_addressStep, m_unitPrefix, m_output,
+                              m_check, m_record, m_redo, m_planChangedOk});
+    m_defaults.addTo(m_commandLine.parser());
+}
+
+QStringList PlanCommand::givenOf(const QList<const QCommandLineOption *> &options) const
+{
+    QStringList given;
+    for (const QCommandLineOption *option : options)
+        if (m_commandLine.parser().isSet(*option))
+            given << FleetCommandLine::dashed(*option);
+    return given;
+}
+
+int PlanCommand::run(const QStringList &arguments)
+{
+    switch (m_commandLine.parse(arguments, 0)) {
+    case FleetCommandLine::Parsed::Help:
+        FleetCommandLine::print(stdout, ConsoleText::bytes(m_commandLine.helpText()));
+        return ExitStatus::Success;
+    case FleetCommandLine::Parsed::Refused:
+        return m_commandLine.refuse(m_commandLine.error());
+    case FleetCommandLine::Parsed::Run:
+        break;
+    }
+    return m_commandLine.parser().isSet(m_check) ? check() : generate();
+}
+
+int PlanCommand::generate()
+{
+    if (const QStringList given = givenOf({&m_record, &m_redo, &m_planChangedOk}); !given.isEmpty())
+        return m_commandLine.refuse(
+            tr("%1 goes with --check PLAN, which reads a plan instead of writing one")
+                .arg(given.first()));
+
+    PlanGeneration generation;
+    QString text;
+    if (!m_commandLine.single(m_units, &text))
+        return m_commandLine.refuse(m_commandLine.error());
+    if (!m_commandLine.parser().isSet(m_units))
+        return m_commandLine.refuse(
+            tr("plan needs --units N, how many units, and --first-address A, the first unit's "
+               "address; or --check PLAN to check a plan"));
+    const std::optional<int> units = wholeNumber(text, 1, PlanReader::MaxUnits);
+    if (!units)
+        return m_commandLine.refuse(tr("--units takes a whole number from 1 to %1, not '%2'")
+                                        .arg(QString::number(PlanReader::MaxUnits), text));
+    generation.units = *units;
+
+    if (!m_commandLine.single(m_firstAddress, &text))
+        return m_commandLine.refuse(m_commandLine.error());
+    if (!m_commandLine.parser().isSet(m_firstAddress))
+        return m_commandLine.refuse(
+            tr("plan needs --first-address A, the first unit's address (decimal, or hexadecimal "
+               "as $1F or 0x1F)"));
+    const ValueText::Reading<int> first = ValueText::address(text);
+    if (!first)
+        return m_commandLine.refuse(
+            tr("--first-address takes an address from 0 to %1 (decimal, or hexadecimal as $1F or "
+               "0x1F), not '%2'")
+                .arg(QString::number(DeviceModel::MaxAddress), text));
+    generation.firstAddress = *first.value;
+
+    if (!m_commandLine.single(m_addressStep, &text))
+        return m_commandLine.refuse(m_commandLine.error());
+    if (m_commandLine.parser().isSet(m_addressStep)) {
+        const std::optional<int> step = wholeNumber(text, 1, DeviceModel::MaxAddress);
+        if (!step)
+            return m_commandLine.refuse(
+                tr("--address-step takes a whole number from 1 to %1, not '%2'")
+                    .arg(QString::number(DeviceModel::MaxAddress), text));
+        generation.addressStep = *step;
+    }
+    if (generation.lastAddress() > DeviceModel::MaxAddress)
+        return m_commandLine.refuse(
+            tr("%1 units from address %2 with --address-step %3 reach address %4, past %5; give "
+               "fewer units or a smaller step")
+                .arg(QString::number(generation.units), QString::number(generation.firstAddress),
+                     QString::number(generation.addressStep),
+                     QString::number(generation.lastAddress()),
+                     QString::number(DeviceModel::MaxAddress)));
+
+    if (!m_commandLine.single(m_unitPrefix, &text))
+        return m_commandLine.refuse(m_commandLine.error());
+    if (m_commandLine.parser().isSet(m_unitPrefix))
+        generation.unitPrefix = text;
+    const QString last = generation.label(generation.units - 1);
+    if (!PlanText::isUsableLabel(generation.label(0)) || !PlanText::isUsableLabel(last)
+        || last != last.trimmed())
+        return m_commandLine.refuse(
+            tr("--unit-prefix '%1' makes labels such as '%2', which cannot be units' labels: at "
+               "most %3 characters, no control characters, no blanks at the start, and not "
+               "beginning with = + - or @")
+                .arg(generation.unitPrefix, last, QString::number(PlanText::MaxUnitLength)));
+
+    if (!m_defaults.read(m_commandLine, &generation.values))
+        return m_commandLine.refuse(m_commandLine.error());
+
+    QString output;
+    if (!m_commandLine.single(m_output, &output))
+        return m_commandLine.refuse(m_commandLine.error());
+    const QByteArray plan = PlanWriter::generate(generation);
+    if (!m_commandLine.parser().isSet(m_output)) {
+        FleetCommandLine::print(stdout, plan);
+        return ExitStatus::Success;
+    }
+    if (output.isEmpty())
+        return m_commandLine.refuse(tr("--output takes the name of the file to write"));
+    if (const RegularFile::Problem problem = RegularFile::createNew(output, plan);
+        !problem.isNone())
+        return m_commandLine.refuse(FleetMessages::fileProblem(problem));
+    return ExitStatus::Success;
+}
+
+int PlanCommand::check()
+{
+    if (const QStringList given
+        = givenOf({&m_units, &m_firstAddress, &m_addressStep, &m_unitPrefix, &m_output});
+        !given.isEmpty())
+        return m_commandLine.refuse(
+            tr("%1 goes with writing a plan, which --check does not; give one or the other")
+                .arg(given.first()));
+
+    ProvisionRequest request;
+    if (!m_commandLine.single(m_check, &request.planPath)
+        || !m_commandLine.single(m_record, &request.recordPath)
+        || !m_defaults.read(m_commandLine, &request.defaults))
+        return m_commandLine.refuse(m_commandLine.error());
+    if (request.planPath.isEmpty())
+        return m_commandLine.refuse(tr("--check takes the plan file to check"));
+    if (m_commandLine.parser().isSet(m_record) && request.recordPath.isEmpty())
+        return m_commandLine.refuse(tr("--record takes the name of the record file"));
+    request.redo = m_commandLine.parser().values(m_redo);
+    request.planChangedOk = m_commandLine.parser().isSet(m_planChangedOk);
+
+    const ProvisionSetup setup = ProvisionSetup::prepare(request);
+    for (const RecordProblem &problem : setup.recordProblems)
+        if (problem.kind != RecordProblem::Kind::File)
+            m_commandLine.note(FleetMessages::recordProblem(problem));
+    // A record that cannot be taken is told with the plan's problems, so all is mended at once.
+    QString recordRefusal;
+    for (const RecordProblem &problem : setup.recordProblems)
+        if (problem.kind == RecordProblem::Kind::File)
+            recordRefusal
+                = tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem));
+    if (!setup.problems.isEmpty()) {
+        m_commandLine.note(tr("the plan %1 cannot be used; nothing was opened and nothing was "
+                              "sent. Problems found: %n",
+                              nullptr, int(setup.problems.size()))
+                               .arg(QDir::toNativeSeparators(request.planPath)));
+        QString list;
+        for (const PlanProblem &problem : setup.problems)
+            list += QStringLiteral("  ") + FleetMessages::planProblem(problem) + u'\n';
+        FleetCommandLine::print(stderr, ConsoleText::bytes(list));
+        if (!recordRefusal.isEmpty())
+            m_commandLine.note(recordRefusal);
+        return ExitStatus::Usage;
+    }
+    if (!recordRefusal.isEmpty())
+        return m_commandLine.refuse(recordRefusal);
+    if (setup.planChanged && !setup.planChangedOk)
+        return m_commandLine.refuse(
+            tr("%1 Give --plan-changed-ok to go on with the plan as it is now.")
+                .arg(FleetMessages::planChanged(setup.recordPath)));
+    if (setup.planChanged)
+        m_commandLine.note(FleetMessages::planChanged(setup.recordPath));
+
+    qsizetype unitWidth = 0;
+    for (const PlanUnit &unit : setup.plan.units)
+        unitWidth = std::max(unitWidth, unit.unit.size());
+    QString list;
+    int done = 0;
+    for (const PlanUnit &unit : setup.plan.units) {
+        QString status;
+        switch (setup.resume.status(unit.unit)) {
+        case ResumeState::Status::Done:
+            status = tr("done");
+            ++done;
+            break;
+        case ResumeState::Status::ToDo:
+            status = tr("to do");
+            break;
+        case ResumeState::Status::Redo:
+            status = tr("redo");
+            break;
+        }
+        QString line = unit.unit.leftJustified(unitWidth + ColumnGap)
+            + status.leftJustified(
+                std::max({tr("done").size(), tr("to do").size(), tr("redo").size()}) + ColumnGap)
+            + FleetMessages::values({unit.line, unit.address, unit.channel}, unit.band());
+        if (!unit.port.isEmpty())
+            line += QString(ColumnGap, u' ') + tr("port %1").arg(unit.port);
+        list += line + u'\n';
+    }
+    list += tr("Units: %n; done: %1, to do: %2.", nullptr, int(setup.plan.units.size()))
+                .arg(QString::number(done), QString::number(setup.plan.units.size() - done))
+        + u'\n';
+    FleetCommandLine::print(stdout, ConsoleText::bytes(list));
+    return ExitStatus::Success;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "FleetCommandLine.h"
+#include "PlanDefaultOptions.h"
+
+// "ostrel-cli plan": writes a plan to start from (units numbered with a label prefix, addresses
+// stepping on), or with --check reads a plan and its record as a run would before opening any
+// port, and lists what is done and what is left, or every problem with its row and column.
+class PlanCommand
+{
+    Q_DECLARE_TR_FUNCTIONS(PlanCommand)
+
+public:
+    static QString name() { return QStringLiteral("plan"); }
+
+    explicit PlanCommand(const QString &programName);
+    // arguments as QCoreApplication::arguments(); the exit status.
+    int run(const QStringList &arguments);
+
+private:
+    int generate();
+    int check();
+    // The options of the other form that were given, for a refusal.
+    QStringList givenOf(const QList<const QCommandLineOption *> &options) const;
+
+    FleetCommandLine m_commandLine;
+    PlanDefaultOptions m_defaults;
+
+    const QCommandLineOption m_units{QStringLiteral("units"),
+                                     tr("How many units the plan holds, 1 to 65536."),
+                                     QStringLiteral("N")};
+    const QCommandLineOption m_firstAddress{
+        QStringLiteral("first-address"),
+        tr("The first unit's radio address, 0 to 65535 ($1F or 0x1F in hexadecimal)."),
+        QStringLiteral("A")};
+    const QCommandLineOption m_addressStep{
+        QStringLiteral("address-step"),
+        tr("How far each unit's address is from the one before, 1 to 65535 (default 1)."),
+        QStringLiteral("K")};
+    const QCommandLineOption m_unitPrefix{
+        QStringLiteral("unit-prefix"),
+        tr("What each unit's label starts with, before its number (default U-: U-001, U-002...)."),
+        QStringLiteral("P")};
+    const QCommandLineOption m_output{
+        QStringLiteral("output"),
+        tr("Write the plan to FILE, a new file, instead of standard output. An existing file is "
+           "never overwritten."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption m_check{
+        QStringLiteral("check"),
+        tr("Check the plan in PLAN and its record as a run would before it opens any port, and "
+           "list what is done and what is left."),
+        QStringLiteral("PLAN")};
+    const QCommandLineOption m_record{
+        QStringLiteral("record"),
+        tr("The plan's record (default: beside the plan, PLAN without .csv, then .record.jsonl)."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption m_redo{
+        QStringLiteral("redo"),
+        tr("Work on this unit again even where the record says it is done; give it again for "
+           "more units."),
+        QStringLiteral("UNIT")};
+    const QCommandLineOption m_planChangedOk{
+        QStringLiteral("plan-changed-ok"),
+        tr("Go on with a plan that changed since its record was written.")};
+};

@@ -1,0 +1,96 @@
+#include "ReportCommand.h"
+
+#include "ConsoleText.h"
+#include "ExitStatus.h"
+#include "FleetMessages.h"
+#include "FleetSynopsis.h"
+#include "Report.h"
+
+#include <QDir>
+
+ReportCommand::ReportCommand(const QString &programName)
+    : m_commandLine(
+        programName, name(), FleetSynopsis::report(),
+        tr("Reports on a plan's record: one line per unit with its last outcome, time, port\n"
+           "and values, and how many units are verified, unchanged, failed and not yet done.\n"
+           "Units the record does not name are counted from the plan: the one --plan names,\n"
+           "or the plan file the record names, or the plan beside the record. Opens no port."),
+        tr("Exit codes:\n"
+           "  %1    the report was written\n"
+           "  %2    usage error, or a record or plan that cannot be read\n")
+            .arg(ExitStatus::Success)
+            .arg(ExitStatus::Usage))
+{
+    m_commandLine.addOptions({m_plan, m_csv, m_json});
+    m_commandLine.parser().addPositionalArgument(QStringLiteral("RECORD"),
+                                                 tr("The record, a .record.jsonl file."));
+}
+
+int ReportCommand::run(const QStringList &arguments)
+{
+    switch (m_commandLine.parse(arguments, 1)) {
+    case FleetCommandLine::Parsed::Help:
+        FleetCommandLine::print(stdout, ConsoleText::bytes(m_commandLine.helpText()));
+        return ExitStatus::Success;
+    case FleetCommandLine::Parsed::Refused:
+        return m_commandLine.refuse(m_commandLine.error());
+    case FleetCommandLine::Parsed::Run:
+        break;
+    }
+    const QCommandLineParser &parser = m_commandLine.parser();
+    const QString recordPath = parser.positionalArguments().value(0);
+    if (recordPath.isEmpty())
+        return m_commandLine.refuse(
+            tr("report needs the record to report on, such as batch1.record.jsonl"));
+    if (parser.isSet(m_csv) && parser.isSet(m_json))
+        return m_commandLine.refuse(tr("--csv and --json both choose the form; give one of them"));
+    QString planPath;
+    if (!m_commandLine.single(m_plan, &planPath))
+        return m_commandLine.refuse(m_commandLine.error());
+    if (parser.isSet(m_plan) && planPath.isEmpty())
+        return m_commandLine.refuse(tr("--plan takes the plan file"));
+
+    const RecordContent record = Record::read(recordPath);
+    if (!record.isUsable())
+        return m_commandLine.refuse(FleetMessages::recordProblem(record.problems.first()));
+    if (!record.exists) {
+        RegularFile::Problem missing;
+        missing.kind = RegularFile::Problem::Kind::Missing;
+        missing.path = recordPath;
+        return m_commandLine.refuse(FleetMessages::fileProblem(missing));
+    }
+
+    if (planPath.isEmpty())
+        planPath = Report::findPlan(record);
+    std::optional<PlanTable> plan;
+    if (!planPath.isEmpty()) {
+        plan = PlanReader::read(planPath);
+        const bool unreadable = std::any_of(
+            plan->problems.begin(), plan->problems.end(),
+            [](const PlanProblem &problem) { return problem.kind == PlanProblem::Kind::File; });
+        if (unreadable)
+            return m_commandLine.refuse(FleetMessages::planProblem(plan->problems.first()));
+    }
+    const Report report = Report::build(record, plan ? &*plan : nullptr);
+
+    if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
+        FleetCommandLine::print(stdout, ConsoleText::bytes(ReportFormat::text(report)));
+    } else {
+        // The output is data for a program or a spreadsheet; what a person must know goes beside.
+        for (const RecordProblem &problem : report.recordProblems)
+            m_commandLine.note(FleetMessages::recordProblem(problem));
+        for (const PlanProblem &problem : report.planProblems)
+            m_commandLine.note(FleetMessages::planProblem(problem));
+        if (report.planChanged)
+            m_commandLine.note(FleetMessages::planChanged(recordPath));
+        FleetCommandLine::print(
+            stdout, parser.isSet(m_csv) ? ReportFormat::csv(report) : ReportFormat::json(report));
+        if (parser.isSet(m_csv))
+            m_commandLine.note(ReportFormat::summaryText(report.summary));
+    }
+    if (report.planPath.isEmpty())
+        m_commandLine.note(tr("no plan was found for the record %1, so units it does not name "
+                              "are not counted; give --plan FILE to count them")
+                               .arg(QDir::toNativeSeparators(recordPath)));
+    return ExitStatus::Success;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "FleetCommandLine.h"
+
+// "ostrel-cli report RECORD": each unit's last outcome and the summary, for a person, as CSV for
+// a spreadsheet or as JSON. The plan is found from the record unless --plan names it.
+class ReportCommand
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportCommand)
+
+public:
+    static QString name() { return QStringLiteral("report"); }
+
+    explicit ReportCommand(const QString &programName);
+    int run(const QStringList &arguments);
+
+private:
+    FleetCommandLine m_commandLine;
+
+    const QCommandLineOption m_plan{
+        QStringLiteral("plan"),
+        tr("The plan the record was written for, to count the units not yet tried (default: "
+           "the plan file the record names, or the plan beside the record)."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption m_csv{
+        QStringLiteral("csv"),
+        tr("CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header "
+           "row, one row per unit); the summary goes to standard error.")};
+    const QCommandLineOption m_json{QStringLiteral("json"),
+                                    tr("One JSON object on one line on standard output.")};
+};

@@ -1,0 +1,254 @@
+#include "FleetMessages.h"
+
+#include "EngineText.h"
+
+#include "Plan.h"
+#include "PlanReader.h"
+#include "ValueText.h"
+
+#include <QDir>
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString n(int number)
+{
+    return QString::number(number);
+}
+
+QString letters(int column)
+{
+    return PlanProblem::columnLetters(column);
+}
+
+} // namespace
+
+QString FleetMessages::fileProblem(const RegularFile::Problem &problem)
+{
+    using Kind = RegularFile::Problem::Kind;
+    const QString path = shown(problem.path);
+    switch (problem.kind) {
+    case Kind::None:
+        return {};
+    case Kind::Missing:
+        return tr("%1 does not exist.").arg(path);
+    case Kind::SymbolicLink:
+        return tr("%1 is a symbolic link, which is not followed; nothing is read from it or "
+                  "written to it.")
+            .arg(path);
+    case Kind::Folder:
+        return tr("%1 is a folder, not a file.").arg(path);
+    case Kind::Pipe:
+        return tr("%1 is a named pipe, not a file; nothing is read from it or written to it.")
+            .arg(path);
+    case Kind::Device:
+        return tr("%1 is a device, not a file; nothing is read from it or written to it.")
+            .arg(path);
+    case Kind::NotRegular:
+        return tr("%1 is not a regular file; nothing is read from it or written to it.").arg(path);
+    case Kind::TooLarge:
+        return tr("%1 is too large: such a file may hold at most %2 bytes.")
+            .arg(path, QString::number(problem.limit));
+    case Kind::Exists:
+        return tr("%1 already exists and is not overwritten; remove it or choose another name.")
+            .arg(path);
+    case Kind::InUse:
+        return tr("%1 is in use by another run of the program, which appends to it.").arg(path);
+    case Kind::ReadFailed:
+        return tr("%1 cannot be read: %2.").arg(path, problem.systemReason);
+    case Kind::WriteFailed:
+        return tr("%1 cannot be written: %2.").arg(path, problem.systemReason);
+    }
+    return {};
+}
+
+QString FleetMessages::planProblem(const PlanProblem &p)
+{
+    using Kind = PlanProblem::Kind;
+    const QString row = QString::number(p.row);
+    const QString column = letters(p.column);
+    const DeviceModel::Band band = DeviceModel::bandOf(p.model);
+    switch (p.kind) {
+    case Kind::File:
+        return fileProblem(p.file);
+    case Kind::NotUtf8:
+        return tr("Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as "
+                  "\"CSV UTF-8\".")
+            .arg(p.row);
+    case Kind::NoHeader:
+        return tr("The plan is empty: its first row must name the columns, such as "
+                  "unit,address,frequency.");
+    case Kind::NoUnits:
+        return tr("The plan names its columns but holds no unit: add one row per unit below the "
+                  "header.");
+    case Kind::TooManyUnits:
+        return tr("Row %1: the plan holds more units than there are addresses (%2); split it "
+                  "into several plans.")
+            .arg(row, n(PlanReader::MaxUnits));
+    case Kind::UnknownColumn:
+        return tr("Row 1, column %1: \"%2\" is not a column of a plan; the columns are %3.")
+            .arg(column, p.text, PlanText::columnNames());
+    case Kind::DuplicateColumn:
+        return tr("Row 1, column %1: the column \"%2\" is named again after column %3; name each "
+                  "column once.")
+            .arg(column, p.text, letters(p.otherColumn));
+    case Kind::UnnamedColumn:
+        return tr("Row 1, column %1: the column has no name, but row %2 has a value in it; name "
+                  "the column or empty it.")
+            .arg(column, n(p.otherRow));
+    case Kind::MissingColumn:
+        return tr("Row 1: the plan has no column \"%1\"; every plan needs the columns unit and "
+                  "address.")
+            .arg(p.text);
+    case Kind::UnclosedQuote:
+        return tr("Row %1, column %2: the quote that opens this cell is never closed, so the rest "
+                  "of the file is inside it.")
+            .arg(row, column);
+    case Kind::TextAfterQuote:
+        return tr("Row %1, column %2: there is text after the quote that closes this cell; put "
+                  "the whole cell in quotes.")
+            .arg(row, column);
+    case Kind::CellBeyondHeader:
+        return tr("Row %1, column %2: there is a value in a column the header does not name; "
+                  "name the column or empty the cell.")
+            .arg(row, column);
+    case Kind::EmptyCell:
+        return tr("Row %1, column %2 (%3): the cell is empty; every unit needs a value here.")
+            .arg(row, column, p.columnName);
+    case Kind::BadUnit:
+        return tr("Row %1, column %2 (%3): \"%4\" cannot be a unit's label: at most %5 "
+                  "characters, no control characters, and not beginning with = + - or @, which "
+                  "a spreadsheet takes for a formula.")
+            .arg(row, column, p.columnName, p.text, n(PlanText::MaxUnitLength));
+    case Kind::BadAddress:
+        return tr("Row %1, column %2 (%3): \"%4\" is not an address: %5 to %6 in decimal, or "
+                  "hexadecimal after $ or 0x (e.g. $1F or 0x1F).")
+            .arg(row, column, p.columnName, p.text, n(0), n(DeviceModel::MaxAddress));
+    case Kind::BadChannel:
+        return tr("Row %1, column %2 (%3): \"%4\" is not a channel: %5 to %6 in decimal.")
+            .arg(row, column, p.columnName, p.text, n(0), n(DeviceModel::ChannelCount - 1));
+    case Kind::BadFrequency:
+        return tr("Row %1, column %2 (%3): \"%4\" is not a frequency of the %5: %6 to %7 MHz, "
+                  "in whole MHz.")
+            .arg(row, column, p.columnName, p.text, DeviceModel::modelName(p.model),
+                 n(band.frequencyMhz(0)), n(band.frequencyMhz(DeviceModel::ChannelCount - 1)));
+    case Kind::BadLine:
+        return tr("Row %1, column %2 (%3): \"%4\" is not a line setting: a speed (%5) and a "
+                  "format (%6) such as 19200-8N1.")
+            .arg(row, column, p.columnName, p.text,
+                 DeviceModel::speedTexts().join(QStringLiteral(", ")),
+                 DeviceModel::formatTexts().join(QStringLiteral(", ")));
+    case Kind::BadModel:
+        return tr("Row %1, column %2 (%3): \"%4\" is not a model: %5 or %6 (or %7, %8).")
+            .arg(row, column, p.columnName, p.text,
+                 PlanText::modelText(DeviceModel::Model::Kelvo433),
+                 PlanText::modelText(DeviceModel::Model::Kelvo915),
+                 DeviceModel::modelName(DeviceModel::Model::Kelvo433),
+                 DeviceModel::modelName(DeviceModel::Model::Kelvo915));
+    case Kind::BadPort:
+        return tr("Row %1, column %2 (%3): \"%4\" is not a port: a name such as ttyUSB0, a path, "
+                  "or a device server's rfc2217://HOST:PORT or tcp://HOST:PORT.")
+            .arg(row, column, p.columnName, p.text);
+    case Kind::ChannelAndFrequency:
+        return tr("Row %1, column %2 (%3): the row gives both a frequency and a channel; give one "
+                  "of them.")
+            .arg(row, column, p.columnName);
+    case Kind::DefaultFrequencyOutsideBand:
+        return tr("Row %1: the unit is a %2, whose band is %3 to %4 MHz; the default frequency "
+                  "%5 MHz is not in it. Give the row a frequency or channel of its own.")
+            .arg(row, DeviceModel::modelName(p.model), n(band.frequencyMhz(0)),
+                 n(band.frequencyMhz(DeviceModel::ChannelCount - 1)), n(p.number));
+    case Kind::DuplicateUnit:
+        return tr("Row %1, column %2 (%3): the unit \"%4\" is on row %5 too; each unit has one "
+                  "row.")
+            .arg(row, column, p.columnName, PlanText::stripBlanks(p.text), n(p.otherRow));
+    case Kind::DuplicateAddress:
+        return tr("Row %1, column %2 (%3): the address %4 is on row %5 too; each unit needs an "
+                  "address of its own.")
+            .arg(row, column, p.columnName, n(p.number), n(p.otherRow));
+    case Kind::UnitRecordedOtherwise:
+        return tr("Row %1: the record says %2 was given %3 on %4, but the plan now gives it %5. "
+                  "Redo the unit to give it the new values, or correct the plan.")
+            .arg(row, p.text, values(p.recorded, band), time(p.time), values(p.planned, band));
+    case Kind::AddressRecorded:
+        return tr("Row %1: the record says the address %2 was given to %3 on %4, so %5 cannot "
+                  "have it; give %5 another address.")
+            .arg(row, n(p.number), p.otherUnit, time(p.time), p.text);
+    case Kind::UnknownRedoUnit:
+        return tr("The unit \"%1\" to be redone is not in the plan.").arg(p.text);
+    }
+    return {};
+}
+
+QString FleetMessages::recordProblem(const RecordProblem &problem)
+{
+    switch (problem.kind) {
+    case RecordProblem::Kind::File:
+        return fileProblem(problem.file);
+    case RecordProblem::Kind::TornLine:
+        return tr("Line %1 of the record %2 was cut short while it was written (the program was "
+                  "stopped or the power lost); it is skipped.")
+            .arg(QString::number(problem.line), shown(problem.path));
+    case RecordProblem::Kind::DamagedLine:
+        return tr("Line %1 of the record %2 is not a record entry; it is skipped.")
+            .arg(QString::number(problem.line), shown(problem.path));
+    }
+    return {};
+}
+
+QString FleetMessages::planChanged(const QString &recordPath)
+{
+    return tr("The plan changed after the record %1 was written: its last entry was made for a "
+              "plan with other contents (another SHA-256).")
+        .arg(shown(recordPath));
+}
+
+QString FleetMessages::outcome(std::optional<Outcome> outcome)
+{
+    if (!outcome)
+        return tr("not done");
+    switch (*outcome) {
+    case Outcome::Verified:
+        return tr("verified");
+    case Outcome::Unchanged:
+        return tr("unchanged");
+    case Outcome::NotFound:
+        return tr("not found");
+    case Outcome::NotVerified:
+        return tr("not verified");
+    case Outcome::Mismatch:
+        return tr("mismatch");
+    case Outcome::PortError:
+        return tr("port error");
+    case Outcome::Skipped:
+        return tr("skipped");
+    case Outcome::Stopped:
+        return tr("stopped");
+    }
+    return {};
+}
+
+QString FleetMessages::values(const RecordSettings &settings, const DeviceModel::Band &band)
+{
+    // The values that are known, in the order ostrel-cli names a device's settings.
+    QStringList parts;
+    if (settings.line)
+        parts << settings.line->toString();
+    if (settings.address)
+        parts << tr("address %1").arg(*settings.address);
+    if (settings.channel) {
+        const std::optional<int> mhz = band.frequencyOf(*settings.channel);
+        parts << (mhz ? tr("channel %1 (%2 MHz)").arg(*settings.channel).arg(*mhz)
+                      : tr("channel %1").arg(*settings.channel));
+    }
+    return EngineText::list(parts);
+}
+
+QString FleetMessages::time(const QDateTime &time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "PlanProblem.h"
+#include "Record.h"
+#include "RecordEntry.h"
+#include "RegularFile.h"
+
+#include <QCoreApplication>
+
+// The one catalogue of what the provisioning library tells a person: whole sentences through
+// Qt's translation functions, with the facts as arguments. The facts themselves (problem kinds,
+// outcomes, record keys) are never translated.
+class FleetMessages
+{
+    Q_DECLARE_TR_FUNCTIONS(FleetMessages)
+
+public:
+    // "plan.csv is a symbolic link, which is not followed; ...".
+    static QString fileProblem(const RegularFile::Problem &problem);
+    // "Row 5, column B (address): \"70000\" is not an address: ...".
+    static QString planProblem(const PlanProblem &problem);
+    static QString recordProblem(const RecordProblem &problem);
+    // The record at recordPath was last written for another version of the plan.
+    static QString planChanged(const QString &recordPath);
+    // The outcome for a person ("not verified"); "not done" for a unit without one.
+    static QString outcome(std::optional<Outcome> outcome);
+    // "19200 8N1, address 258, channel 5 (415 MHz)", or as much of it as is known.
+    static QString values(const RecordSettings &settings, const DeviceModel::Band &band);
+    // "2026-05-03 10:32 UTC".
+    static QString time(const QDateTime &time);
+};

@@ -1,0 +1,230 @@
+#include "PlanCheck.h"
+
+#include "PortAddress.h"
+#include "ValueText.h"
+
+#include <QHash>
+
+namespace {
+
+// Reads one row into a unit, noting every problem of its cells.
+class RowCheck
+{
+public:
+    RowCheck(const PlanTable &table, const PlanTable::Row &row, const PlanDefaults &defaults,
+             QList<PlanProblem> &problems)
+        : m_table(table)
+        , m_row(row)
+        , m_defaults(defaults)
+        , m_problems(problems)
+    { }
+
+    std::optional<PlanUnit> unit()
+    {
+        PlanUnit unit;
+        unit.row = m_row.row;
+        const qsizetype before = m_problems.size();
+        readLabel(unit);
+        readAddress(unit);
+        const bool modelKnown = readModel(unit);
+        if (modelKnown)
+            readChannel(unit);
+        readLine(unit);
+        readPort(unit);
+        if (m_problems.size() != before)
+            return std::nullopt;
+        return unit;
+    }
+
+    // The problem of a cell: where it is and what was typed.
+    PlanProblem problem(PlanProblem::Kind kind, PlanColumn column) const
+    {
+        PlanProblem problem;
+        problem.kind = kind;
+        problem.row = m_row.row;
+        problem.column = m_table.indexOf(column);
+        problem.columnName = m_table.headerName(column);
+        problem.text = m_table.cell(m_row, column);
+        return problem;
+    }
+
+private:
+    QString cell(PlanColumn column) const
+    {
+        return PlanText::stripBlanks(m_table.cell(m_row, column));
+    }
+
+    void add(PlanProblem::Kind kind, PlanColumn column) { m_problems << problem(kind, column); }
+
+    void readLabel(PlanUnit &unit)
+    {
+        unit.unit = cell(PlanColumn::Unit);
+        if (unit.unit.isEmpty())
+            add(PlanProblem::Kind::EmptyCell, PlanColumn::Unit);
+        else if (!PlanText::isUsableLabel(unit.unit))
+            add(PlanProblem::Kind::BadUnit, PlanColumn::Unit);
+    }
+
+    void readAddress(PlanUnit &unit)
+    {
+        const QString text = cell(PlanColumn::Address);
+        if (text.isEmpty()) {
+            add(PlanProblem::Kind::EmptyCell, PlanColumn::Address);
+            return;
+        }
+        const ValueText::Reading<int> address = ValueText::address(text);
+        if (!address)
+            add(PlanProblem::Kind::BadAddress, PlanColumn::Address);
+        else
+            unit.address = *address.value;
+    }
+
+    bool readModel(PlanUnit &unit)
+    {
+        const QString text = cell(PlanColumn::Model);
+        if (text.isEmpty()) {
+            unit.model = m_defaults.model.value_or(DeviceModel::Model::Kelvo433);
+            return true;
+        }
+        const std::optional<DeviceModel::Model> model = PlanText::model(text);
+        if (!model) {
+            add(PlanProblem::Kind::BadModel, PlanColumn::Model);
+            return false;
+        }
+        unit.model = *model;
+        return true;
+    }
+
+    void readChannel(PlanUnit &unit)
+    {
+        const QString frequency = cell(PlanColumn::Frequency);
+        const QString channel = cell(PlanColumn::Channel);
+        if (!frequency.isEmpty() && !channel.isEmpty()) {
+            // Named at the column that comes second, where the eye lands last.
+            const PlanColumn second
+                = m_table.indexOf(PlanColumn::Frequency) > m_table.indexOf(PlanColumn::Channel)
+                ? PlanColumn::Frequency
+                : PlanColumn::Channel;
+            add(PlanProblem::Kind::ChannelAndFrequency, second);
+            return;
+        }
+        if (!frequency.isEmpty()) {
+            const ValueText::Reading<int> read = ValueText::frequency(frequency, unit.band());
+            if (!read) {
+                PlanProblem bad = problem(PlanProblem::Kind::BadFrequency, PlanColumn::Frequency);
+                bad.model = unit.model;
+                m_problems << bad;
+            }
+            unit.channel = read.value;
+            return;
+        }
+        if (!channel.isEmpty()) {
+            const ValueText::Reading<int> read = ValueText::channel(channel);
+            if (!read)
+                add(PlanProblem::Kind::BadChannel, PlanColumn::Channel);
+            unit.channel = read.value;
+            return;
+        }
+        if (m_defaults.frequencyMhz) {
+            unit.channel = unit.band().channelOf(*m_defaults.frequencyMhz);
+            if (!unit.channel) {
+                PlanProblem bad = problem(PlanProblem::Kind::DefaultFrequencyOutsideBand,
+                                          PlanColumn::Frequency);
+                bad.number = *m_defaults.frequencyMhz;
+                bad.model = unit.model;
+                m_problems << bad;
+            }
+            return;
+        }
+        unit.channel = m_defaults.channel;
+    }
+
+    void readLine(PlanUnit &unit)
+    {
+        const QString text = cell(PlanColumn::Line);
+        if (text.isEmpty()) {
+            unit.line = m_defaults.line;
+            return;
+        }
+        const ValueText::Reading<DeviceModel::LineSettings> line = ValueText::line(text);
+        if (!line)
+            add(PlanProblem::Kind::BadLine, PlanColumn::Line);
+        unit.line = line.value;
+    }
+
+    void readPort(PlanUnit &unit)
+    {
+        unit.port = cell(PlanColumn::Port);
+        if (unit.port.isEmpty())
+            return;
+        // A port's text lands in the record and the report as typed; like a label, it may not
+        // begin as a formula, and no port's name has control characters.
+        const PortAddress address = PortAddress::parse(unit.port);
+        if (!address.isValid() || !PlanText::isPlainText(unit.port)
+            || unit.port.size() > PlanText::MaxPortLength)
+            add(PlanProblem::Kind::BadPort, PlanColumn::Port);
+    }
+
+    const PlanTable &m_table;
+    const PlanTable::Row &m_row;
+    const PlanDefaults &m_defaults;
+    QList<PlanProblem> &m_problems;
+};
+
+} // namespace
+
+namespace PlanCheck {
+
+PlanCheckResult check(const PlanTable &table, const PlanDefaults &defaults)
+{
+    PlanCheckResult result;
+    result.plan.path = table.path;
+    result.plan.sha256 = table.sha256;
+    result.problems = table.problems;
+    // Rows cannot be read against a header that lacks a column they need.
+    if (table.indexOf(PlanColumn::Unit) < 0 || table.indexOf(PlanColumn::Address) < 0)
+        return result;
+
+    QHash<QString, int> unitRows;
+    QHash<int, int> addressRows;
+    for (const PlanTable::Row &row : table.rows) {
+        RowCheck rowCheck(table, row, defaults, result.problems);
+        const std::optional<PlanUnit> unit = rowCheck.unit();
+        // A row's own problems come first; duplicates are looked for among clean values.
+        const QString label = PlanText::stripBlanks(table.cell(row, PlanColumn::Unit));
+        const QString key = PlanText::unitKey(label);
+        bool duplicate = false;
+        if (PlanText::isUsableLabel(label)) {
+            if (const auto first = unitRows.constFind(key); first != unitRows.constEnd()) {
+                PlanProblem problem
+                    = rowCheck.problem(PlanProblem::Kind::DuplicateUnit, PlanColumn::Unit);
+                problem.otherRow = *first;
+                result.problems << problem;
+                duplicate = true;
+            } else {
+                unitRows.insert(key, row.row);
+            }
+        }
+        if (const ValueText::Reading<int> address
+            = ValueText::address(table.cell(row, PlanColumn::Address));
+            address) {
+            if (const auto first = addressRows.constFind(*address.value);
+                first != addressRows.constEnd()) {
+                PlanProblem problem
+                    = rowCheck.problem(PlanProblem::Kind::DuplicateAddress, PlanColumn::Address);
+                problem.number = *address.value;
+                problem.otherRow = *first;
+                result.problems << problem;
+                duplicate = true;
+            } else {
+                addressRows.insert(*address.value, row.row);
+            }
+        }
+        if (unit && !duplicate)
+            result.plan.units << *unit;
+    }
+    sortPlanProblems(result.problems);
+    return result;
+}
+
+} // namespace PlanCheck

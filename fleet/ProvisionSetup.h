@@ -1,0 +1,44 @@
+#pragma once
+
+#include "PlanCheck.h"
+#include "Record.h"
+#include "ResumeState.h"
+
+// Everything a run of a plan checks before any port opens: the plan read and checked with its
+// defaults, its record read, what is done and what is left, what the record contradicts, and
+// whether the plan changed since the record was written. ostrel-cli and the window both start
+// their runs from here.
+struct ProvisionRequest
+{
+    QString planPath;
+    // Empty: the record beside the plan (Record::pathBeside).
+    QString recordPath;
+    PlanDefaults defaults;
+    // Units to work on again, done or not.
+    QStringList redo;
+    // Go on with a plan that changed since the record was written.
+    bool planChangedOk = false;
+};
+
+struct ProvisionSetup
+{
+    Plan plan;
+    QString recordPath;
+    RecordContent record;
+    ResumeState resume;
+    // Every problem of the plan and of the plan against the record, by row.
+    QList<PlanProblem> problems;
+    // The record's own problems: a file that cannot be used, and lines skipped.
+    QList<RecordProblem> recordProblems;
+    // The record's last entry was made for another version of the plan.
+    bool planChanged = false;
+    bool planChangedOk = false;
+
+    // The record's file cannot be read (its lines skipped aside).
+    bool recordRefused() const { return !record.isUsable(); }
+    // Nothing stands in the way of a run: no plan problem, a usable record, and the plan as the
+    // record knows it (or its change accepted).
+    bool canStart() const;
+
+    static ProvisionSetup prepare(const ProvisionRequest &request);
+};

@@ -1,0 +1,285 @@
+#include "RecordEntry.h"
+
+#include "Plan.h"
+
+#include <QJsonDocument>
+#include <QJsonValue>
+
+#include <limits>
+
+namespace {
+
+const QString RecordVersionKey = QStringLiteral("record_version");
+const QString TimeKey = QStringLiteral("time");
+const QString ToolKey = QStringLiteral("tool");
+const QString ToolVersionKey = QStringLiteral("tool_version");
+const QString HostKey = QStringLiteral("host");
+const QString UserKey = QStringLiteral("user");
+const QString PlanFileKey = QStringLiteral("plan_file");
+const QString PlanShaKey = QStringLiteral("plan_sha256");
+const QString UnitKey = QStringLiteral("unit");
+const QString AttemptKey = QStringLiteral("attempt");
+const QString PortKey = QStringLiteral("port");
+const QString AdapterSerialKey = QStringLiteral("adapter_serial");
+const QString ModelKey = QStringLiteral("model");
+const QString BeforeKey = QStringLiteral("before");
+const QString PlannedKey = QStringLiteral("planned");
+const QString AfterKey = QStringLiteral("after");
+const QString OutcomeKey = QStringLiteral("outcome");
+const QString DurationKey = QStringLiteral("duration_ms");
+const QString MessageKey = QStringLiteral("message");
+
+const QString LineKey = QStringLiteral("line");
+const QString AddressKey = QStringLiteral("address");
+const QString ChannelKey = QStringLiteral("channel");
+const QString FrequencyKey = QStringLiteral("frequency_mhz");
+
+// A channel byte of a reply; a device may report one beyond its band.
+constexpr int MaxChannel = 255;
+constexpr int Sha256HexLength = 64;
+
+QJsonValue textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+// A member that is absent or null reads as nothing; one of another type makes the line no entry.
+struct Members
+{
+    const QJsonObject &object;
+    bool ok = true;
+
+    std::optional<QString> text(const QString &key)
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull())
+            return std::nullopt;
+        if (!value.isString()) {
+            ok = false;
+            return std::nullopt;
+        }
+        return value.toString();
+    }
+
+    // A whole number in [low, high].
+    std::optional<qint64> number(const QString &key, qint64 low, qint64 high)
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull())
+            return std::nullopt;
+        const double number = value.toDouble(-1);
+        if (!value.isDouble() || number != double(qint64(number)) || number < double(low)
+            || number > double(high)) {
+            ok = false;
+            return std::nullopt;
+        }
+        return qint64(number);
+    }
+};
+
+bool isSha256(const QString &text)
+{
+    return text.size() == Sha256HexLength && std::all_of(text.begin(), text.end(), [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
+}
+
+} // namespace
+
+namespace Outcomes {
+
+QString name(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Verified:
+        return QStringLiteral("verified");
+    case Outcome::Unchanged:
+        return QStringLiteral("unchanged");
+    case Outcome::NotFound:
+        return QStringLiteral("not-found");
+    case Outcome::NotVerified:
+        return QStringLiteral("not-verified");
+    case Outcome::Mismatch:
+        return QStringLiteral("mismatch");
+    case Outcome::PortError:
+        return QStringLiteral("port-error");
+    case Outcome::Skipped:
+        return QStringLiteral("skipped");
+    case Outcome::Stopped:
+        return QStringLiteral("stopped");
+    }
+    return {};
+}
+
+std::optional<Outcome> fromName(const QString &text)
+{
+    for (Outcome outcome : All)
+        if (name(outcome) == text)
+            return outcome;
+    return std::nullopt;
+}
+
+bool isDone(Outcome outcome)
+{
+    return outcome == Outcome::Verified || outcome == Outcome::Unchanged;
+}
+
+bool isFailure(Outcome outcome)
+{
+    return outcome == Outcome::NotFound || outcome == Outcome::NotVerified
+        || outcome == Outcome::Mismatch || outcome == Outcome::PortError;
+}
+
+} // namespace Outcomes
+
+RecordSettings RecordSettings::of(const DeviceModel::DeviceSettings &settings)
+{
+    return {settings.line, settings.address, settings.channel};
+}
+
+std::optional<DeviceModel::DeviceSettings> RecordSettings::complete() const
+{
+    if (!line || !address || !channel)
+        return std::nullopt;
+    return DeviceModel::DeviceSettings{*line, *address, *channel};
+}
+
+QJsonObject RecordSettings::toJson(const DeviceModel::Band &band) const
+{
+    const QJsonValue null(QJsonValue::Null);
+    const std::optional<int> mhz = channel ? band.frequencyOf(*channel) : std::nullopt;
+    QJsonObject object;
+    object.insert(LineKey, line ? QJsonValue(line->toString()) : null);
+    object.insert(AddressKey, address ? QJsonValue(*address) : null);
+    object.insert(ChannelKey, channel ? QJsonValue(*channel) : null);
+    object.insert(FrequencyKey, mhz ? QJsonValue(*mhz) : null);
+    return object;
+}
+
+std::optional<RecordSettings> RecordSettings::fromJson(const QJsonValue &value)
+{
+    if (value.isUndefined() || value.isNull())
+        return RecordSettings{};
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    Members members{object};
+    RecordSettings settings;
+    if (const std::optional<QString> line = members.text(LineKey)) {
+        settings.line = DeviceModel::LineSettings::fromString(*line);
+        if (!settings.line)
+            return std::nullopt;
+    }
+    if (const std::optional<qint64> address
+        = members.number(AddressKey, 0, DeviceModel::MaxAddress))
+        settings.address = int(*address);
+    if (const std::optional<qint64> channel = members.number(ChannelKey, 0, MaxChannel))
+        settings.channel = int(*channel);
+    if (!members.ok)
+        return std::nullopt;
+    return settings;
+}
+
+QJsonObject RecordEntry::toJson() const
+{
+    const DeviceModel::Band band = DeviceModel::bandOf(model);
+    QJsonObject object;
+    object.insert(RecordVersionKey, FormatVersion);
+    object.insert(TimeKey, time.toUTC().toString(Qt::ISODateWithMs));
+    object.insert(ToolKey, tool);
+    object.insert(ToolVersionKey, toolVersion);
+    object.insert(HostKey, host);
+    object.insert(UserKey, user);
+    object.insert(PlanFileKey, planFile);
+    object.insert(PlanShaKey, QString::fromLatin1(planSha256));
+    object.insert(UnitKey, unit);
+    object.insert(AttemptKey, attempt);
+    object.insert(PortKey, textOrNull(port));
+    object.insert(AdapterSerialKey, textOrNull(adapterSerial));
+    object.insert(ModelKey, DeviceModel::modelName(model));
+    object.insert(BeforeKey, before.toJson(band));
+    object.insert(PlannedKey, planned.toJson(band));
+    object.insert(AfterKey, after.toJson(band));
+    object.insert(OutcomeKey, Outcomes::name(outcome));
+    object.insert(DurationKey, durationMs);
+    object.insert(MessageKey, textOrNull(message));
+    return object;
+}
+
+QByteArray RecordEntry::toLine() const
+{
+    return QJsonDocument(toJson()).toJson(QJsonDocument::Compact) + '\n';
+}
+
+std::optional<RecordEntry> RecordEntry::fromLine(const QByteArray &line)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return fromJson(document.object());
+}
+
+std::optional<RecordEntry> RecordEntry::fromJson(const QJsonObject &object)
+{
+    Members members{object};
+    RecordEntry entry;
+    if (members.number(RecordVersionKey, 1, FormatVersion) != FormatVersion)
+        return std::nullopt;
+
+    const std::optional<QString> time = members.text(TimeKey);
+    if (!time)
+        return std::nullopt;
+    entry.time = QDateTime::fromString(*time, Qt::ISODateWithMs);
+    // RFC 3339 says in which zone: a time without one is no record's.
+    if (!entry.time.isValid() || entry.time.timeSpec() == Qt::LocalTime)
+        return std::nullopt;
+    entry.time = entry.time.toUTC();
+
+    entry.unit = members.text(UnitKey).value_or(QString());
+    const std::optional<Outcome> outcome
+        = Outcomes::fromName(members.text(OutcomeKey).value_or(QString()));
+    const QString sha = members.text(PlanShaKey).value_or(QString());
+    if (entry.unit.trimmed().isEmpty() || !outcome || !isSha256(sha))
+        return std::nullopt;
+    entry.outcome = *outcome;
+    entry.planSha256 = sha.toLatin1();
+
+    entry.tool = members.text(ToolKey).value_or(QString());
+    entry.toolVersion = members.text(ToolVersionKey).value_or(QString());
+    entry.host = members.text(HostKey).value_or(QString());
+    entry.user = members.text(UserKey).value_or(QString());
+    entry.planFile = members.text(PlanFileKey).value_or(QString());
+    entry.port = members.text(PortKey).value_or(QString());
+    entry.adapterSerial = members.text(AdapterSerialKey).value_or(QString());
+    entry.message = members.text(MessageKey).value_or(QString());
+    entry.attempt = int(members.number(AttemptKey, 1, std::numeric_limits<int>::max()).value_or(1));
+    entry.durationMs
+        = members.number(DurationKey, 0, std::numeric_limits<qint32>::max()).value_or(0);
+    if (const std::optional<QString> model = members.text(ModelKey)) {
+        const std::optional<DeviceModel::Model> known = PlanText::model(*model);
+        if (!known)
+            return std::nullopt;
+        entry.model = *known;
+    }
+    if (!members.ok)
+        return std::nullopt;
+
+    const std::optional<RecordSettings> before = RecordSettings::fromJson(object.value(BeforeKey));
+    const std::optional<RecordSettings> planned
+        = RecordSettings::fromJson(object.value(PlannedKey));
+    const std::optional<RecordSettings> after = RecordSettings::fromJson(object.value(AfterKey));
+    if (!before || !planned || !after)
+        return std::nullopt;
+    entry.before = *before;
+    entry.planned = *planned;
+    entry.after = *after;
+    return entry;
+}
+
+RecordSettings RecordEntry::held() const
+{
+    if (!after.isEmpty())
+        return after;
+    return outcome == Outcome::Unchanged ? before : RecordSettings{};
+}

@@ -1,0 +1,152 @@
+#include "Report.h"
+
+#include "ValueText.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+const QString RecordSuffix = QStringLiteral(".record.jsonl");
+
+// What a plan row says a unit is to hold, read without the defaults of the run: the cells that
+// are values, whatever their band (the two bands do not overlap, so a frequency names its own).
+ReportRow plannedFromCells(const PlanTable &table, const PlanTable::Row &row)
+{
+    ReportRow result;
+    result.unit = PlanText::stripBlanks(table.cell(row, PlanColumn::Unit));
+    result.planned.address = ValueText::address(table.cell(row, PlanColumn::Address)).value;
+    result.planned.line = ValueText::line(table.cell(row, PlanColumn::Line)).value;
+    if (const std::optional<DeviceModel::Model> model
+        = PlanText::model(table.cell(row, PlanColumn::Model)))
+        result.model = *model;
+    result.planned.channel = ValueText::channel(table.cell(row, PlanColumn::Channel)).value;
+    const QString frequency = table.cell(row, PlanColumn::Frequency);
+    for (DeviceModel::Model model : DeviceModel::Models) {
+        const ValueText::Reading<int> channel
+            = ValueText::frequency(frequency, DeviceModel::bandOf(model));
+        if (channel && !result.planned.channel) {
+            result.planned.channel = channel.value;
+            result.model = model;
+        }
+    }
+    return result;
+}
+
+void count(ReportSummary &summary, const ReportRow &row)
+{
+    ++summary.units;
+    switch (row.category()) {
+    case ReportRow::Category::Verified:
+        ++summary.verified;
+        break;
+    case ReportRow::Category::Unchanged:
+        ++summary.unchanged;
+        break;
+    case ReportRow::Category::Failed:
+        ++summary.failed;
+        break;
+    case ReportRow::Category::NotDone:
+        ++summary.notDone;
+        break;
+    }
+}
+
+} // namespace
+
+ReportRow::Category ReportRow::category() const
+{
+    if (!last)
+        return Category::NotDone;
+    if (last->outcome == Outcome::Verified)
+        return Category::Verified;
+    if (last->outcome == Outcome::Unchanged)
+        return Category::Unchanged;
+    return Outcomes::isFailure(last->outcome) ? Category::Failed : Category::NotDone;
+}
+
+Report Report::build(const RecordContent &record, const PlanTable *plan)
+{
+    Report report;
+    report.recordPath = record.path;
+    report.recordProblems = record.problems;
+
+    // Each unit's entries, in the order the record first names them.
+    QHash<QString, QList<const RecordEntry *>> entries;
+    QStringList order;
+    QSet<QByteArray> versions;
+    for (const RecordEntry &entry : record.entries) {
+        const QString key = PlanText::unitKey(entry.unit);
+        if (!entries.contains(key))
+            order << key;
+        entries[key] << &entry;
+        versions.insert(entry.planSha256);
+    }
+    report.planVersions = int(versions.size());
+    const QByteArray lastSha
+        = record.entries.isEmpty() ? QByteArray() : record.entries.last().planSha256;
+
+    QByteArray reference = lastSha;
+    if (plan) {
+        report.planPath = plan->path;
+        report.planSha256 = plan->sha256;
+        report.planProblems = plan->problems;
+        reference = plan->sha256;
+        report.planChanged
+            = !lastSha.isEmpty() && !plan->sha256.isEmpty() && lastSha != plan->sha256;
+    }
+
+    const auto finish = [&](ReportRow row, const QString &key) {
+        const QList<const RecordEntry *> unitEntries = entries.value(key);
+        row.attempts = int(unitEntries.size());
+        if (!unitEntries.isEmpty()) {
+            const RecordEntry &last = *unitEntries.last();
+            row.last = last;
+            row.model = last.model;
+            row.planned = last.planned;
+            row.after = last.after;
+            row.planChanged = !reference.isEmpty() && last.planSha256 != reference;
+        }
+        count(report.summary, row);
+        report.rows << row;
+    };
+
+    QSet<QString> reported;
+    if (plan) {
+        for (const PlanTable::Row &tableRow : plan->rows) {
+            ReportRow row = plannedFromCells(*plan, tableRow);
+            const QString key = PlanText::unitKey(row.unit);
+            if (row.unit.isEmpty() || reported.contains(key))
+                continue;
+            reported.insert(key);
+            row.inPlan = true;
+            finish(row, key);
+        }
+    }
+    for (const QString &key : std::as_const(order)) {
+        if (reported.contains(key))
+            continue;
+        ReportRow row;
+        row.unit = entries.value(key).last()->unit;
+        if (plan)
+            row.inPlan = false;
+        finish(row, key);
+    }
+    return report;
+}
+
+QString Report::findPlan(const RecordContent &record)
+{
+    QStringList candidates;
+    if (!record.entries.isEmpty() && !record.entries.last().planFile.isEmpty())
+        candidates << record.entries.last().planFile;
+    if (record.path.endsWith(RecordSuffix)) {
+        const QString base = record.path.chopped(RecordSuffix.size());
+        candidates << base + QStringLiteral(".csv") << base + QStringLiteral(".CSV") << base;
+    }
+    for (const QString &candidate : std::as_const(candidates))
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    return {};
+}

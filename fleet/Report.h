@@ -1,0 +1,90 @@
+#pragma once
+
+#include "PlanReader.h"
+#include "Record.h"
+
+#include <QList>
+
+// What a record says of each unit, for the manager: the last outcome of every unit, and how
+// many are verified, unchanged, failed and not yet done. It is derived from the record (and
+// the plan, for the units not yet tried) whenever it is asked for, never kept beside them.
+struct ReportRow
+{
+    enum class Category : quint8 { Verified, Unchanged, Failed, NotDone };
+
+    // The label as the plan has it, or as the record's last entry has it.
+    QString unit;
+    // The unit's last entry; nothing when the record has none.
+    std::optional<RecordEntry> last;
+    int attempts = 0;
+    DeviceModel::Model model = DeviceModel::Model::Kelvo433;
+    // What the unit is to hold: the last entry's planned values, or the plan's cells.
+    RecordSettings planned;
+    // What the last attempt read back.
+    RecordSettings after;
+    // Whether the plan holds the unit; nothing when there is no plan to ask.
+    std::optional<bool> inPlan;
+    // The last entry was made under another version of the plan than the one reported on.
+    bool planChanged = false;
+
+    // Skipped and stopped units are not done yet; not-found, not-verified, mismatch and
+    // port-error ones failed.
+    Category category() const;
+};
+
+struct ReportSummary
+{
+    int units = 0;
+    int verified = 0;
+    int unchanged = 0;
+    int failed = 0;
+    int notDone = 0;
+};
+
+struct Report
+{
+    QString recordPath;
+    // The plan reported on (absolute) and its SHA-256; empty when none was found.
+    QString planPath;
+    QByteArray planSha256;
+    // The plan differs from the one the record's last entry was made under.
+    bool planChanged = false;
+    // How many versions of the plan (SHA-256) the record's entries were made under.
+    int planVersions = 0;
+    // The plan's units in its order, then units only the record has, in the record's order.
+    QList<ReportRow> rows;
+    ReportSummary summary;
+    // Lines of the record that were skipped.
+    QList<RecordProblem> recordProblems;
+    // Why the plan could not be read whole; its readable rows are still reported.
+    QList<PlanProblem> planProblems;
+
+    // plan may be null: the report then holds the record's units only, and not-done counts the
+    // skipped and stopped ones among them.
+    static Report build(const RecordContent &record, const PlanTable *plan);
+
+    // Where the plan of a record is when none is named: the plan file its last entry names,
+    // when it is there; otherwise the plan beside the record ("batch1.record.jsonl" stands
+    // beside "batch1.csv"). Empty when neither is there.
+    static QString findPlan(const RecordContent &record);
+};
+
+namespace ReportFormat {
+
+// The report as CSV for a spreadsheet: UTF-8 with a byte-order mark, a header row, one row per
+// unit, ended by CR LF. Columns: unit, outcome ("not-done" for a unit without an entry),
+// time_utc ("2026-05-03 10:32:07"), port, address, channel, frequency_mhz, line (the planned
+// values), read_address, read_channel, read_frequency_mhz, read_line (what the last attempt
+// read back), attempts, in_plan and plan_changed ("yes", "no", or empty without a plan).
+QByteArray csv(const Report &report);
+// The report as one JSON object on one line: record, plan, plan_sha256, plan_changed,
+// plan_versions, summary {units, verified, unchanged, failed, not_done}, units [{unit, outcome,
+// time, port, adapter_serial, attempts, in_plan, plan_changed, planned, after}],
+// record_problems [{line, kind}].
+QByteArray json(const Report &report);
+// The report for a person: one line per unit and the summary, words translated.
+QString text(const Report &report);
+// "Of 22 units, 12 are verified, 3 unchanged, 2 failed and 5 not yet done."
+QString summaryText(const ReportSummary &summary);
+
+} // namespace ReportFormat

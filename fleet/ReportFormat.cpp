@@ -1,0 +1,216 @@
+#include "Csv.h"
+#include "FleetMessages.h"
+#include "Report.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+const QString NotDone = QStringLiteral("not-done");
+const QString Yes = QStringLiteral("yes");
+const QString No = QStringLiteral("no");
+// Spreadsheets read this form as a date and time.
+const QString CsvTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString TextTime = QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'");
+constexpr int ColumnGap = 2;
+
+// The report's words, in the user's language.
+class ReportWords
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportFormat)
+};
+
+QString number(const std::optional<int> &value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
+QString yesNo(const std::optional<bool> &value)
+{
+    return value ? (*value ? Yes : No) : QString();
+}
+
+QJsonValue textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+QString outcomeName(const ReportRow &row)
+{
+    return row.last ? Outcomes::name(row.last->outcome) : NotDone;
+}
+
+// The planned values, then what was read back.
+QStringList valueCells(const ReportRow &row)
+{
+    const DeviceModel::Band band = DeviceModel::bandOf(row.model);
+    QStringList cells;
+    for (const RecordSettings *settings : {&row.planned, &row.after}) {
+        const std::optional<int> mhz
+            = settings->channel ? band.frequencyOf(*settings->channel) : std::nullopt;
+        cells << number(settings->address) << number(settings->channel) << number(mhz)
+              << (settings->line ? settings->line->toString() : QString());
+    }
+    return cells;
+}
+
+// The read-back differs from a value that was planned.
+bool readOtherwise(const ReportRow &row)
+{
+    const RecordSettings &planned = row.planned;
+    const RecordSettings &after = row.after;
+    return !after.isEmpty()
+        && ((planned.address && after.address != planned.address)
+            || (planned.channel && after.channel != planned.channel)
+            || (planned.line && after.line != planned.line));
+}
+
+QString padded(const QString &text, qsizetype width)
+{
+    return text.leftJustified(width + ColumnGap);
+}
+
+} // namespace
+
+namespace ReportFormat {
+
+QByteArray csv(const Report &report)
+{
+    QByteArray file = Csv::ByteOrderMark
+        + Csv::row({QStringLiteral("unit"), QStringLiteral("outcome"), QStringLiteral("time_utc"),
+                    QStringLiteral("port"), QStringLiteral("address"), QStringLiteral("channel"),
+                    QStringLiteral("frequency_mhz"), QStringLiteral("line"),
+                    QStringLiteral("read_address"), QStringLiteral("read_channel"),
+                    QStringLiteral("read_frequency_mhz"), QStringLiteral("read_line"),
+                    QStringLiteral("attempts"), QStringLiteral("in_plan"),
+                    QStringLiteral("plan_changed")});
+    for (const ReportRow &row : report.rows) {
+        QStringList cells{row.unit, outcomeName(row),
+                          row.last ? row.last->time.toUTC().toString(CsvTime) : QString(),
+                          row.last ? row.last->port : QString()};
+        cells << valueCells(row);
+        cells << QString::number(row.attempts) << yesNo(row.inPlan) << (row.planChanged ? Yes : No);
+        file += Csv::row(cells);
+    }
+    return file;
+}
+
+QByteArray json(const Report &report)
+{
+    QJsonObject summary;
+    summary.insert(QStringLiteral("units"), report.summary.units);
+    summary.insert(QStringLiteral("verified"), report.summary.verified);
+    summary.insert(QStringLiteral("unchanged"), report.summary.unchanged);
+    summary.insert(QStringLiteral("failed"), report.summary.failed);
+    summary.insert(QStringLiteral("not_done"), report.summary.notDone);
+
+    QJsonArray units;
+    for (const ReportRow &row : report.rows) {
+        const DeviceModel::Band band = DeviceModel::bandOf(row.model);
+        QJsonObject unit;
+        unit.insert(QStringLiteral("unit"), row.unit);
+        unit.insert(QStringLiteral("outcome"), outcomeName(row));
+        unit.insert(QStringLiteral("time"),
+                    row.last ? QJsonValue(row.last->time.toUTC().toString(Qt::ISODateWithMs))
+                             : QJsonValue(QJsonValue::Null));
+        unit.insert(QStringLiteral("port"), textOrNull(row.last ? row.last->port : QString()));
+        unit.insert(QStringLiteral("adapter_serial"),
+                    textOrNull(row.last ? row.last->adapterSerial : QString()));
+        unit.insert(QStringLiteral("model"), DeviceModel::modelName(row.model));
+        unit.insert(QStringLiteral("attempts"), row.attempts);
+        unit.insert(QStringLiteral("in_plan"),
+                    row.inPlan ? QJsonValue(*row.inPlan) : QJsonValue(QJsonValue::Null));
+        unit.insert(QStringLiteral("plan_changed"), row.planChanged);
+        unit.insert(QStringLiteral("planned"), row.planned.toJson(band));
+        unit.insert(QStringLiteral("after"), row.after.toJson(band));
+        units.append(unit);
+    }
+
+    QJsonArray problems;
+    for (const RecordProblem &problem : report.recordProblems) {
+        if (problem.kind == RecordProblem::Kind::File)
+            continue;
+        QJsonObject line;
+        line.insert(QStringLiteral("line"), problem.line);
+        line.insert(QStringLiteral("kind"),
+                    problem.kind == RecordProblem::Kind::TornLine ? QStringLiteral("torn")
+                                                                  : QStringLiteral("damaged"));
+        problems.append(line);
+    }
+
+    QJsonObject object;
+    object.insert(QStringLiteral("record"), report.recordPath);
+    object.insert(QStringLiteral("plan"), textOrNull(report.planPath));
+    object.insert(QStringLiteral("plan_sha256"),
+                  textOrNull(QString::fromLatin1(report.planSha256)));
+    object.insert(QStringLiteral("plan_changed"), report.planChanged);
+    object.insert(QStringLiteral("plan_versions"), report.planVersions);
+    object.insert(QStringLiteral("summary"), summary);
+    object.insert(QStringLiteral("units"), units);
+    object.insert(QStringLiteral("record_problems"), problems);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QString summaryText(const ReportSummary &summary)
+{
+    return ReportWords::tr("Units: %n; verified: %1, unchanged: %2, failed: %3, not yet done: %4.",
+                           nullptr, summary.units)
+        .arg(QString::number(summary.verified), QString::number(summary.unchanged),
+             QString::number(summary.failed), QString::number(summary.notDone));
+}
+
+QString text(const Report &report)
+{
+    QStringList lines;
+    lines << ReportWords::tr("Record: %1").arg(QDir::toNativeSeparators(report.recordPath));
+    if (report.planPath.isEmpty())
+        lines << ReportWords::tr(
+            "Plan: none found, so units the record does not name are not counted.");
+    else
+        lines << ReportWords::tr("Plan: %1").arg(QDir::toNativeSeparators(report.planPath));
+    if (report.planChanged)
+        lines << ReportWords::tr(
+            "The plan changed after the record's last entry was made: the record was "
+            "written for another version of it.");
+    if (report.planVersions > 1)
+        lines << ReportWords::tr("The record was written for %n versions of the plan.", nullptr,
+                                 report.planVersions);
+    for (const PlanProblem &problem : report.planProblems)
+        lines << FleetMessages::planProblem(problem);
+    for (const RecordProblem &problem : report.recordProblems)
+        lines << FleetMessages::recordProblem(problem);
+    lines << QString();
+
+    qsizetype unitWidth = 0;
+    qsizetype outcomeWidth = 0;
+    qsizetype portWidth = 0;
+    for (const ReportRow &row : report.rows) {
+        unitWidth = std::max(unitWidth, row.unit.size());
+        outcomeWidth = std::max(
+            outcomeWidth,
+            FleetMessages::outcome(row.last ? std::optional(row.last->outcome) : std::nullopt)
+                .size());
+        portWidth = std::max(portWidth, row.last ? row.last->port.size() : 0);
+    }
+    const qsizetype timeWidth = QStringLiteral("2026-01-01 00:00:00 UTC").size();
+    for (const ReportRow &row : report.rows) {
+        const DeviceModel::Band band = DeviceModel::bandOf(row.model);
+        QString line = padded(row.unit, unitWidth)
+            + padded(FleetMessages::outcome(row.last ? std::optional(row.last->outcome)
+                                                     : std::nullopt),
+                     outcomeWidth)
+            + padded(row.last ? row.last->time.toUTC().toString(TextTime) : QString(), timeWidth)
+            + padded(row.last ? row.last->port : QString(), portWidth)
+            + FleetMessages::values(row.planned, band);
+        if (readOtherwise(row))
+            line += ReportWords::tr("; read back: %1").arg(FleetMessages::values(row.after, band));
+        lines << line.trimmed();
+    }
+    lines << QString() << summaryText(report.summary);
+    return lines.join(u'\n') + u'\n';
+}
+
+} // namespace ReportFormat

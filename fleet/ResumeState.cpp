@@ -1,0 +1,197 @@
+#include "ResumeState.h"
+
+namespace {
+
+// The record's values satisfy what the plan gives the unit; values the plan leaves open count
+// as held whatever they are.
+bool holdsPlanned(const PlanUnit &unit, const RecordSettings &held)
+{
+    if (held.address != unit.address)
+        return false;
+    if (unit.channel && held.channel != unit.channel)
+        return false;
+    if (unit.line && held.line != unit.line)
+        return false;
+    return true;
+}
+
+// The values a device was last known to hold or to have been given, by an entry.
+std::optional<DeviceModel::DeviceSettings> knownValues(const RecordEntry &entry)
+{
+    switch (entry.outcome) {
+    case Outcome::Verified:
+    case Outcome::Unchanged:
+    case Outcome::Mismatch:
+        return entry.held().complete();
+    case Outcome::NotVerified:
+        return entry.planned.complete();
+    case Outcome::NotFound:
+    case Outcome::PortError:
+    case Outcome::Skipped:
+    case Outcome::Stopped:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ResumeState ResumeState::build(const Plan &plan, const QList<RecordEntry> &entries,
+                               const QStringList &redo)
+{
+    ResumeState state;
+    state.m_plan = plan;
+    for (const RecordEntry &entry : entries)
+        state.m_entries[PlanText::unitKey(entry.unit)] << entry;
+    if (!entries.isEmpty())
+        state.m_recordedSha256 = entries.last().planSha256;
+
+    for (const QString &label : redo) {
+        if (plan.find(label)) {
+            state.m_redo.insert(PlanText::unitKey(label));
+            continue;
+        }
+        PlanProblem problem;
+        problem.kind = PlanProblem::Kind::UnknownRedoUnit;
+        problem.text = label;
+        state.m_problems << problem;
+    }
+    for (const PlanUnit &unit : plan.units)
+        state.settle(unit);
+    state.findRecordedAddresses();
+    sortPlanProblems(state.m_problems);
+    return state;
+}
+
+void ResumeState::settle(const PlanUnit &unit)
+{
+    const QString key = PlanText::unitKey(unit.unit);
+    Status &status = m_status[key];
+    if (m_redo.contains(key)) {
+        status = Status::Redo;
+        return;
+    }
+    const std::optional<RecordEntry> last = lastEntry(unit.unit);
+    if (!last || !Outcomes::isDone(last->outcome)) {
+        status = Status::ToDo;
+        return;
+    }
+    const RecordSettings held = last->held();
+    if (holdsPlanned(unit, held)) {
+        status = Status::Done;
+        return;
+    }
+    // Done with other values: the plan changed under it, or the label is another unit's.
+    status = Status::ToDo;
+    PlanProblem problem;
+    problem.kind = PlanProblem::Kind::UnitRecordedOtherwise;
+    problem.row = unit.row;
+    problem.text = unit.unit;
+    problem.time = last->time;
+    problem.model = unit.model;
+    problem.recorded = held;
+    problem.planned = {unit.line, unit.address, unit.channel};
+    m_problems << problem;
+}
+
+void ResumeState::findRecordedAddresses()
+{
+    QHash<int, const PlanUnit *> planned;
+    for (const PlanUnit &unit : std::as_const(m_plan.units))
+        planned.insert(unit.address, &unit);
+    // In a fixed order, so that problems of one row are always listed alike.
+    QStringList recorded = m_entries.keys();
+    recorded.sort();
+    for (const QString &key : std::as_const(recorded)) {
+        if (m_redo.contains(key))
+            continue;
+        const RecordEntry &last = m_entries[key].last();
+        const std::optional<int> address = last.held().address;
+        if (!Outcomes::isDone(last.outcome) || !address)
+            continue;
+        const PlanUnit *unit = planned.value(*address);
+        if (!unit || PlanText::unitKey(unit->unit) == key)
+            continue;
+        PlanProblem problem;
+        problem.kind = PlanProblem::Kind::AddressRecorded;
+        problem.row = unit->row;
+        problem.text = unit->unit;
+        problem.number = *address;
+        problem.otherUnit = last.unit;
+        problem.time = last.time;
+        m_problems << problem;
+    }
+}
+
+bool ResumeState::planChanged() const
+{
+    return !m_recordedSha256.isEmpty() && m_recordedSha256 != m_plan.sha256;
+}
+
+ResumeState::Status ResumeState::status(const QString &unit) const
+{
+    return m_status.value(PlanText::unitKey(unit), Status::ToDo);
+}
+
+QList<PlanUnit> ResumeState::remaining() const
+{
+    QList<PlanUnit> units;
+    for (const PlanUnit &unit : m_plan.units)
+        if (status(unit.unit) != Status::Done)
+            units << unit;
+    return units;
+}
+
+QList<PlanUnit> ResumeState::done() const
+{
+    QList<PlanUnit> units;
+    for (const PlanUnit &unit : m_plan.units)
+        if (status(unit.unit) == Status::Done)
+            units << unit;
+    return units;
+}
+
+int ResumeState::attempts(const QString &unit) const
+{
+    return int(m_entries.value(PlanText::unitKey(unit)).size());
+}
+
+std::optional<RecordEntry> ResumeState::lastEntry(const QString &unit) const
+{
+    const auto found = m_entries.constFind(PlanText::unitKey(unit));
+    if (found == m_entries.constEnd() || found->isEmpty())
+        return std::nullopt;
+    return found->last();
+}
+
+std::optional<ResumeState::Given>
+ResumeState::givenTo(const DeviceModel::DeviceSettings &read) const
+{
+    std::optional<Given> latest;
+    for (const QList<RecordEntry> &entries : m_entries) {
+        // A unit's latest entry that says what it holds; later failures to reach it say nothing.
+        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+            const std::optional<DeviceModel::DeviceSettings> values = knownValues(*entry);
+            if (!values)
+                continue;
+            if (*values == read && (!latest || entry->time > latest->time))
+                latest = Given{entry->unit, entry->time, *values, entry->outcome};
+            break;
+        }
+    }
+    return latest;
+}
+
+void ResumeState::add(const RecordEntry &entry)
+{
+    const QString key = PlanText::unitKey(entry.unit);
+    m_entries[key] << entry;
+    m_recordedSha256 = entry.planSha256;
+    const PlanUnit *unit = m_plan.find(entry.unit);
+    if (!unit)
+        return;
+    if (Outcomes::isDone(entry.outcome) && holdsPlanned(*unit, entry.held()))
+        m_status[key] = Status::Done;
+    else if (m_status.value(key) == Status::Done)
+        m_status[key] = Status::ToDo;
+}

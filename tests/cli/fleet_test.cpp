@@ -1,0 +1,277 @@
+#include "CliTestSupport.h"
+#include "PlanCheck.h"
+#include "Record.h"
+#include "RecordWriter.h"
+#include "Report.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace CliTest;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return file.readAll();
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    return path;
+}
+
+RecordEntry doneEntry(const Plan &plan, const PlanUnit &unit, Outcome outcome)
+{
+    RecordEntry entry;
+    entry.time = QDateTime::fromString("2026-05-03T10:32:07.000Z", Qt::ISODateWithMs);
+    entry.tool = QStringLiteral("ostrel-cli");
+    entry.planFile = plan.path;
+    entry.planSha256 = plan.sha256;
+    entry.unit = unit.unit;
+    entry.port = QStringLiteral("/dev/ttyUSB0");
+    entry.planned = {unit.line, unit.address, unit.channel};
+    entry.after = entry.planned;
+    entry.outcome = outcome;
+    return entry;
+}
+
+TEST(CliPlan, TheWrittenPlanReadsBackWithThePlanReader)
+{
+    const QStringList arguments{"plan", "--units",        "20",       "--first-address",
+                                "$102", "--address-step", "2",        "--unit-prefix",
+                                "R-",   "--model",        "915",      "--set-frequency",
+                                "905",  "--set-line",     "19200-8n1"};
+    const CliRun run = runCli(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.describe();
+    EXPECT_TRUE(run.err.isEmpty()) << run.describe();
+    EXPECT_TRUE(run.out.startsWith("\xEF\xBB\xBFunit,address,frequency,line,model,port\r\n"));
+
+    const PlanCheckResult checked = PlanCheck::check(PlanReader::parse(run.out), {});
+    ASSERT_TRUE(checked.isClean()) << run.describe();
+    ASSERT_EQ(checked.plan.units.size(), 20);
+    for (int i = 0; i < 20; ++i) {
+        const PlanUnit &unit = checked.plan.units[i];
+        EXPECT_EQ(unit.unit, QStringLiteral("R-%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(unit.address, 0x102 + 2 * i);
+        EXPECT_EQ(unit.model, DeviceModel::Model::Kelvo915);
+        EXPECT_EQ(unit.channel, 5);
+        EXPECT_EQ(unit.line, (DeviceModel::LineSettings{19200, DeviceModel::Format::None8N1}));
+        EXPECT_TRUE(unit.port.isEmpty());
+    }
+
+    // --output writes the same into a new file, and never over an existing one or a link.
+    QTemporaryDir dir;
+    const QString output = dir.filePath("batch1.csv");
+    const CliRun written = runCli(arguments + QStringList{"--output", output});
+    ASSERT_EQ(written.exitCode, 0) << written.describe();
+    EXPECT_TRUE(written.out.isEmpty());
+    EXPECT_EQ(readFile(output), run.out);
+    writeFile(dir, "batch1.csv", "edited by hand\n");
+    const CliRun again = runCli(arguments + QStringList{"--output", output});
+    EXPECT_EQ(again.exitCode, 2) << again.describe();
+    EXPECT_TRUE(again.err.contains("already exists")) << again.describe();
+    EXPECT_EQ(readFile(output), "edited by hand\n");
+    const QString link = dir.filePath("link.csv");
+    ASSERT_TRUE(QFile::link(dir.filePath("target.csv"), link));
+    const CliRun throughLink = runCli(arguments + QStringList{"--output", link});
+    EXPECT_EQ(throughLink.exitCode, 2) << throughLink.describe();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("target.csv")));
+}
+
+TEST(CliPlan, CommandLinesThatMakeNoPlanAreRefused)
+{
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        QStringList mentions;
+    } rows[] = {
+        {"no units", {"plan", "--first-address", "1"}, {"--units", "--first-address"}},
+        {"no first address", {"plan", "--units", "3"}, {"--first-address"}},
+        {"no units at all", {"plan", "--units", "0", "--first-address", "1"}, {"--units", "'0'"}},
+        {"more units than addresses",
+         {"plan", "--units", "65537", "--first-address", "0"},
+         {"--units", "65536"}},
+        {"an address past the range",
+         {"plan", "--units", "2", "--first-address", "0x10000"},
+         {"--first-address", "0x10000"}},
+        {"a step of nothing",
+         {"plan", "--units", "2", "--first-address", "1", "--address-step", "0"},
+         {"--address-step", "1 to 65535"}},
+        {"units stepping past the range",
+         {"plan", "--units", "3", "--first-address", "65530", "--address-step", "4"},
+         {"65538", "65535"}},
+        {"a label a spreadsheet takes for a formula",
+         {"plan", "--units", "2", "--first-address", "1", "--unit-prefix", "=cmd"},
+         {"--unit-prefix", "=cmd"}},
+        {"a frequency outside the model's band",
+         {"plan", "--units", "2", "--first-address", "1", "--model", "915", "--set-frequency",
+          "415"},
+         {"--set-frequency", "900 to 931 MHz"}},
+        {"a channel and a frequency",
+         {"plan", "--units", "2", "--first-address", "1", "--set-channel", "3", "--set-frequency",
+          "415"},
+         {"--set-channel", "--set-frequency"}},
+        {"an unknown model",
+         {"plan", "--units", "2", "--first-address", "1", "--model", "868"},
+         {"--model", "868"}},
+        {"a line the device lacks",
+         {"plan", "--units", "2", "--first-address", "1", "--set-line", "4800-8N1"},
+         {"--set-line", "4800-8N1"}},
+        {"an option of --check when writing",
+         {"plan", "--units", "2", "--first-address", "1", "--redo", "U-001"},
+         {"--redo", "--check"}},
+        {"an option of writing with --check",
+         {"plan", "--check", "plan.csv", "--output", "x.csv"},
+         {"--output"}},
+        {"an option without its value",
+         {"plan", "--units", "2", "--first-address", "--output", "x.csv"},
+         {"--first-address", "'--output'"}},
+        {"an unknown option",
+         {"plan", "--units", "2", "--first-address", "1", "--port", "ttyUSB0"},
+         {"plan has no option --port"}},
+        {"a report without its record", {"report"}, {"record"}},
+        {"a report in two forms", {"report", "r.record.jsonl", "--csv", "--json"}, {"--csv"}},
+        {"a report of two records", {"report", "a.jsonl", "b.jsonl"}, {"'b.jsonl'"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = runCli(row.arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.describe();
+        EXPECT_TRUE(run.out.isEmpty()) << run.describe();
+        ASSERT_EQ(run.errLines().size(), 1) << run.describe();
+        EXPECT_TRUE(run.errLines().first().startsWith("ostrel-cli: ")) << run.describe();
+        for (const QString &mention : row.mentions)
+            EXPECT_TRUE(run.errLines().first().contains(mention))
+                << mention.toStdString() << run.describe();
+    }
+}
+
+TEST(CliPlan, CheckListsEveryProblemWithItsRowAndColumn)
+{
+    QTemporaryDir dir;
+    const QString bad = writeFile(dir, "bad.csv",
+                                  "unit;address;frequency;colour\r\n"
+                                  "R-1;258;415;\r\n"
+                                  "R-1;258;500;\r\n"
+                                  ";70000;;\r\n");
+    const CliRun run = runCli({"plan", "--check", bad});
+    EXPECT_EQ(run.exitCode, 2) << run.describe();
+    EXPECT_TRUE(run.out.isEmpty()) << run.describe();
+    const QStringList lines = run.errLines();
+    ASSERT_EQ(lines.size(), 7) << run.describe();
+    EXPECT_TRUE(lines[0].startsWith("ostrel-cli: the plan ")) << run.describe();
+    EXPECT_TRUE(lines[0].endsWith("Problems found: 6")) << run.describe();
+    const QStringList where{"Row 1, column D:",           "Row 3, column A (unit):",
+                            "Row 3, column B (address):", "Row 3, column C (frequency):",
+                            "Row 4, column A (unit):",    "Row 4, column B (address):"};
+    for (int i = 0; i < where.size(); ++i)
+        EXPECT_TRUE(lines[i + 1].startsWith("  " + where[i])) << lines[i + 1].toStdString();
+
+    // A clean plan and its record: what is done and what is left.
+    const QString planPath = writeFile(dir, "batch1.csv",
+                                       "unit,address,frequency\r\nR-001,101,415\r\n"
+                                       "R-002,102,415\r\nR-003,103,415\r\n");
+    const PlanTable table = PlanReader::read(planPath);
+    const Plan plan = PlanCheck::check(table, {}).plan;
+    {
+        RecordWriter writer;
+        ASSERT_EQ(writer.open(Record::pathBeside(planPath)), std::nullopt);
+        ASSERT_EQ(writer.append(doneEntry(plan, plan.units[0], Outcome::Verified)), std::nullopt);
+    }
+    const CliRun clean = runCli({"plan", "--check", planPath, "--redo", "r-003"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.describe();
+    EXPECT_EQ(clean.outLines(),
+              QStringList({"R-001  done   address 101, channel 5 (415 MHz)",
+                           "R-002  to do  address 102, channel 5 (415 MHz)",
+                           "R-003  redo   address 103, channel 5 (415 MHz)",
+                           "Units: 3; done: 1, to do: 2."}))
+        << clean.describe();
+
+    // The plan changes: refused unless accepted.
+    writeFile(dir, "batch1.csv",
+              "unit,address,frequency\r\nR-001,101,415\r\nR-002,102,415\r\nR-003,103,416\r\n");
+    const CliRun changed = runCli({"plan", "--check", planPath});
+    EXPECT_EQ(changed.exitCode, 2) << changed.describe();
+    EXPECT_TRUE(changed.err.contains("--plan-changed-ok")) << changed.describe();
+    const CliRun accepted = runCli({"plan", "--check", planPath, "--plan-changed-ok"});
+    EXPECT_EQ(accepted.exitCode, 0) << accepted.describe();
+
+    // A record that is a pipe is neither opened nor waited on.
+    const QString fifo = dir.filePath("fifo.jsonl");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const CliRun pipe = runCli({"plan", "--check", planPath, "--record", fifo});
+    EXPECT_EQ(pipe.exitCode, 2) << pipe.describe();
+    EXPECT_TRUE(pipe.err.contains("named pipe")) << pipe.describe();
+    // With a plan's problems, it is told with them.
+    const CliRun both = runCli({"plan", "--check", bad, "--record", fifo});
+    EXPECT_EQ(both.exitCode, 2) << both.describe();
+    ASSERT_EQ(both.errLines().size(), 8) << both.describe();
+    EXPECT_TRUE(both.errLines().last().contains("named pipe")) << both.describe();
+}
+
+TEST(CliReport, TheReportIsTheRecordsAsTheLibraryMakesIt)
+{
+    QTemporaryDir dir;
+    const QString planPath = writeFile(dir, "batch1.csv",
+                                       "unit,address,frequency\r\nR-001,101,415\r\n"
+                                       "R-002,102,415\r\nR-003,103,415\r\n");
+    const Plan plan = PlanCheck::check(PlanReader::read(planPath), {}).plan;
+    const QString recordPath = Record::pathBeside(planPath);
+    {
+        RecordWriter writer;
+        ASSERT_EQ(writer.open(recordPath), std::nullopt);
+        ASSERT_EQ(writer.append(doneEntry(plan, plan.units[0], Outcome::Verified)), std::nullopt);
+        ASSERT_EQ(writer.append(doneEntry(plan, plan.units[1], Outcome::Mismatch)), std::nullopt);
+    }
+    // The plan is found beside the record; the CSV goes out byte for byte, the summary beside.
+    const PlanTable table = PlanReader::read(planPath);
+    const Report expected = Report::build(Record::read(recordPath), &table);
+    const CliRun csv = runCli({"report", recordPath, "--csv"});
+    EXPECT_EQ(csv.exitCode, 0) << csv.describe();
+    EXPECT_EQ(csv.out, ReportFormat::csv(expected));
+    EXPECT_TRUE(csv.out.startsWith("\xEF\xBB\xBFunit,outcome,"));
+    EXPECT_EQ(csv.errLines(),
+              QStringList({"ostrel-cli: Units: 3; verified: 1, unchanged: 0, failed: 1, not yet "
+                           "done: 1."}));
+
+    const CliRun json = runCli({"report", recordPath, "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.describe();
+    EXPECT_EQ(json.out, ReportFormat::json(expected));
+    ASSERT_EQ(json.json().size(), 1);
+
+    const CliRun text = runCli({"report", recordPath});
+    EXPECT_EQ(text.exitCode, 0) << text.describe();
+    EXPECT_TRUE(text.outLines().last().startsWith("Units: 3;")) << text.describe();
+
+    // Another plan named: the report counts its units and says it differs.
+    const QString other = writeFile(dir, "other.csv", "unit,address\r\nR-009,109\r\n");
+    const CliRun named = runCli({"report", recordPath, "--plan", other, "--json"});
+    EXPECT_EQ(named.exitCode, 0) << named.describe();
+    ASSERT_EQ(named.json().size(), 1);
+    EXPECT_TRUE(named.json().first().value("plan_changed").toBool());
+    EXPECT_EQ(named.json().first().value("summary").toObject().value("units").toInt(), 3);
+    EXPECT_TRUE(named.err.contains("The plan changed")) << named.describe();
+
+    // A record that is no file of its own is not read.
+    const QString link = dir.filePath("link.record.jsonl");
+    ASSERT_TRUE(QFile::link(recordPath, link));
+    for (const QString &path : {link, dir.filePath("missing.record.jsonl"), dir.path()}) {
+        const CliRun refused = runCli({"report", path});
+        EXPECT_EQ(refused.exitCode, 2) << refused.describe();
+        EXPECT_TRUE(refused.out.isEmpty()) << refused.describe();
+    }
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+#include "FleetMessages.h"
+#include "FleetTestSupport.h"
+#include "PlanCheck.h"
+#include "PlanWriter.h"
+
+using DeviceModel::Format;
+using Kind = PlanProblem::Kind;
+
+namespace {
+
+QList<QStringList> cellsOf(const PlanTable &table)
+{
+    QList<QStringList> rows;
+    for (const PlanTable::Row &row : table.rows)
+        rows << row.cells;
+    return rows;
+}
+
+QStringList rowNumbersOf(const PlanTable &table)
+{
+    QStringList rows;
+    for (const PlanTable::Row &row : table.rows)
+        rows << QString::number(row.row);
+    return rows;
+}
+
+// "row column kind" for each problem, to compare with a table.
+struct Where
+{
+    int row;
+    std::string column;
+    Kind kind;
+
+    bool operator==(const Where &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Where &where)
+{
+    return out << "{row " << where.row << ", column '" << where.column << "', kind "
+               << int(where.kind) << '}';
+}
+
+std::vector<Where> whereOf(const QList<PlanProblem> &problems)
+{
+    std::vector<Where> where;
+    for (const PlanProblem &problem : problems)
+        where.push_back(
+            {problem.row, PlanProblem::columnLetters(problem.column).toStdString(), problem.kind});
+    return where;
+}
+
+TEST(PlanReader, ReadsWhatSpreadsheetsWrite)
+{
+    const QList<QStringList> twoUnits{{"R-001", "258", "415"}, {"R-002", "$103", "416"}};
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QChar separator;
+        QList<QStringList> rows;
+        QStringList rowNumbers;
+    } rows[] = {
+        {"comma, CR LF, byte-order mark",
+         "\xEF\xBB\xBFunit,address,frequency\r\nR-001,258,415\r\nR-002,$103,416\r\n",
+         u',',
+         twoUnits,
+         {"2", "3"}},
+        {"semicolon, LF, no line end at the end",
+         "unit;address;frequency\nR-001;258;415\nR-002;$103;416",
+         u';',
+         twoUnits,
+         {"2", "3"}},
+        {"CR alone ends rows too",
+         "unit,address,frequency\rR-001,258,415\rR-002,$103,416\r",
+         u',',
+         twoUnits,
+         {"2", "3"}},
+        {"a comma inside a semicolon file is a cell's text",
+         "unit;address;port\nR-001;258;tcp://gw,1\n",
+         u';',
+         {{"R-001", "258", "tcp://gw,1"}},
+         {"2"}},
+        {"quoted cells hold separators, quotes and line breaks; rows count as rows",
+         "unit,address,port\r\n\"R,001\",258,\"a "
+         "\"\"b\"\"\"\r\n\"R\n002\",\"259\",x\r\nR-003,260,\r\n",
+         u',',
+         {{"R,001", "258", "a \"b\""}, {"R\n002", "259", "x"}, {"R-003", "260", ""}},
+         {"2", "3", "4"}},
+        {"blanks before and after a quoted cell are no part of it",
+         "unit,address\n  \"R-001\" , 258\n",
+         u',',
+         {{"R-001", " 258"}},
+         {"2"}},
+        {"empty rows and rows of empty cells are left out, their numbers kept",
+         "unit,address\n\nR-001,258\n,\n  ,\t\nR-002,259\n",
+         u',',
+         {{"R-001", "258"}, {"R-002", "259"}},
+         {"3", "6"}},
+        {"a quote inside an unquoted cell is text",
+         "unit,address\nR\"1,258\n",
+         u',',
+         {{"R\"1", "258"}},
+         {"2"}},
+        {"a trailing separator opens an empty cell",
+         "unit,address,\nR-001,258,\n",
+         u',',
+         {{"R-001", "258", ""}},
+         {"2"}},
+        {"UTF-8 labels",
+         "unit,address\n\xE6\xB8\xAC\xE8\xA9\xA6-1,258\n",
+         u',',
+         {{QString::fromUtf8("\xE6\xB8\xAC\xE8\xA9\xA6-1"), "258"}},
+         {"2"}},
+    };
+    for (const auto &row : rows) {
+        const PlanTable table = PlanReader::parse(row.bytes);
+        EXPECT_TRUE(table.problems.isEmpty())
+            << row.name << ": " << FleetMessages::planProblem(table.problems.first());
+        EXPECT_EQ(table.separator, row.separator) << row.name;
+        EXPECT_EQ(cellsOf(table), row.rows) << row.name;
+        EXPECT_EQ(rowNumbersOf(table), row.rowNumbers) << row.name;
+    }
+}
+
+TEST(PlanReader, FilesThatAreNoPlanAreNamedByRowAndColumn)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        std::vector<Where> problems;
+    } rows[] = {
+        {"an empty file", "", {{1, "", Kind::NoHeader}}},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", {{1, "", Kind::NoHeader}}},
+        {"a header without units", "unit,address\r\n", {{0, "", Kind::NoUnits}}},
+        {"an unknown column is refused, not ignored",
+         "unit,address,colour\nR-001,258,red\n",
+         {{1, "C", Kind::UnknownColumn}}},
+        {"a column named twice",
+         "unit,address,Address\nR-001,258,259\n",
+         {{1, "C", Kind::DuplicateColumn}}},
+        {"a column without a name that holds a value",
+         "unit,address,,\nR-001,258,,\nR-002,259,x,\n",
+         {{1, "C", Kind::UnnamedColumn}}},
+        {"no address column", "unit,frequency\nR-001,415\n", {{1, "", Kind::MissingColumn}}},
+        {"no column at all", "\nR-001,258\n", {{1, "", Kind::NoHeader}}},
+        {"a value beyond the header's columns",
+         "unit,address\nR-001,258\nR-002,259,x,,y\n",
+         {{3, "C", Kind::CellBeyondHeader}, {3, "E", Kind::CellBeyondHeader}}},
+        {"a quote never closed",
+         "unit,address\nR-001,258\nR-002,\"259\nR-003,260\n",
+         {{3, "B", Kind::UnclosedQuote}}},
+        {"text after a closing quote",
+         "unit,address\n\"R-001\"x,258\n",
+         {{2, "A", Kind::TextAfterQuote}}},
+        {"Latin-1 text", "unit,address\nR-001,258\nR-\xe9,259\n", {{3, "", Kind::NotUtf8}}},
+        {"UTF-16 text", QByteArray("\xFF\xFEu\0n\0i\0t\0", 10), {{1, "", Kind::NotUtf8}}},
+    };
+    for (const auto &row : rows) {
+        const PlanTable table = PlanReader::parse(row.bytes);
+        EXPECT_EQ(whereOf(table.problems), row.problems) << row.name;
+        for (const PlanProblem &problem : table.problems)
+            EXPECT_FALSE(FleetMessages::planProblem(problem).isEmpty()) << row.name;
+    }
+}
+
+TEST(PlanCheck, EveryProblemOfEveryRowIsListedAtOnce)
+{
+    const QByteArray plan = "unit,address,frequency,channel,line,model,port\r\n"
+                            "R-001,258,415,,19200-8N1,433,ttyUSB0\r\n" // 2: clean
+                            ",259,,,,,\r\n" // 3
+                            "R-003,,,,,,\r\n" // 4
+                            "=cmd,260,,,,,\r\n" // 5
+                            "R-005,70000,,,,,\r\n" // 6
+                            "R-006,261,500,,,,\r\n" // 7
+                            "R-007,262,,32,,,\r\n" // 8
+                            "R-008,263,,,115200-8N1,,\r\n" // 9
+                            "R-009,264,,,,868,\r\n" // 10
+                            "R-010,265,,,,,tcp://gw\r\n" // 11
+                            "R-011,266,415,5,,,\r\n" // 12
+                            "R-001,267,,,,,\r\n" // 13
+                            "R-013,258,,,,,\r\n" // 14
+                            "r-001 ,$10C,,,,,\r\n" // 15
+                            "R-015,0x10D,905,,,915,rfc2217://[::1]:4000\r\n" // 16: clean
+                            "R-016,270,,,,Kelvo-915,\r\n" // 17
+                            "R-017,,abc,,8N1,,\r\n" // 18: three at once
+                            // 19: a line break is no blank, in a label or a value
+                            "\"R-018\n\",\" 272\t\n\",,,,,\r\n";
+    PlanDefaults defaults;
+    defaults.frequencyMhz = 415;
+    const PlanCheckResult checked = PlanCheck::check(PlanReader::parse(plan), defaults);
+
+    const std::vector<Where> expected = {
+        {3, "A", Kind::EmptyCell},      {4, "B", Kind::EmptyCell},
+        {5, "A", Kind::BadUnit},        {6, "B", Kind::BadAddress},
+        {7, "C", Kind::BadFrequency},   {8, "D", Kind::BadChannel},
+        {9, "E", Kind::BadLine},        {10, "F", Kind::BadModel},
+        {11, "G", Kind::BadPort},       {12, "D", Kind::ChannelAndFrequency},
+        {13, "A", Kind::DuplicateUnit}, {14, "B", Kind::DuplicateAddress},
+        {15, "A", Kind::DuplicateUnit}, {17, "C", Kind::DefaultFrequencyOutsideBand},
+        {18, "B", Kind::EmptyCell},     {18, "C", Kind::BadFrequency},
+        {18, "E", Kind::BadLine},       {19, "A", Kind::BadUnit},
+        {19, "B", Kind::BadAddress},
+    };
+    EXPECT_EQ(whereOf(checked.problems), expected);
+
+    // Each sentence names its row, and its column where it has one, with what was typed.
+    for (const PlanProblem &problem : checked.problems) {
+        const QString text = FleetMessages::planProblem(problem);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Row %1").arg(problem.row))) << text;
+        if (problem.kind != Kind::DefaultFrequencyOutsideBand)
+            EXPECT_TRUE(text.contains(
+                QStringLiteral("column %1").arg(PlanProblem::columnLetters(problem.column))))
+                << text;
+        if (!problem.text.trimmed().isEmpty() && problem.kind != Kind::ChannelAndFrequency)
+            EXPECT_TRUE(text.contains(problem.text.trimmed())) << text;
+    }
+    EXPECT_EQ(FleetMessages::planProblem(checked.problems[3]),
+              "Row 6, column B (address): \"70000\" is not an address: 0 to 65535 in decimal, "
+              "or hexadecimal after $ or 0x (e.g. $1F or 0x1F).");
+    EXPECT_EQ(FleetMessages::planProblem(checked.problems[10]),
+              "Row 13, column A (unit): the unit \"R-001\" is on row 2 too; each unit has one "
+              "row.");
+
+    // Only the clean rows are units, with their values typed.
+    ASSERT_EQ(checked.plan.units.size(), 2);
+    const PlanUnit &first = checked.plan.units[0];
+    EXPECT_EQ(first.unit, "R-001");
+    EXPECT_EQ(first.address, 258);
+    EXPECT_EQ(first.channel, 5);
+    EXPECT_EQ(first.line, (DeviceModel::LineSettings{19200, Format::None8N1}));
+    EXPECT_EQ(first.port, "ttyUSB0");
+    const PlanUnit &second = checked.plan.units[1];
+    EXPECT_EQ(second.address, 0x10D);
+    EXPECT_EQ(second.model, DeviceModel::Model::Kelvo915);
+    EXPECT_EQ(second.channel, 5);
+    EXPECT_EQ(second.line, std::nullopt);
+}
+
+TEST(PlanCheck, EmptyCellsTakeTheDefaults)
+{
+    using DeviceModel::LineSettings;
+    using DeviceModel::Model;
+    const LineSettings fast{38400, Format::Even8E1};
+    const struct
+    {
+        const char *name;
+        PlanDefaults defaults;
+        const char *row;
+        std::optional<int> channel;
+        std::optional<LineSettings> line;
+        Model model;
+    } rows[] = {
+        {"no defaults: the unit keeps what it holds",
+         {},
+         "R-1,1,,,,",
+         std::nullopt,
+         std::nullopt,
+         Model::Kelvo433},
+        {"the default channel",
+         {std::nullopt, std::nullopt, 7, std::nullopt},
+         "R-1,1,,,,",
+         7,
+         std::nullopt,
+         Model::Kelvo433},
+        {"the default frequency in the default band",
+         {Model::Kelvo915, std::nullopt, std::nullopt, 905},
+         "R-1,1,,,,",
+         5,
+         std::nullopt,
+         Model::Kelvo915},
+        {"the default frequency in the row's band",
+         {std::nullopt, std::nullopt, std::nullopt, 420},
+         "R-1,1,,,,433",
+         10,
+         std::nullopt,
+         Model::Kelvo433},
+        {"the default line",
+         {std::nullopt, fast, std::nullopt, std::nullopt},
+         "R-1,1,,,,",
+         std::nullopt,
+         fast,
+         Model::Kelvo433},
+        {"a cell wins over the default channel",
+         {std::nullopt, fast, 7, std::nullopt},
+         "R-1,1,,3,9600-8n1,",
+         3,
+         LineSettings{9600, Format::None8N1},
+         Model::Kelvo433},
+        {"a frequency cell wins over the default channel",
+         {std::nullopt, std::nullopt, 7, std::nullopt},
+         "R-1,1,411,,,",
+         1,
+         std::nullopt,
+         Model::Kelvo433},
+        {"a model cell wins over the default model, and sets the band of the frequency",
+         {Model::Kelvo433, std::nullopt, std::nullopt, std::nullopt},
+         "R-1,1,931,,,915",
+         31,
+         std::nullopt,
+         Model::Kelvo915},
+    };
+    for (const auto &row : rows) {
+        const QByteArray plan
+            = QByteArray("unit,address,frequency,channel,line,model\n") + row.row + '\n';
+        const PlanCheckResult checked = PlanCheck::check(PlanReader::parse(plan), row.defaults);
+        ASSERT_TRUE(checked.isClean())
+            << row.name << ": " << FleetMessages::planProblem(checked.problems.first());
+        ASSERT_EQ(checked.plan.units.size(), 1) << row.name;
+        const PlanUnit &unit = checked.plan.units.first();
+        EXPECT_EQ(unit.channel, row.channel) << row.name;
+        EXPECT_EQ(unit.line, row.line) << row.name;
+        EXPECT_EQ(unit.model, row.model) << row.name;
+    }
+}
+
+TEST(PlanWriter, WhatIsWrittenReadsBackExactly)
+{
+    const QStringList header{"unit", "address", "port"};
+    const QList<QStringList> rows{
+        {"R,1", "258", "a;b"},
+        {"say \"hi\"", "$103", ""},
+        {"two\r\nlines", "0x104", " blanks "},
+        {QString::fromUtf8("\xE6\xB8\xAC\xE8\xA9\xA6"), "7", "\ttab"},
+    };
+    for (QChar separator : {u',', u';'}) {
+        const QByteArray file = PlanWriter::write(header, rows, separator);
+        EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF"));
+        const PlanTable table = PlanReader::parse(file);
+        EXPECT_TRUE(table.problems.isEmpty()) << QString(separator);
+        EXPECT_EQ(table.separator, separator);
+        EXPECT_EQ(table.header, header);
+        EXPECT_EQ(cellsOf(table), rows) << QString(separator);
+    }
+}
+
+TEST(PlanWriter, AGeneratedPlanChecksClean)
+{
+    PlanGeneration generation;
+    generation.units = 12;
+    generation.firstAddress = 0x102;
+    generation.addressStep = 2;
+    generation.unitPrefix = QStringLiteral("R-");
+    generation.values.model = DeviceModel::Model::Kelvo915;
+    generation.values.frequencyMhz = 905;
+    generation.values.line = DeviceModel::LineSettings{19200, Format::None8N1};
+    const QByteArray file = PlanWriter::generate(generation);
+    EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF"
+                                "unit,address,frequency,line,model,port\r\n"
+                                "R-001,258,905,19200-8N1,915,\r\n"));
+
+    // Read without defaults: the plan carries its values itself.
+    const PlanCheckResult checked = PlanCheck::check(PlanReader::parse(file), {});
+    ASSERT_TRUE(checked.isClean());
+    ASSERT_EQ(checked.plan.units.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        const PlanUnit &unit = checked.plan.units[i];
+        EXPECT_EQ(unit.unit, QStringLiteral("R-%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(unit.address, 0x102 + 2 * i);
+        EXPECT_EQ(unit.channel, 5);
+        EXPECT_EQ(unit.model, DeviceModel::Model::Kelvo915);
+        EXPECT_EQ(unit.row, i + 2);
+    }
+    generation.units = 1000;
+    EXPECT_EQ(generation.label(999), "R-1000");
+    EXPECT_EQ(generation.label(0), "R-0001");
+}
+
+} // namespace

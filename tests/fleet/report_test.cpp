@@ -1,0 +1,167 @@
+#include "FleetTestSupport.h"
+#include "Report.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace FleetTest;
+
+namespace {
+
+const QByteArray Plan = "unit,address,frequency,line,model\r\n"
+                        "R-001,101,415,19200-8N1,\r\n"
+                        "R-002,102,415,19200-8N1,\r\n"
+                        "R-003,103,,,\r\n"
+                        "R-004,104,905,,915\r\n"
+                        "R-005,\"0x69\",415,19200-8n1,\r\n";
+
+QByteArray shaOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A morning's work on the plan above, and one unit of an earlier plan.
+QList<RecordEntry> morning()
+{
+    const QByteArray sha = shaOf(Plan);
+    RecordEntry earlier
+        = entry("X-9", Outcome::Verified, settings(999), "2026-05-03T09:00:00Z", OtherPlanSha);
+    RecordEntry first
+        = entry("R-001", Outcome::Verified, settings(101), "2026-05-03T10:32:07Z", sha);
+    RecordEntry absent
+        = entry("R-002", Outcome::NotFound, settings(102), "2026-05-03T10:33:00Z", sha);
+    RecordEntry mismatch
+        = entry("R-002", Outcome::Mismatch, settings(102), "2026-05-03T10:35:00Z", sha);
+    mismatch.after.address = 112;
+    mismatch.attempt = 2;
+    RecordEntry lost
+        = entry("R-003", Outcome::PortError, settings(103), "2026-05-03T10:36:00Z", sha);
+    lost.port = QStringLiteral("rfc2217://gw:4001");
+    lost.planned = {std::nullopt, 103, std::nullopt};
+    RecordEntry skipped
+        = entry("R-004", Outcome::Skipped, settings(104), "2026-05-03T10:40:00Z", sha);
+    skipped.model = DeviceModel::Model::Kelvo915;
+    skipped.planned = {std::nullopt, 104, 5};
+    return {earlier, first, absent, mismatch, lost, skipped};
+}
+
+RecordContent recordOf(const QList<RecordEntry> &entries, const QString &path = "r.record.jsonl")
+{
+    QByteArray bytes;
+    for (const RecordEntry &entry : entries)
+        bytes += entry.toLine();
+    return Record::parse(bytes, path);
+}
+
+TEST(Report, CsvOfAKnownRecordOpensInASpreadsheetAsItIs)
+{
+    const PlanTable plan = PlanReader::parse(Plan);
+    PlanTable withSha = plan;
+    withSha.sha256 = shaOf(Plan);
+    withSha.path = QStringLiteral("/plans/batch1.csv");
+    const Report report = Report::build(recordOf(morning()), &withSha);
+    const QByteArray expected
+        = "\xEF\xBB\xBF"
+          "unit,outcome,time_utc,port,address,channel,frequency_mhz,line,read_address,"
+          "read_channel,read_frequency_mhz,read_line,attempts,in_plan,plan_changed\r\n"
+          "R-001,verified,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200 8N1,101,5,415,"
+          "19200 8N1,1,yes,no\r\n"
+          "R-002,mismatch,2026-05-03 10:35:00,/dev/ttyUSB0,102,5,415,19200 8N1,112,5,415,"
+          "19200 8N1,2,yes,no\r\n"
+          "R-003,port-error,2026-05-03 10:36:00,rfc2217://gw:4001,103,,,,,,,,1,yes,no\r\n"
+          "R-004,skipped,2026-05-03 10:40:00,/dev/ttyUSB0,104,5,905,,,,,,1,yes,no\r\n"
+          "R-005,not-done,,,105,5,415,19200 8N1,,,,,0,yes,no\r\n"
+          "X-9,verified,2026-05-03 09:00:00,/dev/ttyUSB0,999,5,415,19200 8N1,999,5,415,"
+          "19200 8N1,1,no,yes\r\n";
+    EXPECT_EQ(ReportFormat::csv(report), expected);
+
+    EXPECT_EQ(report.summary.units, 6);
+    EXPECT_EQ(report.summary.verified, 2);
+    EXPECT_EQ(report.summary.unchanged, 0);
+    EXPECT_EQ(report.summary.failed, 2);
+    EXPECT_EQ(report.summary.notDone, 2);
+    EXPECT_FALSE(report.planChanged);
+    EXPECT_EQ(report.planVersions, 2);
+}
+
+TEST(Report, JsonAndTextSayTheSame)
+{
+    PlanTable plan = PlanReader::parse(Plan);
+    plan.sha256 = shaOf(Plan + "edited");
+    plan.path = QStringLiteral("/plans/batch1.csv");
+    const Report report = Report::build(recordOf(morning()), &plan);
+    EXPECT_TRUE(report.planChanged);
+
+    const QByteArray json = ReportFormat::json(report);
+    EXPECT_TRUE(json.endsWith("}\n"));
+    EXPECT_EQ(json.count('\n'), 1);
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    EXPECT_EQ(object.value("plan").toString(), "/plans/batch1.csv");
+    EXPECT_TRUE(object.value("plan_changed").toBool());
+    EXPECT_EQ(object.value("plan_versions").toInt(), 2);
+    const QJsonObject summary = object.value("summary").toObject();
+    EXPECT_EQ(summary.value("units").toInt(), 6);
+    EXPECT_EQ(summary.value("verified").toInt(), 2);
+    EXPECT_EQ(summary.value("failed").toInt(), 2);
+    EXPECT_EQ(summary.value("not_done").toInt(), 2);
+    const QJsonArray units = object.value("units").toArray();
+    ASSERT_EQ(units.size(), 6);
+    const QJsonObject second = units[1].toObject();
+    EXPECT_EQ(second.value("unit").toString(), "R-002");
+    EXPECT_EQ(second.value("outcome").toString(), "mismatch");
+    EXPECT_EQ(second.value("time").toString(), "2026-05-03T10:35:00.000Z");
+    EXPECT_EQ(second.value("attempts").toInt(), 2);
+    EXPECT_EQ(second.value("after").toObject().value("address").toInt(), 112);
+    EXPECT_EQ(second.value("planned").toObject().value("frequency_mhz").toInt(), 415);
+    EXPECT_TRUE(second.value("plan_changed").toBool());
+    EXPECT_EQ(units[4].toObject().value("outcome").toString(), "not-done");
+    EXPECT_TRUE(units[4].toObject().value("time").isNull());
+
+    const QString text = ReportFormat::text(report);
+    EXPECT_TRUE(text.contains("Plan: /plans/batch1.csv\n")) << text;
+    EXPECT_TRUE(text.contains("The plan changed after the record's last entry was made")) << text;
+    EXPECT_TRUE(text.contains("R-002  mismatch    2026-05-03 10:35:00 UTC  /dev/ttyUSB0       "
+                              "19200 8N1, address 102, channel 5 (415 MHz); read back: 19200 "
+                              "8N1, address 112, channel 5 (415 MHz)\n"))
+        << text;
+    EXPECT_TRUE(text.contains("R-005  not done"));
+    EXPECT_TRUE(
+        text.endsWith("\nUnits: 6; verified: 2, unchanged: 0, failed: 2, not yet done: 2.\n"))
+        << text;
+}
+
+TEST(Report, WithoutThePlanTheRecordsUnitsAreReported)
+{
+    const Report report = Report::build(recordOf(morning()), nullptr);
+    EXPECT_TRUE(report.planPath.isEmpty());
+    ASSERT_EQ(report.rows.size(), 5);
+    // The record's order; the unit of the earlier plan is the one made under another plan.
+    EXPECT_EQ(report.rows[0].unit, "X-9");
+    EXPECT_TRUE(report.rows[0].planChanged);
+    EXPECT_FALSE(report.rows[1].planChanged);
+    EXPECT_EQ(report.rows[0].inPlan, std::nullopt);
+    EXPECT_EQ(report.summary.notDone, 1);
+    EXPECT_TRUE(ReportFormat::csv(report).contains("\r\nX-9,verified,2026-05-03 09:00:00,"
+                                                   "/dev/ttyUSB0,999,5,415,19200 8N1,999,5,415,"
+                                                   "19200 8N1,1,,yes\r\n"));
+    EXPECT_TRUE(ReportFormat::text(report).contains("Plan: none found"));
+}
+
+TEST(Report, ThePlanIsFoundFromTheRecord)
+{
+    QTemporaryDir dir;
+    const QString beside = writeFile(dir, "batch1.csv", Plan);
+    const QString named = writeFile(dir, "elsewhere.csv", Plan);
+    const QString recordPath = dir.filePath("batch1.record.jsonl");
+
+    QList<RecordEntry> entries = morning();
+    entries.last().planFile = named;
+    EXPECT_EQ(Report::findPlan(recordOf(entries, recordPath)), named);
+    entries.last().planFile = dir.filePath("moved-away.csv");
+    EXPECT_EQ(Report::findPlan(recordOf(entries, recordPath)), beside);
+    EXPECT_EQ(Report::findPlan(recordOf(entries, dir.filePath("other.record.jsonl"))), QString());
+    EXPECT_EQ(Report::findPlan(recordOf({}, dir.filePath("batch1.record.jsonl"))), beside);
+}
+
+} // namespace
