@@ -2,6 +2,8 @@
 
 #include "EngineText.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString withLine(const QString &head, const QString &second)
@@ -9,7 +11,31 @@ QString withLine(const QString &head, const QString &second)
     return second.isEmpty() ? head : head + u'\n' + second;
 }
 
+// A Windows port name typed where ports have other names (the window's first text is COM1).
+bool isWindowsNameNotFoundHere(const OpenFailure &failure, const PortAddress &port)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(failure);
+    Q_UNUSED(port);
+    return false;
+#else
+    static const QRegularExpression comName(QStringLiteral("^COM[0-9]+$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return failure.kind == OpenFailure::Kind::NotFound && comName.match(port.text).hasMatch();
+#endif
+}
+
 } // namespace
+
+QString ResultMessages::openFailure(const OpenFailure &failure, const PortAddress &port)
+{
+    if (isWindowsNameNotFoundHere(failure, port))
+        return tr("The serial port \"%1\" does not exist. Serial ports are named like "
+                  "/dev/ttyUSB0 or /dev/ttyACM0 here: pick one from the port list, which shows "
+                  "the ports of this machine when you click into the field.")
+            .arg(port.shownName());
+    return EngineText::openFailure(failure, port);
+}
 
 QString ResultMessages::readOk()
 {
@@ -68,6 +94,8 @@ QString ResultMessages::forRead(const ReadResult &result, const DeviceModel::Ban
                       .arg(result.port.shownName());
         return withLine(readOk(), settings(*result.device, band));
     }
+    case ReadResult::Ending::PortNotOpened:
+        return withLine(readError(), openFailure(result.openFailure, result.port));
     default:
         return withLine(readError(), EngineText::readFailure(result));
     }
@@ -78,7 +106,7 @@ QString ResultMessages::forWrite(const WriteResult &result, const DeviceModel::B
     const QString name = result.port.shownName();
     switch (result.ending) {
     case WriteResult::Ending::PortNotOpened:
-        return withLine(writeError(), EngineText::openFailure(result.openFailure, result.port));
+        return withLine(writeError(), openFailure(result.openFailure, result.port));
     case WriteResult::Ending::PortLost:
         return withLine(writeError(), EngineText::portLost(result.port, result.lossCause));
     case WriteResult::Ending::SendFailed:

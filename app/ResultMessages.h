@@ -39,6 +39,9 @@ public:
     // The same without the line settings: "address 258, 415 MHz".
     static QString radio(const DeviceModel::DeviceSettings &settings,
                          const DeviceModel::Band &band);
+    // Why a port did not open; a Windows port name on another system is told how ports are
+    // named there.
+    static QString openFailure(const OpenFailure &failure, const PortAddress &port);
     // "415 MHz", the unit held on the number's line; "channel 40" for a channel beyond the band.
     static QString frequency(int channel, const DeviceModel::Band &band);
 };

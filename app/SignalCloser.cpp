@@ -1,9 +1,15 @@
 #include "SignalCloser.h"
 
+#include "SessionStore.h"
+#include "Trace.h"
+
 #include <QApplication>
+#include <QCoreApplication>
+
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <array>
@@ -79,6 +85,14 @@ void SignalCloser::closeWindow()
     char bytes[16];
     while (::read(m_pipe[0], bytes, sizeof bytes) > 0) { }
 #endif
+    // Nobody may be at the screen: a failure to save goes to standard error and the trace, and
+    // no box waits for an answer that would keep the program from ending.
+    SessionStore::setErrorReporter([](const QString &message) {
+        const QString line = QString(message).replace(u'\n', u' ');
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(line));
+        qCDebug(lcProgram, "%s", qUtf8Printable(line));
+    });
     // A box waiting for an answer runs an event loop of its own; it goes first.
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget != m_window && widget->isVisible() && widget->isModal())

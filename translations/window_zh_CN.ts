@@ -439,6 +439,10 @@
         <source>%1 is not what the device can hold. Nothing was written.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The serial port &quot;%1&quot; does not exist. Serial ports are named like /dev/ttyUSB0 or /dev/ttyACM0 here: pick one from the port list, which shows the ports of this machine when you click into the field.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SessionStore</name>

@@ -213,6 +213,7 @@ public:
         return m_folder.filePath(QStringLiteral("ostrel-programmer.ini"));
     }
     QString folder() const { return m_folder.path(); }
+    QString traceFile() const { return m_trace; }
 
     void start() { m_process.start(m_program, m_arguments); }
 
@@ -310,15 +311,15 @@ TEST(ProgramSignals, SaveBeyondTheFileSizeLimitKeepsTheOldFileAndSaysSo)
     window.start();
     ASSERT_TRUE(window.waitUntilShown()) << window.err().toStdString();
     window.signal(SIGTERM);
-    // The message waits in a box for the user; the program is still there, not ended by the limit.
-    ASSERT_TRUE(window.waitForError(QStringLiteral("cannot be saved")))
+    // Nobody may be there to answer a box: the failure is told on standard error and the one
+    // request ends the program.
+    ASSERT_TRUE(window.waitForEnd(FinishMs)) << "a box kept the program from ending";
+    EXPECT_TRUE(window.err().contains(QStringLiteral("cannot be saved")))
         << window.err().toStdString();
     EXPECT_TRUE(window.err().contains(window.settingsFile())) << window.err().toStdString();
     EXPECT_TRUE(window.err().contains(QString::fromLocal8Bit(::strerror(EFBIG))))
         << window.err().toStdString();
-    // A second request closes the box, then the window.
-    window.signal(SIGTERM);
-    ASSERT_TRUE(window.waitForEnd(FinishMs));
+    EXPECT_TRUE(contentOf(window.traceFile()).contains("cannot be saved")) << "not in the trace";
     EXPECT_TRUE(window.endedNormally()) << window.err().toStdString();
     EXPECT_TRUE(contentOf(window.settingsFile()) == before) << "the old file is not whole";
     EXPECT_EQ(window.err().count(QStringLiteral("cannot be saved")), 1) << "told once";

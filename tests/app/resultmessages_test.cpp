@@ -146,4 +146,28 @@ TEST(ResultMessages, OnlyAReadBackThatMatchedCompletesAWrite)
     }
 }
 
+// The first start shows COM1, a Windows name: on another system the message says how ports are
+// named there, and where to find them.
+TEST(ResultMessages, AWindowsPortNameIsToldHowPortsAreNamedHere)
+{
+    ReadResult result;
+    result.ending = ReadResult::Ending::PortNotOpened;
+    result.port = PortAddress::parse(QStringLiteral("COM1"));
+    result.openFailure.kind = OpenFailure::Kind::NotFound;
+    const QString message = ResultMessages::forRead(result, DeviceModel::Band433);
+#ifdef Q_OS_WIN
+    EXPECT_FALSE(message.contains(u"/dev/ttyUSB0")) << message.toStdString();
+#else
+    EXPECT_TRUE(message.startsWith(ResultMessages::readError()
+                                   + "\nThe serial port \"/dev/COM1\" "
+                                     "does not exist."))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(u"/dev/ttyUSB0")) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"port list")) << message.toStdString();
+    // Another name that is not there says only that.
+    result.port = PortAddress::parse(QStringLiteral("ttyUSB7"));
+    EXPECT_FALSE(ResultMessages::forRead(result, DeviceModel::Band433).contains(u"/dev/ttyACM0"));
+#endif
+}
+
 } // namespace

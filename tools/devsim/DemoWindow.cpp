@@ -48,7 +48,8 @@ int run(const QString &port, const sigset_t &stopSignals, QString *error)
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(WindowProgram);
     const QString helper = parityHelperPath();
     if (!QFileInfo(program).isExecutable() || helper.isEmpty()) {
-        *error = QStringLiteral("the window needs %1 and %2 beside this program")
+        *error = QCoreApplication::translate("Devsim",
+                                             "the window needs %1 and %2 beside this program")
                      .arg(WindowProgram, HelperName);
         return 1;
     }
@@ -60,7 +61,8 @@ int run(const QString &port, const sigset_t &stopSignals, QString *error)
     if (helper.contains(u' ') || helper.contains(u':')) {
         preloaded = linkFolder.filePath(HelperName);
         if (!linkFolder.isValid() || !QFile::link(helper, preloaded)) {
-            *error = QStringLiteral("cannot link the helper %1 to %2").arg(helper, preloaded);
+            *error = QCoreApplication::translate("Devsim", "cannot link the helper %1 to %2")
+                         .arg(helper, preloaded);
             return 1;
         }
     }

@@ -1,6 +1,9 @@
 #include "AppVersion.h"
 #include "DemoWindow.h"
 #include "DeviceSimulator.h"
+#include "EngineText.h"
+#include "HelpText.h"
+#include "Language.h"
 #include "Rfc2217DeviceServer.h"
 
 #include <QCommandLineParser>
@@ -15,6 +18,12 @@
 #include <optional>
 
 namespace {
+
+// The simulated device's words to its user; the frame log stays as it is in every language.
+class Words
+{
+    Q_DECLARE_TR_FUNCTIONS(Devsim)
+};
 
 const QString ProgramName = QStringLiteral("ostrel-devsim");
 constexpr int UsageError = 2;
@@ -53,79 +62,91 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(ProgramName);
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
+    Language::install(Language::choose(Language::fromArguments(QCoreApplication::arguments())),
+                      {QStringLiteral("engine"), QStringLiteral("devsim")});
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Words::tr(
         "A simulated Ostrel-4.5 device on a pseudo-terminal, or behind a device server of its "
         "own (--rfc2217). Prints the port path, or \"listening on HOST:PORT\", on the first "
         "line of its output and runs until interrupted."));
     // Qt's own help option would add --help-all, about options this program does not take.
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Show this help and end."));
+                                        Words::tr("Show this help and end."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Show the version and end."));
+                                           Words::tr("Show the version and end."));
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        Words::tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system is set "
+                  "to; the frame log is the same in every language."),
+        QStringLiteral("CODE"));
     const Devsim::DeviceSettings defaults = Devsim::defaultSettings();
-    const QString speeds = DeviceModel::speedTexts().join(QStringLiteral(", "));
-    const QString formats = DeviceModel::formatTexts().join(QStringLiteral(" or "));
+    const QString speeds = EngineText::list(DeviceModel::speedTexts());
+    const QStringList formatList = DeviceModel::formatTexts();
+    const QString formats
+        = Words::tr("%1 or %2", "the last of a list of choices")
+              .arg(EngineText::list(formatList.first(formatList.size() - 1)), formatList.last());
     const QCommandLineOption baudOption(
-        QStringLiteral("baud"), QStringLiteral("Line speed: %1.").arg(speeds),
-        QStringLiteral("baud"), QString::number(defaults.line.baud));
+        QStringLiteral("baud"), Words::tr("Line speed: %1.").arg(speeds), QStringLiteral("baud"),
+        QString::number(defaults.line.baud));
     const QCommandLineOption formatOption(
-        QStringLiteral("format"), QStringLiteral("Character format: %1.").arg(formats),
+        QStringLiteral("format"), Words::tr("Character format: %1.").arg(formats),
         QStringLiteral("format"), DeviceModel::formatText(defaults.line.format));
     const QCommandLineOption addressOption(QStringLiteral("address"),
-                                           QStringLiteral("Radio address, 0 to 65535."),
+                                           Words::tr("Radio address, 0 to 65535."),
                                            QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption channelOption(
         QStringLiteral("channel"),
-        QStringLiteral("Radio channel index (0 to 31; up to 255 sent as is)."), QStringLiteral("N"),
+        Words::tr("Radio channel index (0 to 31; up to 255 sent as is)."), QStringLiteral("N"),
         QStringLiteral("0"));
-    const QCommandLineOption linkOption(
-        QStringLiteral("link"), QStringLiteral("Make a symbolic link to the port at this path."),
-        QStringLiteral("path"));
+    const QCommandLineOption linkOption(QStringLiteral("link"),
+                                        Words::tr("Make a symbolic link to the port at this path."),
+                                        QStringLiteral("path"));
     const QCommandLineOption modeOption(
         QStringLiteral("mode"),
-        QStringLiteral(
-            "ok, silent, wrong-marker, short, late=MS, glitch=N, noise[=BYTES], hangup=N or "
-            "ignore-writes; with --rfc2217 also server-keeps-line (confirms its own 9600 8N1 "
-            "whatever is asked) or server-silent (never answers the option negotiation)."),
+        Words::tr("ok, silent, wrong-marker, short, late=MS, glitch=N, noise[=BYTES], hangup=N or "
+                  "ignore-writes; with --rfc2217 also server-keeps-line (confirms its own 9600 8N1 "
+                  "whatever is asked) or server-silent (never answers the option negotiation)."),
         QStringLiteral("mode"), QStringLiteral("ok"));
     const QCommandLineOption logOption(
         QStringLiteral("log"),
-        QStringLiteral("Append the frame log to this file instead of standard output."),
+        Words::tr("Append the frame log to this file instead of standard output."),
         QStringLiteral("file"));
     const QCommandLineOption windowOption(
         QStringLiteral("window"),
-        QStringLiteral("Start the window program beside this device, with the helper that keeps "
-                       "the parity on the pseudo-terminal, and run until the window closes. "
-                       "Without --link the port gets a link at %1.")
+        Words::tr("Start the window program beside this device, with the helper that keeps "
+                  "the parity on the pseudo-terminal, and run until the window closes. "
+                  "Without --link the port gets a link at %1.")
             .arg(DemoWindow::defaultLinkPath()));
     const QCommandLineOption rfc2217Option(
         QStringLiteral("rfc2217"),
-        QStringLiteral("Serve the device over the network with RFC 2217 (Telnet COM-PORT "
-                       "option), on HOST:PORT, [IPV6]:PORT or PORT alone (127.0.0.1), instead "
-                       "of a pseudo-terminal; port 0 picks a free one. The line's speed and "
-                       "format, parity included, are those the program sets. One program at a "
-                       "time: a second connection is closed at once."),
+        Words::tr("Serve the device over the network with RFC 2217 (Telnet COM-PORT "
+                  "option), on HOST:PORT, [IPV6]:PORT or PORT alone (127.0.0.1), instead "
+                  "of a pseudo-terminal; port 0 picks a free one. The line's speed and "
+                  "format, parity included, are those the program sets. One program at a "
+                  "time: a second connection is closed at once."),
         QStringLiteral("address"));
     const QCommandLineOption listenAnywhereOption(
         QStringLiteral("listen-anywhere"),
-        QStringLiteral("Let --rfc2217 listen on an address other machines can reach."));
-    parser.addOptions({helpOption, versionOption, baudOption, formatOption, addressOption,
-                       channelOption, linkOption, modeOption, logOption, windowOption,
-                       rfc2217Option, listenAnywhereOption});
+        Words::tr("Let --rfc2217 listen on an address other machines can reach."));
+    parser.addOptions({helpOption, versionOption, languageOption, baudOption, formatOption,
+                       addressOption, channelOption, linkOption, modeOption, logOption,
+                       windowOption, rfc2217Option, listenAnywhereOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(UsageError,
-                    QStringLiteral("%1 See 'ostrel-devsim --help'.").arg(parser.errorText()));
+                    Words::tr("%1 See 'ostrel-devsim --help'.").arg(parser.errorText()));
     if (!parser.positionalArguments().isEmpty())
         return fail(UsageError,
-                    QStringLiteral("unexpected argument '%1'; see 'ostrel-devsim --help'")
+                    Words::tr("unexpected argument '%1'; see 'ostrel-devsim --help'")
                         .arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(helpOption)) {
         // Named as the user calls it, not by the path it was started from.
-        const QString help = parser.helpText();
-        std::printf("Usage: %s [options]\n%s", qPrintable(ProgramName),
-                    qPrintable(help.mid(help.indexOf(u'\n') + 1)));
+        std::printf("%s\n%s\n\n%s", qPrintable(Words::tr("Usage: %1 [options]").arg(ProgramName)),
+                    qPrintable(parser.applicationDescription()),
+                    qPrintable(HelpText::options(
+                        {helpOption, versionOption, languageOption, baudOption, formatOption,
+                         addressOption, channelOption, linkOption, modeOption, logOption,
+                         windowOption, rfc2217Option, listenAnywhereOption})));
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -137,23 +158,23 @@ int main(int argc, char *argv[])
     const std::optional<DeviceModel::LineSettings> line = DeviceModel::LineSettings::fromString(
         parser.value(baudOption) + u' ' + parser.value(formatOption));
     if (!line && !DeviceModel::speedTexts().contains(parser.value(baudOption)))
-        return fail(UsageError, QStringLiteral("--baud must be %1").arg(speeds));
+        return fail(UsageError, Words::tr("--baud must be %1").arg(speeds));
     if (!line)
-        return fail(UsageError, QStringLiteral("--format must be %1").arg(formats));
+        return fail(UsageError, Words::tr("--format must be %1").arg(formats));
     settings.line = *line;
     const std::optional<int> address
         = numberIn(parser.value(addressOption), 0, DeviceModel::MaxAddress);
     if (!address)
         return fail(UsageError,
-                    QStringLiteral("--address must be 0 to %1").arg(DeviceModel::MaxAddress));
+                    Words::tr("--address must be 0 to %1").arg(DeviceModel::MaxAddress));
     settings.address = *address;
     const std::optional<int> channel = numberIn(parser.value(channelOption), 0, MaxChannel);
     if (!channel)
-        return fail(UsageError, QStringLiteral("--channel must be 0 to 255"));
+        return fail(UsageError, Words::tr("--channel must be 0 to 255"));
     settings.channel = *channel;
     const std::optional<Devsim::Mode> mode = Devsim::Mode::parse(parser.value(modeOption));
     if (!mode)
-        return fail(UsageError, QStringLiteral("unknown --mode %1").arg(parser.value(modeOption)));
+        return fail(UsageError, Words::tr("unknown --mode %1").arg(parser.value(modeOption)));
 
     const bool served = parser.isSet(rfc2217Option);
     std::optional<Devsim::ListenAddress> listenAddress;
@@ -161,24 +182,24 @@ int main(int argc, char *argv[])
         listenAddress = Devsim::ListenAddress::parse(parser.value(rfc2217Option));
         if (!listenAddress)
             return fail(UsageError,
-                        QStringLiteral("--rfc2217 must be HOST:PORT, [IPV6]:PORT or PORT, not %1")
+                        Words::tr("--rfc2217 must be HOST:PORT, [IPV6]:PORT or PORT, not %1")
                             .arg(parser.value(rfc2217Option)));
         if (!listenAddress->isLoopback() && !parser.isSet(listenAnywhereOption))
             return fail(UsageError,
-                        QStringLiteral("%1 can be reached from other machines; give "
-                                       "--listen-anywhere to listen there all the same")
+                        Words::tr("%1 can be reached from other machines; give "
+                                  "--listen-anywhere to listen there all the same")
                             .arg(listenAddress->text()));
         for (const QCommandLineOption &option : {linkOption, windowOption}) {
             if (parser.isSet(option))
                 return fail(UsageError,
-                            QStringLiteral("--%1 is for a pseudo-terminal, not with "
-                                           "--rfc2217")
+                            Words::tr("--%1 is for a pseudo-terminal, not with "
+                                      "--rfc2217")
                                 .arg(option.names().constFirst()));
         }
     } else if (mode->ofDeviceServer()) {
-        return fail(UsageError, QStringLiteral("--mode %1 needs --rfc2217").arg(mode->text()));
+        return fail(UsageError, Words::tr("--mode %1 needs --rfc2217").arg(mode->text()));
     } else if (parser.isSet(listenAnywhereOption)) {
-        return fail(UsageError, QStringLiteral("--listen-anywhere needs --rfc2217"));
+        return fail(UsageError, Words::tr("--listen-anywhere needs --rfc2217"));
     }
 
     QFile logFile(parser.value(logOption));
@@ -187,7 +208,7 @@ int main(int argc, char *argv[])
         && !logFile.open(QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered))
         return fail(
             StartError,
-            QStringLiteral("cannot write %1: %2").arg(logFile.fileName(), logFile.errorString()));
+            Words::tr("cannot write %1: %2").arg(logFile.fileName(), logFile.errorString()));
 
     // The device thread inherits this mask, so the signals reach only the wait below.
     sigset_t stopSignals;
@@ -206,7 +227,7 @@ int main(int argc, char *argv[])
         const QByteArray bytes = line.toUtf8() + '\n';
         if (logFile.write(bytes) != bytes.size() && !logFailed.exchange(true))
             fail(StartError,
-                 QStringLiteral("the log %1 is incomplete from here: %2")
+                 Words::tr("the log %1 is incomplete from here: %2")
                      .arg(logFile.fileName(), logFile.errorString()));
     };
     const QString startLine = QStringLiteral("%1  listening at %2, address %3, channel %4, mode %5")
@@ -245,17 +266,17 @@ int main(int argc, char *argv[])
             QFile::remove(linkPath);
         QDir().mkpath(existing.absolutePath());
         if (!QFile::link(device.portPath(), linkPath))
-            return fail(StartError, QStringLiteral("cannot make the link %1").arg(linkPath));
+            return fail(StartError, Words::tr("cannot make the link %1").arg(linkPath));
     }
 
     writeLine(stdout, device.portPath());
     if (!withWindow) {
         // Without the window's helper a program's parity never reaches the device here.
         writeLine(stderr,
-                  QStringLiteral("ostrel-devsim: a pseudo-terminal drops the parity bit, so 8E1 "
-                                 "and 8N1 look alike here. For real parity use --window, or "
-                                 "--rfc2217 127.0.0.1:PORT with ostrel-cli --port "
-                                 "rfc2217://127.0.0.1:PORT."));
+                  Words::tr("ostrel-devsim: a pseudo-terminal drops the parity bit, so 8E1 "
+                            "and 8N1 look alike here. For real parity use --window, or "
+                            "--rfc2217 127.0.0.1:PORT with ostrel-cli --port "
+                            "rfc2217://127.0.0.1:PORT."));
     }
     log(startLine + (linkPath.isEmpty() ? QString() : QStringLiteral(", link %1").arg(linkPath)));
     device.setLogSink(log);
@@ -264,8 +285,8 @@ int main(int argc, char *argv[])
     if (withWindow) {
         const QString port = linkPath.isEmpty() ? device.portPath() : linkPath;
         writeLine(stdout,
-                  QStringLiteral("Simulated device at %1 (%2, address %3, channel %4): the "
-                                 "window starts with it in its port field; press Read.")
+                  Words::tr("Simulated device at %1 (%2, address %3, channel %4): the "
+                            "window starts with it in its port field; press Read.")
                       .arg(port, settings.line.toString())
                       .arg(settings.address)
                       .arg(settings.channel));
