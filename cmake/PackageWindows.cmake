@@ -59,6 +59,18 @@ foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     install(FILES ${stripped} DESTINATION . COMPONENT program)
 endforeach()
 
+# Qt's own texts (its buttons, the command line's words) in the languages the programs speak,
+# beside them in translations/: Windows has no system folder of Qt's catalogues. The catalogues
+# are the build machine's (qt6-translations-l10n), of the same Qt release.
+foreach(language IN LISTS OSTREL_LANGUAGES)
+    set(catalogue /usr/share/qt6/translations/qtbase_${language}.qm)
+    if(EXISTS ${catalogue})
+        install(FILES ${catalogue} DESTINATION translations COMPONENT program)
+    else()
+        message(WARNING "${catalogue} is missing: Qt's own texts stay English in ${language}")
+    endif()
+endforeach()
+
 # What the licences of Qt (LGPL 3) and of the compiler's runtime ask to travel with them.
 get_target_property(OSTREL_QT_CORE_DLL Qt6::Core IMPORTED_LOCATION_RELEASE)
 if(NOT OSTREL_QT_CORE_DLL)

@@ -50,7 +50,9 @@ QString normalized(const QString &code)
     // "zh_TW.UTF-8@variant", "zh-Hant-TW": the encoding and modifier say nothing of the language.
     QString text = code.section(u'.', 0, 0).section(u'@', 0, 0).trimmed();
     text.replace(u'-', u'_');
-    if (text.isEmpty())
+    // Letters and digits only, as in a file name: anything else names no language.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!plain.match(text).hasMatch())
         return {};
     if (text == QStringLiteral("C") || text == QStringLiteral("POSIX"))
         return QString(English);
@@ -69,9 +71,8 @@ QString normalized(const QString &code)
         }
         return QStringLiteral("zh_CN");
     }
-    // A code of a catalogue a translator made: letters and digits only, as in a file name.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
-    return plain.match(text).hasMatch() ? text : QString();
+    // The code of a catalogue a translator made.
+    return text;
 }
 
 QString choose(const QString &override)

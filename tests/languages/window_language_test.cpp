@@ -1,0 +1,221 @@
+// The window in the language of the test's run (OSTREL_LANGUAGE: en, zh_TW, zh_CN, or the
+// pseudo-language that marks every text of the catalogues "[["), at the scale of the run: every
+// text it shows comes from a catalogue, and every one fits its place.
+
+#include "EngineText.h"
+#include "Language.h"
+#include "MainWindow.h"
+#include "MessageDialog.h"
+#include "OstrelApplication.h"
+#include "ResultMessages.h"
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QString g_language;
+
+class LanguageEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        g_language = Language::choose();
+        const QStringList missing
+            = Language::install(g_language, {QStringLiteral("engine"), QStringLiteral("window")});
+        ASSERT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+        OstrelApplication::useFontsFor(g_language);
+    }
+};
+
+[[maybe_unused]] const auto *const environment
+    = ::testing::AddGlobalTestEnvironment(new LanguageEnvironment);
+
+const QString Mark = QStringLiteral("[[");
+
+// Texts that are values, names or units, the same in every language.
+bool isValue(const QString &text)
+{
+    static const QRegularExpression value(QStringLiteral(
+        "^(MHz|Kelvo-\\d+|Ostrel-4\\.5 Programmer|Ver:[0-9.]+|[0-9A-Za-z./:$_-]+)$"));
+    return value.match(text.trimmed()).hasMatch();
+}
+
+bool hasHan(const QString &text)
+{
+    for (const char32_t c : text.toUcs4())
+        if (c >= 0x4E00 && c <= 0x9FFF)
+            return true;
+    return false;
+}
+
+// Whether text reads as the run's language: marked in the pseudo-language, in Chinese
+// characters in Chinese; English needs nothing.
+bool inLanguage(const QString &text)
+{
+    if (text.isEmpty() || isValue(text))
+        return true;
+    if (g_language == QStringLiteral("pseudo"))
+        return text.contains(Mark);
+    if (Language::isChinese(g_language))
+        return hasHan(text);
+    return true;
+}
+
+QString plain(QString text)
+{
+    return text.remove(u'&');
+}
+
+class WindowLanguage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<MainWindow>(dir.filePath("absent.ini"));
+        form->setPortLister([](QString *) { return QList<SerialPortEntry>{}; });
+        form->show();
+    }
+
+    // Every text the window shows: captions, titles, tips and the names a screen reader says.
+    QList<std::pair<QString, QString>> shownTexts() const
+    {
+        QList<std::pair<QString, QString>> texts;
+        for (const QWidget *widget : form->findChildren<QWidget *>()) {
+            // The message box's design-time texts never show: they are checked with a message.
+            if (!widget->isVisibleTo(form.get()))
+                continue;
+            const QString name = widget->objectName();
+            if (const auto *label = qobject_cast<const QLabel *>(widget))
+                texts.append({name, label->text()});
+            if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+                texts.append({name, plain(button->text())});
+            if (const auto *box = qobject_cast<const QGroupBox *>(widget))
+                texts.append({name, box->title()});
+            if (!widget->toolTip().isEmpty())
+                texts.append({name + QStringLiteral(" tip"), widget->toolTip()});
+            if (!widget->accessibleName().isEmpty())
+                texts.append({name + QStringLiteral(" name"), widget->accessibleName()});
+        }
+        return texts;
+    }
+
+    // The message the window's Write ends with, answered as soon as it shows.
+    QString messageOfWrite()
+    {
+        QString message;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (form->messageDialog().isVisible()) {
+                message = form->messageDialog().text();
+                form->messageDialog().done(MessageDialog::OkResult);
+            }
+        });
+        answer.start();
+        form->findChild<QPushButton *>("btWrite")->click();
+        return message;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> form;
+};
+
+TEST_F(WindowLanguage, EveryTextComesFromTheCatalogues)
+{
+    for (const auto &[where, text] : shownTexts())
+        for (const QString &line : text.split(u'\n'))
+            EXPECT_TRUE(inLanguage(line)) << where.toStdString() << ": " << line.toStdString();
+
+    // A message, each of its lines: a write refused for a field's text.
+    form->findChild<QLineEdit *>("edAddr")->setText(QStringLiteral("70000"));
+    const QString message = messageOfWrite();
+    ASSERT_FALSE(message.isEmpty());
+    for (const QString &line : message.split(u'\n'))
+        EXPECT_TRUE(inLanguage(line)) << line.toStdString();
+    if (g_language == QStringLiteral("en"))
+        EXPECT_EQ(message, "Write Parameter Error !\nThe Address \"70000\" is outside 0 to 65535.");
+}
+
+TEST_F(WindowLanguage, TheFixedHeadingsInEachLanguage)
+{
+    const QMap<QString, QStringList> headings = {
+        {"en",
+         {"Read Parameter OK !", "Read Parameter Error !", "Write Parameter Completed !",
+          "Write Parameter Error !"}},
+        {"zh_TW", {"讀取參數成功！", "讀取參數錯誤！", "寫入參數完成！", "寫入參數錯誤！"}},
+        {"zh_CN", {"读取参数成功！", "读取参数错误！", "写入参数完成！", "写入参数错误！"}},
+    };
+    if (!headings.contains(g_language))
+        GTEST_SKIP() << "no fixed headings for " << g_language.toStdString();
+    EXPECT_EQ((QStringList{ResultMessages::readOk(), ResultMessages::readError(),
+                           ResultMessages::writeCompleted(), ResultMessages::writeError()}),
+              headings.value(g_language));
+}
+
+// A caption, a title or a label must not run into what stands beside it, nor out of its own
+// frame: the form keeps its fixed size in every language.
+TEST_F(WindowLanguage, EveryTextFitsItsPlace)
+{
+    // Room the style takes around a caption: a button's bevel and margins, a radio button's
+    // indicator, a group box's title inset.
+    constexpr int ButtonMargins = 8;
+    constexpr int IndicatorRoom = 22;
+    constexpr int TitleInset = 16;
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(form.get()))
+            continue;
+        const QFontMetrics metrics = widget->fontMetrics();
+        const std::string name = widget->objectName().toStdString();
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty()) {
+            // Up to whatever stands to its right in the same row, or its parent's edge.
+            QWidget *parent = label->parentWidget();
+            int room = parent->width() - label->x();
+            for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                const QRect other = sibling->geometry();
+                if (sibling == label || !sibling->isVisibleTo(form.get()) || other.x() <= label->x()
+                    || other.bottom() < label->y() || other.top() > label->geometry().bottom())
+                    continue;
+                room = std::min(room, other.x() - label->x());
+            }
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), room)
+                << name << ": " << label->text().toStdString();
+        } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
+            EXPECT_LE(metrics.horizontalAdvance(plain(radio->text())) + IndicatorRoom,
+                      radio->width())
+                << name << ": " << radio->text().toStdString();
+        } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+            EXPECT_LE(metrics.horizontalAdvance(plain(button->text())) + ButtonMargins,
+                      button->width())
+                << name << ": " << button->text().toStdString();
+        } else if (auto *box = qobject_cast<QGroupBox *>(widget)) {
+            EXPECT_LE(metrics.horizontalAdvance(box->title()) + TitleInset, box->width())
+                << name << ": " << box->title().toStdString();
+        }
+    }
+    // Stop takes Exit's place while an operation runs.
+    auto *exit = form->findChild<QPushButton *>("btExit");
+    EXPECT_LE(exit->fontMetrics().horizontalAdvance(plain(MainWindow::tr("&Stop"))) + ButtonMargins,
+              exit->width());
+    // The longest texts of the progress bar, within the bar.
+    const auto *bar = form->findChild<QProgressBar *>("pbScan");
+    for (const QString &text :
+         {MainWindow::tr("Reading %1 (%2/%3)").arg(QStringLiteral("38400 8N1")).arg(6).arg(6),
+          MainWindow::tr("Writing %1").arg(QStringLiteral("38400 8N1")),
+          MainWindow::tr("Checking %1 (%2)").arg(QStringLiteral("38400 8N1")).arg(99)})
+        EXPECT_LE(bar->fontMetrics().horizontalAdvance(text), bar->width()) << text.toStdString();
+}
+
+} // namespace
