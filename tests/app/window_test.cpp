@@ -232,6 +232,28 @@ TEST_F(WindowTest, ListsAndDefaults)
     }
 }
 
+// A list opens at the entry its field shows, also one typed or restored.
+TEST_F(WindowTest, AListOpensAtTheEntryItsFieldShows)
+{
+    const struct
+    {
+        const char *field;
+        const char *text;
+        int row;
+    } rows[] = {
+        {"cbFreq", "415", 5},  {"cbFreq", "441", 31},   {"cbBaud", "38400", 2},
+        {"cbDataN", "8N1", 1}, {"cbBaudN", "19200", 1},
+    };
+    for (const auto &row : rows) {
+        combo(row.field)->setEditText(QString::fromLatin1(row.text));
+        EXPECT_EQ(combo(row.field)->currentIndex(), row.row) << row.field << " " << row.text;
+        EXPECT_EQ(combo(row.field)->currentText(), row.text);
+    }
+    // A text that is no entry leaves the text as typed.
+    combo("cbFreq")->setEditText("41");
+    EXPECT_EQ(combo("cbFreq")->currentText(), "41");
+}
+
 TEST_F(WindowTest, TabVisitsFieldsInReadingOrder)
 {
     // Row by row, left to right, top to bottom; round again to the start.

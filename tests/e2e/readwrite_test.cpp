@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -263,6 +265,9 @@ TEST_F(ReadWriteTest, DeviceIsFoundBehindGlitchesAndLateReplies)
     setNew("19200", "8N1", "$1F", "415");
     EXPECT_EQ(press("btWrite"),
               "Write Parameter Completed !\nThe device now holds 19200 8N1, address 31, 415 MHz.");
+    // The fields show what the device confirmed, as the device reads it back.
+    EXPECT_EQ(text("edAddr"), "31");
+    EXPECT_EQ(text("cbFreq"), "415");
 }
 
 TEST_F(ReadWriteTest, ModelChangeKeepsTheChannelTheDeviceReported)
@@ -374,12 +379,20 @@ TEST_F(ReadWriteTest, StopButtonEndsTheOperationAndReleasesThePortAtOnce)
         const char *stopAt;
         // A stopped Read says nothing; a stopped check says that the request went out.
         const char *message;
+        // Stop by its shortcut instead of a click.
+        bool shortcut = false;
     } rows[] = {
         {"mid-read: nothing answers",
          {Devsim::Mode::Kind::Silent, 0},
          "btRead",
          "Reading 9600 8N1 (2/6)",
          ""},
+        {"mid-read, stopped with Alt+S",
+         {Devsim::Mode::Kind::Silent, 0},
+         "btRead",
+         "Reading 9600 8N1 (2/6)",
+         "",
+         true},
         {"mid-check: the device ignored the write at a new speed",
          {Devsim::Mode::Kind::IgnoreWrites, 0},
          "btWrite",
@@ -402,6 +415,7 @@ TEST_F(ReadWriteTest, StopButtonEndsTheOperationAndReleasesThePortAtOnce)
         QString captionWhileBusy;
         QString nameWhileBusy;
         QElapsedTimer sinceStop;
+        bool pressedAfterShortcut = false;
         QObject::connect(&window.form(), &MainWindow::progressShown, &window.form(),
                          [&](const QString &text) {
                              if (text != QLatin1String(row.stopAt) || sinceStop.isValid())
@@ -409,7 +423,14 @@ TEST_F(ReadWriteTest, StopButtonEndsTheOperationAndReleasesThePortAtOnce)
                              captionWhileBusy = exitButton->text();
                              nameWhileBusy = exitButton->accessibleName();
                              sinceStop.start();
-                             exitButton->click();
+                             if (!row.shortcut) {
+                                 exitButton->click();
+                                 return;
+                             }
+                             QApplication::setActiveWindow(&window.form());
+                             QTest::keyClick(&window.form(), Qt::Key_S, Qt::AltModifier);
+                             // The shortcut stops at once: no animated press comes first.
+                             pressedAfterShortcut = exitButton->isDown();
                          });
         bool releasedWhileMessageShown = false;
         const QString message
@@ -418,6 +439,7 @@ TEST_F(ReadWriteTest, StopButtonEndsTheOperationAndReleasesThePortAtOnce)
         QObject::disconnect(&window.form(), &MainWindow::progressShown, &window.form(), nullptr);
 
         ASSERT_TRUE(sinceStop.isValid()) << "the bar never showed " << row.stopAt;
+        EXPECT_FALSE(pressedAfterShortcut) << "Alt+S waited for the button's animation";
         // The session looks for a stop every 10 ms; the bound is generous for a loaded machine.
         EXPECT_LT(sinceStop.elapsed(), 1000);
         EXPECT_EQ(message, row.message);
@@ -433,6 +455,33 @@ TEST_F(ReadWriteTest, StopButtonEndsTheOperationAndReleasesThePortAtOnce)
         EXPECT_FALSE(bar()->isVisible());
         device.reset();
     }
+}
+
+// What is typed into the port field is what is used: a prefix of a port the list offers is not
+// completed into it, so the device on the listed port hears nothing.
+TEST_F(ReadWriteTest, APrefixOfAListedPortIsNotCompletedIntoIt)
+{
+    startDevice(deviceAt(9600, Format::Even8E1, 1, 0));
+    const QString listed = device->portPath();
+    window.form().setPortLister([listed](QString *) {
+        SerialPortEntry entry;
+        entry.name = listed;
+        entry.systemLocation = listed;
+        return QList<SerialPortEntry>{entry};
+    });
+    QComboBox *port = window.combo("cbPort");
+    const QString typed = listed.left(listed.size() - 1);
+    port->setEditText(QString());
+    QApplication::setActiveWindow(&window.form());
+    port->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(port->count(), 1) << "the list was not filled on entering the field";
+    QTest::keyClicks(port, typed);
+    EXPECT_EQ(port->currentText(), typed);
+
+    const QString message = press("btRead");
+    EXPECT_TRUE(message.startsWith("Read Parameter Error !\n")) << message.toStdString();
+    EXPECT_TRUE(message.contains('"' + typed + '"')) << message.toStdString();
+    EXPECT_TRUE(device->frames().isEmpty()) << "the listed device was written to";
 }
 
 TEST_F(ReadWriteTest, PortThatCannotBeOpenedIsNamedWithItsReason)
