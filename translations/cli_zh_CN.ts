@@ -52,27 +52,27 @@
     </message>
     <message>
         <source>wrote %1, verified</source>
-        <translation>已写入 %1，已确认</translation>
+        <translation>已写入 %1；已确认</translation>
     </message>
     <message>
         <source>wrote %1, but the device holds %2</source>
-        <translation>已写入 %1，但设备当前为 %2</translation>
+        <translation>已写入 %1；但设备当前为 %2</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered within %2: the device may not have taken it; read the device to see what it holds</source>
-        <translation>已写入 %1，但 %2 内没有应答：设备可能未接受；请读取设备以查看其当前参数</translation>
+        <translation>已写入 %1；但 %2 内没有应答：设备可能未接受；请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered at %2 within %3: the device may not have taken it; read the device to see what it holds</source>
-        <translation>已写入 %1，但以 %2 在 %3 内没有应答：设备可能未接受；请读取设备以查看其当前参数</translation>
+        <translation>已写入 %1；但以 %2 在 %3 内没有应答：设备可能未接受；请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>wrote %1, but before it was read back: %2</source>
-        <translation>已写入 %1，但在回读确认之前：%2</translation>
+        <translation>已写入 %1；但在回读确认之前：%2</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back: read the device to see what it holds</source>
-        <translation>已写入 %1，在回读确认之前已停止：请读取设备以查看其当前参数</translation>
+        <translation>已写入 %1；在回读确认之前已停止：请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>already holds %1; nothing was sent</source>
@@ -80,11 +80,11 @@
     </message>
     <message>
         <source>would write %1 at %2 with the request %3; nothing was sent</source>
-        <translation>将以 %2 用请求 %3 写入 %1；未发送任何内容</translation>
+        <translation>将以 %2 发送请求 %3，写入 %1；本次未发送任何内容</translation>
     </message>
     <message>
         <source>wrote %1, not read back</source>
-        <translation>已写入 %1，未回读确认</translation>
+        <translation>已写入 %1；未回读确认</translation>
     </message>
     <message>
         <source>%1; the device server&apos;s own line settings must now be %2, or the device will not be found through it again</source>
@@ -158,7 +158,7 @@
     <name>FleetCommandLine</name>
     <message>
         <source>Usage:</source>
-        <translation>用法：</translation>
+        <translation>用法:</translation>
     </message>
     <message>
         <source>%1 is given more than once</source>
@@ -310,11 +310,11 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>How far each unit&apos;s address is from the one before, 1 to 65535 (default 1).</source>
-        <translation>每个单元的地址与前一个单元相差多少，1 至 65535（默认 1）。</translation>
+        <translation>每个单元的地址比前一个单元多多少，1 至 65535（默认 1）。</translation>
     </message>
     <message>
         <source>What each unit&apos;s label starts with, before its number (default U-: U-001, U-002...).</source>
-        <translation>每个单元标签中编号前的开头文字（默认 U-：U-001、U-002……）。</translation>
+        <translation>每个单元标签在编号前面的开头文字（默认 U-：U-001、U-002……）。</translation>
     </message>
     <message>
         <source>Write the plan to FILE, a new file, instead of standard output. An existing file is never overwritten.</source>
@@ -345,7 +345,7 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>--set-line takes a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2), not &apos;%3&apos;</source>
-        <translation>--set-line 需要 SPEED-FORMAT 形式的通信参数，例如 19200-8N1（波特率 %1；数据格式 %2），而不是 &apos;%3&apos;</translation>
+        <translation>--set-line 需要通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2），而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
@@ -424,7 +424,7 @@ or the plan file the record names, or the plan beside the record. Opens no port.
     </message>
     <message>
         <source>CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header row, one row per unit); the summary goes to standard error.</source>
-        <translation>在标准输出生成供电子表格使用的 CSV（UTF-8，带字节顺序标记，第一行为标题行，每个单元一行）；摘要输出到标准错误。</translation>
+        <translation>在标准输出生成电子表格用的 CSV（UTF-8，带字节顺序标记、一个标题行、每个单元一行）；摘要输出到标准错误。</translation>
     </message>
     <message>
         <source>One JSON object on one line on standard output.</source>
@@ -472,7 +472,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
-        <translation>SPEED-FORMAT 形式的通信参数，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
+        <translation>通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
     </message>
     <message>
         <source>%1 or %2</source>
@@ -481,19 +481,19 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>433 or 915</source>
-        <translation>433 或 915</translation>
+        <translation>型号 433 或 915</translation>
     </message>
     <message>
         <source>the name of the file to write</source>
-        <translation>要写入的文件名</translation>
+        <translation>一个要写入的文件名</translation>
     </message>
     <message>
         <source>an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)</source>
-        <translation>0 至 %1 的地址（十进制，或 $1F、0x1F 形式的十六进制）</translation>
+        <translation>地址 0 至 %1（十进制，或 $1F、0x1F 形式的十六进制）</translation>
     </message>
     <message>
         <source>a channel from 0 to %1</source>
-        <translation>0 至 %1 的信道</translation>
+        <translation>信道 0 至 %1</translation>
     </message>
     <message>
         <source>a frequency in whole MHz, %1 for --model 433 or %2 for --model 915</source>
@@ -501,7 +501,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>a whole number from 0 to %1</source>
-        <translation>0 至 %1 的整数</translation>
+        <translation>整数 0 至 %1</translation>
     </message>
     <message>
         <source>seconds, more than 0 and up to %1</source>
@@ -541,7 +541,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>Usage: %1 </source>
-        <translation>用法：%1 </translation>
+        <translation>用法: %1 </translation>
     </message>
     <message>
         <source>%1 has no option %2; see &apos;%3 --help&apos;</source>
@@ -557,11 +557,11 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>--%1 takes %2, but nothing was given</source>
-        <translation>--%1 需要 %2，但未提供任何值</translation>
+        <translation>--%1 需要%2，但未提供任何值</translation>
     </message>
     <message>
         <source>--%1 takes %2, not the option &apos;%3&apos;</source>
-        <translation>--%1 需要 %2，而不是选项 &apos;%3&apos;</translation>
+        <translation>--%1 需要%2，而不是选项 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>--%1 is given more than once</source>
@@ -569,7 +569,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>--%1 takes %2, not &apos;%3&apos;</source>
-        <translation>--%1 需要 %2，而不是 &apos;%3&apos;</translation>
+        <translation>--%1 需要%2，而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
@@ -577,7 +577,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>--port takes %1, not an empty text</source>
-        <translation>--port 需要 %1，不能为空</translation>
+        <translation>--port 需要%1，不能为空</translation>
     </message>
     <message>
         <source>--port %1 is given twice; each port takes one device</source>
@@ -605,7 +605,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>--set-address takes %1, not &apos;%2&apos;</source>
-        <translation>--set-address 需要 %1，而不是 &apos;%2&apos;</translation>
+        <translation>--set-address 需要%1，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
@@ -657,15 +657,15 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>One JSON object per port per line on standard output instead of the human line.</source>
-        <translation>在标准输出中每个端口输出一行 JSON 对象，取代供人阅读的文字。</translation>
+        <translation>在标准输出为每个端口输出一行 JSON 对象，而不是供人阅读的文字。</translation>
     </message>
     <message>
         <source>The port of a device: a bare name (ttyUSB0) is the device of that name in /dev, a path is used as given; rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
-        <translation>设备所在的端口：单纯的名称（ttyUSB0）表示 /dev 下的同名设备，路径则按原样使用；rfc2217://HOST:PORT 是由这里设置通信参数的串口服务器线路，tcp://HOST:PORT 则是通信参数固定在服务器上的线路（IPv6 主机需加方括号）。可重复指定以使用更多设备；各设备并行处理，每个端口一台设备。</translation>
+        <translation>设备所在的端口：单纯的名称（ttyUSB0）表示 /dev 下的同名设备，路径则按原样使用；rfc2217://HOST:PORT 是由这里设置通信参数的串口服务器线路，tcp://HOST:PORT 则是通信参数固定在服务器上的线路（IPv6 主机需加方括号）。可重复指定此选项以使用更多设备；各设备并行处理，每个端口一台设备。</translation>
     </message>
     <message>
         <source>Try only these line settings, in the order given (LINE: speed-format, such as 19200-8N1; speeds 9600, 19200, 38400; formats 8E1, 8N1).</source>
-        <translation>只按给定顺序尝试这些通信参数（LINE：波特率-数据格式，例如 19200-8N1；波特率 9600、19200、38400；数据格式 8E1、8N1）。</translation>
+        <translation>只按给定的顺序尝试这些通信参数（LINE：波特率-数据格式，例如 19200-8N1；波特率 9600、19200、38400；数据格式 8E1、8N1）。</translation>
     </message>
     <message>
         <source>Try these line settings first, then the other five in the usual order (LINE as for --line).</source>
@@ -727,7 +727,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <source>Usage: %1 COMMAND [options]
 
 </source>
-        <translation>用法：%1 COMMAND [options]
+        <translation>用法: %1 COMMAND [options]
 
 </translation>
     </message>

@@ -52,27 +52,27 @@
     </message>
     <message>
         <source>wrote %1, verified</source>
-        <translation>已寫入 %1，已確認</translation>
+        <translation>已寫入 %1；已確認</translation>
     </message>
     <message>
         <source>wrote %1, but the device holds %2</source>
-        <translation>已寫入 %1，但裝置目前為 %2</translation>
+        <translation>已寫入 %1；但裝置目前為 %2</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered within %2: the device may not have taken it; read the device to see what it holds</source>
-        <translation>已寫入 %1，但 %2 內沒有回應：裝置可能未接受；請讀取裝置以查看其目前的設定</translation>
+        <translation>已寫入 %1；但 %2 內沒有回應：裝置可能未接受；請讀取裝置以查看其目前的設定</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered at %2 within %3: the device may not have taken it; read the device to see what it holds</source>
-        <translation>已寫入 %1，但以 %2 在 %3 內沒有回應：裝置可能未接受；請讀取裝置以查看其目前的設定</translation>
+        <translation>已寫入 %1；但以 %2 在 %3 內沒有回應：裝置可能未接受；請讀取裝置以查看其目前的設定</translation>
     </message>
     <message>
         <source>wrote %1, but before it was read back: %2</source>
-        <translation>已寫入 %1，但在回讀確認之前：%2</translation>
+        <translation>已寫入 %1；但在回讀確認之前：%2</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back: read the device to see what it holds</source>
-        <translation>已寫入 %1，在回讀確認之前已停止：請讀取裝置以查看其目前的設定</translation>
+        <translation>已寫入 %1；在回讀確認之前已停止：請讀取裝置以查看其目前的設定</translation>
     </message>
     <message>
         <source>already holds %1; nothing was sent</source>
@@ -80,11 +80,11 @@
     </message>
     <message>
         <source>would write %1 at %2 with the request %3; nothing was sent</source>
-        <translation>將以 %2 用請求 %3 寫入 %1；未傳送任何內容</translation>
+        <translation>將以 %2 送出請求 %3，寫入 %1；此次未傳送任何內容</translation>
     </message>
     <message>
         <source>wrote %1, not read back</source>
-        <translation>已寫入 %1，未回讀確認</translation>
+        <translation>已寫入 %1；未回讀確認</translation>
     </message>
     <message>
         <source>%1; the device server&apos;s own line settings must now be %2, or the device will not be found through it again</source>
@@ -158,7 +158,7 @@
     <name>FleetCommandLine</name>
     <message>
         <source>Usage:</source>
-        <translation>用法：</translation>
+        <translation>用法:</translation>
     </message>
     <message>
         <source>%1 is given more than once</source>
@@ -310,11 +310,11 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>How far each unit&apos;s address is from the one before, 1 to 65535 (default 1).</source>
-        <translation>每個單元的位址與前一個單元相差多少，1 至 65535（預設 1）。</translation>
+        <translation>每個單元的位址比前一個單元多多少，1 至 65535（預設 1）。</translation>
     </message>
     <message>
         <source>What each unit&apos;s label starts with, before its number (default U-: U-001, U-002...).</source>
-        <translation>每個單元標籤中編號前的開頭文字（預設 U-：U-001、U-002……）。</translation>
+        <translation>每個單元標籤在編號前面的開頭文字（預設 U-：U-001、U-002……）。</translation>
     </message>
     <message>
         <source>Write the plan to FILE, a new file, instead of standard output. An existing file is never overwritten.</source>
@@ -345,7 +345,7 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>--set-line takes a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2), not &apos;%3&apos;</source>
-        <translation>--set-line 需要 SPEED-FORMAT 形式的通訊設定，例如 19200-8N1（鮑率 %1；資料格式 %2），而不是 &apos;%3&apos;</translation>
+        <translation>--set-line 需要通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2），而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
@@ -424,7 +424,7 @@ or the plan file the record names, or the plan beside the record. Opens no port.
     </message>
     <message>
         <source>CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header row, one row per unit); the summary goes to standard error.</source>
-        <translation>在標準輸出產生供試算表使用的 CSV（UTF-8，含位元組順序標記，第一列為標題，每個單元一列）；摘要輸出到標準錯誤。</translation>
+        <translation>在標準輸出產生試算表用的 CSV（UTF-8，含位元組順序標記、一列標題、每個單元一列）；摘要輸出到標準錯誤。</translation>
     </message>
     <message>
         <source>One JSON object on one line on standard output.</source>
@@ -472,7 +472,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
-        <translation>SPEED-FORMAT 形式的通訊設定，例如 19200-8N1（鮑率 %1；資料格式 %2）</translation>
+        <translation>通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2）</translation>
     </message>
     <message>
         <source>%1 or %2</source>
@@ -481,19 +481,19 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>433 or 915</source>
-        <translation>433 或 915</translation>
+        <translation>型號 433 或 915</translation>
     </message>
     <message>
         <source>the name of the file to write</source>
-        <translation>要寫入的檔案名稱</translation>
+        <translation>一個要寫入的檔案名稱</translation>
     </message>
     <message>
         <source>an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)</source>
-        <translation>0 至 %1 的位址（十進位，或 $1F、0x1F 形式的十六進位）</translation>
+        <translation>位址 0 至 %1（十進位，或 $1F、0x1F 形式的十六進位）</translation>
     </message>
     <message>
         <source>a channel from 0 to %1</source>
-        <translation>0 至 %1 的頻道</translation>
+        <translation>頻道 0 至 %1</translation>
     </message>
     <message>
         <source>a frequency in whole MHz, %1 for --model 433 or %2 for --model 915</source>
@@ -501,7 +501,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>a whole number from 0 to %1</source>
-        <translation>0 至 %1 的整數</translation>
+        <translation>整數 0 至 %1</translation>
     </message>
     <message>
         <source>seconds, more than 0 and up to %1</source>
@@ -541,7 +541,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>Usage: %1 </source>
-        <translation>用法：%1 </translation>
+        <translation>用法: %1 </translation>
     </message>
     <message>
         <source>%1 has no option %2; see &apos;%3 --help&apos;</source>
@@ -557,11 +557,11 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>--%1 takes %2, but nothing was given</source>
-        <translation>--%1 需要 %2，但未提供任何值</translation>
+        <translation>--%1 需要%2，但未提供任何值</translation>
     </message>
     <message>
         <source>--%1 takes %2, not the option &apos;%3&apos;</source>
-        <translation>--%1 需要 %2，而不是選項 &apos;%3&apos;</translation>
+        <translation>--%1 需要%2，而不是選項 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>--%1 is given more than once</source>
@@ -569,7 +569,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>--%1 takes %2, not &apos;%3&apos;</source>
-        <translation>--%1 需要 %2，而不是 &apos;%3&apos;</translation>
+        <translation>--%1 需要%2，而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
@@ -577,7 +577,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>--port takes %1, not an empty text</source>
-        <translation>--port 需要 %1，不能是空白</translation>
+        <translation>--port 需要%1，不能是空白</translation>
     </message>
     <message>
         <source>--port %1 is given twice; each port takes one device</source>
@@ -605,7 +605,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>--set-address takes %1, not &apos;%2&apos;</source>
-        <translation>--set-address 需要 %1，而不是 &apos;%2&apos;</translation>
+        <translation>--set-address 需要%1，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
@@ -657,15 +657,15 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>One JSON object per port per line on standard output instead of the human line.</source>
-        <translation>在標準輸出中每個埠輸出一行 JSON 物件，取代供人閱讀的文字。</translation>
+        <translation>在標準輸出為每個埠輸出一行 JSON 物件，而非給人看的文字。</translation>
     </message>
     <message>
         <source>The port of a device: a bare name (ttyUSB0) is the device of that name in /dev, a path is used as given; rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
-        <translation>裝置所在的埠：單純名稱（ttyUSB0）表示 /dev 下的同名裝置，路徑則照原樣使用；rfc2217://HOST:PORT 是由此處設定通訊設定的序列設備伺服器線路，tcp://HOST:PORT 則是通訊設定固定在伺服器上的線路（IPv6 主機請加方括號）。可重複指定以使用更多裝置；各裝置並行處理，每個埠一台裝置。</translation>
+        <translation>裝置所在的埠：單純名稱（ttyUSB0）表示 /dev 下的同名裝置，路徑則照原樣使用；rfc2217://HOST:PORT 是由此處設定通訊設定的序列設備伺服器線路，tcp://HOST:PORT 則是通訊設定固定在伺服器上的線路（IPv6 主機請加方括號）。可重複指定此選項以使用更多裝置；各裝置並行處理，每個埠一台裝置。</translation>
     </message>
     <message>
         <source>Try only these line settings, in the order given (LINE: speed-format, such as 19200-8N1; speeds 9600, 19200, 38400; formats 8E1, 8N1).</source>
-        <translation>只依指定順序嘗試這些通訊設定（LINE：鮑率-資料格式，例如 19200-8N1；鮑率 9600、19200、38400；資料格式 8E1、8N1）。</translation>
+        <translation>只依給定的順序嘗試這些通訊設定（LINE：鮑率-資料格式，例如 19200-8N1；鮑率 9600、19200、38400；資料格式 8E1、8N1）。</translation>
     </message>
     <message>
         <source>Try these line settings first, then the other five in the usual order (LINE as for --line).</source>
@@ -727,7 +727,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <source>Usage: %1 COMMAND [options]
 
 </source>
-        <translation>用法：%1 COMMAND [options]
+        <translation>用法: %1 COMMAND [options]
 
 </translation>
     </message>
