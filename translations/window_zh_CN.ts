@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Data :</source>
-        <translation>数据格式 :</translation>
+        <translation>格式 :</translation>
     </message>
     <message>
         <source>Ostrel Parm.</source>
@@ -257,7 +257,7 @@
     </message>
     <message>
         <source>--port takes %1, but nothing was given.</source>
-        <translation>--port 需要 %1，但未提供任何值。</translation>
+        <translation>--port 需要%1，但未提供任何值。</translation>
     </message>
     <message>
         <source>--trace takes the name of the file to write, but nothing was given.</source>
@@ -269,7 +269,7 @@
     </message>
     <message>
         <source>--port takes %1, not the option &apos;%2&apos;.</source>
-        <translation>--port 需要 %1，而不是选项 &apos;%2&apos;。</translation>
+        <translation>--port 需要%1，而不是选项 &apos;%2&apos;。</translation>
     </message>
     <message>
         <source>--trace takes the name of the file to write, not the option &apos;%1&apos;.</source>
@@ -281,11 +281,11 @@
     </message>
     <message>
         <source>--port takes %1, not an empty text.</source>
-        <translation>--port 需要 %1，不能为空。</translation>
+        <translation>--port 需要%1，不能为空。</translation>
     </message>
     <message>
         <source>Usage: %1 [options]</source>
-        <translation>用法：%1 [options]</translation>
+        <translation>用法: %1 [options]</translation>
     </message>
     <message>
         <source>%1: reads and writes the settings of an Ostrel-4.5 device over a serial line.</source>
