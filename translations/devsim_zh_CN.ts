@@ -5,7 +5,7 @@
     <name>Devsim</name>
     <message>
         <source>the window needs %1 and %2 beside this program</source>
-        <translation>窗口需要本程序旁边有 %1 和 %2</translation>
+        <translation>窗口模式需要本程序所在的文件夹中有 %1 和 %2</translation>
     </message>
     <message>
         <source>cannot link the helper %1 to %2</source>
@@ -13,7 +13,9 @@
     </message>
     <message>
         <source>A simulated Ostrel-4.5 device on a pseudo-terminal, or behind a device server of its own (--rfc2217). Prints the port path, or &quot;listening on HOST:PORT&quot;, on the first line of its output and runs until interrupted.</source>
-        <translation>在伪终端上模拟的 Ostrel-4.5 设备，或位于自带的串口服务器之后（--rfc2217）。输出的第一行为端口路径或 &quot;listening on HOST:PORT&quot;，之后持续运行直到被中断。</translation>
+        <translation>在伪终端上模拟的 Ostrel-4.5 设备，或位于自带的串口服务器之后
+（--rfc2217）。输出的第一行为端口路径或 &quot;listening on HOST:PORT&quot;，
+之后持续运行直到被中断。</translation>
     </message>
     <message>
         <source>Show this help and end.</source>
@@ -66,7 +68,7 @@
     </message>
     <message>
         <source>Serve the device over the network with RFC 2217 (Telnet COM-PORT option), on HOST:PORT, [IPV6]:PORT or PORT alone (127.0.0.1), instead of a pseudo-terminal; port 0 picks a free one. The line&apos;s speed and format, parity included, are those the program sets. One program at a time: a second connection is closed at once.</source>
-        <translation>改用 RFC 2217（Telnet COM-PORT 选项）通过网络提供此设备，而不是使用伪终端；地址为 HOST:PORT、[IPV6]:PORT 或单独的 PORT（127.0.0.1）；端口 0 表示自动选择空闲端口。线路的波特率和数据格式（含校验）由连接的程序设置。一次只服务一个程序：第二个连接会立即被关闭。</translation>
+        <translation>不使用伪终端，改用 RFC 2217（Telnet COM-PORT 选项）通过网络提供此设备；地址为 HOST:PORT、[IPV6]:PORT 或单独的 PORT（127.0.0.1）；端口 0 表示自动选择空闲端口。线路的波特率和数据格式（含校验）由连接的程序设置。一次只服务一个程序：第二个连接会立即被关闭。</translation>
     </message>
     <message>
         <source>Let --rfc2217 listen on an address other machines can reach.</source>
@@ -74,7 +76,7 @@
     </message>
     <message>
         <source>%1 See &apos;ostrel-devsim --help&apos;.</source>
-        <translation>%1 请参阅 &apos;ostrel-devsim --help&apos;。</translation>
+        <translation>%1请参阅 &apos;ostrel-devsim --help&apos;。</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;; see &apos;ostrel-devsim --help&apos;</source>
@@ -82,7 +84,7 @@
     </message>
     <message>
         <source>Usage: %1 [options]</source>
-        <translation>用法：%1 [options]</translation>
+        <translation>用法: %1 [options]</translation>
     </message>
     <message>
         <source>--baud must be %1</source>

@@ -5,7 +5,7 @@
     <name>Devsim</name>
     <message>
         <source>the window needs %1 and %2 beside this program</source>
-        <translation>視窗需要本程式旁有 %1 與 %2</translation>
+        <translation>視窗模式需要本程式所在的資料夾中有 %1 與 %2</translation>
     </message>
     <message>
         <source>cannot link the helper %1 to %2</source>
@@ -13,7 +13,9 @@
     </message>
     <message>
         <source>A simulated Ostrel-4.5 device on a pseudo-terminal, or behind a device server of its own (--rfc2217). Prints the port path, or &quot;listening on HOST:PORT&quot;, on the first line of its output and runs until interrupted.</source>
-        <translation>在虛擬終端機上模擬的 Ostrel-4.5 裝置，或位於自己的序列設備伺服器後方（--rfc2217）。輸出的第一行為埠路徑或 &quot;listening on HOST:PORT&quot;，之後持續執行直到被中斷。</translation>
+        <translation>在虛擬終端機上模擬的 Ostrel-4.5 裝置，或位於自己的序列設備伺服器
+後方（--rfc2217）。輸出的第一行為埠路徑或 &quot;listening on HOST:PORT&quot;，
+之後持續執行直到被中斷。</translation>
     </message>
     <message>
         <source>Show this help and end.</source>
@@ -66,7 +68,7 @@
     </message>
     <message>
         <source>Serve the device over the network with RFC 2217 (Telnet COM-PORT option), on HOST:PORT, [IPV6]:PORT or PORT alone (127.0.0.1), instead of a pseudo-terminal; port 0 picks a free one. The line&apos;s speed and format, parity included, are those the program sets. One program at a time: a second connection is closed at once.</source>
-        <translation>改以 RFC 2217（Telnet COM-PORT 選項）經由網路提供此裝置，而不是使用虛擬終端機；位址為 HOST:PORT、[IPV6]:PORT 或單獨的 PORT（127.0.0.1）；連接埠 0 表示自動選用空閒的連接埠。線路的鮑率與資料格式（含同位）由連線的程式設定。一次只服務一個程式：第二個連線會立即被關閉。</translation>
+        <translation>不使用虛擬終端機，改以 RFC 2217（Telnet COM-PORT 選項）經由網路提供此裝置；位址為 HOST:PORT、[IPV6]:PORT 或單獨的 PORT（127.0.0.1）；連接埠 0 表示自動選用一個空閒的連接埠。線路的鮑率與資料格式（含同位）由連線的程式設定。一次只服務一個程式：第二個連線會立即被關閉。</translation>
     </message>
     <message>
         <source>Let --rfc2217 listen on an address other machines can reach.</source>
@@ -74,7 +76,7 @@
     </message>
     <message>
         <source>%1 See &apos;ostrel-devsim --help&apos;.</source>
-        <translation>%1 請參閱 &apos;ostrel-devsim --help&apos;。</translation>
+        <translation>%1請參閱 &apos;ostrel-devsim --help&apos;。</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;; see &apos;ostrel-devsim --help&apos;</source>
@@ -82,7 +84,7 @@
     </message>
     <message>
         <source>Usage: %1 [options]</source>
-        <translation>用法：%1 [options]</translation>
+        <translation>用法: %1 [options]</translation>
     </message>
     <message>
         <source>--baud must be %1</source>
