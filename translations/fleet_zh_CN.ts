@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是 %5 的频率：应为 %6 至 %7 MHz 的整数 MHz。</translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是 %5 的频率：应为 %6 至 %7 MHz，以整数 MHz 表示。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>

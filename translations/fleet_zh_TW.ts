@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>%1 is in use by another run of the program, which appends to it.</source>
-        <translation>%1 正被本程式的另一個執行中的實例使用，它正在附加寫入此檔案。</translation>
+        <translation>%1 正被本程式的另一個執行個體使用，它正在附加寫入此檔案。</translation>
     </message>
     <message>
         <source>%1 cannot be read: %2.</source>
@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是 %5 的頻率：應為 %6 至 %7 MHz 的整數 MHz。</translation>
+        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是 %5 的頻率：應為 %6 至 %7 MHz，以整數 MHz 表示。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
