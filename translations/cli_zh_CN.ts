@@ -5,118 +5,118 @@
     <name>CliMessages</name>
     <message>
         <source>%1, address %2, channel %3 (%4 MHz)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1，地址 %2，信道 %3（%4 MHz）</translation>
     </message>
     <message>
         <source>%1, address %2, channel %3 (outside the %4 band)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1，地址 %2，信道 %3（超出 %4 频段）</translation>
     </message>
     <message>
         <source>address %1, channel %2 (%3 MHz), at the line settings fixed at the device server</source>
-        <translation type="unfinished"></translation>
+        <translation>地址 %1，信道 %2（%3 MHz），使用串口服务器上固定的通信参数</translation>
     </message>
     <message>
         <source>address %1, channel %2 (outside the %3 band), at the line settings fixed at the device server</source>
-        <translation type="unfinished"></translation>
+        <translation>地址 %1，信道 %2（超出 %3 频段），使用串口服务器上固定的通信参数</translation>
     </message>
     <message>
         <source>stopped before the device answered.</source>
-        <translation type="unfinished"></translation>
+        <translation>在设备应答之前已停止。</translation>
     </message>
     <message>
         <source>%1 Nothing was written.</source>
         <comment>after why nothing was read</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1未写入任何内容。</translation>
     </message>
     <message>
         <source>stopped before the port was opened</source>
-        <translation type="unfinished"></translation>
+        <translation>在打开端口之前已停止</translation>
     </message>
     <message>
         <source>the system did not send the whole request; the device may have taken part of it: read the device to see what it holds</source>
-        <translation type="unfinished"></translation>
+        <translation>系统未发出完整的请求；设备可能只收到了其中一部分：请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>%1 The request may not have gone out whole: read the device to see what it holds.</source>
         <comment>after why the port went away</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1请求可能未完整发出：请读取设备以查看其当前参数。</translation>
     </message>
     <message>
         <source>stopped before the request went out. Nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>在发出请求之前已停止。未写入任何内容。</translation>
     </message>
     <message>
         <source>%1 Nothing was written.</source>
         <comment>after why the line could not be set</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1未写入任何内容。</translation>
     </message>
     <message>
         <source>wrote %1, verified</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；已确认</translation>
     </message>
     <message>
         <source>wrote %1, but the device holds %2</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；但设备当前为 %2</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered within %2: the device may not have taken it; read the device to see what it holds</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；但 %2 内没有应答：设备可能未接受；请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered at %2 within %3: the device may not have taken it; read the device to see what it holds</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；但以 %2 在 %3 内没有应答：设备可能未接受；请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>wrote %1, but before it was read back: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；但在回读确认之前：%2</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back: read the device to see what it holds</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；在回读确认之前已停止：请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>already holds %1; nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>设备已为 %1；未发送任何内容</translation>
     </message>
     <message>
         <source>would write %1 at %2 with the request %3; nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>将以 %2 发送请求 %3，写入 %1；本次未发送任何内容</translation>
     </message>
     <message>
         <source>wrote %1, not read back</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；未回读确认</translation>
     </message>
     <message>
         <source>%1; the device server&apos;s own line settings must now be %2, or the device will not be found through it again</source>
-        <translation type="unfinished"></translation>
+        <translation>%1；串口服务器自身的通信参数现在必须改为 %2，否则将无法再通过它找到设备</translation>
     </message>
     <message>
         <source>the line settings of &quot;%1&quot; are fixed at the device server and unknown here: give --set-line with the settings the device is to use (normally the server&apos;s). Nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的通信参数固定在串口服务器上，此处无法得知：请用 --set-line 指定设备要使用的通信参数（通常与服务器相同）。未写入任何内容。</translation>
     </message>
     <message>
         <source>trying %1 (%2/%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>正在尝试 %1（%2/%3）</translation>
     </message>
     <message>
         <source>reading back at %1 (try %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>正在以 %1 回读确认（第 %2 次）</translation>
     </message>
     <message>
         <source>writing %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>正在以 %2 写入 %1</translation>
     </message>
     <message>
         <source>--trace: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>--trace: %1</translation>
     </message>
     <message>
         <source>the trace %1 is incomplete: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>跟踪日志 %1 不完整：%2</translation>
     </message>
     <message>
         <source>%1 is not what the device can hold. Nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>设备无法接受 %1。未写入任何内容。</translation>
     </message>
 </context>
 <context>
@@ -131,7 +131,15 @@
   %6    the verifying read found other values than written
   %7  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码（有多个端口时，取其中最大者）：
+  %1    所有端口均成功
+  %2    有设备未应答
+  %3    用法错误：未打开任何端口，也未发送任何内容
+  %4    无法打开端口（或串口服务器），或连接中断
+  %5    已写入，但设备未应答回读确认
+  %6    回读确认读到的值与写入的不同
+  %7  已中断（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes:
@@ -139,45 +147,49 @@
   %2    usage error: nothing was listed
   %3    the system&apos;s list of serial ports could not be read
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码：
+  %1    已列出端口（本机没有端口时为空）
+  %2    用法错误：未列出任何内容
+  %3    无法读取系统的串口列表
+</translation>
     </message>
 </context>
 <context>
     <name>FleetCommandLine</name>
     <message>
         <source>Usage:</source>
-        <translation type="unfinished"></translation>
+        <translation>用法:</translation>
     </message>
     <message>
         <source>%1 is given more than once</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 重复指定</translation>
     </message>
     <message>
         <source>%1 has no option %2; see &apos;%3 %1 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 没有选项 %2；请参阅 &apos;%3 %1 --help&apos;</translation>
     </message>
     <message>
         <source>--%1 takes a value, not the option &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 需要一个值，而不是选项 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;; see &apos;%2 %3 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>多余的参数 &apos;%1&apos;；请参阅 &apos;%2 %3 --help&apos;</translation>
     </message>
     <message>
         <source>Show this help and end.</source>
-        <translation type="unfinished"></translation>
+        <translation>显示此帮助后退出。</translation>
     </message>
     <message>
         <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。</translation>
     </message>
 </context>
 <context>
     <name>OpenFileLimit</name>
     <message>
         <source>too many ports for this system&apos;s open-file limit (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>端口数过多，超出本系统的打开文件数上限（%1）</translation>
     </message>
 </context>
 <context>
@@ -188,173 +200,180 @@ header row and one row per unit, its label, address and the values given here,
 for a spreadsheet. With --check, reads a plan and its record as a run would
 before it opens any port, and lists what is done and what is left, or every
 problem with its row and column. Opens no port.</source>
-        <translation type="unfinished"></translation>
+        <translation>写出一份可作为起点的计划表：供电子表格使用的 CSV 文件（UTF-8，带字节
+顺序标记），第一行为标题行，每个单元一行，含单元标签、地址及此处给定的值。
+使用 --check 时，会像实际执行时在打开任何端口之前那样，读取计划表及其作业
+记录，并列出已完成和待处理的单元，或者列出每个问题及其所在的行和列。
+不打开任何端口。</translation>
     </message>
     <message>
         <source>Exit codes:
   %1    the plan was written, or checked and can be run
   %2    usage error, or a plan or record that cannot be used; nothing was written
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码：
+  %1    已写出计划表，或已检查且可以执行
+  %2    用法错误，或计划表、作业记录无法使用；未写入任何内容
+</translation>
     </message>
     <message>
         <source>%1 goes with --check PLAN, which reads a plan instead of writing one</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 需与 --check PLAN 一起使用，而 --check 是读取计划表，不是写出计划表</translation>
     </message>
     <message>
         <source>plan needs --units N, how many units, and --first-address A, the first unit&apos;s address; or --check PLAN to check a plan</source>
-        <translation type="unfinished"></translation>
+        <translation>plan 需要 --units N（单元数量）和 --first-address A（第一个单元的地址）；或者用 --check PLAN 检查计划表</translation>
     </message>
     <message>
         <source>--units takes a whole number from 1 to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--units 需要 1 至 %1 的整数，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>plan needs --first-address A, the first unit&apos;s address (decimal, or hexadecimal as $1F or 0x1F)</source>
-        <translation type="unfinished"></translation>
+        <translation>plan 需要 --first-address A，即第一个单元的地址（十进制，或 $1F、0x1F 形式的十六进制）</translation>
     </message>
     <message>
         <source>--first-address takes an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F), not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--first-address 需要 0 至 %1 的地址（十进制，或 $1F、0x1F 形式的十六进制），而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--address-step takes a whole number from 1 to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--address-step 需要 1 至 %1 的整数，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>%1 units from address %2 with --address-step %3 reach address %4, past %5; give fewer units or a smaller step</source>
-        <translation type="unfinished"></translation>
+        <translation>从地址 %2 起以 --address-step %3 递增的 %1 个单元会到达地址 %4，超过 %5；请减少单元数或减小步长</translation>
     </message>
     <message>
         <source>--unit-prefix &apos;%1&apos; makes labels such as &apos;%2&apos;, which cannot be units&apos; labels: at most %3 characters, no control characters, no blanks at the start, and not beginning with = + - or @</source>
-        <translation type="unfinished"></translation>
+        <translation>--unit-prefix &apos;%1&apos; 会生成 &apos;%2&apos; 这类标签，不能用作单元标签：最多 %3 个字符，不含控制字符，开头不能是空白，也不能以 = + - 或 @ 开头</translation>
     </message>
     <message>
         <source>--output takes the name of the file to write</source>
-        <translation type="unfinished"></translation>
+        <translation>--output 需要指定要写入的文件名</translation>
     </message>
     <message>
         <source>%1 goes with writing a plan, which --check does not; give one or the other</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 用于写出计划表，而 --check 不写出计划表；请二选一</translation>
     </message>
     <message>
         <source>--check takes the plan file to check</source>
-        <translation type="unfinished"></translation>
+        <translation>--check 需要指定要检查的计划表文件</translation>
     </message>
     <message>
         <source>--record takes the name of the record file</source>
-        <translation type="unfinished"></translation>
+        <translation>--record 需要指定作业记录文件名</translation>
     </message>
     <message>
         <source>the record cannot be used: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录无法使用：%1</translation>
     </message>
     <message numerus="yes">
         <source>the plan %1 cannot be used; nothing was opened and nothing was sent. Problems found: %n</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>计划表 %1 无法使用；未打开任何端口，也未发送任何内容。发现的问题：%n 个</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 Give --plan-changed-ok to go on with the plan as it is now.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1如要按当前的计划表继续，请加上 --plan-changed-ok。</translation>
     </message>
     <message>
         <source>done</source>
-        <translation type="unfinished"></translation>
+        <translation>已完成</translation>
     </message>
     <message>
         <source>to do</source>
-        <translation type="unfinished"></translation>
+        <translation>待处理</translation>
     </message>
     <message>
         <source>redo</source>
-        <translation type="unfinished"></translation>
+        <translation>需重做</translation>
     </message>
     <message>
         <source>port %1</source>
-        <translation type="unfinished"></translation>
+        <translation>端口 %1</translation>
     </message>
     <message numerus="yes">
         <source>Units: %n; done: %1, to do: %2.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>单元：%n；已完成：%1，待处理：%2。</numerusform>
         </translation>
     </message>
     <message>
         <source>How many units the plan holds, 1 to 65536.</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表中的单元数量，1 至 65536。</translation>
     </message>
     <message>
         <source>The first unit&apos;s radio address, 0 to 65535 ($1F or 0x1F in hexadecimal).</source>
-        <translation type="unfinished"></translation>
+        <translation>第一个单元的无线地址，0 至 65535（十六进制写作 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>How far each unit&apos;s address is from the one before, 1 to 65535 (default 1).</source>
-        <translation type="unfinished"></translation>
+        <translation>每个单元的地址比前一个单元多多少，1 至 65535（默认 1）。</translation>
     </message>
     <message>
         <source>What each unit&apos;s label starts with, before its number (default U-: U-001, U-002...).</source>
-        <translation type="unfinished"></translation>
+        <translation>每个单元标签在编号前面的开头文字（默认 U-：U-001、U-002……）。</translation>
     </message>
     <message>
         <source>Write the plan to FILE, a new file, instead of standard output. An existing file is never overwritten.</source>
-        <translation type="unfinished"></translation>
+        <translation>将计划表写入新文件 FILE，而不是标准输出。绝不覆盖已有的文件。</translation>
     </message>
     <message>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
-        <translation type="unfinished"></translation>
+        <translation>像实际执行时在打开任何端口之前那样，检查 PLAN 中的计划表及其作业记录，并列出已完成和待处理的单元。</translation>
     </message>
     <message>
         <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表的作业记录（默认：位于计划表旁边，文件名为 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
     </message>
     <message>
         <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
-        <translation type="unfinished"></translation>
+        <translation>即使作业记录显示该单元已完成，也重新处理；要重做多个单元请重复指定此选项。</translation>
     </message>
     <message>
         <source>Go on with a plan that changed since its record was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表在其作业记录写入后已更改时，仍继续执行。</translation>
     </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
     <message>
         <source>--model takes 433 or 915, not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--model 需要 433 或 915，而不是 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>--set-line takes a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2), not &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-line 需要通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2），而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-channel 和 --set-frequency 都用于选择信道；请只指定其中一个</translation>
     </message>
     <message>
         <source>--set-channel takes a channel from 0 to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-channel 需要 0 至 %1 的信道，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--set-frequency takes a frequency of the %1 band in whole MHz, %2, not &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-frequency 需要 %1 频段内以整数 MHz 表示的频率（%2），而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>The model of the units whose model cell is empty, for their band: 433 (410 to 441 MHz, the default) or 915 (900 to 931 MHz).</source>
-        <translation type="unfinished"></translation>
+        <translation>未填写型号的单元所用的型号，决定其频段：433（410 至 441 MHz，默认）或 915（900 至 931 MHz）。</translation>
     </message>
     <message>
         <source>The line settings of the units whose line cell is empty, such as 38400-8N1.</source>
-        <translation type="unfinished"></translation>
+        <translation>未填写通信参数的单元所用的通信参数，例如 38400-8N1。</translation>
     </message>
     <message>
         <source>The radio channel, 0 to 31, of the units whose frequency and channel cells are empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>频率和信道都未填写的单元所用的无线信道，0 至 31。</translation>
     </message>
     <message>
         <source>The radio frequency in MHz of the units whose frequency and channel cells are empty, in each unit&apos;s band.</source>
-        <translation type="unfinished"></translation>
+        <translation>频率和信道都未填写的单元所用的无线频率（MHz），须在各单元的频段内。</translation>
     </message>
 </context>
 <context>
@@ -364,62 +383,69 @@ problem with its row and column. Opens no port.</source>
 and values, and how many units are verified, unchanged, failed and not yet done.
 Units the record does not name are counted from the plan: the one --plan names,
 or the plan file the record names, or the plan beside the record. Opens no port.</source>
-        <translation type="unfinished"></translation>
+        <translation>报告计划表的作业记录：每个单元一行，列出最后的结果、时间、端口和参数值，
+并统计已确认、未更改、失败和尚未执行的单元数。作业记录中未提及的单元按计划表
+统计：--plan 指定的计划表、作业记录中记载的计划表文件，或作业记录旁边的
+计划表。不打开任何端口。</translation>
     </message>
     <message>
         <source>Exit codes:
   %1    the report was written
   %2    usage error, or a record or plan that cannot be read
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码：
+  %1    已写出报告
+  %2    用法错误，或无法读取作业记录或计划表
+</translation>
     </message>
     <message>
         <source>The record, a .record.jsonl file.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录，即 .record.jsonl 文件。</translation>
     </message>
     <message>
         <source>report needs the record to report on, such as batch1.record.jsonl</source>
-        <translation type="unfinished"></translation>
+        <translation>report 需要指定要报告的作业记录，例如 batch1.record.jsonl</translation>
     </message>
     <message>
         <source>--csv and --json both choose the form; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--csv 和 --json 都用于选择输出格式；请只指定其中一个</translation>
     </message>
     <message>
         <source>--plan takes the plan file</source>
-        <translation type="unfinished"></translation>
+        <translation>--plan 需要指定计划表文件</translation>
     </message>
     <message>
         <source>no plan was found for the record %1, so units it does not name are not counted; give --plan FILE to count them</source>
-        <translation type="unfinished"></translation>
+        <translation>找不到作业记录 %1 的计划表，因此未统计其中未提及的单元；请用 --plan FILE 指定计划表以统计这些单元</translation>
     </message>
     <message>
         <source>The plan the record was written for, to count the units not yet tried (default: the plan file the record names, or the plan beside the record).</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录所对应的计划表，用于统计尚未尝试的单元（默认：作业记录中记载的计划表文件，或作业记录旁边的计划表）。</translation>
     </message>
     <message>
         <source>CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header row, one row per unit); the summary goes to standard error.</source>
-        <translation type="unfinished"></translation>
+        <translation>在标准输出生成电子表格用的 CSV（UTF-8，带字节顺序标记、一个标题行、每个单元一行）；摘要输出到标准错误。</translation>
     </message>
     <message>
         <source>One JSON object on one line on standard output.</source>
-        <translation type="unfinished"></translation>
+        <translation>在标准输出以单行输出一个 JSON 对象。</translation>
     </message>
 </context>
 <context>
     <name>RequestParser</name>
     <message>
         <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same. The --json output and the exit codes never change with the language.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。--json 输出和退出代码不随语言改变。</translation>
     </message>
     <message>
         <source>a port name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
-        <translation type="unfinished"></translation>
+        <translation>端口名（例如 ttyUSB0）或路径（例如 /dev/ttyUSB0）</translation>
     </message>
     <message>
         <source>Lists the machine&apos;s serial ports with what the system knows of each:
 description, manufacturer, serial number, USB vendor:product. Opens no port.</source>
-        <translation type="unfinished"></translation>
+        <translation>列出本机的串口，以及系统掌握的各端口信息：
+描述、制造商、序列号、USB 厂商 ID:产品 ID。不打开任何端口。</translation>
     </message>
     <message>
         <source>Reads each device&apos;s line settings, radio address and channel. Without --line it
@@ -427,7 +453,11 @@ tries 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, 38400 8E1 and 38400 8N1 in turn
 (up to about 9 s), or from the --line-hint one on, the others after it in
 that order; with --line only those given, in that order (about 1.35 s each,
 the last listening 1 s more for a late reply).</source>
-        <translation type="unfinished"></translation>
+        <translation>读取每台设备的通信参数、无线地址和信道。未指定 --line 时，依次尝试
+9600 8E1、9600 8N1、19200 8E1、19200 8N1、38400 8E1 和 38400 8N1
+（最多约 9 秒），或从 --line-hint 指定的参数开始，再按此顺序尝试其余参数；
+指定 --line 时只按给定顺序尝试给定的参数（每项约 1.35 秒，最后一项
+多等 1 秒以接收迟到的应答）。</translation>
     </message>
     <message>
         <source>Changes only what a --set option names and keeps the rest as the device holds
@@ -435,305 +465,317 @@ it: the device is read first (at the --line settings when given), unless one
 --line and every value are given. A device that already holds the settings is
 sent nothing. The device sends no acknowledgement, so after writing it is read
 back at its new line settings until it answers or the verify timeout runs out.</source>
-        <translation type="unfinished"></translation>
+        <translation>只更改 --set 选项指定的项目，其余保持设备当前的参数：除非已指定单个
+--line 及所有参数值，否则会先读取设备（指定了 --line 时按其通信参数读取）。
+设备已是这些参数时，不发送任何内容。设备不会发送确认应答，因此写入后会
+以新的通信参数回读确认，直到设备应答或确认超时为止。</translation>
     </message>
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
     </message>
     <message>
         <source>%1 or %2</source>
         <comment>the last of a list of choices</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>433 or 915</source>
-        <translation type="unfinished"></translation>
+        <translation>型号 433 或 915</translation>
     </message>
     <message>
         <source>the name of the file to write</source>
-        <translation type="unfinished"></translation>
+        <translation>一个要写入的文件名</translation>
     </message>
     <message>
         <source>an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)</source>
-        <translation type="unfinished"></translation>
+        <translation>地址 0 至 %1（十进制，或 $1F、0x1F 形式的十六进制）</translation>
     </message>
     <message>
         <source>a channel from 0 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>信道 0 至 %1</translation>
     </message>
     <message>
         <source>a frequency in whole MHz, %1 for --model 433 or %2 for --model 915</source>
-        <translation type="unfinished"></translation>
+        <translation>以整数 MHz 表示的频率，--model 433 为 %1，--model 915 为 %2</translation>
     </message>
     <message>
         <source>a whole number from 0 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>整数 0 至 %1</translation>
     </message>
     <message>
         <source>seconds, more than 0 and up to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>大于 0 且不超过 %1 的秒数</translation>
     </message>
     <message>
         <source>a value</source>
-        <translation type="unfinished"></translation>
+        <translation>一个值</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has an IPv6 address without its closing bracket: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 的 IPv6 地址缺少右方括号：请写成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has no port number: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 缺少端口号：请写成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has no IPv6 address in its brackets: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 的方括号内没有 IPv6 地址：请写成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has an IPv6 address outside brackets: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 的 IPv6 地址未加方括号：请写成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; names no host: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 未指定主机：请写成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has a host name that cannot be one: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 的主机名无效：请写成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has no port number from 1 to 65535 after the host: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 的主机后面没有 1 至 65535 的端口号：请写成 %2</translation>
     </message>
     <message>
         <source>Usage: %1 </source>
-        <translation type="unfinished"></translation>
+        <translation>用法: %1 </translation>
     </message>
     <message>
         <source>%1 has no option %2; see &apos;%3 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 没有选项 %2；请参阅 &apos;%3 --help&apos;</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;; see &apos;%2 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>多余的参数 &apos;%1&apos;；请参阅 &apos;%2 --help&apos;</translation>
     </message>
     <message>
         <source>--%1 takes no value, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 不接受任何值，但给出了 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--%1 takes %2, but nothing was given</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 需要%2，但未提供任何值</translation>
     </message>
     <message>
         <source>--%1 takes %2, not the option &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 需要%2，而不是选项 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>--%1 is given more than once</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 重复指定</translation>
     </message>
     <message>
         <source>--%1 takes %2, not &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 需要%2，而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 需要 --port PORT：名称（例如 ttyUSB0）或路径（例如 /dev/ttyUSB0）</translation>
     </message>
     <message>
         <source>--port takes %1, not an empty text</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 需要%1，不能为空</translation>
     </message>
     <message>
         <source>--port %1 is given twice; each port takes one device</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 指定了两次；每个端口只接一台设备</translation>
     </message>
     <message>
         <source>--port %1 and --port %2 are the same port; each port takes one device</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 和 --port %2 是同一个端口；每个端口只接一台设备</translation>
     </message>
     <message>
         <source>--line %1 is given twice</source>
-        <translation type="unfinished"></translation>
+        <translation>--line %1 指定了两次</translation>
     </message>
     <message>
         <source>--model takes 433 or 915, not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--model 需要 433 或 915，而不是 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>--trace takes the name of the file to write</source>
-        <translation type="unfinished"></translation>
+        <translation>--trace 需要指定要写入的文件名</translation>
     </message>
     <message>
         <source>--line-hint orders the whole scan, which --line replaces; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--line-hint 决定整个扫描的顺序，而 --line 会取代扫描；请只指定其中一个</translation>
     </message>
     <message>
         <source>--set-address takes %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-address 需要%1，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-channel 和 --set-frequency 都用于选择信道；请只指定其中一个</translation>
     </message>
     <message>
         <source>--set-channel takes a channel from 0 to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-channel 需要 0 至 %1 的信道，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--set-frequency takes a frequency of the %1 band in whole MHz, %2, not &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-frequency 需要 %1 频段内以整数 MHz 表示的频率（%2），而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>write needs at least one of --set-line, --set-address, --set-channel or --set-frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>write 至少需要 --set-line、--set-address、--set-channel 或 --set-frequency 中的一个</translation>
     </message>
     <message>
         <source>--address-step takes a whole number from 0 to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--address-step 需要 0 至 %1 的整数，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--address-step steps on from --set-address; give --set-address too</source>
-        <translation type="unfinished"></translation>
+        <translation>--address-step 从 --set-address 开始递增；请同时指定 --set-address</translation>
     </message>
     <message>
         <source>--address-step %1 takes port %2 (%3) to address %4, past %5; give a smaller step or fewer ports</source>
-        <translation type="unfinished"></translation>
+        <translation>--address-step %1 使第 %2 个端口（%3）的地址达到 %4，超过 %5；请减小步长或减少端口数</translation>
     </message>
     <message>
         <source>%1 gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 会让 %2 个端口都使用地址 %3，但同一网络中的无线设备各需独立的地址；请指定 --address-step 1（或更大）使每个端口各有一个地址，或指定 --allow-same-address</translation>
     </message>
     <message>
         <source>--verify-timeout sets how long to read back, which --no-verify skips; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--verify-timeout 设置回读确认的时长，而 --no-verify 会跳过回读确认；请只指定其中一个</translation>
     </message>
     <message>
         <source>--verify-timeout takes seconds, more than 0 and up to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--verify-timeout 需要大于 0 且不超过 %1 的秒数，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>Show this help and end.</source>
-        <translation type="unfinished"></translation>
+        <translation>显示此帮助后退出。</translation>
     </message>
     <message>
         <source>Show the version and end.</source>
-        <translation type="unfinished"></translation>
+        <translation>显示版本后退出。</translation>
     </message>
     <message>
         <source>One JSON object per port per line on standard output instead of the human line.</source>
-        <translation type="unfinished"></translation>
+        <translation>在标准输出为每个端口输出一行 JSON 对象，而不是供人阅读的文字。</translation>
     </message>
     <message>
         <source>The port of a device: a bare name (ttyUSB0) is the device of that name in /dev, a path is used as given; rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
-        <translation type="unfinished"></translation>
+        <translation>设备所在的端口：单纯的名称（ttyUSB0）表示 /dev 下的同名设备，路径则按原样使用；rfc2217://HOST:PORT 是由这里设置通信参数的串口服务器线路，tcp://HOST:PORT 则是通信参数固定在服务器上的线路（IPv6 主机需加方括号）。可重复指定此选项以使用更多设备；各设备并行处理，每个端口一台设备。</translation>
     </message>
     <message>
         <source>Try only these line settings, in the order given (LINE: speed-format, such as 19200-8N1; speeds 9600, 19200, 38400; formats 8E1, 8N1).</source>
-        <translation type="unfinished"></translation>
+        <translation>只按给定的顺序尝试这些通信参数（LINE：波特率-数据格式，例如 19200-8N1；波特率 9600、19200、38400；数据格式 8E1、8N1）。</translation>
     </message>
     <message>
         <source>Try these line settings first, then the other five in the usual order (LINE as for --line).</source>
-        <translation type="unfinished"></translation>
+        <translation>先尝试此通信参数，再按通常顺序尝试其余五种（LINE 同 --line）。</translation>
     </message>
     <message>
         <source>The device&apos;s band, for the frequencies: 433 (410 to 441 MHz, the default) or 915 (900 to 931 MHz).</source>
-        <translation type="unfinished"></translation>
+        <translation>设备的频段，用于换算频率：433（410 至 441 MHz，默认）或 915（900 至 931 MHz）。</translation>
     </message>
     <message>
         <source>Append a byte trace of every port opened, line setting applied, frame sent and byte received to FILE, each line naming its port.</source>
-        <translation type="unfinished"></translation>
+        <translation>将每次打开端口、应用通信参数、发送帧和接收字节的字节跟踪日志追加到 FILE，每行都注明所属端口。</translation>
     </message>
     <message>
         <source>No progress on standard error (it is shown only on a terminal).</source>
-        <translation type="unfinished"></translation>
+        <translation>不在标准错误输出进度（进度仅在终端上显示）。</translation>
     </message>
     <message>
         <source>New line settings, such as 38400-8N1.</source>
-        <translation type="unfinished"></translation>
+        <translation>新的通信参数，例如 38400-8N1。</translation>
     </message>
     <message>
         <source>New radio address, 0 to 65535 ($1F or 0x1F in hexadecimal).</source>
-        <translation type="unfinished"></translation>
+        <translation>新的无线地址，0 至 65535（十六进制写作 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>New radio channel, 0 to 31.</source>
-        <translation type="unfinished"></translation>
+        <translation>新的无线信道，0 至 31。</translation>
     </message>
     <message>
         <source>New radio frequency in MHz, in the band of --model.</source>
-        <translation type="unfinished"></translation>
+        <translation>新的无线频率（MHz），须在 --model 的频段内。</translation>
     </message>
     <message>
         <source>The n-th --port (from 0) gets the --set-address value plus n x K.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 n 个 --port（从 0 开始计）的地址为 --set-address 的值加上 n x K。</translation>
     </message>
     <message>
         <source>Let several ports get the same --set-address (without --address-step, or with a step of 0), which is refused otherwise: the radios of one network need addresses of their own.</source>
-        <translation type="unfinished"></translation>
+        <translation>允许多个端口使用相同的 --set-address（未指定 --address-step，或步长为 0），否则会被拒绝：同一网络中的无线设备各需独立的地址。</translation>
     </message>
     <message>
         <source>Do not read the device back after writing. The device sends no acknowledgement, so the read-back is the only proof a setting stuck.</source>
-        <translation type="unfinished"></translation>
+        <translation>写入后不回读确认。设备不会发送确认应答，因此回读确认是参数确实生效的唯一证明。</translation>
     </message>
     <message>
         <source>How long to keep reading back at the new line settings (default 5).</source>
-        <translation type="unfinished"></translation>
+        <translation>以新的通信参数持续回读确认的秒数（默认 5）。</translation>
     </message>
     <message>
         <source>Write even when the device already holds the settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>即使设备已是这些参数，仍然写入。</translation>
     </message>
     <message>
         <source>Read the device and show the request that would be sent; send nothing.</source>
-        <translation type="unfinished"></translation>
+        <translation>读取设备并显示将要发送的请求；不发送任何内容。</translation>
     </message>
     <message>
         <source>Usage: %1 COMMAND [options]
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>用法: %1 COMMAND [options]
+
+</translation>
     </message>
     <message>
         <source>Reads and writes the settings of Ostrel-4.5 devices over serial lines, one
 device per port, several ports in parallel.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>通过串行线路读取和写入 Ostrel-4.5 设备的参数，每个端口一台设备，
+可同时并行处理多个端口。
+
+</translation>
     </message>
     <message>
         <source>  %1 [COMMAND] --help | --version
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  %1 [COMMAND] --help | --version
+
+</translation>
     </message>
     <message>
         <source>Run &apos;%1 COMMAND --help&apos; for the options of a command.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>运行 &apos;%1 COMMAND --help&apos; 可查看某个命令的选项。
+
+</translation>
     </message>
     <message>
         <source>--language takes a language code such as zh_TW, zh_CN or en, but nothing was given</source>
-        <translation type="unfinished"></translation>
+        <translation>--language 需要语言代码，例如 zh_TW、zh_CN 或 en，但未提供任何值</translation>
     </message>
     <message>
         <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here: give --set-line with the settings the device is to use (normally the server&apos;s)</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知：请用 --set-line 指定设备要使用的通信参数（通常与服务器相同）</translation>
     </message>
     <message>
         <source>give a command: ports, read, write, plan or report; see &apos;%1 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>请指定命令：ports、read、write、plan 或 report；请参阅 &apos;%1 --help&apos;</translation>
     </message>
     <message>
         <source>the command comes first (ports, read, write, plan or report), then its options; see &apos;%1 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>命令要放在最前面（ports、read、write、plan 或 report），然后才是它的选项；请参阅 &apos;%1 --help&apos;</translation>
     </message>
     <message>
         <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan and report; see &apos;%2 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>未知命令 &apos;%1&apos;；可用的命令有 ports、read、write、plan 和 report；请参阅 &apos;%2 --help&apos;</translation>
     </message>
 </context>
 </TS>

@@ -5,118 +5,118 @@
     <name>CliMessages</name>
     <message>
         <source>%1, address %2, channel %3 (%4 MHz)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1，位址 %2，頻道 %3（%4 MHz）</translation>
     </message>
     <message>
         <source>%1, address %2, channel %3 (outside the %4 band)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1，位址 %2，頻道 %3（超出 %4 頻段）</translation>
     </message>
     <message>
         <source>address %1, channel %2 (%3 MHz), at the line settings fixed at the device server</source>
-        <translation type="unfinished"></translation>
+        <translation>位址 %1，頻道 %2（%3 MHz），使用序列設備伺服器上固定的通訊設定</translation>
     </message>
     <message>
         <source>address %1, channel %2 (outside the %3 band), at the line settings fixed at the device server</source>
-        <translation type="unfinished"></translation>
+        <translation>位址 %1，頻道 %2（超出 %3 頻段），使用序列設備伺服器上固定的通訊設定</translation>
     </message>
     <message>
         <source>stopped before the device answered.</source>
-        <translation type="unfinished"></translation>
+        <translation>在裝置回應之前已停止。</translation>
     </message>
     <message>
         <source>%1 Nothing was written.</source>
         <comment>after why nothing was read</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1未寫入任何內容。</translation>
     </message>
     <message>
         <source>stopped before the port was opened</source>
-        <translation type="unfinished"></translation>
+        <translation>在開啟埠之前已停止</translation>
     </message>
     <message>
         <source>the system did not send the whole request; the device may have taken part of it: read the device to see what it holds</source>
-        <translation type="unfinished"></translation>
+        <translation>系統未送出完整的請求；裝置可能只收到其中一部分：請讀取裝置以查看其目前的設定</translation>
     </message>
     <message>
         <source>%1 The request may not have gone out whole: read the device to see what it holds.</source>
         <comment>after why the port went away</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1請求可能未完整送出：請讀取裝置以查看其目前的設定。</translation>
     </message>
     <message>
         <source>stopped before the request went out. Nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>在送出請求之前已停止。未寫入任何內容。</translation>
     </message>
     <message>
         <source>%1 Nothing was written.</source>
         <comment>after why the line could not be set</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1未寫入任何內容。</translation>
     </message>
     <message>
         <source>wrote %1, verified</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；已確認</translation>
     </message>
     <message>
         <source>wrote %1, but the device holds %2</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；但裝置目前為 %2</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered within %2: the device may not have taken it; read the device to see what it holds</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；但 %2 內沒有回應：裝置可能未接受；請讀取裝置以查看其目前的設定</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered at %2 within %3: the device may not have taken it; read the device to see what it holds</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；但以 %2 在 %3 內沒有回應：裝置可能未接受；請讀取裝置以查看其目前的設定</translation>
     </message>
     <message>
         <source>wrote %1, but before it was read back: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；但在回讀確認之前：%2</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back: read the device to see what it holds</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；在回讀確認之前已停止：請讀取裝置以查看其目前的設定</translation>
     </message>
     <message>
         <source>already holds %1; nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置已為 %1；未傳送任何內容</translation>
     </message>
     <message>
         <source>would write %1 at %2 with the request %3; nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>將以 %2 送出請求 %3，寫入 %1；此次未傳送任何內容</translation>
     </message>
     <message>
         <source>wrote %1, not read back</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；未回讀確認</translation>
     </message>
     <message>
         <source>%1; the device server&apos;s own line settings must now be %2, or the device will not be found through it again</source>
-        <translation type="unfinished"></translation>
+        <translation>%1；序列設備伺服器本身的通訊設定現在必須改為 %2，否則將無法再經由它找到裝置</translation>
     </message>
     <message>
         <source>the line settings of &quot;%1&quot; are fixed at the device server and unknown here: give --set-line with the settings the device is to use (normally the server&apos;s). Nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的通訊設定固定在序列設備伺服器上，此處無從得知：請以 --set-line 指定裝置要使用的通訊設定（通常與伺服器相同）。未寫入任何內容。</translation>
     </message>
     <message>
         <source>trying %1 (%2/%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>正在嘗試 %1（%2/%3）</translation>
     </message>
     <message>
         <source>reading back at %1 (try %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>正在以 %1 回讀確認（第 %2 次）</translation>
     </message>
     <message>
         <source>writing %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>正在以 %2 寫入 %1</translation>
     </message>
     <message>
         <source>--trace: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>--trace: %1</translation>
     </message>
     <message>
         <source>the trace %1 is incomplete: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>追蹤記錄 %1 不完整：%2</translation>
     </message>
     <message>
         <source>%1 is not what the device can hold. Nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置無法接受 %1。未寫入任何內容。</translation>
     </message>
 </context>
 <context>
@@ -131,7 +131,15 @@
   %6    the verifying read found other values than written
   %7  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼（有多個埠時，取其中最大者）：
+  %1    每個埠都成功
+  %2    有裝置沒有回應
+  %3    用法錯誤：未開啟任何埠，也未傳送任何內容
+  %4    無法開啟埠（或序列設備伺服器），或連線中斷
+  %5    已寫入，但裝置沒有回應確認用的回讀
+  %6    確認用的回讀讀到與寫入不同的值
+  %7  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes:
@@ -139,45 +147,49 @@
   %2    usage error: nothing was listed
   %3    the system&apos;s list of serial ports could not be read
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼：
+  %1    已列出埠（本機沒有埠時為空）
+  %2    用法錯誤：未列出任何內容
+  %3    無法讀取系統的序列埠清單
+</translation>
     </message>
 </context>
 <context>
     <name>FleetCommandLine</name>
     <message>
         <source>Usage:</source>
-        <translation type="unfinished"></translation>
+        <translation>用法:</translation>
     </message>
     <message>
         <source>%1 is given more than once</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 重複指定</translation>
     </message>
     <message>
         <source>%1 has no option %2; see &apos;%3 %1 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 沒有選項 %2；請參閱 &apos;%3 %1 --help&apos;</translation>
     </message>
     <message>
         <source>--%1 takes a value, not the option &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 需要一個值，而不是選項 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;; see &apos;%2 %3 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>多餘的引數 &apos;%1&apos;；請參閱 &apos;%2 %3 --help&apos;</translation>
     </message>
     <message>
         <source>Show this help and end.</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示此說明後結束。</translation>
     </message>
     <message>
         <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；OSTREL_LANGUAGE 的作用相同。</translation>
     </message>
 </context>
 <context>
     <name>OpenFileLimit</name>
     <message>
         <source>too many ports for this system&apos;s open-file limit (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>埠數過多，超出本系統的開啟檔案數上限（%1）</translation>
     </message>
 </context>
 <context>
@@ -188,173 +200,180 @@ header row and one row per unit, its label, address and the values given here,
 for a spreadsheet. With --check, reads a plan and its record as a run would
 before it opens any port, and lists what is done and what is left, or every
 problem with its row and column. Opens no port.</source>
-        <translation type="unfinished"></translation>
+        <translation>寫出一份可作為起點的規劃表：供試算表使用的 CSV 檔案（UTF-8，含位元組
+順序標記），第一列為標題，每個單元一列，含單元標籤、位址及此處指定的值。
+使用 --check 時，會像實際執行在開啟任何埠之前那樣，讀取規劃表及其作業
+記錄，並列出已完成與尚待處理的單元，或列出每個問題及其所在的列與欄。
+不開啟任何埠。</translation>
     </message>
     <message>
         <source>Exit codes:
   %1    the plan was written, or checked and can be run
   %2    usage error, or a plan or record that cannot be used; nothing was written
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼：
+  %1    已寫出規劃表，或已檢查且可以執行
+  %2    用法錯誤，或規劃表、作業記錄無法使用；未寫入任何內容
+</translation>
     </message>
     <message>
         <source>%1 goes with --check PLAN, which reads a plan instead of writing one</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 須與 --check PLAN 一起使用，而 --check 是讀取規劃表，不是寫出規劃表</translation>
     </message>
     <message>
         <source>plan needs --units N, how many units, and --first-address A, the first unit&apos;s address; or --check PLAN to check a plan</source>
-        <translation type="unfinished"></translation>
+        <translation>plan 需要 --units N（單元數量）與 --first-address A（第一個單元的位址）；或用 --check PLAN 檢查規劃表</translation>
     </message>
     <message>
         <source>--units takes a whole number from 1 to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--units 需要 1 至 %1 的整數，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>plan needs --first-address A, the first unit&apos;s address (decimal, or hexadecimal as $1F or 0x1F)</source>
-        <translation type="unfinished"></translation>
+        <translation>plan 需要 --first-address A，即第一個單元的位址（十進位，或 $1F、0x1F 形式的十六進位）</translation>
     </message>
     <message>
         <source>--first-address takes an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F), not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--first-address 需要 0 至 %1 的位址（十進位，或 $1F、0x1F 形式的十六進位），而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--address-step takes a whole number from 1 to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--address-step 需要 1 至 %1 的整數，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>%1 units from address %2 with --address-step %3 reach address %4, past %5; give fewer units or a smaller step</source>
-        <translation type="unfinished"></translation>
+        <translation>從位址 %2 起以 --address-step %3 遞增的 %1 個單元會到達位址 %4，超過 %5；請減少單元數或縮小間距</translation>
     </message>
     <message>
         <source>--unit-prefix &apos;%1&apos; makes labels such as &apos;%2&apos;, which cannot be units&apos; labels: at most %3 characters, no control characters, no blanks at the start, and not beginning with = + - or @</source>
-        <translation type="unfinished"></translation>
+        <translation>--unit-prefix &apos;%1&apos; 會產生 &apos;%2&apos; 這類標籤，不能作為單元標籤：最多 %3 個字元，不含控制字元，開頭不能是空白，也不能以 = + - 或 @ 開頭</translation>
     </message>
     <message>
         <source>--output takes the name of the file to write</source>
-        <translation type="unfinished"></translation>
+        <translation>--output 需要指定要寫入的檔案名稱</translation>
     </message>
     <message>
         <source>%1 goes with writing a plan, which --check does not; give one or the other</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 用於寫出規劃表，而 --check 不寫出規劃表；請擇一使用</translation>
     </message>
     <message>
         <source>--check takes the plan file to check</source>
-        <translation type="unfinished"></translation>
+        <translation>--check 需要指定要檢查的規劃表檔案</translation>
     </message>
     <message>
         <source>--record takes the name of the record file</source>
-        <translation type="unfinished"></translation>
+        <translation>--record 需要指定作業記錄檔的名稱</translation>
     </message>
     <message>
         <source>the record cannot be used: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄無法使用：%1</translation>
     </message>
     <message numerus="yes">
         <source>the plan %1 cannot be used; nothing was opened and nothing was sent. Problems found: %n</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>規劃表 %1 無法使用；未開啟任何埠，也未傳送任何內容。發現的問題：%n 個</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 Give --plan-changed-ok to go on with the plan as it is now.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1若要以目前的規劃表繼續，請加上 --plan-changed-ok。</translation>
     </message>
     <message>
         <source>done</source>
-        <translation type="unfinished"></translation>
+        <translation>已完成</translation>
     </message>
     <message>
         <source>to do</source>
-        <translation type="unfinished"></translation>
+        <translation>待處理</translation>
     </message>
     <message>
         <source>redo</source>
-        <translation type="unfinished"></translation>
+        <translation>需重做</translation>
     </message>
     <message>
         <source>port %1</source>
-        <translation type="unfinished"></translation>
+        <translation>埠 %1</translation>
     </message>
     <message numerus="yes">
         <source>Units: %n; done: %1, to do: %2.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>單元：%n；已完成：%1，待處理：%2。</numerusform>
         </translation>
     </message>
     <message>
         <source>How many units the plan holds, 1 to 65536.</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表中的單元數量，1 至 65536。</translation>
     </message>
     <message>
         <source>The first unit&apos;s radio address, 0 to 65535 ($1F or 0x1F in hexadecimal).</source>
-        <translation type="unfinished"></translation>
+        <translation>第一個單元的無線位址，0 至 65535（十六進位寫成 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>How far each unit&apos;s address is from the one before, 1 to 65535 (default 1).</source>
-        <translation type="unfinished"></translation>
+        <translation>每個單元的位址比前一個單元多多少，1 至 65535（預設 1）。</translation>
     </message>
     <message>
         <source>What each unit&apos;s label starts with, before its number (default U-: U-001, U-002...).</source>
-        <translation type="unfinished"></translation>
+        <translation>每個單元標籤在編號前面的開頭文字（預設 U-：U-001、U-002……）。</translation>
     </message>
     <message>
         <source>Write the plan to FILE, a new file, instead of standard output. An existing file is never overwritten.</source>
-        <translation type="unfinished"></translation>
+        <translation>將規劃表寫入新檔案 FILE，而不是標準輸出。絕不覆寫已存在的檔案。</translation>
     </message>
     <message>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
-        <translation type="unfinished"></translation>
+        <translation>像實際執行在開啟任何埠之前那樣，檢查 PLAN 中的規劃表及其作業記錄，並列出已完成與尚待處理的單元。</translation>
     </message>
     <message>
         <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表的作業記錄（預設：位於規劃表旁，檔名為 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
     </message>
     <message>
         <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
-        <translation type="unfinished"></translation>
+        <translation>即使作業記錄顯示此單元已完成，仍重新處理；要重做多個單元請重複指定此選項。</translation>
     </message>
     <message>
         <source>Go on with a plan that changed since its record was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表在其作業記錄寫入後有所變更時，仍繼續執行。</translation>
     </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
     <message>
         <source>--model takes 433 or 915, not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--model 需要 433 或 915，而不是 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>--set-line takes a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2), not &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-line 需要通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2），而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-channel 與 --set-frequency 都是用來選擇頻道；請擇一指定</translation>
     </message>
     <message>
         <source>--set-channel takes a channel from 0 to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-channel 需要 0 至 %1 的頻道，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--set-frequency takes a frequency of the %1 band in whole MHz, %2, not &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-frequency 需要 %1 頻段內以整數 MHz 表示的頻率（%2），而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>The model of the units whose model cell is empty, for their band: 433 (410 to 441 MHz, the default) or 915 (900 to 931 MHz).</source>
-        <translation type="unfinished"></translation>
+        <translation>未填型號的單元所用的型號，決定其頻段：433（410 至 441 MHz，預設）或 915（900 至 931 MHz）。</translation>
     </message>
     <message>
         <source>The line settings of the units whose line cell is empty, such as 38400-8N1.</source>
-        <translation type="unfinished"></translation>
+        <translation>未填通訊設定的單元所用的通訊設定，例如 38400-8N1。</translation>
     </message>
     <message>
         <source>The radio channel, 0 to 31, of the units whose frequency and channel cells are empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>頻率與頻道都未填的單元所用的無線頻道，0 至 31。</translation>
     </message>
     <message>
         <source>The radio frequency in MHz of the units whose frequency and channel cells are empty, in each unit&apos;s band.</source>
-        <translation type="unfinished"></translation>
+        <translation>頻率與頻道都未填的單元所用的無線頻率（MHz），須在各單元的頻段內。</translation>
     </message>
 </context>
 <context>
@@ -364,62 +383,69 @@ problem with its row and column. Opens no port.</source>
 and values, and how many units are verified, unchanged, failed and not yet done.
 Units the record does not name are counted from the plan: the one --plan names,
 or the plan file the record names, or the plan beside the record. Opens no port.</source>
-        <translation type="unfinished"></translation>
+        <translation>報告規劃表的作業記錄：每個單元一行，列出最後的結果、時間、埠與設定值，
+並統計已確認、未變更、失敗與尚未執行的單元數。作業記錄未提及的單元依規劃表
+計入：--plan 指定的規劃表、作業記錄中記載的規劃表檔案，或作業記錄旁的
+規劃表。不開啟任何埠。</translation>
     </message>
     <message>
         <source>Exit codes:
   %1    the report was written
   %2    usage error, or a record or plan that cannot be read
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼：
+  %1    已寫出報告
+  %2    用法錯誤，或無法讀取作業記錄或規劃表
+</translation>
     </message>
     <message>
         <source>The record, a .record.jsonl file.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄，即 .record.jsonl 檔案。</translation>
     </message>
     <message>
         <source>report needs the record to report on, such as batch1.record.jsonl</source>
-        <translation type="unfinished"></translation>
+        <translation>report 需要指定要報告的作業記錄，例如 batch1.record.jsonl</translation>
     </message>
     <message>
         <source>--csv and --json both choose the form; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--csv 與 --json 都是用來選擇輸出格式；請擇一指定</translation>
     </message>
     <message>
         <source>--plan takes the plan file</source>
-        <translation type="unfinished"></translation>
+        <translation>--plan 需要指定規劃表檔案</translation>
     </message>
     <message>
         <source>no plan was found for the record %1, so units it does not name are not counted; give --plan FILE to count them</source>
-        <translation type="unfinished"></translation>
+        <translation>找不到作業記錄 %1 的規劃表，因此未計入其中未提及的單元；請以 --plan FILE 指定規劃表以計入這些單元</translation>
     </message>
     <message>
         <source>The plan the record was written for, to count the units not yet tried (default: the plan file the record names, or the plan beside the record).</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄所對應的規劃表，用來計入尚未嘗試的單元（預設：作業記錄中記載的規劃表檔案，或作業記錄旁的規劃表）。</translation>
     </message>
     <message>
         <source>CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header row, one row per unit); the summary goes to standard error.</source>
-        <translation type="unfinished"></translation>
+        <translation>在標準輸出產生試算表用的 CSV（UTF-8，含位元組順序標記、一列標題、每個單元一列）；摘要輸出到標準錯誤。</translation>
     </message>
     <message>
         <source>One JSON object on one line on standard output.</source>
-        <translation type="unfinished"></translation>
+        <translation>在標準輸出以單行輸出一個 JSON 物件。</translation>
     </message>
 </context>
 <context>
     <name>RequestParser</name>
     <message>
         <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same. The --json output and the exit codes never change with the language.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；OSTREL_LANGUAGE 的作用相同。--json 輸出與結束代碼不會隨語言改變。</translation>
     </message>
     <message>
         <source>a port name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
-        <translation type="unfinished"></translation>
+        <translation>埠名稱（例如 ttyUSB0）或路徑（例如 /dev/ttyUSB0）</translation>
     </message>
     <message>
         <source>Lists the machine&apos;s serial ports with what the system knows of each:
 description, manufacturer, serial number, USB vendor:product. Opens no port.</source>
-        <translation type="unfinished"></translation>
+        <translation>列出本機的序列埠，以及系統所知的各埠資訊：
+描述、製造商、序號、USB 廠商 ID:產品 ID。不開啟任何埠。</translation>
     </message>
     <message>
         <source>Reads each device&apos;s line settings, radio address and channel. Without --line it
@@ -427,7 +453,11 @@ tries 9600 8E1, 9600 8N1, 19200 8E1, 19200 8N1, 38400 8E1 and 38400 8N1 in turn
 (up to about 9 s), or from the --line-hint one on, the others after it in
 that order; with --line only those given, in that order (about 1.35 s each,
 the last listening 1 s more for a late reply).</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取每台裝置的通訊設定、無線位址與頻道。未指定 --line 時，依序嘗試
+9600 8E1、9600 8N1、19200 8E1、19200 8N1、38400 8E1 與 38400 8N1
+（最多約 9 秒），或從 --line-hint 指定的設定開始，再依此順序嘗試其餘設定；
+指定 --line 時只依指定順序嘗試所指定的設定（每項約 1.35 秒，最後一項
+多等 1 秒以接收延遲的回應）。</translation>
     </message>
     <message>
         <source>Changes only what a --set option names and keeps the rest as the device holds
@@ -435,305 +465,317 @@ it: the device is read first (at the --line settings when given), unless one
 --line and every value are given. A device that already holds the settings is
 sent nothing. The device sends no acknowledgement, so after writing it is read
 back at its new line settings until it answers or the verify timeout runs out.</source>
-        <translation type="unfinished"></translation>
+        <translation>只變更 --set 選項所指定的項目，其餘保持裝置目前的設定：除非已指定單一
+--line 及所有設定值，否則會先讀取裝置（有指定 --line 時以其通訊設定讀取）。
+裝置已是這些設定時，不傳送任何內容。裝置不會送出確認訊息，因此寫入後會
+以新的通訊設定回讀確認，直到裝置回應或確認逾時為止。</translation>
     </message>
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2）</translation>
     </message>
     <message>
         <source>%1 or %2</source>
         <comment>the last of a list of choices</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>433 or 915</source>
-        <translation type="unfinished"></translation>
+        <translation>型號 433 或 915</translation>
     </message>
     <message>
         <source>the name of the file to write</source>
-        <translation type="unfinished"></translation>
+        <translation>一個要寫入的檔案名稱</translation>
     </message>
     <message>
         <source>an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)</source>
-        <translation type="unfinished"></translation>
+        <translation>位址 0 至 %1（十進位，或 $1F、0x1F 形式的十六進位）</translation>
     </message>
     <message>
         <source>a channel from 0 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>頻道 0 至 %1</translation>
     </message>
     <message>
         <source>a frequency in whole MHz, %1 for --model 433 or %2 for --model 915</source>
-        <translation type="unfinished"></translation>
+        <translation>以整數 MHz 表示的頻率，--model 433 為 %1，--model 915 為 %2</translation>
     </message>
     <message>
         <source>a whole number from 0 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>整數 0 至 %1</translation>
     </message>
     <message>
         <source>seconds, more than 0 and up to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>大於 0 且不超過 %1 的秒數</translation>
     </message>
     <message>
         <source>a value</source>
-        <translation type="unfinished"></translation>
+        <translation>一個值</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has an IPv6 address without its closing bracket: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 的 IPv6 位址缺少右方括號：請寫成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has no port number: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 缺少連接埠號碼：請寫成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has no IPv6 address in its brackets: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 的方括號內沒有 IPv6 位址：請寫成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has an IPv6 address outside brackets: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 的 IPv6 位址未加方括號：請寫成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; names no host: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 未指定主機：請寫成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has a host name that cannot be one: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 的主機名稱無效：請寫成 %2</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has no port number from 1 to 65535 after the host: write it as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 的主機後面沒有 1 至 65535 的連接埠號碼：請寫成 %2</translation>
     </message>
     <message>
         <source>Usage: %1 </source>
-        <translation type="unfinished"></translation>
+        <translation>用法: %1 </translation>
     </message>
     <message>
         <source>%1 has no option %2; see &apos;%3 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 沒有選項 %2；請參閱 &apos;%3 --help&apos;</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;; see &apos;%2 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>多餘的引數 &apos;%1&apos;；請參閱 &apos;%2 --help&apos;</translation>
     </message>
     <message>
         <source>--%1 takes no value, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 不接受任何值，但給了 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--%1 takes %2, but nothing was given</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 需要%2，但未提供任何值</translation>
     </message>
     <message>
         <source>--%1 takes %2, not the option &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 需要%2，而不是選項 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>--%1 is given more than once</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 重複指定</translation>
     </message>
     <message>
         <source>--%1 takes %2, not &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 需要%2，而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 需要 --port PORT：名稱（例如 ttyUSB0）或路徑（例如 /dev/ttyUSB0）</translation>
     </message>
     <message>
         <source>--port takes %1, not an empty text</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 需要%1，不能是空白</translation>
     </message>
     <message>
         <source>--port %1 is given twice; each port takes one device</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 指定了兩次；每個埠只接一台裝置</translation>
     </message>
     <message>
         <source>--port %1 and --port %2 are the same port; each port takes one device</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 與 --port %2 是同一個埠；每個埠只接一台裝置</translation>
     </message>
     <message>
         <source>--line %1 is given twice</source>
-        <translation type="unfinished"></translation>
+        <translation>--line %1 指定了兩次</translation>
     </message>
     <message>
         <source>--model takes 433 or 915, not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--model 需要 433 或 915，而不是 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>--trace takes the name of the file to write</source>
-        <translation type="unfinished"></translation>
+        <translation>--trace 需要指定要寫入的檔案名稱</translation>
     </message>
     <message>
         <source>--line-hint orders the whole scan, which --line replaces; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--line-hint 決定整個掃描的順序，而 --line 會取代掃描；請擇一指定</translation>
     </message>
     <message>
         <source>--set-address takes %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-address 需要%1，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-channel 與 --set-frequency 都是用來選擇頻道；請擇一指定</translation>
     </message>
     <message>
         <source>--set-channel takes a channel from 0 to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-channel 需要 0 至 %1 的頻道，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--set-frequency takes a frequency of the %1 band in whole MHz, %2, not &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--set-frequency 需要 %1 頻段內以整數 MHz 表示的頻率（%2），而不是 &apos;%3&apos;</translation>
     </message>
     <message>
         <source>write needs at least one of --set-line, --set-address, --set-channel or --set-frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>write 至少需要 --set-line、--set-address、--set-channel 或 --set-frequency 其中之一</translation>
     </message>
     <message>
         <source>--address-step takes a whole number from 0 to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--address-step 需要 0 至 %1 的整數，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--address-step steps on from --set-address; give --set-address too</source>
-        <translation type="unfinished"></translation>
+        <translation>--address-step 是從 --set-address 開始遞增；請同時指定 --set-address</translation>
     </message>
     <message>
         <source>--address-step %1 takes port %2 (%3) to address %4, past %5; give a smaller step or fewer ports</source>
-        <translation type="unfinished"></translation>
+        <translation>--address-step %1 使第 %2 個埠（%3）的位址達到 %4，超過 %5；請縮小間距或減少埠數</translation>
     </message>
     <message>
         <source>%1 gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 會讓 %2 個埠都使用位址 %3，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
     </message>
     <message>
         <source>--verify-timeout sets how long to read back, which --no-verify skips; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--verify-timeout 設定回讀確認的時間，而 --no-verify 會略過回讀確認；請擇一指定</translation>
     </message>
     <message>
         <source>--verify-timeout takes seconds, more than 0 and up to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--verify-timeout 需要大於 0 且不超過 %1 的秒數，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>Show this help and end.</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示此說明後結束。</translation>
     </message>
     <message>
         <source>Show the version and end.</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示版本後結束。</translation>
     </message>
     <message>
         <source>One JSON object per port per line on standard output instead of the human line.</source>
-        <translation type="unfinished"></translation>
+        <translation>在標準輸出為每個埠輸出一行 JSON 物件，而非給人看的文字。</translation>
     </message>
     <message>
         <source>The port of a device: a bare name (ttyUSB0) is the device of that name in /dev, a path is used as given; rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置所在的埠：單純名稱（ttyUSB0）表示 /dev 下的同名裝置，路徑則照原樣使用；rfc2217://HOST:PORT 是由此處設定通訊設定的序列設備伺服器線路，tcp://HOST:PORT 則是通訊設定固定在伺服器上的線路（IPv6 主機請加方括號）。可重複指定此選項以使用更多裝置；各裝置並行處理，每個埠一台裝置。</translation>
     </message>
     <message>
         <source>Try only these line settings, in the order given (LINE: speed-format, such as 19200-8N1; speeds 9600, 19200, 38400; formats 8E1, 8N1).</source>
-        <translation type="unfinished"></translation>
+        <translation>只依給定的順序嘗試這些通訊設定（LINE：鮑率-資料格式，例如 19200-8N1；鮑率 9600、19200、38400；資料格式 8E1、8N1）。</translation>
     </message>
     <message>
         <source>Try these line settings first, then the other five in the usual order (LINE as for --line).</source>
-        <translation type="unfinished"></translation>
+        <translation>先嘗試此通訊設定，再依一般順序嘗試其餘五種（LINE 同 --line）。</translation>
     </message>
     <message>
         <source>The device&apos;s band, for the frequencies: 433 (410 to 441 MHz, the default) or 915 (900 to 931 MHz).</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置的頻段，用於換算頻率：433（410 至 441 MHz，預設）或 915（900 至 931 MHz）。</translation>
     </message>
     <message>
         <source>Append a byte trace of every port opened, line setting applied, frame sent and byte received to FILE, each line naming its port.</source>
-        <translation type="unfinished"></translation>
+        <translation>將每次開啟埠、套用通訊設定、送出訊框及收到位元組的位元組追蹤記錄附加到 FILE，每行都註明所屬的埠。</translation>
     </message>
     <message>
         <source>No progress on standard error (it is shown only on a terminal).</source>
-        <translation type="unfinished"></translation>
+        <translation>不在標準錯誤顯示進度（進度只在終端機上顯示）。</translation>
     </message>
     <message>
         <source>New line settings, such as 38400-8N1.</source>
-        <translation type="unfinished"></translation>
+        <translation>新的通訊設定，例如 38400-8N1。</translation>
     </message>
     <message>
         <source>New radio address, 0 to 65535 ($1F or 0x1F in hexadecimal).</source>
-        <translation type="unfinished"></translation>
+        <translation>新的無線位址，0 至 65535（十六進位寫成 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>New radio channel, 0 to 31.</source>
-        <translation type="unfinished"></translation>
+        <translation>新的無線頻道，0 至 31。</translation>
     </message>
     <message>
         <source>New radio frequency in MHz, in the band of --model.</source>
-        <translation type="unfinished"></translation>
+        <translation>新的無線頻率（MHz），須在 --model 的頻段內。</translation>
     </message>
     <message>
         <source>The n-th --port (from 0) gets the --set-address value plus n x K.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 n 個 --port（從 0 起算）的位址為 --set-address 的值加上 n x K。</translation>
     </message>
     <message>
         <source>Let several ports get the same --set-address (without --address-step, or with a step of 0), which is refused otherwise: the radios of one network need addresses of their own.</source>
-        <translation type="unfinished"></translation>
+        <translation>允許多個埠使用相同的 --set-address（未指定 --address-step，或間距為 0），否則會被拒絕：同一網路中的無線裝置各需自己的位址。</translation>
     </message>
     <message>
         <source>Do not read the device back after writing. The device sends no acknowledgement, so the read-back is the only proof a setting stuck.</source>
-        <translation type="unfinished"></translation>
+        <translation>寫入後不回讀確認。裝置不會送出確認訊息，因此回讀確認是設定確實生效的唯一證明。</translation>
     </message>
     <message>
         <source>How long to keep reading back at the new line settings (default 5).</source>
-        <translation type="unfinished"></translation>
+        <translation>以新的通訊設定持續回讀確認的秒數（預設 5）。</translation>
     </message>
     <message>
         <source>Write even when the device already holds the settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>即使裝置已是這些設定，仍然寫入。</translation>
     </message>
     <message>
         <source>Read the device and show the request that would be sent; send nothing.</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取裝置並顯示將要送出的請求；不傳送任何內容。</translation>
     </message>
     <message>
         <source>Usage: %1 COMMAND [options]
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>用法: %1 COMMAND [options]
+
+</translation>
     </message>
     <message>
         <source>Reads and writes the settings of Ostrel-4.5 devices over serial lines, one
 device per port, several ports in parallel.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>經由序列線路讀取與寫入 Ostrel-4.5 裝置的設定，每個埠一台裝置，
+可同時並行處理多個埠。
+
+</translation>
     </message>
     <message>
         <source>  %1 [COMMAND] --help | --version
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  %1 [COMMAND] --help | --version
+
+</translation>
     </message>
     <message>
         <source>Run &apos;%1 COMMAND --help&apos; for the options of a command.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>執行 &apos;%1 COMMAND --help&apos; 可查看某個指令的選項。
+
+</translation>
     </message>
     <message>
         <source>--language takes a language code such as zh_TW, zh_CN or en, but nothing was given</source>
-        <translation type="unfinished"></translation>
+        <translation>--language 需要語言代碼，例如 zh_TW、zh_CN 或 en，但未提供任何值</translation>
     </message>
     <message>
         <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here: give --set-line with the settings the device is to use (normally the server&apos;s)</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知：請以 --set-line 指定裝置要使用的通訊設定（通常與伺服器相同）</translation>
     </message>
     <message>
         <source>give a command: ports, read, write, plan or report; see &apos;%1 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>請指定指令：ports、read、write、plan 或 report；請參閱 &apos;%1 --help&apos;</translation>
     </message>
     <message>
         <source>the command comes first (ports, read, write, plan or report), then its options; see &apos;%1 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>指令要放在最前面（ports、read、write、plan 或 report），接著才是它的選項；請參閱 &apos;%1 --help&apos;</translation>
     </message>
     <message>
         <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan and report; see &apos;%2 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>未知的指令 &apos;%1&apos;；可用的指令有 ports、read、write、plan 與 report；請參閱 &apos;%2 --help&apos;</translation>
     </message>
 </context>
 </TS>

@@ -5,279 +5,279 @@
     <name>EngineText</name>
     <message>
         <source>%1 baud with data size code %2, parity code %3 and stop size code %4</source>
-        <translation type="unfinished"></translation>
+        <translation>波特率 %1，数据位代码 %2、校验位代码 %3、停止位代码 %4</translation>
     </message>
     <message>
         <source>, </source>
         <comment>between the items of a list</comment>
-        <translation type="unfinished"></translation>
+        <translation>、</translation>
     </message>
     <message>
         <source>%1 s</source>
         <comment>seconds</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 秒</translation>
     </message>
     <message>
         <source>%1 to %2 MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 至 %2 MHz</translation>
     </message>
     <message>
         <source>process %1</source>
-        <translation type="unfinished"></translation>
+        <translation>进程 %1</translation>
     </message>
     <message>
         <source>%1 (process %2)</source>
         <comment>a program and its number</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1（进程 %2）</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has an IPv6 address without its closing bracket: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的 IPv6 地址缺少右方括号：请写成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has no port number: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 缺少端口号：请写成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has no IPv6 address in its brackets: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的方括号内没有 IPv6 地址：请写成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has an IPv6 address outside brackets: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的 IPv6 地址未加方括号：请写成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; names no host: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 未指定主机：请写成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has a host name that cannot be one: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的主机名无效：请写成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has no port number from 1 to 65535 after the host: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的主机后面没有 1 至 65535 的端口号：请写成 %2。</translation>
     </message>
     <message>
         <source>No serial port is given.</source>
-        <translation type="unfinished"></translation>
+        <translation>未指定串口。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 &quot;%1&quot; 不存在。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a serial port.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 不是串口。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; is in use by another program.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 &quot;%1&quot; 正被其他程序占用。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; is in use by %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 &quot;%1&quot; 正被 %2 占用。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; is locked by the file %2, which does not say which program holds it. If no program uses the port, remove that file.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 &quot;%1&quot; 被锁文件 %2 锁定，但该文件未注明由哪个程序占用。如果没有程序在使用该串口，请删除该文件。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; could not be opened: too many files are open (the open-file limit is reached). Close other programs, or use fewer ports at once.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开串口 &quot;%1&quot;：打开的文件过多（已达到打开文件数上限）。请关闭其他程序，或减少同时使用的端口数。</translation>
     </message>
     <message>
         <source>You are not allowed to use the serial port &quot;%1&quot;. The device belongs to the group &quot;%2&quot;; your user must be a member of that group (log in again after adding it).</source>
-        <translation type="unfinished"></translation>
+        <translation>您没有使用串口 &quot;%1&quot; 的权限。该串口属于用户组 &quot;%2&quot;；您的用户必须是该组的成员（加入后请重新登录）。</translation>
     </message>
     <message>
         <source>You are not allowed to use the serial port &quot;%1&quot;. Only its owner (%2) may open it. Ask an administrator to give it a group you belong to, for example with a udev rule that sets GROUP=&quot;dialout&quot; and MODE=&quot;0660&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>您没有使用串口 &quot;%1&quot; 的权限。只有其所有者（%2）可以打开它。请管理员把它分配给您所在的用户组，例如使用设置 GROUP=&quot;dialout&quot; 和 MODE=&quot;0660&quot; 的 udev 规则。</translation>
     </message>
     <message>
         <source>You are not allowed to use the serial port &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>您没有使用串口 &quot;%1&quot; 的权限。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; could not be opened: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开串口 &quot;%1&quot;：%2。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; cannot be reached: this installation lacks its network part (%2). Install the program again.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法连接串口服务器 &quot;%1&quot;：此安装缺少网络组件（%2）。请重新安装程序。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; did not take the connection within %2: check the host, the port number and the network.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口服务器 &quot;%1&quot; 在 %2 内未接受连接：请检查主机、端口号和网络。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; refused the connection: check the port number and that the server is running.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口服务器 &quot;%1&quot; 拒绝连接：请检查端口号，并确认服务器正在运行。</translation>
     </message>
     <message>
         <source>The host &quot;%1&quot; of &quot;%2&quot; was not found: check its name and the network.</source>
-        <translation type="unfinished"></translation>
+        <translation>找不到 &quot;%2&quot; 的主机 &quot;%1&quot;：请检查主机名和网络。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; could not be reached: too many files are open (the open-file limit is reached). Close other programs, or use fewer ports at once.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法连接串口服务器 &quot;%1&quot;：打开的文件过多（已达到打开文件数上限）。请关闭其他程序，或减少同时使用的端口数。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; could not be reached: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法连接串口服务器 &quot;%1&quot;：%2。</translation>
     </message>
     <message>
         <source>Stopped before the connection to &quot;%1&quot; was made.</source>
-        <translation type="unfinished"></translation>
+        <translation>在与 &quot;%1&quot; 建立连接之前已停止。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; did not confirm the line settings %2 within %3: is its port set up for RFC 2217? A port with fixed settings is written tcp://HOST:PORT.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口服务器 &quot;%1&quot; 未在 %3 内确认通信参数 %2：它的端口是否已设置为 RFC 2217？通信参数固定的端口应写成 tcp://HOST:PORT。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; does not let its line settings be changed from here. A port with fixed settings is written tcp://HOST:PORT.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口服务器 &quot;%1&quot; 不允许从这里更改它的通信参数。通信参数固定的端口应写成 tcp://HOST:PORT。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; did not confirm the line settings %2 within %3: check that it is an RFC 2217 server.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口服务器 &quot;%1&quot; 未在 %3 内确认通信参数 %2：请确认它是 RFC 2217 服务器。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; kept %2 when asked for %3: its port may be fixed to one setting, so set the device&apos;s line there.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口服务器 &quot;%1&quot; 被要求使用 %3，却仍保持 %2：它的端口可能固定为某一参数，请将设备的通信参数设为该值。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; was disconnected: check the adapter and its cable, then try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 &quot;%1&quot; 已断开：请检查转换器及其线缆，然后重试。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; broke the Telnet protocol (an overlong or broken negotiation), so the connection was closed: check that its port is set up for RFC 2217, then try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口服务器 &quot;%1&quot; 违反了 Telnet 协议（协商过长或已损坏），因此连接已关闭：请确认它的端口已设置为 RFC 2217，然后重试。</translation>
     </message>
     <message>
         <source>The connection to the device server &quot;%1&quot; was lost: check the network and the server, then try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>与串口服务器 &quot;%1&quot; 的连接已断开：请检查网络和服务器，然后重试。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; was disconnected during the scan: check the adapter and its cable, then read again.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 &quot;%1&quot; 在扫描过程中断开：请检查转换器及其线缆，然后重新读取。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; broke the Telnet protocol during the scan (an overlong or broken negotiation), so the connection was closed: check that its port is set up for RFC 2217, then read again.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口服务器 &quot;%1&quot; 在扫描过程中违反了 Telnet 协议（协商过长或已损坏），因此连接已关闭：请确认它的端口已设置为 RFC 2217，然后重新读取。</translation>
     </message>
     <message>
         <source>The connection to the device server &quot;%1&quot; was lost during the scan: check the network and the server, then read again.</source>
-        <translation type="unfinished"></translation>
+        <translation>与串口服务器 &quot;%1&quot; 的连接在扫描过程中断开：请检查网络和服务器，然后重新读取。</translation>
     </message>
     <message>
         <source>A reply came back cut short through the device server &quot;%1&quot;: check the cable and its connections.</source>
-        <translation type="unfinished"></translation>
+        <translation>经串口服务器 &quot;%1&quot; 收到的应答不完整：请检查线缆及其连接。</translation>
     </message>
     <message>
         <source>Bytes came back through the device server &quot;%1&quot; but no reply: is another device or program on the line, or the server&apos;s line set to other settings than the device&apos;s?</source>
-        <translation type="unfinished"></translation>
+        <translation>经串口服务器 &quot;%1&quot; 收到了数据，但不是应答：线路上是否有其他设备或程序，或者服务器端的通信参数与设备不同？</translation>
     </message>
     <message>
         <source>Nothing came back through the device server &quot;%1&quot; at the line settings fixed there: check the device, its cable and the server&apos;s line settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>在串口服务器 &quot;%1&quot; 固定的通信参数下没有收到任何数据：请检查设备、设备的线缆和服务器的通信参数。</translation>
     </message>
     <message>
         <source>A reply came back cut short at %1: check the cable and its connections.</source>
-        <translation type="unfinished"></translation>
+        <translation>在 %1 下收到的应答不完整：请检查线缆及其连接。</translation>
     </message>
     <message>
         <source>Bytes came back at %1 but no reply: is another device or program on the line?</source>
-        <translation type="unfinished"></translation>
+        <translation>在 %1 下收到了数据，但不是应答：线路上是否有其他设备或程序？</translation>
     </message>
     <message>
         <source>Nothing came back at %1: check the cable, the device&apos;s power and the port.</source>
-        <translation type="unfinished"></translation>
+        <translation>在 %1 下没有收到任何数据：请检查线缆、设备电源和端口。</translation>
     </message>
     <message>
         <source>Nothing came back at any of the six line settings: check the cable, the device&apos;s power and the port.</source>
-        <translation type="unfinished"></translation>
+        <translation>六种通信参数下均未收到任何数据：请检查线缆、设备电源和端口。</translation>
     </message>
     <message numerus="yes">
         <source>Nothing came back at any of the %n line settings: check the cable, the device&apos;s power and the port.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 种通信参数下均未收到任何数据：请检查线缆、设备电源和端口。</numerusform>
         </translation>
     </message>
     <message>
         <source>Bytes kept coming through the device server &quot;%1&quot; without a reply: is another device or program sending on the line, or the server&apos;s line set to another speed than the device&apos;s?</source>
-        <translation type="unfinished"></translation>
+        <translation>经串口服务器 &quot;%1&quot; 持续收到数据，却没有应答：线路上是否有其他设备或程序正在发送，或者服务器端的波特率与设备不同？</translation>
     </message>
     <message>
         <source>Bytes kept coming at %1 without a reply: is another device or program sending on the line, or a device at another speed?</source>
-        <translation type="unfinished"></translation>
+        <translation>在 %1 下持续收到数据，却没有应答：线路上是否有其他设备或程序正在发送，或者有使用其他波特率的设备？</translation>
     </message>
 </context>
 <context>
     <name>HelpText</name>
     <message>
         <source>Options:</source>
-        <translation type="unfinished"></translation>
+        <translation>选项：</translation>
     </message>
 </context>
 <context>
     <name>SerialPorts</name>
     <message>
         <source>The system&apos;s list of serial ports cannot be read (error %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取系统的串口列表（错误 %1）。</translation>
     </message>
     <message>
         <source>The serial port entry %1 of the system is not text.</source>
-        <translation type="unfinished"></translation>
+        <translation>系统的串口条目 %1 不是文本。</translation>
     </message>
     <message>
         <source>serial %1</source>
         <comment>a serial number</comment>
-        <translation type="unfinished"></translation>
+        <translation>序列号 %1</translation>
     </message>
     <message>
         <source>, </source>
         <comment>between what is known of a port</comment>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
 </context>
 <context>
     <name>Trace</name>
     <message>
         <source>nothing was written</source>
-        <translation type="unfinished"></translation>
+        <translation>未写入任何内容</translation>
     </message>
     <message>
         <source>a folder, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>是文件夹，不是文件</translation>
     </message>
     <message>
         <source>a device, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>是设备，不是文件</translation>
     </message>
     <message>
         <source>a pipe, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>是管道，不是文件</translation>
     </message>
     <message>
         <source>a socket, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>是套接字，不是文件</translation>
     </message>
     <message>
         <source>not a regular file, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>不是普通文件</translation>
     </message>
     <message>
         <source>no file named</source>
-        <translation type="unfinished"></translation>
+        <translation>未指定文件</translation>
     </message>
     <message>
         <source>its folder does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>所在的文件夹不存在</translation>
     </message>
     <message>
         <source>it takes no writing (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入（%1）</translation>
     </message>
 </context>
 </TS>

@@ -5,279 +5,279 @@
     <name>EngineText</name>
     <message>
         <source>%1 baud with data size code %2, parity code %3 and stop size code %4</source>
-        <translation type="unfinished"></translation>
+        <translation>鮑率 %1，資料位元代碼 %2、同位代碼 %3、停止位元代碼 %4</translation>
     </message>
     <message>
         <source>, </source>
         <comment>between the items of a list</comment>
-        <translation type="unfinished"></translation>
+        <translation>、</translation>
     </message>
     <message>
         <source>%1 s</source>
         <comment>seconds</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 秒</translation>
     </message>
     <message>
         <source>%1 to %2 MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 至 %2 MHz</translation>
     </message>
     <message>
         <source>process %1</source>
-        <translation type="unfinished"></translation>
+        <translation>處理程序 %1</translation>
     </message>
     <message>
         <source>%1 (process %2)</source>
         <comment>a program and its number</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1（處理程序 %2）</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has an IPv6 address without its closing bracket: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的 IPv6 位址缺少右方括號：請寫成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has no port number: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 缺少連接埠號碼：請寫成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has no IPv6 address in its brackets: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的方括號內沒有 IPv6 位址：請寫成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has an IPv6 address outside brackets: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的 IPv6 位址未加方括號：請寫成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; names no host: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 未指定主機：請寫成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has a host name that cannot be one: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的主機名稱無效：請寫成 %2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has no port number from 1 to 65535 after the host: write it as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的主機後面沒有 1 至 65535 的連接埠號碼：請寫成 %2。</translation>
     </message>
     <message>
         <source>No serial port is given.</source>
-        <translation type="unfinished"></translation>
+        <translation>未指定序列埠。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列埠 &quot;%1&quot; 不存在。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a serial port.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 不是序列埠。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; is in use by another program.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列埠 &quot;%1&quot; 正被其他程式使用。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; is in use by %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列埠 &quot;%1&quot; 正被 %2 使用。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; is locked by the file %2, which does not say which program holds it. If no program uses the port, remove that file.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列埠 &quot;%1&quot; 被鎖定檔 %2 鎖定，但該檔案未註明由哪個程式使用。若沒有程式在使用此序列埠，請刪除該檔案。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; could not be opened: too many files are open (the open-file limit is reached). Close other programs, or use fewer ports at once.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法開啟序列埠 &quot;%1&quot;：開啟的檔案過多（已達開啟檔案數上限）。請關閉其他程式，或減少同時使用的埠數。</translation>
     </message>
     <message>
         <source>You are not allowed to use the serial port &quot;%1&quot;. The device belongs to the group &quot;%2&quot;; your user must be a member of that group (log in again after adding it).</source>
-        <translation type="unfinished"></translation>
+        <translation>您沒有使用序列埠 &quot;%1&quot; 的權限。該序列埠屬於群組 &quot;%2&quot;；您的使用者帳戶必須是該群組的成員（加入後請重新登入）。</translation>
     </message>
     <message>
         <source>You are not allowed to use the serial port &quot;%1&quot;. Only its owner (%2) may open it. Ask an administrator to give it a group you belong to, for example with a udev rule that sets GROUP=&quot;dialout&quot; and MODE=&quot;0660&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>您沒有使用序列埠 &quot;%1&quot; 的權限。只有其擁有者（%2）可以開啟它。請系統管理員把它指派給您所屬的群組，例如使用設定 GROUP=&quot;dialout&quot; 與 MODE=&quot;0660&quot; 的 udev 規則。</translation>
     </message>
     <message>
         <source>You are not allowed to use the serial port &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>您沒有使用序列埠 &quot;%1&quot; 的權限。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; could not be opened: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法開啟序列埠 &quot;%1&quot;：%2。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; cannot be reached: this installation lacks its network part (%2). Install the program again.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法連線到序列設備伺服器 &quot;%1&quot;：此安裝缺少網路元件（%2）。請重新安裝程式。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; did not take the connection within %2: check the host, the port number and the network.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列設備伺服器 &quot;%1&quot; 在 %2 內未接受連線：請檢查主機、連接埠號碼與網路。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; refused the connection: check the port number and that the server is running.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列設備伺服器 &quot;%1&quot; 拒絕連線：請檢查連接埠號碼，並確認伺服器正在執行。</translation>
     </message>
     <message>
         <source>The host &quot;%1&quot; of &quot;%2&quot; was not found: check its name and the network.</source>
-        <translation type="unfinished"></translation>
+        <translation>找不到 &quot;%2&quot; 的主機 &quot;%1&quot;：請檢查主機名稱與網路。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; could not be reached: too many files are open (the open-file limit is reached). Close other programs, or use fewer ports at once.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法連線到序列設備伺服器 &quot;%1&quot;：開啟的檔案過多（已達開啟檔案數上限）。請關閉其他程式，或減少同時使用的埠數。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; could not be reached: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法連線到序列設備伺服器 &quot;%1&quot;：%2。</translation>
     </message>
     <message>
         <source>Stopped before the connection to &quot;%1&quot; was made.</source>
-        <translation type="unfinished"></translation>
+        <translation>在與 &quot;%1&quot; 建立連線之前已停止。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; did not confirm the line settings %2 within %3: is its port set up for RFC 2217? A port with fixed settings is written tcp://HOST:PORT.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列設備伺服器 &quot;%1&quot; 未在 %3 內確認通訊設定 %2：它的埠是否已設為 RFC 2217？通訊設定固定的埠應寫成 tcp://HOST:PORT。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; does not let its line settings be changed from here. A port with fixed settings is written tcp://HOST:PORT.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列設備伺服器 &quot;%1&quot; 不允許從這裡變更它的通訊設定。通訊設定固定的埠應寫成 tcp://HOST:PORT。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; did not confirm the line settings %2 within %3: check that it is an RFC 2217 server.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列設備伺服器 &quot;%1&quot; 未在 %3 內確認通訊設定 %2：請確認它是 RFC 2217 伺服器。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; kept %2 when asked for %3: its port may be fixed to one setting, so set the device&apos;s line there.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列設備伺服器 &quot;%1&quot; 被要求使用 %3，卻仍保持 %2：它的埠可能固定為單一設定，請將裝置的通訊設定設為該值。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; was disconnected: check the adapter and its cable, then try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列埠 &quot;%1&quot; 已中斷連線：請檢查轉接器及其纜線，然後再試一次。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; broke the Telnet protocol (an overlong or broken negotiation), so the connection was closed: check that its port is set up for RFC 2217, then try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列設備伺服器 &quot;%1&quot; 違反了 Telnet 協定（協商過長或損壞），因此連線已關閉：請確認它的埠已設為 RFC 2217，然後再試一次。</translation>
     </message>
     <message>
         <source>The connection to the device server &quot;%1&quot; was lost: check the network and the server, then try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>與序列設備伺服器 &quot;%1&quot; 的連線已中斷：請檢查網路與伺服器，然後再試一次。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; was disconnected during the scan: check the adapter and its cable, then read again.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列埠 &quot;%1&quot; 在掃描期間中斷連線：請檢查轉接器及其纜線，然後重新讀取。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; broke the Telnet protocol during the scan (an overlong or broken negotiation), so the connection was closed: check that its port is set up for RFC 2217, then read again.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列設備伺服器 &quot;%1&quot; 在掃描期間違反了 Telnet 協定（協商過長或損壞），因此連線已關閉：請確認它的埠已設為 RFC 2217，然後重新讀取。</translation>
     </message>
     <message>
         <source>The connection to the device server &quot;%1&quot; was lost during the scan: check the network and the server, then read again.</source>
-        <translation type="unfinished"></translation>
+        <translation>與序列設備伺服器 &quot;%1&quot; 的連線在掃描期間中斷：請檢查網路與伺服器，然後重新讀取。</translation>
     </message>
     <message>
         <source>A reply came back cut short through the device server &quot;%1&quot;: check the cable and its connections.</source>
-        <translation type="unfinished"></translation>
+        <translation>經由序列設備伺服器 &quot;%1&quot; 收到的回應不完整：請檢查纜線及其接頭。</translation>
     </message>
     <message>
         <source>Bytes came back through the device server &quot;%1&quot; but no reply: is another device or program on the line, or the server&apos;s line set to other settings than the device&apos;s?</source>
-        <translation type="unfinished"></translation>
+        <translation>經由序列設備伺服器 &quot;%1&quot; 收到了資料，但不是回應：線路上是否有其他裝置或程式，或伺服器端的通訊設定與裝置不同？</translation>
     </message>
     <message>
         <source>Nothing came back through the device server &quot;%1&quot; at the line settings fixed there: check the device, its cable and the server&apos;s line settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>在序列設備伺服器 &quot;%1&quot; 固定的通訊設定下，沒有收到任何資料：請檢查裝置、其纜線與伺服器的通訊設定。</translation>
     </message>
     <message>
         <source>A reply came back cut short at %1: check the cable and its connections.</source>
-        <translation type="unfinished"></translation>
+        <translation>在 %1 下收到的回應不完整：請檢查纜線及其接頭。</translation>
     </message>
     <message>
         <source>Bytes came back at %1 but no reply: is another device or program on the line?</source>
-        <translation type="unfinished"></translation>
+        <translation>在 %1 下收到了資料，但不是回應：線路上是否有其他裝置或程式？</translation>
     </message>
     <message>
         <source>Nothing came back at %1: check the cable, the device&apos;s power and the port.</source>
-        <translation type="unfinished"></translation>
+        <translation>在 %1 下沒有收到任何資料：請檢查纜線、裝置電源與埠。</translation>
     </message>
     <message>
         <source>Nothing came back at any of the six line settings: check the cable, the device&apos;s power and the port.</source>
-        <translation type="unfinished"></translation>
+        <translation>六種通訊設定下都沒有收到任何資料：請檢查纜線、裝置電源與埠。</translation>
     </message>
     <message numerus="yes">
         <source>Nothing came back at any of the %n line settings: check the cable, the device&apos;s power and the port.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 種通訊設定下都沒有收到任何資料：請檢查纜線、裝置電源與埠。</numerusform>
         </translation>
     </message>
     <message>
         <source>Bytes kept coming through the device server &quot;%1&quot; without a reply: is another device or program sending on the line, or the server&apos;s line set to another speed than the device&apos;s?</source>
-        <translation type="unfinished"></translation>
+        <translation>經由序列設備伺服器 &quot;%1&quot; 持續收到資料，卻沒有回應：線路上是否有其他裝置或程式正在傳送，或伺服器端的鮑率與裝置不同？</translation>
     </message>
     <message>
         <source>Bytes kept coming at %1 without a reply: is another device or program sending on the line, or a device at another speed?</source>
-        <translation type="unfinished"></translation>
+        <translation>在 %1 下持續收到資料，卻沒有回應：線路上是否有其他裝置或程式正在傳送，或有使用其他鮑率的裝置？</translation>
     </message>
 </context>
 <context>
     <name>HelpText</name>
     <message>
         <source>Options:</source>
-        <translation type="unfinished"></translation>
+        <translation>選項：</translation>
     </message>
 </context>
 <context>
     <name>SerialPorts</name>
     <message>
         <source>The system&apos;s list of serial ports cannot be read (error %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>無法讀取系統的序列埠清單（錯誤 %1）。</translation>
     </message>
     <message>
         <source>The serial port entry %1 of the system is not text.</source>
-        <translation type="unfinished"></translation>
+        <translation>系統的序列埠項目 %1 不是文字。</translation>
     </message>
     <message>
         <source>serial %1</source>
         <comment>a serial number</comment>
-        <translation type="unfinished"></translation>
+        <translation>序號 %1</translation>
     </message>
     <message>
         <source>, </source>
         <comment>between what is known of a port</comment>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
 </context>
 <context>
     <name>Trace</name>
     <message>
         <source>nothing was written</source>
-        <translation type="unfinished"></translation>
+        <translation>未寫入任何內容</translation>
     </message>
     <message>
         <source>a folder, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>是資料夾，不是檔案</translation>
     </message>
     <message>
         <source>a device, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>是裝置，不是檔案</translation>
     </message>
     <message>
         <source>a pipe, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>是管線，不是檔案</translation>
     </message>
     <message>
         <source>a socket, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>是通訊端，不是檔案</translation>
     </message>
     <message>
         <source>not a regular file, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>不是一般檔案</translation>
     </message>
     <message>
         <source>no file named</source>
-        <translation type="unfinished"></translation>
+        <translation>未指定檔案</translation>
     </message>
     <message>
         <source>its folder does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>所在的資料夾不存在</translation>
     </message>
     <message>
         <source>it takes no writing (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>無法寫入（%1）</translation>
     </message>
 </context>
 </TS>

@@ -5,246 +5,246 @@
     <name>FleetMessages</name>
     <message>
         <source>%1 does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不存在。</translation>
     </message>
     <message>
         <source>%1 is a symbolic link, which is not followed; nothing is read from it or written to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是符号链接，不会跟随其目标；不会从中读取，也不会写入任何内容。</translation>
     </message>
     <message>
         <source>%1 is a folder, not a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是文件夹，不是文件。</translation>
     </message>
     <message>
         <source>%1 is a named pipe, not a file; nothing is read from it or written to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是命名管道，不是文件；不会从中读取，也不会写入任何内容。</translation>
     </message>
     <message>
         <source>%1 is a device, not a file; nothing is read from it or written to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是设备，不是文件；不会从中读取，也不会写入任何内容。</translation>
     </message>
     <message>
         <source>%1 is not a regular file; nothing is read from it or written to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是普通文件；不会从中读取，也不会写入任何内容。</translation>
     </message>
     <message>
         <source>%1 is too large: such a file may hold at most %2 bytes.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 太大：此类文件最多只能有 %2 字节。</translation>
     </message>
     <message>
         <source>%1 already exists and is not overwritten; remove it or choose another name.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已存在，不会覆盖；请删除它或改用其他文件名。</translation>
     </message>
     <message>
         <source>%1 is in use by another run of the program, which appends to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 正被本程序的另一个运行实例使用，它正在向该文件追加写入。</translation>
     </message>
     <message>
         <source>%1 cannot be read: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取 %1：%2。</translation>
     </message>
     <message>
         <source>%1 cannot be written: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入 %1：%2。</translation>
     </message>
     <message>
         <source>Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as &quot;CSV UTF-8&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表的第 %1 行不是 UTF-8 文本：请在电子表格中将计划表另存为 &quot;CSV UTF-8&quot;。</translation>
     </message>
     <message>
         <source>The plan is empty: its first row must name the columns, such as unit,address,frequency.</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表为空：第一行必须写出列名，例如 unit,address,frequency。</translation>
     </message>
     <message>
         <source>The plan names its columns but holds no unit: add one row per unit below the header.</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表写了列名，但没有任何单元：请在标题行下方为每个单元添加一行。</translation>
     </message>
     <message>
         <source>Row %1: the plan holds more units than there are addresses (%2); split it into several plans.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行：计划表的单元数多于可用的地址数（%2）；请拆分为多个计划表。</translation>
     </message>
     <message>
         <source>Row 1, column %1: &quot;%2&quot; is not a column of a plan; the columns are %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 1 行第 %1 列：&quot;%2&quot; 不是计划表的列；可用的列有 %3。</translation>
     </message>
     <message>
         <source>Row 1, column %1: the column &quot;%2&quot; is named again after column %3; name each column once.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 1 行第 %1 列：列 &quot;%2&quot; 在第 %3 列之后再次出现；每个列名只能出现一次。</translation>
     </message>
     <message>
         <source>Row 1, column %1: the column has no name, but row %2 has a value in it; name the column or empty it.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 1 行第 %1 列：该列没有名称，但第 %2 行在该列中有值；请为该列命名，或将其清空。</translation>
     </message>
     <message>
         <source>Row 1: the plan has no column &quot;%1&quot;; every plan needs the columns unit and address.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 1 行：计划表没有 &quot;%1&quot; 列；每个计划表都需要 unit 和 address 列。</translation>
     </message>
     <message>
         <source>Row %1, column %2: the quote that opens this cell is never closed, so the rest of the file is inside it.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列：此单元格开头的引号一直没有闭合，因此文件其余的内容都被包含在其中。</translation>
     </message>
     <message>
         <source>Row %1, column %2: there is text after the quote that closes this cell; put the whole cell in quotes.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列：此单元格结尾的引号后面还有文字；请将整个单元格的内容放在引号内。</translation>
     </message>
     <message>
         <source>Row %1, column %2: there is a value in a column the header does not name; name the column or empty the cell.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列：标题行未命名的列中有值；请为该列命名，或清空此单元格。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the cell is empty; every unit needs a value here.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：单元格为空；每个单元在此都必须有值。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; cannot be a unit&apos;s label: at most %5 characters, no control characters, and not beginning with = + - or @, which a spreadsheet takes for a formula.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不能用作单元标签：最多 %5 个字符，不含控制字符，且不能以 = + - 或 @ 开头（电子表格会将其视为公式）。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是地址：应为十进制 %5 至 %6，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a channel: %5 to %6 in decimal.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是信道：应为十进制 %5 至 %6。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是 %5 的频率：应为 %6 至 %7 MHz，以整数 MHz 表示。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是通信参数：应为波特率（%5）加数据格式（%6），例如 19200-8N1。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a model: %5 or %6 (or %7, %8).</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是型号：应为 %5 或 %6（或 %7、%8）。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是端口：应为名称（例如 ttyUSB0）、路径，或串口服务器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the row gives both a frequency and a channel; give one of them.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：该行同时给出了频率和信道；请只给出其中一个。</translation>
     </message>
     <message>
         <source>Row %1: the unit is a %2, whose band is %3 to %4 MHz; the default frequency %5 MHz is not in it. Give the row a frequency or channel of its own.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行：该单元是 %2，其频段为 %3 至 %4 MHz；默认频率 %5 MHz 不在此频段内。请为该行单独给出频率或信道。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the unit &quot;%4&quot; is on row %5 too; each unit has one row.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：单元 &quot;%4&quot; 也出现在第 %5 行；每个单元只能有一行。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the address %4 is on row %5 too; each unit needs an address of its own.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：地址 %4 也出现在第 %5 行；每个单元都需要独立的地址。</translation>
     </message>
     <message>
         <source>Row %1: the record says %2 was given %3 on %4, but the plan now gives it %5. Redo the unit to give it the new values, or correct the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行：作业记录显示 %2 已于 %4 设为 %3，但计划表现在给出的是 %5。请重做该单元以应用新值，或更正计划表。</translation>
     </message>
     <message>
         <source>Row %1: the record says the address %2 was given to %3 on %4, so %5 cannot have it; give %5 another address.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行：作业记录显示地址 %2 已于 %4 分配给 %3，因此 %5 不能使用该地址；请为 %5 另选一个地址。</translation>
     </message>
     <message>
         <source>The unit &quot;%1&quot; to be redone is not in the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>要重做的单元 &quot;%1&quot; 不在计划表中。</translation>
     </message>
     <message>
         <source>Line %1 of the record %2 was cut short while it was written (the program was stopped or the power lost); it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %2 的第 %1 行在写入时被截断（程序被停止或断电）；已跳过该行。</translation>
     </message>
     <message>
         <source>Line %1 of the record %2 is not a record entry; it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %2 的第 %1 行不是作业记录条目；已跳过该行。</translation>
     </message>
     <message>
         <source>The plan changed after the record %1 was written: its last entry was made for a plan with other contents (another SHA-256).</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 写入后，计划表已更改：其最后一条记录针对的是内容不同的计划表（SHA-256 不同）。</translation>
     </message>
     <message>
         <source>not done</source>
-        <translation type="unfinished"></translation>
+        <translation>未执行</translation>
     </message>
     <message>
         <source>verified</source>
-        <translation type="unfinished"></translation>
+        <translation>已确认</translation>
     </message>
     <message>
         <source>unchanged</source>
-        <translation type="unfinished"></translation>
+        <translation>未更改</translation>
     </message>
     <message>
         <source>not found</source>
-        <translation type="unfinished"></translation>
+        <translation>未找到</translation>
     </message>
     <message>
         <source>not verified</source>
-        <translation type="unfinished"></translation>
+        <translation>未确认</translation>
     </message>
     <message>
         <source>mismatch</source>
-        <translation type="unfinished"></translation>
+        <translation>不一致</translation>
     </message>
     <message>
         <source>port error</source>
-        <translation type="unfinished"></translation>
+        <translation>端口错误</translation>
     </message>
     <message>
         <source>skipped</source>
-        <translation type="unfinished"></translation>
+        <translation>已跳过</translation>
     </message>
     <message>
         <source>stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>已停止</translation>
     </message>
     <message>
         <source>address %1</source>
-        <translation type="unfinished"></translation>
+        <translation>地址 %1</translation>
     </message>
     <message>
         <source>channel %1 (%2 MHz)</source>
-        <translation type="unfinished"></translation>
+        <translation>信道 %1（%2 MHz）</translation>
     </message>
     <message>
         <source>channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>信道 %1</translation>
     </message>
 </context>
 <context>
     <name>ReportFormat</name>
     <message numerus="yes">
         <source>Units: %n; verified: %1, unchanged: %2, failed: %3, not yet done: %4.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>单元：%n；已确认：%1，未更改：%2，失败：%3，尚未执行：%4。</numerusform>
         </translation>
     </message>
     <message>
         <source>Record: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录：%1</translation>
     </message>
     <message>
         <source>Plan: none found, so units the record does not name are not counted.</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表：未找到，因此未统计作业记录中未提及的单元。</translation>
     </message>
     <message>
         <source>Plan: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表：%1</translation>
     </message>
     <message>
         <source>The plan changed after the record&apos;s last entry was made: the record was written for another version of it.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录的最后一条记录写入后，计划表已更改：作业记录是针对计划表的另一个版本写入的。</translation>
     </message>
     <message numerus="yes">
         <source>The record was written for %n versions of the plan.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>该作业记录涵盖计划表的 %n 个版本。</numerusform>
         </translation>
     </message>
     <message>
         <source>; read back: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>；回读：%1</translation>
     </message>
 </context>
 </TS>

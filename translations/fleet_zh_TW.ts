@@ -5,246 +5,246 @@
     <name>FleetMessages</name>
     <message>
         <source>%1 does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不存在。</translation>
     </message>
     <message>
         <source>%1 is a symbolic link, which is not followed; nothing is read from it or written to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是符號連結，不會追隨其目標；不會從中讀取，也不會寫入任何內容。</translation>
     </message>
     <message>
         <source>%1 is a folder, not a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是資料夾，不是檔案。</translation>
     </message>
     <message>
         <source>%1 is a named pipe, not a file; nothing is read from it or written to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是具名管道，不是檔案；不會從中讀取，也不會寫入任何內容。</translation>
     </message>
     <message>
         <source>%1 is a device, not a file; nothing is read from it or written to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是裝置，不是檔案；不會從中讀取，也不會寫入任何內容。</translation>
     </message>
     <message>
         <source>%1 is not a regular file; nothing is read from it or written to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是一般檔案；不會從中讀取，也不會寫入任何內容。</translation>
     </message>
     <message>
         <source>%1 is too large: such a file may hold at most %2 bytes.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 太大：此類檔案最多只能有 %2 位元組。</translation>
     </message>
     <message>
         <source>%1 already exists and is not overwritten; remove it or choose another name.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已存在，不會覆寫；請刪除它或改用其他名稱。</translation>
     </message>
     <message>
         <source>%1 is in use by another run of the program, which appends to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 正被本程式的另一個執行個體使用，它正在附加寫入此檔案。</translation>
     </message>
     <message>
         <source>%1 cannot be read: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法讀取 %1：%2。</translation>
     </message>
     <message>
         <source>%1 cannot be written: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法寫入 %1：%2。</translation>
     </message>
     <message>
         <source>Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as &quot;CSV UTF-8&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表的第 %1 行不是 UTF-8 文字：請在試算表中將規劃表另存為 &quot;CSV UTF-8&quot;。</translation>
     </message>
     <message>
         <source>The plan is empty: its first row must name the columns, such as unit,address,frequency.</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表是空的：第一列必須寫出欄位名稱，例如 unit,address,frequency。</translation>
     </message>
     <message>
         <source>The plan names its columns but holds no unit: add one row per unit below the header.</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表寫了欄位名稱，但沒有任何單元：請在標題列下方為每個單元加一列。</translation>
     </message>
     <message>
         <source>Row %1: the plan holds more units than there are addresses (%2); split it into several plans.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列：規劃表的單元數多於可用的位址數（%2）；請拆成多份規劃表。</translation>
     </message>
     <message>
         <source>Row 1, column %1: &quot;%2&quot; is not a column of a plan; the columns are %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 1 列第 %1 欄：&quot;%2&quot; 不是規劃表的欄位；可用的欄位有 %3。</translation>
     </message>
     <message>
         <source>Row 1, column %1: the column &quot;%2&quot; is named again after column %3; name each column once.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 1 列第 %1 欄：欄位 &quot;%2&quot; 在第 %3 欄之後又出現一次；每個欄位只能出現一次。</translation>
     </message>
     <message>
         <source>Row 1, column %1: the column has no name, but row %2 has a value in it; name the column or empty it.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 1 列第 %1 欄：此欄沒有名稱，但第 %2 列在此欄中有值；請為此欄命名，或將其清空。</translation>
     </message>
     <message>
         <source>Row 1: the plan has no column &quot;%1&quot;; every plan needs the columns unit and address.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 1 列：規劃表沒有 &quot;%1&quot; 欄；每份規劃表都需要 unit 與 address 欄。</translation>
     </message>
     <message>
         <source>Row %1, column %2: the quote that opens this cell is never closed, so the rest of the file is inside it.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄：此儲存格開頭的引號一直沒有結束，因此檔案其餘的內容都被包在其中。</translation>
     </message>
     <message>
         <source>Row %1, column %2: there is text after the quote that closes this cell; put the whole cell in quotes.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄：此儲存格結尾的引號後面還有文字；請將整個儲存格的內容放在引號內。</translation>
     </message>
     <message>
         <source>Row %1, column %2: there is a value in a column the header does not name; name the column or empty the cell.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄：標題列未命名的欄中有值；請為此欄命名，或清空此儲存格。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the cell is empty; every unit needs a value here.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：儲存格是空的；每個單元在此都必須有值。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; cannot be a unit&apos;s label: at most %5 characters, no control characters, and not beginning with = + - or @, which a spreadsheet takes for a formula.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不能作為單元標籤：最多 %5 個字元，不含控制字元，且不能以 = + - 或 @ 開頭（試算表會將其視為公式）。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是位址：應為十進位 %5 至 %6，或在 $ 或 0x 之後接十六進位（例如 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a channel: %5 to %6 in decimal.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是頻道：應為十進位 %5 至 %6。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是 %5 的頻率：應為 %6 至 %7 MHz，以整數 MHz 表示。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是通訊設定：應為鮑率（%5）加資料格式（%6），例如 19200-8N1。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a model: %5 or %6 (or %7, %8).</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是型號：應為 %5 或 %6（或 %7、%8）。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是埠：應為名稱（例如 ttyUSB0）、路徑，或序列設備伺服器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the row gives both a frequency and a channel; give one of them.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：此列同時指定了頻率與頻道；請擇一指定。</translation>
     </message>
     <message>
         <source>Row %1: the unit is a %2, whose band is %3 to %4 MHz; the default frequency %5 MHz is not in it. Give the row a frequency or channel of its own.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列：此單元是 %2，其頻段為 %3 至 %4 MHz；預設頻率 %5 MHz 不在此頻段內。請為此列另行指定頻率或頻道。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the unit &quot;%4&quot; is on row %5 too; each unit has one row.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：單元 &quot;%4&quot; 也出現在第 %5 列；每個單元只能有一列。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the address %4 is on row %5 too; each unit needs an address of its own.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：位址 %4 也出現在第 %5 列；每個單元都需要自己的位址。</translation>
     </message>
     <message>
         <source>Row %1: the record says %2 was given %3 on %4, but the plan now gives it %5. Redo the unit to give it the new values, or correct the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列：作業記錄顯示 %2 已於 %4 設為 %3，但規劃表現在指定的是 %5。請重做此單元以套用新值，或修正規劃表。</translation>
     </message>
     <message>
         <source>Row %1: the record says the address %2 was given to %3 on %4, so %5 cannot have it; give %5 another address.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列：作業記錄顯示位址 %2 已於 %4 指派給 %3，因此 %5 不能使用此位址；請為 %5 指定其他位址。</translation>
     </message>
     <message>
         <source>The unit &quot;%1&quot; to be redone is not in the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>要重做的單元 &quot;%1&quot; 不在規劃表中。</translation>
     </message>
     <message>
         <source>Line %1 of the record %2 was cut short while it was written (the program was stopped or the power lost); it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %2 的第 %1 行在寫入時被截斷（程式被停止或斷電）；已略過此行。</translation>
     </message>
     <message>
         <source>Line %1 of the record %2 is not a record entry; it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %2 的第 %1 行不是作業記錄項目；已略過此行。</translation>
     </message>
     <message>
         <source>The plan changed after the record %1 was written: its last entry was made for a plan with other contents (another SHA-256).</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 寫入後，規劃表已變更：其最後一筆項目是針對內容不同的規劃表（SHA-256 不同）。</translation>
     </message>
     <message>
         <source>not done</source>
-        <translation type="unfinished"></translation>
+        <translation>未執行</translation>
     </message>
     <message>
         <source>verified</source>
-        <translation type="unfinished"></translation>
+        <translation>已確認</translation>
     </message>
     <message>
         <source>unchanged</source>
-        <translation type="unfinished"></translation>
+        <translation>未變更</translation>
     </message>
     <message>
         <source>not found</source>
-        <translation type="unfinished"></translation>
+        <translation>找不到</translation>
     </message>
     <message>
         <source>not verified</source>
-        <translation type="unfinished"></translation>
+        <translation>未確認</translation>
     </message>
     <message>
         <source>mismatch</source>
-        <translation type="unfinished"></translation>
+        <translation>不一致</translation>
     </message>
     <message>
         <source>port error</source>
-        <translation type="unfinished"></translation>
+        <translation>埠錯誤</translation>
     </message>
     <message>
         <source>skipped</source>
-        <translation type="unfinished"></translation>
+        <translation>已略過</translation>
     </message>
     <message>
         <source>stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>已停止</translation>
     </message>
     <message>
         <source>address %1</source>
-        <translation type="unfinished"></translation>
+        <translation>位址 %1</translation>
     </message>
     <message>
         <source>channel %1 (%2 MHz)</source>
-        <translation type="unfinished"></translation>
+        <translation>頻道 %1（%2 MHz）</translation>
     </message>
     <message>
         <source>channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>頻道 %1</translation>
     </message>
 </context>
 <context>
     <name>ReportFormat</name>
     <message numerus="yes">
         <source>Units: %n; verified: %1, unchanged: %2, failed: %3, not yet done: %4.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>單元：%n；已確認：%1，未變更：%2，失敗：%3，尚未執行：%4。</numerusform>
         </translation>
     </message>
     <message>
         <source>Record: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄：%1</translation>
     </message>
     <message>
         <source>Plan: none found, so units the record does not name are not counted.</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表：未找到，因此未計入作業記錄未提及的單元。</translation>
     </message>
     <message>
         <source>Plan: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表：%1</translation>
     </message>
     <message>
         <source>The plan changed after the record&apos;s last entry was made: the record was written for another version of it.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄的最後一筆項目寫入後，規劃表已變更：作業記錄是針對規劃表的另一個版本寫入的。</translation>
     </message>
     <message numerus="yes">
         <source>The record was written for %n versions of the plan.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>此作業記錄涵蓋規劃表的 %n 個版本。</numerusform>
         </translation>
     </message>
     <message>
         <source>; read back: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>；回讀：%1</translation>
     </message>
 </context>
 </TS>

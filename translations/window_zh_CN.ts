@@ -5,443 +5,443 @@
     <name>MainWindow</name>
     <message>
         <source>Modbus Parm.</source>
-        <translation type="unfinished"></translation>
+        <translation>Modbus 参数</translation>
     </message>
     <message>
         <source>BAUD :</source>
-        <translation type="unfinished"></translation>
+        <translation>波特率 :</translation>
     </message>
     <message>
         <source>Data :</source>
-        <translation type="unfinished"></translation>
+        <translation>格式 :</translation>
     </message>
     <message>
         <source>Ostrel Parm.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ostrel 参数</translation>
     </message>
     <message>
         <source>Frequency :</source>
-        <translation type="unfinished"></translation>
+        <translation>频率 :</translation>
     </message>
     <message>
         <source>Address  :</source>
-        <translation type="unfinished"></translation>
+        <translation>地址 :</translation>
     </message>
     <message>
         <source>MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>MHz</translation>
     </message>
     <message>
         <source>Select Model</source>
-        <translation type="unfinished"></translation>
+        <translation>选择型号</translation>
     </message>
     <message>
         <source>Current Parm. :</source>
-        <translation type="unfinished"></translation>
+        <translation>当前参数 :</translation>
     </message>
     <message>
         <source>%1 or %2</source>
         <comment>the last of a list of choices</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>端口</translation>
     </message>
     <message>
         <source>Current baud rate</source>
-        <translation type="unfinished"></translation>
+        <translation>当前波特率</translation>
     </message>
     <message>
         <source>Current data format</source>
-        <translation type="unfinished"></translation>
+        <translation>当前数据格式</translation>
     </message>
     <message>
         <source>New baud rate</source>
-        <translation type="unfinished"></translation>
+        <translation>新波特率</translation>
     </message>
     <message>
         <source>New data format</source>
-        <translation type="unfinished"></translation>
+        <translation>新数据格式</translation>
     </message>
     <message>
         <source>Radio frequency (MHz)</source>
-        <translation type="unfinished"></translation>
+        <translation>无线频率（MHz）</translation>
     </message>
     <message>
         <source>Radio address</source>
-        <translation type="unfinished"></translation>
+        <translation>无线地址</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>型号</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>进度</translation>
     </message>
     <message>
         <source>Logo</source>
-        <translation type="unfinished"></translation>
+        <translation>标志</translation>
     </message>
     <message>
         <source>&amp;Read</source>
-        <translation type="unfinished"></translation>
+        <translation>读取(&amp;R)</translation>
     </message>
     <message>
         <source>&amp;Write</source>
-        <translation type="unfinished"></translation>
+        <translation>写入(&amp;W)</translation>
     </message>
     <message>
         <source>Radio frequency for the device, in MHz: %1 to %2 for the %3</source>
-        <translation type="unfinished"></translation>
+        <translation>设备的无线频率（MHz）：%3 为 %1 至 %2</translation>
     </message>
     <message>
         <source>Radio frequency for the device, in MHz: %1 to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>设备的无线频率（MHz）：%1 至 %2</translation>
     </message>
     <message>
         <source>The field is empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>此栏为空。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not an address: 0 to %2 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 不是地址：应为十进制 0 至 %2，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is outside 0 to %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 超出 0 至 %2 的范围。</translation>
     </message>
     <message>
         <source>device server, used before</source>
-        <translation type="unfinished"></translation>
+        <translation>串口服务器，曾经使用过</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <comment>a port and what the system knows of it</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation type="unfinished"></translation>
+        <translation>设备当前所接的端口：ttyUSB0、/dev/ttyUSB0、COM3、rfc2217://HOST:PORT 或 tcp://HOST:PORT</translation>
     </message>
     <message>
         <source>8E1 (even parity) or 8N1 (no parity)</source>
-        <translation type="unfinished"></translation>
+        <translation>8E1（偶校验）或 8N1（无校验）</translation>
     </message>
     <message>
         <source>Speed the device uses now: %1 baud (Read fills it in, Write sends at it)</source>
-        <translation type="unfinished"></translation>
+        <translation>设备当前使用的波特率：%1（“读取”会自动填入，“写入”按此波特率发送）</translation>
     </message>
     <message>
         <source>Data format the device uses now: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>设备当前使用的数据格式：%1</translation>
     </message>
     <message>
         <source>New speed for the device: %1 baud</source>
-        <translation type="unfinished"></translation>
+        <translation>设备的新波特率：%1</translation>
     </message>
     <message>
         <source>New data format for the device: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>设备的新数据格式：%1</translation>
     </message>
     <message>
         <source>Radio address for the device: 0 to %1 (hexadecimal with $ or 0x, e.g. $1F)</source>
-        <translation type="unfinished"></translation>
+        <translation>设备的无线地址：0 至 %1（十六进制请加 $ 或 0x，例如 $1F）</translation>
     </message>
     <message>
         <source>The device&apos;s model; it sets the frequency list</source>
-        <translation type="unfinished"></translation>
+        <translation>设备的型号；决定频率列表</translation>
     </message>
     <message>
         <source>%1: %2 to %3 MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：%2 至 %3 MHz</translation>
     </message>
     <message>
         <source>Find the device on the port, trying each speed and data format, and show its settings</source>
-        <translation type="unfinished"></translation>
+        <translation>在该端口上逐一尝试各种波特率和数据格式来查找设备，并显示其参数</translation>
     </message>
     <message>
         <source>Send the new settings under Current Parm., then read them back to check them</source>
-        <translation type="unfinished"></translation>
+        <translation>按“当前参数”发送下方的新设置，然后回读确认</translation>
     </message>
     <message>
         <source>&amp;Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止(&amp;S)</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>退出(&amp;E)</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>退出</translation>
     </message>
     <message>
         <source>Stop the operation; the port is released at once</source>
-        <translation type="unfinished"></translation>
+        <translation>停止操作；立即释放端口</translation>
     </message>
     <message>
         <source>Close the program; the fields are kept for the next start</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭程序；各栏内容会保留到下次启动</translation>
     </message>
     <message>
         <source>Reading %1 (%2/%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>读取 %1（%2/%3）</translation>
     </message>
     <message>
         <source>Writing %1</source>
-        <translation type="unfinished"></translation>
+        <translation>以 %1 写入</translation>
     </message>
     <message>
         <source>Checking %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>回读确认 %1（%2）</translation>
     </message>
 </context>
 <context>
     <name>MessageDialog</name>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>消息</translation>
     </message>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>提示信息</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
     <name>Program</name>
     <message>
         <source>a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation type="unfinished"></translation>
+        <translation>端口名（例如 ttyUSB0）、路径，或 rfc2217://HOST:PORT、tcp://HOST:PORT</translation>
     </message>
     <message>
         <source>no display to show the window on; on a machine without one, use the command-line program ostrel-cli.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可显示窗口的显示器；在没有显示器的计算机上，请使用命令行程序 ostrel-cli。</translation>
     </message>
     <message>
         <source>no display to show the window on (%1); on a machine without one, use the command-line program ostrel-cli.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可显示窗口的显示器（%1）；在没有显示器的计算机上，请使用命令行程序 ostrel-cli。</translation>
     </message>
     <message>
         <source>Show this help and end.</source>
-        <translation type="unfinished"></translation>
+        <translation>显示此帮助后退出。</translation>
     </message>
     <message>
         <source>Show the version and end.</source>
-        <translation type="unfinished"></translation>
+        <translation>显示版本后退出。</translation>
     </message>
     <message>
         <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。</translation>
     </message>
     <message>
         <source>Append a byte trace of every port opened, line setting applied, frame sent and byte received to FILE, for support.</source>
-        <translation type="unfinished"></translation>
+        <translation>将每次打开端口、应用通信参数、发送帧和接收字节的字节跟踪日志追加到 FILE，供技术支持使用。</translation>
     </message>
     <message>
         <source>Put PORT into the port field at the start, in place of the port the settings file holds, as if typed there: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>启动时将 PORT 填入端口栏，取代设置文件中的端口，如同在该栏中输入一样：%1。</translation>
     </message>
     <message>
         <source>--port takes %1, but nothing was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 需要%1，但未提供任何值。</translation>
     </message>
     <message>
         <source>--trace takes the name of the file to write, but nothing was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>--trace 需要指定要写入的文件名，但未提供任何值。</translation>
     </message>
     <message>
         <source>--language takes a language code such as zh_TW, zh_CN or en, but nothing was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>--language 需要语言代码，例如 zh_TW、zh_CN 或 en，但未提供任何值。</translation>
     </message>
     <message>
         <source>--port takes %1, not the option &apos;%2&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 需要%1，而不是选项 &apos;%2&apos;。</translation>
     </message>
     <message>
         <source>--trace takes the name of the file to write, not the option &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>--trace 需要指定要写入的文件名，而不是选项 &apos;%1&apos;。</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>多余的参数 &apos;%1&apos;。</translation>
     </message>
     <message>
         <source>--port takes %1, not an empty text.</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 需要%1，不能为空。</translation>
     </message>
     <message>
         <source>Usage: %1 [options]</source>
-        <translation type="unfinished"></translation>
+        <translation>用法: %1 [options]</translation>
     </message>
     <message>
         <source>%1: reads and writes the settings of an Ostrel-4.5 device over a serial line.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：通过串行线路读取和写入 Ostrel-4.5 设备的参数。</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>请尝试 &apos;%1 --help&apos;。</translation>
     </message>
     <message>
         <source>The trace cannot be written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入跟踪日志：%1</translation>
     </message>
     <message>
         <source>the trace %1 is incomplete: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>跟踪日志 %1 不完整：%2</translation>
     </message>
 </context>
 <context>
     <name>ResultMessages</name>
     <message>
         <source>Read Parameter OK !</source>
-        <translation type="unfinished"></translation>
+        <translation>读取参数成功！</translation>
     </message>
     <message>
         <source>Read Parameter Error !</source>
-        <translation type="unfinished"></translation>
+        <translation>读取参数错误！</translation>
     </message>
     <message>
         <source>Write Parameter Completed !</source>
-        <translation type="unfinished"></translation>
+        <translation>写入参数完成！</translation>
     </message>
     <message>
         <source>Write Parameter Error !</source>
-        <translation type="unfinished"></translation>
+        <translation>写入参数错误！</translation>
     </message>
     <message>
         <source>%1&#xa0;MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>%1&#xa0;MHz</translation>
     </message>
     <message>
         <source>channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>信道 %1</translation>
     </message>
     <message>
         <source>address %1, %2</source>
-        <translation type="unfinished"></translation>
+        <translation>地址 %1，%2</translation>
     </message>
     <message>
         <source>%1, address %2, %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1，地址 %2，%3</translation>
     </message>
     <message>
         <source>The line settings are fixed at the device server &quot;%1&quot;: the device answered at them, and the line fields are left as they were.</source>
-        <translation type="unfinished"></translation>
+        <translation>通信参数固定在串口服务器 &quot;%1&quot; 上：设备已按此参数应答，通信参数栏保持不变。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; did not take the whole request.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 &quot;%1&quot; 未能发出完整的请求。</translation>
     </message>
     <message>
         <source>%1 Nothing was written.</source>
         <comment>after why the line could not be set</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1未写入任何内容。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; keeps its own line settings: set them to %2 there, or the device will not be found through it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口服务器 &quot;%1&quot; 使用自身的通信参数：请在服务器上将其设为 %2，否则将无法再通过它找到设备。</translation>
     </message>
     <message>
         <source>The device now holds %1. The device server &quot;%2&quot; keeps its own line settings: set them to %3 there, or the device will not be found through it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>设备当前为 %1。串口服务器 &quot;%2&quot; 使用自身的通信参数：请在服务器上将其设为 %3，否则将无法再通过它找到设备。</translation>
     </message>
     <message>
         <source>The device now holds %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>设备当前为 %1。</translation>
     </message>
     <message>
         <source>The device holds %1 instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>设备实际为 %1。</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed: the device has not answered since. The device server &quot;%1&quot; keeps its own line settings: set them to %2 there, then press Read to find it.</source>
-        <translation type="unfinished"></translation>
+        <translation>请求已发出但未得到确认：设备此后一直没有应答。串口服务器 &quot;%1&quot; 使用自身的通信参数：请在服务器上将其设为 %2，然后按“读取”查找设备。</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed: the device has not answered at %1 since. Press Read to find it.</source>
-        <translation type="unfinished"></translation>
+        <translation>请求已发出但未得到确认：此后设备在 %1 下一直没有应答。请按“读取”查找设备。</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed. %1</source>
-        <translation type="unfinished"></translation>
+        <translation>请求已发出但未得到确认。%1</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed: the check was stopped. Press Read to see what the device holds now.</source>
-        <translation type="unfinished"></translation>
+        <translation>请求已发出但未得到确认：回读确认已停止。请按“读取”查看设备当前的参数。</translation>
     </message>
     <message>
         <source>The current BAUD is empty: it takes one of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>当前波特率为空：可用的值为 %1。</translation>
     </message>
     <message>
         <source>The current BAUD &quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>当前波特率 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>The current Data is empty: it takes one of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>当前数据格式为空：可用的值为 %1。</translation>
     </message>
     <message>
         <source>The current Data &quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>当前数据格式 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>The new BAUD is empty: it takes one of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>新波特率为空：可用的值为 %1。</translation>
     </message>
     <message>
         <source>The new BAUD &quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>新波特率 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>The new Data is empty: it takes one of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>新数据格式为空：可用的值为 %1。</translation>
     </message>
     <message>
         <source>The new Data &quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>新数据格式 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>The Address is empty: it takes 0 to %1, in decimal or in hexadecimal after $ or 0x.</source>
-        <translation type="unfinished"></translation>
+        <translation>地址为空：可用的值为 0 至 %1，十进制，或在 $ 或 0x 之后接十六进制。</translation>
     </message>
     <message>
         <source>The Address &quot;%1&quot; is outside 0 to %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>地址 &quot;%1&quot; 超出 0 至 %2 的范围。</translation>
     </message>
     <message>
         <source>The Address &quot;%1&quot; is not an address: 0 to %2 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation type="unfinished"></translation>
+        <translation>地址 &quot;%1&quot; 不是有效的地址：应为十进制 0 至 %2，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>The Frequency is empty: it takes one of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>频率为空：可用的值为 %1。</translation>
     </message>
     <message>
         <source>The Frequency &quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>频率 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>%1 is not what the device can hold. Nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>设备无法接受 %1。未写入任何内容。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; does not exist. Serial ports are named like /dev/ttyUSB0 or /dev/ttyACM0 here: pick one from the port list, which shows the ports of this machine when you click into the field.</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 &quot;%1&quot; 不存在。本系统的串口名称类似 /dev/ttyUSB0 或 /dev/ttyACM0：请从端口列表中选择，点击该栏时会列出本机的端口。</translation>
     </message>
 </context>
 <context>
@@ -449,70 +449,72 @@
     <message>
         <source>The settings file %1 cannot be read:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取设置文件 %1：
+%2</translation>
     </message>
     <message>
         <source>The settings cannot be saved to the file %1:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将设置保存到文件 %1：
+%2</translation>
     </message>
 </context>
 <context>
     <name>SettingsFile</name>
     <message>
         <source>The file is larger than %1 bytes, which no settings file is. Remove it, and the window starts with its first values.</source>
-        <translation type="unfinished"></translation>
+        <translation>该文件大于 %1 字节，不可能是设置文件。请删除它，窗口将以初始值启动。</translation>
     </message>
     <message>
         <source>The settings would make the file larger than %1 bytes, more than it can be read back. Remove the sections of other programs from it, or delete it.</source>
-        <translation type="unfinished"></translation>
+        <translation>这些设置会使文件大于 %1 字节，超出能读回的大小。请从中删除其他程序的节，或删除该文件。</translation>
     </message>
     <message>
         <source>It is a symbolic link, which is not followed. Nothing is read from it or written to it; remove it to keep the settings there.</source>
-        <translation type="unfinished"></translation>
+        <translation>它是符号链接，不会跟随其目标。不会从中读取，也不会写入任何内容；如要在此保存设置，请将其删除。</translation>
     </message>
     <message>
         <source>It is a folder (directory), not a file. Nothing is read from it or written to it; remove it to keep the settings there.</source>
-        <translation type="unfinished"></translation>
+        <translation>它是文件夹（目录），不是文件。不会从中读取，也不会写入任何内容；如要在此保存设置，请将其删除。</translation>
     </message>
     <message>
         <source>It is a named pipe, not a file. Nothing is read from it or written to it; remove it to keep the settings there.</source>
-        <translation type="unfinished"></translation>
+        <translation>它是命名管道，不是文件。不会从中读取，也不会写入任何内容；如要在此保存设置，请将其删除。</translation>
     </message>
     <message>
         <source>It is a device, not a file. Nothing is read from it or written to it; remove it to keep the settings there.</source>
-        <translation type="unfinished"></translation>
+        <translation>它是设备，不是文件。不会从中读取，也不会写入任何内容；如要在此保存设置，请将其删除。</translation>
     </message>
     <message>
         <source>It is not a regular file. Nothing is read from it or written to it; remove it to keep the settings there.</source>
-        <translation type="unfinished"></translation>
+        <translation>它不是普通文件。不会从中读取，也不会写入任何内容；如要在此保存设置，请将其删除。</translation>
     </message>
     <message>
         <source>The file is read-only, so it keeps its earlier settings. Give yourself the right to write it to keep them.</source>
-        <translation type="unfinished"></translation>
+        <translation>该文件为只读，因此仍保留之前的设置。如要保存设置，请为自己授予写入该文件的权限。</translation>
     </message>
     <message>
         <source>%1. Give yourself the right to read it, or remove it.</source>
         <comment>after the system&apos;s words for why a file cannot be read</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1。请为自己授予读取该文件的权限，或将其删除。</translation>
     </message>
     <message>
         <source>%1. The file is kept whole with its earlier settings; make room on the disk (or raise the file size limit) for the settings to be kept next time.</source>
         <comment>after the system&apos;s words for why a save failed</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1。文件完整保留了之前的设置；请腾出磁盘空间（或提高文件大小限制），以便下次保存设置。</translation>
     </message>
     <message>
         <source>The folder %1 cannot be written (%2), so the settings cannot be kept there. Make the folder writable, or start a copy of the program from a folder you can write.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入文件夹 %1（%2），因此无法在此保存设置。请使该文件夹可写，或从您可写入的文件夹启动程序的副本。</translation>
     </message>
     <message>
         <source>The folder %1 cannot be made. Check that your home folder exists and that you can write to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法创建文件夹 %1。请确认您的主文件夹存在且可写入。</translation>
     </message>
     <message>
         <source>%1.</source>
         <comment>the system&apos;s words as a sentence</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1。</translation>
     </message>
 </context>
 </TS>

@@ -5,443 +5,443 @@
     <name>MainWindow</name>
     <message>
         <source>Modbus Parm.</source>
-        <translation type="unfinished"></translation>
+        <translation>Modbus 參數</translation>
     </message>
     <message>
         <source>BAUD :</source>
-        <translation type="unfinished"></translation>
+        <translation>鮑率 :</translation>
     </message>
     <message>
         <source>Data :</source>
-        <translation type="unfinished"></translation>
+        <translation>格式 :</translation>
     </message>
     <message>
         <source>Ostrel Parm.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ostrel 參數</translation>
     </message>
     <message>
         <source>Frequency :</source>
-        <translation type="unfinished"></translation>
+        <translation>頻率 :</translation>
     </message>
     <message>
         <source>Address  :</source>
-        <translation type="unfinished"></translation>
+        <translation>位址 :</translation>
     </message>
     <message>
         <source>MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>MHz</translation>
     </message>
     <message>
         <source>Select Model</source>
-        <translation type="unfinished"></translation>
+        <translation>選擇型號</translation>
     </message>
     <message>
         <source>Current Parm. :</source>
-        <translation type="unfinished"></translation>
+        <translation>目前參數 :</translation>
     </message>
     <message>
         <source>%1 or %2</source>
         <comment>the last of a list of choices</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>埠</translation>
     </message>
     <message>
         <source>Current baud rate</source>
-        <translation type="unfinished"></translation>
+        <translation>目前鮑率</translation>
     </message>
     <message>
         <source>Current data format</source>
-        <translation type="unfinished"></translation>
+        <translation>目前資料格式</translation>
     </message>
     <message>
         <source>New baud rate</source>
-        <translation type="unfinished"></translation>
+        <translation>新鮑率</translation>
     </message>
     <message>
         <source>New data format</source>
-        <translation type="unfinished"></translation>
+        <translation>新資料格式</translation>
     </message>
     <message>
         <source>Radio frequency (MHz)</source>
-        <translation type="unfinished"></translation>
+        <translation>無線頻率（MHz）</translation>
     </message>
     <message>
         <source>Radio address</source>
-        <translation type="unfinished"></translation>
+        <translation>無線位址</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>型號</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>進度</translation>
     </message>
     <message>
         <source>Logo</source>
-        <translation type="unfinished"></translation>
+        <translation>標誌</translation>
     </message>
     <message>
         <source>&amp;Read</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取(&amp;R)</translation>
     </message>
     <message>
         <source>&amp;Write</source>
-        <translation type="unfinished"></translation>
+        <translation>寫入(&amp;W)</translation>
     </message>
     <message>
         <source>Radio frequency for the device, in MHz: %1 to %2 for the %3</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置的無線頻率（MHz）：%3 為 %1 至 %2</translation>
     </message>
     <message>
         <source>Radio frequency for the device, in MHz: %1 to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置的無線頻率（MHz）：%1 至 %2</translation>
     </message>
     <message>
         <source>The field is empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>此欄位是空的。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not an address: 0 to %2 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 不是位址：應為十進位 0 至 %2，或在 $ 或 0x 之後接十六進位（例如 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is outside 0 to %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 超出 0 至 %2 的範圍。</translation>
     </message>
     <message>
         <source>device server, used before</source>
-        <translation type="unfinished"></translation>
+        <translation>序列設備伺服器，曾經使用過</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <comment>a port and what the system knows of it</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置目前所接的埠：ttyUSB0、/dev/ttyUSB0、COM3、rfc2217://HOST:PORT 或 tcp://HOST:PORT</translation>
     </message>
     <message>
         <source>8E1 (even parity) or 8N1 (no parity)</source>
-        <translation type="unfinished"></translation>
+        <translation>8E1（偶同位）或 8N1（無同位）</translation>
     </message>
     <message>
         <source>Speed the device uses now: %1 baud (Read fills it in, Write sends at it)</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置目前使用的鮑率：%1（「讀取」會自動填入，「寫入」以此鮑率傳送）</translation>
     </message>
     <message>
         <source>Data format the device uses now: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置目前使用的資料格式：%1</translation>
     </message>
     <message>
         <source>New speed for the device: %1 baud</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置的新鮑率：%1</translation>
     </message>
     <message>
         <source>New data format for the device: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置的新資料格式：%1</translation>
     </message>
     <message>
         <source>Radio address for the device: 0 to %1 (hexadecimal with $ or 0x, e.g. $1F)</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置的無線位址：0 至 %1（十六進位請加 $ 或 0x，例如 $1F）</translation>
     </message>
     <message>
         <source>The device&apos;s model; it sets the frequency list</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置的型號；決定頻率清單</translation>
     </message>
     <message>
         <source>%1: %2 to %3 MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：%2 至 %3 MHz</translation>
     </message>
     <message>
         <source>Find the device on the port, trying each speed and data format, and show its settings</source>
-        <translation type="unfinished"></translation>
+        <translation>在此埠上逐一嘗試各種鮑率與資料格式來尋找裝置，並顯示其設定</translation>
     </message>
     <message>
         <source>Send the new settings under Current Parm., then read them back to check them</source>
-        <translation type="unfinished"></translation>
+        <translation>以「目前參數」送出下方的新設定，再回讀確認</translation>
     </message>
     <message>
         <source>&amp;Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止(&amp;S)</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>結束(&amp;E)</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>結束</translation>
     </message>
     <message>
         <source>Stop the operation; the port is released at once</source>
-        <translation type="unfinished"></translation>
+        <translation>停止作業；立即釋放埠</translation>
     </message>
     <message>
         <source>Close the program; the fields are kept for the next start</source>
-        <translation type="unfinished"></translation>
+        <translation>關閉程式；各欄位的內容會保留到下次啟動</translation>
     </message>
     <message>
         <source>Reading %1 (%2/%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取 %1（%2/%3）</translation>
     </message>
     <message>
         <source>Writing %1</source>
-        <translation type="unfinished"></translation>
+        <translation>以 %1 寫入</translation>
     </message>
     <message>
         <source>Checking %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>回讀確認 %1（%2）</translation>
     </message>
 </context>
 <context>
     <name>MessageDialog</name>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>訊息</translation>
     </message>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>提示訊息</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>確定</translation>
     </message>
 </context>
 <context>
     <name>Program</name>
     <message>
         <source>a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation type="unfinished"></translation>
+        <translation>埠名稱（例如 ttyUSB0）、路徑，或 rfc2217://HOST:PORT、tcp://HOST:PORT</translation>
     </message>
     <message>
         <source>no display to show the window on; on a machine without one, use the command-line program ostrel-cli.</source>
-        <translation type="unfinished"></translation>
+        <translation>沒有可顯示視窗的顯示器；在沒有顯示器的電腦上，請使用命令列程式 ostrel-cli。</translation>
     </message>
     <message>
         <source>no display to show the window on (%1); on a machine without one, use the command-line program ostrel-cli.</source>
-        <translation type="unfinished"></translation>
+        <translation>沒有可顯示視窗的顯示器（%1）；在沒有顯示器的電腦上，請使用命令列程式 ostrel-cli。</translation>
     </message>
     <message>
         <source>Show this help and end.</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示此說明後結束。</translation>
     </message>
     <message>
         <source>Show the version and end.</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示版本後結束。</translation>
     </message>
     <message>
         <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；OSTREL_LANGUAGE 的作用相同。</translation>
     </message>
     <message>
         <source>Append a byte trace of every port opened, line setting applied, frame sent and byte received to FILE, for support.</source>
-        <translation type="unfinished"></translation>
+        <translation>將每次開啟埠、套用通訊設定、送出訊框及收到位元組的位元組追蹤記錄附加到 FILE，以供技術支援使用。</translation>
     </message>
     <message>
         <source>Put PORT into the port field at the start, in place of the port the settings file holds, as if typed there: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>啟動時將 PORT 填入埠欄位，取代設定檔中的埠，如同在該欄位中輸入一樣：%1。</translation>
     </message>
     <message>
         <source>--port takes %1, but nothing was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 需要%1，但未提供任何值。</translation>
     </message>
     <message>
         <source>--trace takes the name of the file to write, but nothing was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>--trace 需要指定要寫入的檔案名稱，但未提供任何值。</translation>
     </message>
     <message>
         <source>--language takes a language code such as zh_TW, zh_CN or en, but nothing was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>--language 需要語言代碼，例如 zh_TW、zh_CN 或 en，但未提供任何值。</translation>
     </message>
     <message>
         <source>--port takes %1, not the option &apos;%2&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 需要%1，而不是選項 &apos;%2&apos;。</translation>
     </message>
     <message>
         <source>--trace takes the name of the file to write, not the option &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>--trace 需要指定要寫入的檔案名稱，而不是選項 &apos;%1&apos;。</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>多餘的引數 &apos;%1&apos;。</translation>
     </message>
     <message>
         <source>--port takes %1, not an empty text.</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 需要%1，不能是空白。</translation>
     </message>
     <message>
         <source>Usage: %1 [options]</source>
-        <translation type="unfinished"></translation>
+        <translation>用法: %1 [options]</translation>
     </message>
     <message>
         <source>%1: reads and writes the settings of an Ostrel-4.5 device over a serial line.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：經由序列線路讀取與寫入 Ostrel-4.5 裝置的設定。</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>請試試 &apos;%1 --help&apos;。</translation>
     </message>
     <message>
         <source>The trace cannot be written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>無法寫入追蹤記錄：%1</translation>
     </message>
     <message>
         <source>the trace %1 is incomplete: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>追蹤記錄 %1 不完整：%2</translation>
     </message>
 </context>
 <context>
     <name>ResultMessages</name>
     <message>
         <source>Read Parameter OK !</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取參數成功！</translation>
     </message>
     <message>
         <source>Read Parameter Error !</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取參數錯誤！</translation>
     </message>
     <message>
         <source>Write Parameter Completed !</source>
-        <translation type="unfinished"></translation>
+        <translation>寫入參數完成！</translation>
     </message>
     <message>
         <source>Write Parameter Error !</source>
-        <translation type="unfinished"></translation>
+        <translation>寫入參數錯誤！</translation>
     </message>
     <message>
         <source>%1&#xa0;MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>%1&#xa0;MHz</translation>
     </message>
     <message>
         <source>channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>頻道 %1</translation>
     </message>
     <message>
         <source>address %1, %2</source>
-        <translation type="unfinished"></translation>
+        <translation>位址 %1，%2</translation>
     </message>
     <message>
         <source>%1, address %2, %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1，位址 %2，%3</translation>
     </message>
     <message>
         <source>The line settings are fixed at the device server &quot;%1&quot;: the device answered at them, and the line fields are left as they were.</source>
-        <translation type="unfinished"></translation>
+        <translation>通訊設定固定在序列設備伺服器 &quot;%1&quot; 上：裝置已以此設定回應，通訊設定欄位維持不變。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; did not take the whole request.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列埠 &quot;%1&quot; 未能送出完整的請求。</translation>
     </message>
     <message>
         <source>%1 Nothing was written.</source>
         <comment>after why the line could not be set</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1未寫入任何內容。</translation>
     </message>
     <message>
         <source>The device server &quot;%1&quot; keeps its own line settings: set them to %2 there, or the device will not be found through it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列設備伺服器 &quot;%1&quot; 使用自己的通訊設定：請在伺服器上將其設為 %2，否則將無法再經由它找到裝置。</translation>
     </message>
     <message>
         <source>The device now holds %1. The device server &quot;%2&quot; keeps its own line settings: set them to %3 there, or the device will not be found through it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置目前為 %1。序列設備伺服器 &quot;%2&quot; 使用自己的通訊設定：請在伺服器上將其設為 %3，否則將無法再經由它找到裝置。</translation>
     </message>
     <message>
         <source>The device now holds %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置目前為 %1。</translation>
     </message>
     <message>
         <source>The device holds %1 instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置實際為 %1。</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed: the device has not answered since. The device server &quot;%1&quot; keeps its own line settings: set them to %2 there, then press Read to find it.</source>
-        <translation type="unfinished"></translation>
+        <translation>請求已送出但未獲確認：裝置此後一直沒有回應。序列設備伺服器 &quot;%1&quot; 使用自己的通訊設定：請在伺服器上將其設為 %2，然後按「讀取」尋找裝置。</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed: the device has not answered at %1 since. Press Read to find it.</source>
-        <translation type="unfinished"></translation>
+        <translation>請求已送出但未獲確認：此後裝置在 %1 下一直沒有回應。請按「讀取」尋找裝置。</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed. %1</source>
-        <translation type="unfinished"></translation>
+        <translation>請求已送出但未獲確認。%1</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed: the check was stopped. Press Read to see what the device holds now.</source>
-        <translation type="unfinished"></translation>
+        <translation>請求已送出但未獲確認：回讀確認已停止。請按「讀取」查看裝置目前的設定。</translation>
     </message>
     <message>
         <source>The current BAUD is empty: it takes one of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>目前鮑率是空的：可用的值為 %1。</translation>
     </message>
     <message>
         <source>The current BAUD &quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>目前鮑率 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>The current Data is empty: it takes one of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>目前資料格式是空的：可用的值為 %1。</translation>
     </message>
     <message>
         <source>The current Data &quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>目前資料格式 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>The new BAUD is empty: it takes one of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>新鮑率是空的：可用的值為 %1。</translation>
     </message>
     <message>
         <source>The new BAUD &quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>新鮑率 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>The new Data is empty: it takes one of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>新資料格式是空的：可用的值為 %1。</translation>
     </message>
     <message>
         <source>The new Data &quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>新資料格式 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>The Address is empty: it takes 0 to %1, in decimal or in hexadecimal after $ or 0x.</source>
-        <translation type="unfinished"></translation>
+        <translation>位址是空的：可用的值為 0 至 %1，十進位，或在 $ 或 0x 之後接十六進位。</translation>
     </message>
     <message>
         <source>The Address &quot;%1&quot; is outside 0 to %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>位址 &quot;%1&quot; 超出 0 至 %2 的範圍。</translation>
     </message>
     <message>
         <source>The Address &quot;%1&quot; is not an address: 0 to %2 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation type="unfinished"></translation>
+        <translation>位址 &quot;%1&quot; 不是有效的位址：應為十進位 0 至 %2，或在 $ 或 0x 之後接十六進位（例如 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>The Frequency is empty: it takes one of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>頻率是空的：可用的值為 %1。</translation>
     </message>
     <message>
         <source>The Frequency &quot;%1&quot; is not one of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>頻率 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
         <source>%1 is not what the device can hold. Nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置無法接受 %1。未寫入任何內容。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; does not exist. Serial ports are named like /dev/ttyUSB0 or /dev/ttyACM0 here: pick one from the port list, which shows the ports of this machine when you click into the field.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列埠 &quot;%1&quot; 不存在。此系統上的序列埠名稱類似 /dev/ttyUSB0 或 /dev/ttyACM0：請從埠清單中選擇，點選此欄位時會列出本機的埠。</translation>
     </message>
 </context>
 <context>
@@ -449,70 +449,72 @@
     <message>
         <source>The settings file %1 cannot be read:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>無法讀取設定檔 %1：
+%2</translation>
     </message>
     <message>
         <source>The settings cannot be saved to the file %1:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>無法將設定儲存到檔案 %1：
+%2</translation>
     </message>
 </context>
 <context>
     <name>SettingsFile</name>
     <message>
         <source>The file is larger than %1 bytes, which no settings file is. Remove it, and the window starts with its first values.</source>
-        <translation type="unfinished"></translation>
+        <translation>此檔案大於 %1 位元組，不可能是設定檔。請刪除它，視窗就會以初始值啟動。</translation>
     </message>
     <message>
         <source>The settings would make the file larger than %1 bytes, more than it can be read back. Remove the sections of other programs from it, or delete it.</source>
-        <translation type="unfinished"></translation>
+        <translation>這些設定會使檔案大於 %1 位元組，超過能讀回的大小。請從中移除其他程式的區段，或刪除此檔案。</translation>
     </message>
     <message>
         <source>It is a symbolic link, which is not followed. Nothing is read from it or written to it; remove it to keep the settings there.</source>
-        <translation type="unfinished"></translation>
+        <translation>它是符號連結，不會追隨其目標。不會從中讀取，也不會寫入任何內容；若要在此保存設定，請將其刪除。</translation>
     </message>
     <message>
         <source>It is a folder (directory), not a file. Nothing is read from it or written to it; remove it to keep the settings there.</source>
-        <translation type="unfinished"></translation>
+        <translation>它是資料夾（目錄），不是檔案。不會從中讀取，也不會寫入任何內容；若要在此保存設定，請將其刪除。</translation>
     </message>
     <message>
         <source>It is a named pipe, not a file. Nothing is read from it or written to it; remove it to keep the settings there.</source>
-        <translation type="unfinished"></translation>
+        <translation>它是具名管道，不是檔案。不會從中讀取，也不會寫入任何內容；若要在此保存設定，請將其刪除。</translation>
     </message>
     <message>
         <source>It is a device, not a file. Nothing is read from it or written to it; remove it to keep the settings there.</source>
-        <translation type="unfinished"></translation>
+        <translation>它是裝置，不是檔案。不會從中讀取，也不會寫入任何內容；若要在此保存設定，請將其刪除。</translation>
     </message>
     <message>
         <source>It is not a regular file. Nothing is read from it or written to it; remove it to keep the settings there.</source>
-        <translation type="unfinished"></translation>
+        <translation>它不是一般檔案。不會從中讀取，也不會寫入任何內容；若要在此保存設定，請將其刪除。</translation>
     </message>
     <message>
         <source>The file is read-only, so it keeps its earlier settings. Give yourself the right to write it to keep them.</source>
-        <translation type="unfinished"></translation>
+        <translation>此檔案為唯讀，因此仍保留先前的設定。若要保存設定，請給自己寫入此檔案的權限。</translation>
     </message>
     <message>
         <source>%1. Give yourself the right to read it, or remove it.</source>
         <comment>after the system&apos;s words for why a file cannot be read</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1。請給自己讀取此檔案的權限，或將其刪除。</translation>
     </message>
     <message>
         <source>%1. The file is kept whole with its earlier settings; make room on the disk (or raise the file size limit) for the settings to be kept next time.</source>
         <comment>after the system&apos;s words for why a save failed</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1。檔案完整保留先前的設定；請騰出磁碟空間（或提高檔案大小上限），下次才能保存設定。</translation>
     </message>
     <message>
         <source>The folder %1 cannot be written (%2), so the settings cannot be kept there. Make the folder writable, or start a copy of the program from a folder you can write.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法寫入資料夾 %1（%2），因此無法在此保存設定。請讓此資料夾可寫入，或從您可寫入的資料夾啟動程式的複本。</translation>
     </message>
     <message>
         <source>The folder %1 cannot be made. Check that your home folder exists and that you can write to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>無法建立資料夾 %1。請確認您的主資料夾存在且可寫入。</translation>
     </message>
     <message>
         <source>%1.</source>
         <comment>the system&apos;s words as a sentence</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1。</translation>
     </message>
 </context>
 </TS>
