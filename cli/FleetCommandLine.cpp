@@ -34,9 +34,10 @@ QString FleetCommandLine::helpText() const
     const QString heading = tr("Usage:");
     QStringList forms;
     for (const QString &synopsis : m_synopses) {
-        const QString prefix = (forms.isEmpty() ? heading : QString(heading.size(), u' ')) + u' '
+        const QString prefix
+            = (forms.isEmpty() ? heading : QString(HelpText::columns(heading), u' ')) + u' '
             + m_programName + u' ';
-        forms << prefix + QString(synopsis).replace(u'\n', u'\n' + QString(prefix.size(), u' '));
+        forms << HelpText::indented(synopsis, prefix);
     }
     const QString usage = forms.join(u'\n');
     return QStringLiteral("%1\n\n%2\n\n%3\n%4")

@@ -1,5 +1,7 @@
 #include "PlanCommand.h"
 
+#include "HelpText.h"
+
 #include "ConsoleText.h"
 #include "ExitStatus.h"
 #include "FleetMessages.h"
@@ -209,7 +211,7 @@ int PlanCommand::check()
 
     qsizetype unitWidth = 0;
     for (const PlanUnit &unit : setup.plan.units)
-        unitWidth = std::max(unitWidth, unit.unit.size());
+        unitWidth = std::max<qsizetype>(unitWidth, HelpText::columns(unit.unit));
     QString list;
     int done = 0;
     for (const PlanUnit &unit : setup.plan.units) {
@@ -226,9 +228,11 @@ int PlanCommand::check()
             status = tr("redo");
             break;
         }
-        QString line = unit.unit.leftJustified(unitWidth + ColumnGap)
-            + status.leftJustified(
-                std::max({tr("done").size(), tr("to do").size(), tr("redo").size()}) + ColumnGap)
+        QString line = HelpText::padded(unit.unit, int(unitWidth) + ColumnGap)
+            + HelpText::padded(status, std::max({HelpText::columns(tr("done")),
+                                                 HelpText::columns(tr("to do")),
+                                                 HelpText::columns(tr("redo"))})
+                                           + ColumnGap)
             + FleetMessages::values({unit.line, unit.address, unit.channel}, unit.band());
         if (!unit.port.isEmpty())
             line += QString(ColumnGap, u' ') + tr("port %1").arg(unit.port);

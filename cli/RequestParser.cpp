@@ -82,7 +82,7 @@ QString versionText(const QString &programName)
 
 QString indented(const QString &synopsis, const QString &prefix)
 {
-    return prefix + QString(synopsis).replace(u'\n', u'\n' + QString(prefix.size(), u' '));
+    return HelpText::indented(synopsis, prefix);
 }
 
 QString purpose(Command command)
@@ -549,17 +549,20 @@ private:
         if (!request.change.address || request.ports.size() < 2 || request.addressStep != 0
             || m_parser.isSet(m_allowSameAddress))
             return true;
-        const QString cause = m_parser.isSet(m_addressStep)
-            ? QStringLiteral("--address-step 0")
-            : QStringLiteral("--set-address %1 without --address-step")
-                  .arg(m_parser.value(m_setAddress));
-        return fail(
-            RequestParser::tr("%1 gives each of the %2 ports the address %3, but the radios of one "
-                              "network need addresses of their own; give --address-step 1 "
-                              "(or more) for one address per port, or --allow-same-address")
-                .arg(cause)
-                .arg(request.ports.size())
-                .arg(*request.change.address));
+        if (m_parser.isSet(m_addressStep))
+            return fail(RequestParser::tr("--address-step 0 gives each of the %1 ports the address "
+                                          "%2, but the radios of one network need addresses of "
+                                          "their own; give --address-step 1 (or more) for one "
+                                          "address per port, or --allow-same-address")
+                            .arg(request.ports.size())
+                            .arg(*request.change.address));
+        return fail(RequestParser::tr("--set-address %1 without --address-step gives each of the "
+                                      "%2 ports the address %3, but the radios of one network "
+                                      "need addresses of their own; give --address-step 1 (or "
+                                      "more) for one address per port, or --allow-same-address")
+                        .arg(m_parser.value(m_setAddress))
+                        .arg(request.ports.size())
+                        .arg(*request.change.address));
     }
 
     bool readVerify(CliRequest &request)
@@ -693,7 +696,9 @@ QString RequestParser::generalHelp() const
     text += RequestParser::tr("  %1 [COMMAND] --help | --version\n\n").arg(m_programName);
     text += RequestParser::tr("Run '%1 COMMAND --help' for the options of a command.\n\n")
                 .arg(m_programName);
-    text += QStringLiteral("  --language <CODE>  %1\n\n").arg(languageHelp());
+    text += HelpText::option(QCommandLineOption(QStringLiteral("language"), languageHelp(),
+                                                QStringLiteral("CODE")))
+        + u'\n';
     return text + ExitStatus::helpText();
 }
 

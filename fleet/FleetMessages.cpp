@@ -140,8 +140,8 @@ QString FleetMessages::planProblem(const PlanProblem &p)
         return tr("Row %1, column %2 (%3): \"%4\" is not a line setting: a speed (%5) and a "
                   "format (%6) such as 19200-8N1.")
             .arg(row, column, p.columnName, p.text,
-                 DeviceModel::speedTexts().join(QStringLiteral(", ")),
-                 DeviceModel::formatTexts().join(QStringLiteral(", ")));
+                 EngineText::list(DeviceModel::speedTexts()),
+                 EngineText::list(DeviceModel::formatTexts()));
     case Kind::BadModel:
         return tr("Row %1, column %2 (%3): \"%4\" is not a model: %5 or %6 (or %7, %8).")
             .arg(row, column, p.columnName, p.text,

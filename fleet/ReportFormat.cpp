@@ -1,5 +1,6 @@
 #include "Csv.h"
 #include "FleetMessages.h"
+#include "HelpText.h"
 #include "Report.h"
 
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ bool readOtherwise(const ReportRow &row)
 
 QString padded(const QString &text, qsizetype width)
 {
-    return text.leftJustified(width + ColumnGap);
+    return HelpText::padded(text, int(width) + ColumnGap);
 }
 
 } // namespace
@@ -188,12 +189,13 @@ QString text(const Report &report)
     qsizetype outcomeWidth = 0;
     qsizetype portWidth = 0;
     for (const ReportRow &row : report.rows) {
-        unitWidth = std::max(unitWidth, row.unit.size());
-        outcomeWidth = std::max(
+        unitWidth = std::max<qsizetype>(unitWidth, HelpText::columns(row.unit));
+        outcomeWidth = std::max<qsizetype>(
             outcomeWidth,
-            FleetMessages::outcome(row.last ? std::optional(row.last->outcome) : std::nullopt)
-                .size());
-        portWidth = std::max(portWidth, row.last ? row.last->port.size() : 0);
+            HelpText::columns(FleetMessages::outcome(row.last ? std::optional(row.last->outcome)
+                                                              : std::nullopt)));
+        portWidth = std::max<qsizetype>(portWidth,
+                                        row.last ? HelpText::columns(row.last->port) : 0);
     }
     const qsizetype timeWidth = QStringLiteral("2026-01-01 00:00:00 UTC").size();
     for (const ReportRow &row : report.rows) {

@@ -30,7 +30,8 @@ for argument in "$@"; do
     esac
 done
 if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
-    echo "update-translations.sh: would ${check:+check}${check:-update} translations/*.ts"
+    if [ -n "$check" ]; then verb=check; else verb=update; fi
+    echo "update-translations.sh: would $verb translations/*.ts"
     exit 0
 fi
 

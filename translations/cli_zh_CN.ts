@@ -375,6 +375,11 @@ problem with its row and column. Opens no port.</source>
         <source>The radio frequency in MHz of the units whose frequency and channel cells are empty, in each unit&apos;s band.</source>
         <translation>频率和信道都未填写的单元所用的无线频率（MHz），须在各单元的频段内。</translation>
     </message>
+    <message>
+        <source>%1 or %2</source>
+        <comment>the last of a list of choices</comment>
+        <translation>%1 或 %2</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommand</name>
@@ -636,10 +641,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--address-step %1 使第 %2 个端口（%3）的地址达到 %4，超过 %5；请减小步长或减少端口数</translation>
     </message>
     <message>
-        <source>%1 gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
-        <translation>%1 会让 %2 个端口都使用地址 %3，但同一网络中的无线设备各需独立的地址；请指定 --address-step 1（或更大）使每个端口各有一个地址，或指定 --allow-same-address</translation>
-    </message>
-    <message>
         <source>--verify-timeout sets how long to read back, which --no-verify skips; give one of them</source>
         <translation>--verify-timeout 设置回读确认的时长，而 --no-verify 会跳过回读确认；请只指定其中一个</translation>
     </message>
@@ -776,6 +777,14 @@ device per port, several ports in parallel.
     <message>
         <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan and report; see &apos;%2 --help&apos;</source>
         <translation>未知命令 &apos;%1&apos;；可用的命令有 ports、read、write、plan 和 report；请参阅 &apos;%2 --help&apos;</translation>
+    </message>
+    <message>
+        <source>--address-step 0 gives each of the %1 ports the address %2, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
+        <translation>--address-step 0 会让 %1 个端口都使用地址 %2，但同一网络中的无线设备各需独立的地址；请指定 --address-step 1（或更大）使每个端口各有一个地址，或指定 --allow-same-address</translation>
+    </message>
+    <message>
+        <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
+        <translation>未指定 --address-step 的 --set-address %1 会让 %2 个端口都使用地址 %3，但同一网络中的无线设备各需独立的地址；请指定 --address-step 1（或更大）使每个端口各有一个地址，或指定 --allow-same-address</translation>
     </message>
 </context>
 </TS>

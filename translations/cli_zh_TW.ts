@@ -375,6 +375,11 @@ problem with its row and column. Opens no port.</source>
         <source>The radio frequency in MHz of the units whose frequency and channel cells are empty, in each unit&apos;s band.</source>
         <translation>頻率與頻道都未填的單元所用的無線頻率（MHz），須在各單元的頻段內。</translation>
     </message>
+    <message>
+        <source>%1 or %2</source>
+        <comment>the last of a list of choices</comment>
+        <translation>%1 或 %2</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommand</name>
@@ -636,10 +641,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--address-step %1 使第 %2 個埠（%3）的位址達到 %4，超過 %5；請縮小間距或減少埠數</translation>
     </message>
     <message>
-        <source>%1 gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
-        <translation>%1 會讓 %2 個埠都使用位址 %3，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
-    </message>
-    <message>
         <source>--verify-timeout sets how long to read back, which --no-verify skips; give one of them</source>
         <translation>--verify-timeout 設定回讀確認的時間，而 --no-verify 會略過回讀確認；請擇一指定</translation>
     </message>
@@ -776,6 +777,14 @@ device per port, several ports in parallel.
     <message>
         <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan and report; see &apos;%2 --help&apos;</source>
         <translation>未知的指令 &apos;%1&apos;；可用的指令有 ports、read、write、plan 與 report；請參閱 &apos;%2 --help&apos;</translation>
+    </message>
+    <message>
+        <source>--address-step 0 gives each of the %1 ports the address %2, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
+        <translation>--address-step 0 會讓 %1 個埠都使用位址 %2，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
+    </message>
+    <message>
+        <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
+        <translation>未指定 --address-step 的 --set-address %1 會讓 %2 個埠都使用位址 %3，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
     </message>
 </context>
 </TS>

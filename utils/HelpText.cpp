@@ -34,10 +34,14 @@ bool isWide(char32_t c)
 
 int columns(const QString &text)
 {
-    int width = 0;
-    for (const char32_t c : text.toUcs4())
-        width += isWide(c) ? 2 : 1;
-    return width;
+    return HelpText::columns(text);
+}
+
+// East Asian punctuation that never begins a line: it stays with the character before it.
+bool closesBefore(const QString &token)
+{
+    static const QString closing = QStringLiteral("，。、；：！？）」』〉》】");
+    return token.size() == 1 && closing.contains(token.front());
 }
 
 struct Token
@@ -87,7 +91,8 @@ QStringList wrapped(const QString &text, int width)
     for (const Token &token : tokens(text)) {
         const QString joint
             = token.blankBefore && !line.isEmpty() ? QStringLiteral(" ") : QString();
-        if (!line.isEmpty() && columns(line) + columns(joint) + columns(token.text) > width) {
+        if (!line.isEmpty() && columns(line) + columns(joint) + columns(token.text) > width
+            && !closesBefore(token.text)) {
             lines << line;
             line = token.text;
             continue;
@@ -100,6 +105,38 @@ QStringList wrapped(const QString &text, int width)
 }
 
 } // namespace
+
+int HelpText::columns(const QString &text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4())
+        width += isWide(c) ? 2 : 1;
+    return width;
+}
+
+QString HelpText::padded(const QString &text, int width)
+{
+    return text + QString(std::max(0, width - columns(text)), u' ');
+}
+
+QString HelpText::indented(const QString &synopsis, const QString &prefix)
+{
+    return prefix + QString(synopsis).replace(u'\n', u'\n' + QString(columns(prefix), u' '));
+}
+
+QString HelpText::paragraph(const QString &text)
+{
+    QStringList lines;
+    // Line breaks the text has stay; each of its lines is wrapped on its own.
+    for (const QString &given : text.split(u'\n'))
+        lines << (given.isEmpty() ? QStringList{QString()} : wrapped(given, LineWidth));
+    return lines.join(u'\n');
+}
+
+QString HelpText::option(const QCommandLineOption &option)
+{
+    return options({option}).section(u'\n', 1);
+}
 
 QString HelpText::options(const QList<QCommandLineOption> &options)
 {
@@ -122,7 +159,7 @@ QString HelpText::options(const QList<QCommandLineOption> &options)
                 text += QString(descriptionColumn, u' ') + line + u'\n';
             continue;
         }
-        text += names.leftJustified(descriptionColumn) + lines.first() + u'\n';
+        text += padded(names, descriptionColumn) + lines.first() + u'\n';
         for (const QString &line : lines.mid(1))
             text += QString(descriptionColumn, u' ') + line + u'\n';
     }

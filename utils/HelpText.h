@@ -17,4 +17,15 @@ public:
 
     // "Options:" and one entry per option, in the order given.
     static QString options(const QList<QCommandLineOption> &options);
+    // One option's entry, for a help that lists only some.
+    static QString option(const QCommandLineOption &option);
+    // A paragraph on lines of at most LineWidth columns.
+    static QString paragraph(const QString &text);
+    // How many columns a terminal gives text: East Asian characters take two.
+    static int columns(const QString &text);
+    // text padded with blanks to width columns.
+    static QString padded(const QString &text, int width);
+    // Lines after the first of a synopsis lined up under prefix, as wide as the terminal shows
+    // it.
+    static QString indented(const QString &synopsis, const QString &prefix);
 };

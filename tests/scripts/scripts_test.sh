@@ -40,7 +40,8 @@ declare -A shell_of=(
     [scripts/make-logo.sh]=bash [scripts/make-icons.sh]=bash [scripts/build-windows.sh]=bash
     [scripts/test-windows.sh]=bash [scripts/port-shield.sh]=bash [scripts/fuzz.sh]=bash
     [bench/run-read-bench.sh]=bash [bench/run-startup-bench.sh]=bash
-    [bench/run-cli-bench.sh]=bash [resources/install-desktop-entry.sh]=sh
+    [bench/run-cli-bench.sh]=bash [scripts/update-translations.sh]=bash
+    [resources/install-desktop-entry.sh]=sh
 )
 # Named in the README as what the tests run, not for users to start.
 not_for_users=(scripts/test-package.sh scripts/windows/wine.sh tests/e2e/ser2net_test.sh
@@ -90,6 +91,7 @@ scripts/fuzz.sh|soon
 scripts/fuzz.sh|10 no_such_fuzz
 scripts/run.sh|build
 scripts/test.sh|now
+scripts/update-translations.sh|--check surplus
 bench/run-startup-bench.sh|--runs none
 bench/run-cli-bench.sh|build surplus
 ROWS
@@ -129,6 +131,8 @@ scripts/build.sh|build-asan -DOSTREL_SANITIZE=ON|build.sh: would build into buil
 scripts/screenshot.sh|out.png|screenshot.sh: would save the window of build in out.png
 scripts/fuzz.sh|5 frames_fuzz inifile_fuzz|fuzz.sh: would run frames_fuzz inifile_fuzz for 5 s each
 scripts/test.sh|--shielded|test.sh: would install what is missing, build, and run every test in the shield
+scripts/update-translations.sh||update-translations.sh: would update translations/*.ts
+scripts/update-translations.sh|--check|update-translations.sh: would check translations/*.ts
 resources/install-desktop-entry.sh||install-desktop-entry.sh: would install the menu entry
 resources/install-desktop-entry.sh|--remove|install-desktop-entry.sh: would remove the menu entry
 ROWS

@@ -142,7 +142,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(helpOption)) {
         // Named as the user calls it, not by the path it was started from.
         std::printf("%s\n%s\n\n%s", qPrintable(Words::tr("Usage: %1 [options]").arg(ProgramName)),
-                    qPrintable(parser.applicationDescription()),
+                    qPrintable(HelpText::paragraph(parser.applicationDescription())),
                     qPrintable(HelpText::options(
                         {helpOption, versionOption, languageOption, baudOption, formatOption,
                          addressOption, channelOption, linkOption, modeOption, logOption,
