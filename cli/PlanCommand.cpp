@@ -229,10 +229,11 @@ int PlanCommand::check()
             break;
         }
         QString line = HelpText::padded(unit.unit, int(unitWidth) + ColumnGap)
-            + HelpText::padded(status, std::max({HelpText::columns(tr("done")),
-                                                 HelpText::columns(tr("to do")),
-                                                 HelpText::columns(tr("redo"))})
-                                           + ColumnGap)
+            + HelpText::padded(
+                           status,
+                           std::max({HelpText::columns(tr("done")), HelpText::columns(tr("to do")),
+                                     HelpText::columns(tr("redo"))})
+                               + ColumnGap)
             + FleetMessages::values({unit.line, unit.address, unit.channel}, unit.band());
         if (!unit.port.isEmpty())
             line += QString(ColumnGap, u' ') + tr("port %1").arg(unit.port);
