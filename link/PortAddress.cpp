@@ -1,5 +1,7 @@
 #include "PortAddress.h"
 
+#include <QFileInfo>
+
 #ifdef Q_OS_WIN
 #include <ws2tcpip.h>
 #else
@@ -113,4 +115,15 @@ QString PortAddress::localDevicePath(const QString &name)
         return trimmed;
     return QStringLiteral("/dev/") + trimmed;
 #endif
+}
+
+QString PortAddress::identity() const
+{
+    if (isNetwork())
+        return QStringLiteral("%1://%2:%3")
+            .arg(kind == Kind::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("tcp"),
+                 host.toLower())
+            .arg(port);
+    const QString canonical = QFileInfo(devicePath).canonicalFilePath();
+    return canonical.isEmpty() ? devicePath : canonical;
 }
