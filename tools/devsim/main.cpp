@@ -21,6 +21,9 @@ constexpr int UsageError = 2;
 constexpr int StartError = 1;
 // Channels beyond the band are sent as they are, to try what the program makes of them.
 constexpr int MaxChannel = 255;
+// A station's batch; far more than a technician swaps in a day.
+constexpr int MaxDevices = 10000;
+constexpr int MaxSwapMs = 600000;
 
 int fail(int code, const QString &text)
 {
@@ -111,9 +114,25 @@ int main(int argc, char *argv[])
     const QCommandLineOption listenAnywhereOption(
         QStringLiteral("listen-anywhere"),
         QStringLiteral("Let --rfc2217 listen on an address other machines can reach."));
+    const QCommandLineOption devicesOption(
+        QStringLiteral("devices"),
+        QStringLiteral("Connect N devices to the line one after another, as at a station where "
+                       "units are swapped: each starts at the settings above and keeps what it is "
+                       "given; the last one stays."),
+        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption swapAfterOption(
+        QStringLiteral("swap-after"),
+        QStringLiteral("With --devices, take a device away this long after it took a write."),
+        QStringLiteral("MS"), QString::number(Devsim::Lineup{}.unplugAfterWriteMs));
+    const QCommandLineOption swapGapOption(
+        QStringLiteral("swap-gap"),
+        QStringLiteral("With --devices, how long the line stays without a device before the next "
+                       "one is connected."),
+        QStringLiteral("MS"), QString::number(Devsim::Lineup{}.gapMs));
     parser.addOptions({helpOption, versionOption, baudOption, formatOption, addressOption,
                        channelOption, linkOption, modeOption, logOption, windowOption,
-                       rfc2217Option, listenAnywhereOption});
+                       rfc2217Option, listenAnywhereOption, devicesOption, swapAfterOption,
+                       swapGapOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(UsageError,
                     QStringLiteral("%1 See 'ostrel-devsim --help'.").arg(parser.errorText()));
@@ -154,6 +173,27 @@ int main(int argc, char *argv[])
     const std::optional<Devsim::Mode> mode = Devsim::Mode::parse(parser.value(modeOption));
     if (!mode)
         return fail(UsageError, QStringLiteral("unknown --mode %1").arg(parser.value(modeOption)));
+
+    const std::optional<int> devices = numberIn(parser.value(devicesOption), 1, MaxDevices);
+    if (!devices)
+        return fail(UsageError, QStringLiteral("--devices must be 1 to %1").arg(MaxDevices));
+    const std::optional<int> swapAfter = numberIn(parser.value(swapAfterOption), 0, MaxSwapMs);
+    const std::optional<int> swapGap = numberIn(parser.value(swapGapOption), 0, MaxSwapMs);
+    if (!swapAfter || !swapGap)
+        return fail(UsageError,
+                    QStringLiteral("--swap-after and --swap-gap must be 0 to %1").arg(MaxSwapMs));
+    if (*devices == 1 && (parser.isSet(swapAfterOption) || parser.isSet(swapGapOption)))
+        return fail(UsageError, QStringLiteral("--swap-after and --swap-gap go with --devices"));
+    std::optional<Devsim::Lineup> lineup;
+    if (*devices > 1) {
+        lineup.emplace();
+        for (int i = 0; i < *devices; ++i) {
+            lineup->devices << settings;
+            lineup->order << i;
+        }
+        lineup->unplugAfterWriteMs = *swapAfter;
+        lineup->gapMs = *swapGap;
+    }
 
     const bool served = parser.isSet(rfc2217Option);
     std::optional<Devsim::ListenAddress> listenAddress;
@@ -225,6 +265,8 @@ int main(int argc, char *argv[])
         writeLine(stdout, QStringLiteral("listening on %1").arg(server.boundAddress().text()));
         log(startLine + QStringLiteral(", device server on %1").arg(server.boundAddress().text()));
         server.setLogSink(log);
+        if (lineup)
+            server.setLineup(*lineup);
         int signal = 0;
         sigwait(&stopSignals, &signal);
         server.stop();
@@ -259,6 +301,8 @@ int main(int argc, char *argv[])
     }
     log(startLine + (linkPath.isEmpty() ? QString() : QStringLiteral(", link %1").arg(linkPath)));
     device.setLogSink(log);
+    if (lineup)
+        device.setLineup(*lineup);
 
     int exitCode = 0;
     if (withWindow) {
