@@ -1,5 +1,6 @@
 #include "PortAddress.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
@@ -124,6 +125,8 @@ QString PortAddress::identity() const
             .arg(kind == Kind::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("tcp"),
                  host.toLower())
             .arg(port);
-    const QString canonical = QFileInfo(devicePath).canonicalFilePath();
-    return canonical.isEmpty() ? devicePath : canonical;
+    // A device that is not there has no real path; its name, made plain, still is one.
+    const QFileInfo device(devicePath);
+    const QString canonical = device.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(device.absoluteFilePath()) : canonical;
 }
