@@ -40,7 +40,8 @@ declare -A shell_of=(
     [scripts/make-logo.sh]=bash [scripts/make-icons.sh]=bash [scripts/build-windows.sh]=bash
     [scripts/test-windows.sh]=bash [scripts/port-shield.sh]=bash [scripts/fuzz.sh]=bash
     [bench/run-read-bench.sh]=bash [bench/run-startup-bench.sh]=bash
-    [bench/run-cli-bench.sh]=bash [resources/install-desktop-entry.sh]=sh
+    [bench/run-cli-bench.sh]=bash [bench/run-provision-bench.sh]=bash
+    [resources/install-desktop-entry.sh]=sh
 )
 # Named in the README as what the tests run, not for users to start.
 not_for_users=(scripts/test-package.sh scripts/windows/wine.sh tests/e2e/ser2net_test.sh
@@ -92,6 +93,7 @@ scripts/run.sh|build
 scripts/test.sh|now
 bench/run-startup-bench.sh|--runs none
 bench/run-cli-bench.sh|build surplus
+bench/run-provision-bench.sh|build surplus
 ROWS
 run sh resources/install-desktop-entry.sh --remove surplus
 [ "$status" = 2 ] || fail "install-desktop-entry.sh --remove surplus ended with $status"
