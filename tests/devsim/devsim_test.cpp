@@ -245,7 +245,7 @@ TEST_F(DeviceTest, ALineupConnectsDevicesInTurnAsAStationDoes)
     // The first comes back after the second, holding what it was given.
     lineup.order = {0, 1, 0};
     lineup.unplugAfterWriteMs = 200;
-    lineup.unplugUnwrittenMs = 600;
+    lineup.unplugUnwrittenMs = 1500;
     lineup.gapMs = 300;
     device.setLineup(lineup);
     EXPECT_EQ(device.lineupStep(), 0);
@@ -256,10 +256,15 @@ TEST_F(DeviceTest, ALineupConnectsDevicesInTurnAsAStationDoes)
     serial.send(Frames::writeRequest(1000, 7, 1, 1));
     ASSERT_TRUE(device.waitForFrames(1, PatienceMs));
     EXPECT_EQ(device.frames().last().action, Action::Applied);
-    // Taken away once written; a request meanwhile finds nobody.
+    // Written, it stays until it has been read back; then it is taken away, and a request
+    // meanwhile finds nobody.
+    QThread::msleep(2 * lineup.unplugAfterWriteMs);
+    EXPECT_EQ(device.lineupStep(), 0);
+    serial.send(Frames::readRequest());
+    EXPECT_EQ(serial.receive(Frames::ReplyLength, CollectMs), Frames::reply(1000, 7, 0xA5));
     ASSERT_TRUE(waitUntil([&] { return device.lineupStep() == -1; }));
     serial.send(Frames::readRequest());
-    ASSERT_TRUE(device.waitForFrames(2, PatienceMs));
+    ASSERT_TRUE(device.waitForFrames(3, PatienceMs));
     EXPECT_EQ(device.frames().last().note, "no device on the line");
     EXPECT_TRUE(serial.receive(Frames::ReplyLength, ListenMs).isEmpty());
 

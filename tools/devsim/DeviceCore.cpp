@@ -351,6 +351,7 @@ void DeviceCore::swapWhenDue()
     ++m_step;
     m_settings = m_lineup->devices.at(m_lineup->order.at(m_step));
     m_connected = true;
+    m_writtenUnread = false;
     logNow(QStringLiteral("device %1 connected: %2, address %3, channel %4")
                .arg(m_lineup->order.at(m_step) + 1)
                .arg(m_settings.line.toString())
@@ -459,11 +460,15 @@ void DeviceCore::handleFrame()
         return;
     }
     FrameRecord record = judgeFrame(m_frame, m_frameLine, m_settings, m_mode);
-    // A technician takes a written device away once it is done, and the next one is
-    // connected; the last one stays.
-    if (record.action == FrameRecord::Action::Applied && m_lineup
-        && m_step + 1 < m_lineup->order.size())
+    // A technician takes a written device away once it has been read back, and connects the
+    // next one; the last one stays.
+    if (record.action == FrameRecord::Action::Applied)
+        m_writtenUnread = true;
+    if (record.action == FrameRecord::Action::Answered && m_writtenUnread && m_lineup
+        && m_step + 1 < m_lineup->order.size()) {
+        m_writtenUnread = false;
         m_swapDue = Clock::now() + std::chrono::milliseconds(m_lineup->unplugAfterWriteMs);
+    }
     // Noise rides on the line whatever the device makes of the frame.
     if (m_mode.kind == Mode::Kind::Noise)
         record.sent.prepend(noiseBytes(m_mode.value));

@@ -105,8 +105,9 @@ struct Lineup
     // Which device is connected in turn, by its index in devices; an index that comes again
     // connects that device again. The last one stays connected.
     QList<int> order;
-    // A device is taken away this long after it took a write, or this long after it was
-    // connected when it takes none by then (0: it stays until it is written).
+    // A device is taken away this long after it answered a read following a write it took (the
+    // technician saw it checked), or this long after it was connected when that has not
+    // happened by then (0: it stays until then).
     int unplugAfterWriteMs = 2000;
     int unplugUnwrittenMs = 0;
     // How long the line stays without a device between two.
@@ -223,6 +224,8 @@ private:
     std::optional<Lineup> m_lineup;
     int m_step = 0;
     bool m_connected = true;
+    // The connected device took a write and has not answered a read since.
+    bool m_writtenUnread = false;
     std::optional<Clock::time_point> m_swapDue;
 
     QList<FrameRecord> m_records;

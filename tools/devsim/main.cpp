@@ -122,7 +122,8 @@ int main(int argc, char *argv[])
         QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption swapAfterOption(
         QStringLiteral("swap-after"),
-        QStringLiteral("With --devices, take a device away this long after it took a write."),
+        QStringLiteral("With --devices, take a device away this long after it answered a "
+                       "read-back of a write it took."),
         QStringLiteral("MS"), QString::number(Devsim::Lineup{}.unplugAfterWriteMs));
     const QCommandLineOption swapGapOption(
         QStringLiteral("swap-gap"),
