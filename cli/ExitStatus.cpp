@@ -28,6 +28,27 @@ int forError(PortReport::Error error)
     return Success;
 }
 
+int forOutcome(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Verified:
+    case Outcome::Unchanged:
+    case Outcome::Skipped:
+        return Success;
+    case Outcome::NotFound:
+        return NoAnswer;
+    case Outcome::PortError:
+        return PortFailure;
+    case Outcome::NotVerified:
+        return NotVerified;
+    case Outcome::Mismatch:
+        return VerifyMismatch;
+    case Outcome::Stopped:
+        return Interrupted;
+    }
+    return Success;
+}
+
 int combined(int code, PortReport::Error error)
 {
     return std::max(code, forError(error));
@@ -51,6 +72,53 @@ QString helpText()
         .arg(PortFailure)
         .arg(NotVerified)
         .arg(VerifyMismatch)
+        .arg(Interrupted);
+}
+
+QString generalHelpText()
+{
+    return QCoreApplication::translate(
+               "ExitStatus",
+               "Exit codes (with several ports or units, the largest among them):\n"
+               "  %1    every port succeeded\n"
+               "  %2    a device did not answer\n"
+               "  %3    usage error: nothing was opened, nothing was sent\n"
+               "  %4    a port (or device server) could not be opened or was lost\n"
+               "  %5    written, but the device did not answer the verifying read\n"
+               "  %6    the verifying read found other values than written\n"
+               "  %7    provision: no unit failed, but the plan is not finished\n"
+               "  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)\n")
+        .arg(Success)
+        .arg(NoAnswer)
+        .arg(Usage)
+        .arg(PortFailure)
+        .arg(NotVerified)
+        .arg(VerifyMismatch)
+        .arg(PlanNotFinished)
+        .arg(Interrupted);
+}
+
+QString provisionHelpText()
+{
+    return QCoreApplication::translate(
+               "ExitStatus",
+               "Exit codes (the largest among the units worked on):\n"
+               "  %1    every unit of the plan is done (verified or unchanged, now or before)\n"
+               "  %2    a unit's device did not answer\n"
+               "  %3    usage error, or a plan or record that cannot be used: nothing was "
+               "opened, nothing was sent\n"
+               "  %4    a port (or device server) could not be opened or was lost\n"
+               "  %5    written, but the device did not answer the verifying read\n"
+               "  %6    the verifying read found other values than written\n"
+               "  %7    plan not finished: no unit failed, but units are not done yet\n"
+               "  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)\n")
+        .arg(Success)
+        .arg(NoAnswer)
+        .arg(Usage)
+        .arg(PortFailure)
+        .arg(NotVerified)
+        .arg(VerifyMismatch)
+        .arg(PlanNotFinished)
         .arg(Interrupted);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortReport.h"
+#include "RecordEntry.h"
 
 // The program's exit codes, as --help and the manual page list them.
 namespace ExitStatus {
@@ -11,16 +12,25 @@ constexpr int Usage = 2;
 constexpr int PortFailure = 3;
 constexpr int NotVerified = 4;
 constexpr int VerifyMismatch = 5;
+// provision: no unit failed, but units of the plan are not done yet (passed over as another
+// unit's device, not reached, or their entries not recorded).
+constexpr int PlanNotFinished = 6;
 // The shell's code for a program ended by Ctrl+C: 128 + SIGINT.
 constexpr int Interrupted = 130;
 
 int forError(PortReport::Error error);
+// A unit's attempt as a port's outcome: verified and unchanged succeed; skipped is no failure.
+int forOutcome(Outcome outcome);
 // Several ports end with the largest of their codes, so the worst outcome shows.
 int combined(int code, PortReport::Error error);
 
-// The list for --help.
+// The list for read --help and write --help.
 QString helpText();
+// The list for the program's own --help: every command's.
+QString generalHelpText();
 // The list for ports --help: listing opens no port and talks to no device.
 QString portsHelpText();
+// The list for provision --help.
+QString provisionHelpText();
 
 } // namespace ExitStatus

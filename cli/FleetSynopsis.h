@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-// The usage lines of the commands that work through a plan or a record, one text per form, for
+// The usage lines of the commands that work with a plan or a record, one text per form, for
 // the program's general help and their own. Later lines of a form line up under its options.
 namespace FleetSynopsis {
 
@@ -16,15 +16,25 @@ inline QStringList plan()
                            "      [--set-channel N | --set-frequency MHZ]")};
 }
 
+inline QStringList provision()
+{
+    return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--record FILE]\n"
+                           "          [--redo UNIT ...] [--plan-changed-ok] [--line LINE ...]\n"
+                           "          [--model 433|915] [--set-line LINE]\n"
+                           "          [--set-channel N | --set-frequency MHZ]\n"
+                           "          [--verify-timeout SECONDS] [--dry-run] [--json]\n"
+                           "          [--trace FILE] [--quiet]")};
+}
+
 inline QStringList report()
 {
     return {QStringLiteral("report RECORD [--plan FILE] [--csv | --json]")};
 }
 
-// Every form of both, for the general help.
+// Every form of them, for the general help.
 inline QStringList all()
 {
-    return plan() + report();
+    return plan() + provision() + report();
 }
 
 } // namespace FleetSynopsis

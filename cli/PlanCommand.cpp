@@ -156,6 +156,42 @@ int PlanCommand::generate()
     return ExitStatus::Success;
 }
 
+std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup, const QString &planPath,
+                                          const FleetCommandLine &commandLine)
+{
+    for (const RecordProblem &problem : setup.recordProblems)
+        if (problem.kind != RecordProblem::Kind::File)
+            commandLine.note(FleetMessages::recordProblem(problem));
+    // A record that cannot be taken is told with the plan's problems, so all is mended at once.
+    QString recordRefusal;
+    for (const RecordProblem &problem : setup.recordProblems)
+        if (problem.kind == RecordProblem::Kind::File)
+            recordRefusal
+                = tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem));
+    if (!setup.problems.isEmpty()) {
+        commandLine.note(tr("the plan %1 cannot be used; nothing was opened and nothing was "
+                            "sent. Problems found: %n",
+                            nullptr, int(setup.problems.size()))
+                             .arg(QDir::toNativeSeparators(planPath)));
+        QString list;
+        for (const PlanProblem &problem : setup.problems)
+            list += QStringLiteral("  ") + FleetMessages::planProblem(problem) + u'\n';
+        FleetCommandLine::print(stderr, ConsoleText::bytes(list));
+        if (!recordRefusal.isEmpty())
+            commandLine.note(recordRefusal);
+        return ExitStatus::Usage;
+    }
+    if (!recordRefusal.isEmpty())
+        return commandLine.refuse(recordRefusal);
+    if (setup.planChanged && !setup.planChangedOk)
+        return commandLine.refuse(
+            tr("%1 Give --plan-changed-ok to go on with the plan as it is now.")
+                .arg(FleetMessages::planChanged(setup.recordPath)));
+    if (setup.planChanged)
+        commandLine.note(FleetMessages::planChanged(setup.recordPath));
+    return std::nullopt;
+}
+
 int PlanCommand::check()
 {
     if (const QStringList given
@@ -178,36 +214,8 @@ int PlanCommand::check()
     request.planChangedOk = m_commandLine.parser().isSet(m_planChangedOk);
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
-    for (const RecordProblem &problem : setup.recordProblems)
-        if (problem.kind != RecordProblem::Kind::File)
-            m_commandLine.note(FleetMessages::recordProblem(problem));
-    // A record that cannot be taken is told with the plan's problems, so all is mended at once.
-    QString recordRefusal;
-    for (const RecordProblem &problem : setup.recordProblems)
-        if (problem.kind == RecordProblem::Kind::File)
-            recordRefusal
-                = tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem));
-    if (!setup.problems.isEmpty()) {
-        m_commandLine.note(tr("the plan %1 cannot be used; nothing was opened and nothing was "
-                              "sent. Problems found: %n",
-                              nullptr, int(setup.problems.size()))
-                               .arg(QDir::toNativeSeparators(request.planPath)));
-        QString list;
-        for (const PlanProblem &problem : setup.problems)
-            list += QStringLiteral("  ") + FleetMessages::planProblem(problem) + u'\n';
-        FleetCommandLine::print(stderr, ConsoleText::bytes(list));
-        if (!recordRefusal.isEmpty())
-            m_commandLine.note(recordRefusal);
-        return ExitStatus::Usage;
-    }
-    if (!recordRefusal.isEmpty())
-        return m_commandLine.refuse(recordRefusal);
-    if (setup.planChanged && !setup.planChangedOk)
-        return m_commandLine.refuse(
-            tr("%1 Give --plan-changed-ok to go on with the plan as it is now.")
-                .arg(FleetMessages::planChanged(setup.recordPath)));
-    if (setup.planChanged)
-        m_commandLine.note(FleetMessages::planChanged(setup.recordPath));
+    if (const std::optional<int> refused = tellSetup(setup, request.planPath, m_commandLine))
+        return *refused;
 
     qsizetype unitWidth = 0;
     for (const PlanUnit &unit : setup.plan.units)

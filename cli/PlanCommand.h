@@ -2,6 +2,7 @@
 
 #include "FleetCommandLine.h"
 #include "PlanDefaultOptions.h"
+#include "ProvisionSetup.h"
 
 // "ostrel-cli plan": writes a plan to start from (units numbered with a label prefix, addresses
 // stepping on), or with --check reads a plan and its record as a run would before opening any
@@ -16,6 +17,12 @@ public:
     explicit PlanCommand(const QString &programName);
     // arguments as QCoreApplication::arguments(); the exit status.
     int run(const QStringList &arguments);
+
+    // Tells on standard error what a run of the plan would tell before it opens any port: the
+    // record's skipped lines, and every problem of the plan and its record, or a changed plan.
+    // The exit status when the run cannot start; nothing when it can.
+    static std::optional<int> tellSetup(const ProvisionSetup &setup, const QString &planPath,
+                                        const FleetCommandLine &commandLine);
 
 private:
     int generate();

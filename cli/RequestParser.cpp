@@ -9,7 +9,6 @@
 #include "ValueText.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -146,21 +145,6 @@ QString wantedValue(const QString &option)
     if (option == QStringLiteral("verify-timeout"))
         return RequestParser::tr("seconds, more than 0 and up to %1").arg(MaxVerifyTimeoutSeconds);
     return RequestParser::tr("a value");
-}
-
-// The path a port stands for, through any links, so that two names of one device are seen as
-// the same port.
-QString portIdentity(const PortAddress &address)
-{
-    // A device server's port is one port whatever the letter case of its scheme and host.
-    if (address.isNetwork())
-        return QStringLiteral("%1://%2:%3")
-            .arg(address.kind == PortAddress::Kind::Rfc2217 ? QStringLiteral("rfc2217")
-                                                            : QStringLiteral("tcp"),
-                 address.host.toLower())
-            .arg(address.port);
-    const QString canonical = QFileInfo(address.devicePath).canonicalFilePath();
-    return canonical.isEmpty() ? address.devicePath : canonical;
 }
 
 // Why a device server's port text cannot be used, after "--port".
@@ -390,7 +374,7 @@ private:
             if (!address.isValid())
                 return fail(portProblem(address));
             request.ports.append(address);
-            const QString identity = portIdentity(address);
+            const QString identity = address.identity();
             if (seen.contains(identity))
                 return fail(seen[identity] == port
                                 ? RequestParser::tr("--port %1 is given twice; each port takes "
@@ -699,7 +683,7 @@ QString RequestParser::generalHelp() const
     text += HelpText::option(QCommandLineOption(QStringLiteral("language"), languageHelp(),
                                                 QStringLiteral("CODE")))
         + u'\n';
-    return text + ExitStatus::helpText();
+    return text + ExitStatus::generalHelpText();
 }
 
 ParseResult RequestParser::parse(const QStringList &given) const
@@ -744,17 +728,18 @@ ParseResult RequestParser::parse(const QStringList &given) const
             command = known;
     if (!command) {
         if (first.isEmpty())
-            result.text = RequestParser::tr("give a command: ports, read, write, plan or report; "
-                                            "see '%1 --help'")
+            result.text = RequestParser::tr("give a command: ports, read, write, plan, provision "
+                                            "or report; see '%1 --help'")
                               .arg(m_programName);
         else if (first.startsWith(u'-'))
-            result.text = RequestParser::tr("the command comes first (ports, read, write, plan or "
-                                            "report), then its options; see '%1 --help'")
+            result.text = RequestParser::tr("the command comes first (ports, read, write, plan, "
+                                            "provision or report), then its options; see '%1 "
+                                            "--help'")
                               .arg(m_programName);
         else
             result.text
                 = RequestParser::tr("unknown command '%1'; the commands are ports, read, write, "
-                                    "plan and report; see '%2 --help'")
+                                    "plan, provision and report; see '%2 --help'")
                       .arg(first, m_programName);
         return result;
     }

@@ -7,6 +7,7 @@
 #include "PlanCommand.h"
 #include "PortRunner.h"
 #include "ProgramExit.h"
+#include "ProvisionCommand.h"
 #include "ReportCommand.h"
 #include "ReportFormatter.h"
 #include "RequestParser.h"
@@ -76,11 +77,13 @@ int main(int argc, char *argv[])
         Language::install(
             Language::choose(Language::fromArguments(arguments)),
             {QStringLiteral("engine"), QStringLiteral("fleet"), QStringLiteral("cli")});
-    // The commands that work through a plan or a record open no port.
+    // The commands that work with a plan or a record; plan and report open no port.
     if (arguments.value(1) == PlanCommand::name())
         return PlanCommand(ProgramName).run(arguments);
     if (arguments.value(1) == ReportCommand::name())
         return ReportCommand(ProgramName).run(arguments);
+    if (arguments.value(1) == ProvisionCommand::name())
+        return finishProgram(ProvisionCommand(ProgramName).run(arguments));
     const ParseResult parsed = RequestParser(ProgramName).parse(arguments);
     switch (parsed.action) {
     case ParseResult::Action::Help:

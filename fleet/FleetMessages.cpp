@@ -170,6 +170,16 @@ QString FleetMessages::planProblem(const PlanProblem &p)
         return tr("Row %1, column %2 (%3): the address %4 is on row %5 too; each unit needs an "
                   "address of its own.")
             .arg(row, column, p.columnName, n(p.number), n(p.otherRow));
+    case Kind::DuplicatePort:
+        return tr("Row %1, column %2 (%3): the port \"%4\" is on row %5 too; a port takes one "
+                  "unit at a time. Leave the cell empty for units connected in turn at a "
+                  "station.")
+            .arg(row, column, p.columnName, PlanText::stripBlanks(p.text), n(p.otherRow));
+    case Kind::LineFixedWithoutLine:
+        return tr("Row %1, column %2 (%3): \"%4\" is a raw TCP port, whose line settings are "
+                  "fixed at the device server and unknown here; give the unit the line settings "
+                  "it is to use (normally the server's).")
+            .arg(row, column, p.columnName, PlanText::stripBlanks(p.text));
     case Kind::UnitRecordedOtherwise:
         return tr("Row %1: the record says %2 was given %3 on %4, but the plan now gives it %5. "
                   "Redo the unit to give it the new values, or correct the plan.")
@@ -251,4 +261,125 @@ QString FleetMessages::values(const RecordSettings &settings, const DeviceModel:
 QString FleetMessages::time(const QDateTime &time)
 {
     return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
+}
+
+QString FleetMessages::sameUnitAgain(const ResumeState::Given &given, DeviceModel::Model model)
+{
+    return tr("this is %1 again: it was given %2 on %3")
+        .arg(given.unit, values(RecordSettings::of(given.settings), DeviceModel::bandOf(model)),
+             time(given.time));
+}
+
+QString FleetMessages::unitOutcome(const UnitResult &result)
+{
+    const UpdateResult &update = result.update;
+    const DeviceModel::Band band = result.unit.band();
+    const QString planned = values(result.entry.planned, band);
+    if (result.again)
+        return tr("%1; nothing was sent", "after which unit the device is")
+            .arg(sameUnitAgain(*result.again, result.unit.model));
+    if (result.dryRun && update.decision != UpdateResult::Decision::ReadFailed)
+        return preview(result);
+
+    switch (update.decision) {
+    case UpdateResult::Decision::ReadFailed:
+        if (update.read.ending == ReadResult::Ending::Stopped)
+            return tr("stopped before the device answered; nothing was written");
+        return tr("%1 Nothing was written.", "after why nothing was read")
+            .arg(EngineText::readFailure(update.read));
+    case UpdateResult::Decision::LineUnknown:
+        return tr("the line settings of \"%1\" are fixed at the device server and unknown here, "
+                  "and the unit is given none; nothing was written")
+            .arg(result.port);
+    case UpdateResult::Decision::OutOfRange:
+        return tr("%1 is not what the device can hold; nothing was written").arg(planned);
+    case UpdateResult::Decision::Unchanged:
+        return tr("already holds %1; nothing was sent")
+            .arg(values(RecordSettings::of(update.target), band));
+    case UpdateResult::Decision::DryRun:
+        return preview(result);
+    case UpdateResult::Decision::Written:
+        break;
+    }
+
+    const WriteResult &write = update.write;
+    const QString wrote = values(RecordSettings::of(update.target), band);
+    switch (write.ending) {
+    case WriteResult::Ending::Sent:
+        break;
+    case WriteResult::Ending::PortNotOpened:
+        return EngineText::openFailure(write.openFailure, write.port);
+    case WriteResult::Ending::SendFailed:
+        return tr("the system did not send the whole request for %1; the device may have taken "
+                  "part of it")
+            .arg(wrote);
+    case WriteResult::Ending::PortLost:
+        return tr("%1 The request for %2 may not have gone out whole.",
+                  "after why the port went away")
+            .arg(EngineText::portLost(write.port, write.lossCause), wrote);
+    case WriteResult::Ending::Stopped:
+        return tr("stopped before the request went out; nothing was written");
+    case WriteResult::Ending::LineNotSet:
+        return tr("%1 Nothing was written.", "after why the line could not be set")
+            .arg(EngineText::lineFailure(write.lineFailure, write.port));
+    case WriteResult::Ending::OutOfRange:
+        return tr("%1 is not what the device can hold; nothing was written").arg(wrote);
+    }
+
+    switch (write.check) {
+    case WriteResult::Check::Matched:
+        return tr("wrote %1, verified").arg(wrote);
+    case WriteResult::Check::Mismatched:
+        return tr("wrote %1, but the device holds %2")
+            .arg(wrote, values(RecordSettings::of(*write.readBack), band));
+    case WriteResult::Check::NoAnswer:
+    case WriteResult::Check::Skipped:
+        return tr("wrote %1, but nothing answered at %2 since: the device may not have taken it")
+            .arg(wrote, update.target.line.toString());
+    case WriteResult::Check::PortLost:
+        return tr("wrote %1, but before it was read back: %2")
+            .arg(wrote, EngineText::portLost(write.port, write.lossCause));
+    case WriteResult::Check::LineNotSet:
+        return tr("wrote %1, but before it was read back: %2")
+            .arg(wrote, EngineText::lineFailure(write.lineFailure, write.port));
+    case WriteResult::Check::Stopped:
+        return tr("wrote %1, stopped before it was read back").arg(wrote);
+    }
+    return {};
+}
+
+QString FleetMessages::preview(const UnitResult &result)
+{
+    const UpdateResult &update = result.update;
+    const DeviceModel::Band band = result.unit.band();
+    if (!update.before)
+        return {};
+    const DeviceModel::DeviceSettings &now = *update.before;
+    const DeviceModel::DeviceSettings &target = update.target;
+    if (update.decision == UpdateResult::Decision::Unchanged)
+        return tr("no change: holds %1").arg(values(RecordSettings::of(now), band));
+
+    const auto channelText = [&band](int channel) {
+        const std::optional<int> mhz = band.frequencyOf(channel);
+        return mhz ? tr("channel %1 (%2 MHz)").arg(channel).arg(*mhz)
+                   : tr("channel %1").arg(channel);
+    };
+    QStringList fields;
+    if (update.read.lineFixed)
+        fields << tr("line: fixed at the device server, %1 planned").arg(target.line.toString());
+    else if (now.line != target.line)
+        fields << tr("line: %1 now, %2 planned").arg(now.line.toString(), target.line.toString());
+    else
+        fields << tr("line: %1, no change").arg(now.line.toString());
+    if (now.address != target.address)
+        fields << tr("address: %1 now, %2 planned").arg(now.address).arg(target.address);
+    else
+        fields << tr("address: %1, no change").arg(now.address);
+    if (now.channel != target.channel)
+        fields << tr("%1 now, %2 planned", "channel now, channel planned")
+                      .arg(channelText(now.channel), channelText(target.channel));
+    else
+        fields << tr("%1, no change", "the channel").arg(channelText(now.channel));
+    return tr("would write: %1; nothing was sent")
+        .arg(fields.join(tr("; ", "between the values of a preview")));
 }

@@ -4,6 +4,7 @@
 #include "Record.h"
 #include "RecordEntry.h"
 #include "RegularFile.h"
+#include "UnitJob.h"
 
 #include <QCoreApplication>
 
@@ -28,4 +29,14 @@ public:
     static QString values(const RecordSettings &settings, const DeviceModel::Band &band);
     // "2026-05-03 10:32 UTC".
     static QString time(const QDateTime &time);
+
+    // What an attempt at a unit came to, as the record keeps it and the programs show it after
+    // the unit's name: "wrote 19200 8N1, address 117, channel 5 (415 MHz), verified".
+    static QString unitOutcome(const UnitResult &result);
+    // A device that answered with another unit's values: "this is R-016 again: it was given
+    // address 116, ... on 2026-05-03 10:32 UTC".
+    static QString sameUnitAgain(const ResumeState::Given &given, DeviceModel::Model model);
+    // What a dry run found: each value the device holds and what the plan gives it, or that
+    // nothing would change.
+    static QString preview(const UnitResult &result);
 };

@@ -163,6 +163,10 @@ private:
         if (!address.isValid() || !PlanText::isPlainText(unit.port)
             || unit.port.size() > PlanText::MaxPortLength)
             add(PlanProblem::Kind::BadPort, PlanColumn::Port);
+        // A request through such a port carries the line the unit is given, never one made up.
+        else if (address.kind == PortAddress::Kind::RawTcp && !unit.line
+                 && cell(PlanColumn::Line).isEmpty())
+            add(PlanProblem::Kind::LineFixedWithoutLine, PlanColumn::Port);
     }
 
     const PlanTable &m_table;
@@ -187,6 +191,7 @@ PlanCheckResult check(const PlanTable &table, const PlanDefaults &defaults)
 
     QHash<QString, int> unitRows;
     QHash<int, int> addressRows;
+    QHash<QString, int> portRows;
     for (const PlanTable::Row &row : table.rows) {
         RowCheck rowCheck(table, row, defaults, result.problems);
         const std::optional<PlanUnit> unit = rowCheck.unit();
@@ -218,6 +223,20 @@ PlanCheckResult check(const PlanTable &table, const PlanDefaults &defaults)
                 duplicate = true;
             } else {
                 addressRows.insert(*address.value, row.row);
+            }
+        }
+        // One port takes one device at a time: units connected in turn have no port cell.
+        if (const PortAddress port = PortAddress::parse(table.cell(row, PlanColumn::Port));
+            unit && !port.text.isEmpty()) {
+            const QString identity = port.identity();
+            if (const auto first = portRows.constFind(identity); first != portRows.constEnd()) {
+                PlanProblem problem
+                    = rowCheck.problem(PlanProblem::Kind::DuplicatePort, PlanColumn::Port);
+                problem.otherRow = *first;
+                result.problems << problem;
+                duplicate = true;
+            } else {
+                portRows.insert(identity, row.row);
             }
         }
         if (unit && !duplicate)

@@ -55,6 +55,11 @@ struct PlanProblem
         DuplicateUnit,
         // The address (number) is on an earlier row too (otherRow).
         DuplicateAddress,
+        // The port (text) is an earlier row's too (otherRow), under this name or another.
+        DuplicatePort,
+        // The port (text) is a raw TCP port, whose line settings are fixed at the device server
+        // and unknown here, and the unit is given no line for its write request.
+        LineFixedWithoutLine,
         // The record says this unit (text) was given other values (recorded, at time) than the
         // plan gives it now (planned).
         UnitRecordedOtherwise,

@@ -72,13 +72,20 @@ RecordEntry RecordContext::entryFor(const PlanUnit &unit, const QString &port, i
 
 QString RecordContext::adapterSerialOf(const QString &port)
 {
+    if (PortAddress::parse(port).isNetwork())
+        return {};
+    return adapterSerialOf(port, availableSerialPorts());
+}
+
+QString RecordContext::adapterSerialOf(const QString &port, const QList<SerialPortEntry> &ports)
+{
     const PortAddress address = PortAddress::parse(port);
     if (address.isNetwork())
         return {};
     // A port may be typed by another of its names (/dev/serial/by-id/...).
     const QString path = address.devicePath;
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    for (const SerialPortEntry &entry : availableSerialPorts()) {
+    for (const SerialPortEntry &entry : ports) {
         if (entry.serialNumber.isEmpty())
             continue;
         if (entry.name == port.trimmed() || entry.systemLocation == path

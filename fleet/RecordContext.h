@@ -2,6 +2,7 @@
 
 #include "Plan.h"
 #include "RecordEntry.h"
+#include "SerialPorts.h"
 
 // What every line of one run shares: the program, the machine, the person and the plan.
 struct RecordContext
@@ -23,4 +24,6 @@ struct RecordContext
     // The serial number of the adapter behind port as typed, where the system knows it; empty
     // for a device server's port or an adapter without one. Lists the ports, opens none.
     static QString adapterSerialOf(const QString &port);
+    // The same among ports, the machine's ports as listed once for many.
+    static QString adapterSerialOf(const QString &port, const QList<SerialPortEntry> &ports);
 };

@@ -23,11 +23,20 @@ std::optional<RecordProblem> RecordWriter::open(const QString &path)
 
 std::optional<RecordProblem> RecordWriter::append(const RecordEntry &entry)
 {
-    RecordEntry stamped = entry;
-    if (!stamped.time.isValid())
-        stamped.time = QDateTime::currentDateTimeUtc();
-    stamped.message.truncate(MaxMessageLength);
-    if (const RegularFile::Problem written = m_file.append(stamped.toLine()); !written.isNone())
+    return append(QList<RecordEntry>{entry});
+}
+
+std::optional<RecordProblem> RecordWriter::append(const QList<RecordEntry> &entries)
+{
+    QByteArray lines;
+    for (const RecordEntry &entry : entries) {
+        RecordEntry stamped = entry;
+        if (!stamped.time.isValid())
+            stamped.time = QDateTime::currentDateTimeUtc();
+        stamped.message.truncate(MaxMessageLength);
+        lines += stamped.toLine();
+    }
+    if (const RegularFile::Problem written = m_file.append(lines); !written.isNone())
         return problem(written);
     return std::nullopt;
 }

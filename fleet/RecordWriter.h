@@ -16,6 +16,10 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
     // Appends entry, its time set to now when it has none.
     std::optional<RecordProblem> append(const RecordEntry &entry);
+    // Appends entries, each on a line of its own, in one write and one flush: entries that
+    // are ready at one moment reach the disk together. None is appended when they would take
+    // the record past its limit.
+    std::optional<RecordProblem> append(const QList<RecordEntry> &entries);
     void close() { m_file.close(); }
 
 private:

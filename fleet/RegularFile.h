@@ -78,9 +78,10 @@ public:
     // is refused.
     Problem open(const QString &path, qint64 maxSize);
     bool isOpen() const { return m_fd >= 0; }
-    // Appends line, which ends with its line end. A last line left without its line end (the
-    // power lost while it was written) is ended first, so the new line starts a line of its
-    // own. A line that would take the file past maxSize is refused whole.
+    // Appends line, which ends with its line end (or several whole lines, written and flushed
+    // together). A last line left without its line end (the power lost while it was written)
+    // is ended first, so the new line starts a line of its own. A line that would take the
+    // file past maxSize is refused whole.
     Problem append(const QByteArray &line);
     void close();
     QString path() const { return m_path; }

@@ -115,27 +115,37 @@ WriteResult DeviceJob::write(const LineSettings &current, const DeviceSettings &
 
 UpdateResult DeviceJob::update(const UpdateRequest &request)
 {
+    if (!(request.knownLine && request.change.isComplete() && !request.dryRun))
+        return update(request, read(request.candidates));
     UpdateResult out;
-    out.readFirst = !(request.knownLine && request.change.isComplete() && !request.dryRun);
-    if (out.readFirst) {
-        out.read = read(request.candidates);
-        if (out.read.ending != ReadResult::Ending::Answered) {
-            out.decision = UpdateResult::Decision::ReadFailed;
-            return out;
-        }
-        out.before = out.read.device;
-        // Through a line fixed at a device server the device's line settings were never known:
-        // a request must carry the ones the user named, never ones made up here.
-        if (out.read.lineFixed && !request.change.line) {
-            out.decision = UpdateResult::Decision::LineUnknown;
-            return out;
-        }
-        out.current = out.before->line;
-        out.target = request.change.appliedTo(*out.before);
-    } else {
-        out.current = *request.knownLine;
-        out.target = request.change.appliedTo({});
+    out.current = *request.knownLine;
+    out.target = request.change.appliedTo({});
+    return decide(request, out);
+}
+
+UpdateResult DeviceJob::update(const UpdateRequest &request, const ReadResult &read)
+{
+    UpdateResult out;
+    out.readFirst = true;
+    out.read = read;
+    if (out.read.ending != ReadResult::Ending::Answered) {
+        out.decision = UpdateResult::Decision::ReadFailed;
+        return out;
     }
+    out.before = out.read.device;
+    // Through a line fixed at a device server the device's line settings were never known:
+    // a request must carry the ones the user named, never ones made up here.
+    if (out.read.lineFixed && !request.change.line) {
+        out.decision = UpdateResult::Decision::LineUnknown;
+        return out;
+    }
+    out.current = out.before->line;
+    out.target = request.change.appliedTo(*out.before);
+    return decide(request, out);
+}
+
+UpdateResult DeviceJob::decide(const UpdateRequest &request, UpdateResult &out)
+{
     out.request = Frames::writeRequest(out.target);
     // No request carries a value the device cannot hold, whatever was read.
     if (out.request.isEmpty()) {

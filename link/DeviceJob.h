@@ -96,6 +96,10 @@ public:
                       const DeviceModel::DeviceSettings &target,
                       int checkTimeoutMs = DeviceSession::DefaultCheckTimeoutMs);
     UpdateResult update(const UpdateRequest &request);
+    // The rest of an update once the device was read: read is what this job's read() found (a
+    // caller that looks at the device before anything is written reads it itself). The
+    // request's candidates and known line are not used.
+    UpdateResult update(const UpdateRequest &request, const ReadResult &read);
 
     // Any thread, any time: the operation ends at its next chance, and one that has not opened
     // its port yet never does. A request going out is never cut.
@@ -109,6 +113,9 @@ private:
     // opened; opened on the first call, on the calling thread.
     DeviceSession *openSession();
     void setPhase(JobObserver::Phase phase);
+    // The target settled in out: refuses what the device cannot hold, passes over what it
+    // holds already, and writes the rest.
+    UpdateResult decide(const UpdateRequest &request, UpdateResult &out);
 
     const PortAddress m_port;
     SteadyClock &m_clock;

@@ -1,5 +1,8 @@
 #include "PortAddress.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #ifdef Q_OS_WIN
 #include <ws2tcpip.h>
 #else
@@ -113,4 +116,17 @@ QString PortAddress::localDevicePath(const QString &name)
         return trimmed;
     return QStringLiteral("/dev/") + trimmed;
 #endif
+}
+
+QString PortAddress::identity() const
+{
+    if (isNetwork())
+        return QStringLiteral("%1://%2:%3")
+            .arg(kind == Kind::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("tcp"),
+                 host.toLower())
+            .arg(port);
+    // A device that is not there has no real path; its name, made plain, still is one.
+    const QFileInfo device(devicePath);
+    const QString canonical = device.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(device.absoluteFilePath()) : canonical;
 }

@@ -39,6 +39,10 @@ struct PortAddress
     QString shownName() const { return isNetwork() ? text : devicePath; }
     // "rfc2217://HOST:PORT" or "tcp://HOST:PORT": the form a network port text must take.
     QString usage() const;
+    // The port itself, whatever name it was given: a local port's device through any links, a
+    // device server's scheme, host in any letter case, and port. Two texts with one identity
+    // name one port, which takes one device at a time.
+    QString identity() const;
 
     static PortAddress parse(const QString &text);
     // The device a local port name stands for: on Unix a bare name is the device of that name in

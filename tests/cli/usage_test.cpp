@@ -108,10 +108,10 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
         QStringList arguments;
         QStringList mentions;
     } rows[] = {
-        {"no command", {}, {"give a command", "ports, read, write, plan or report"}},
+        {"no command", {}, {"give a command", "ports, read, write, plan, provision or report"}},
         {"an unknown command",
          {"erase", "--port", "%1"},
-         {"'erase'", "ports, read, write, plan and report"}},
+         {"'erase'", "ports, read, write, plan, provision and report"}},
         {"an option before the command",
          {"--quiet", "read", "--port", "%1"},
          {"command comes first"}},
@@ -313,6 +313,8 @@ TEST(CliUsage, HelpAndVersion)
 {
     // Listing ports talks to no device: its help lists only the codes it can end with.
     const QStringList allCodes{"0", "1", "2", "3", "4", "5", "130"};
+    // The program's own help lists every command's, provision's "plan not finished" among them.
+    const QStringList generalCodes{"0", "1", "2", "3", "4", "5", "6", "130"};
     const QStringList portsCodes{"0", "2", "3"};
     const QString version = QStringLiteral("ostrel-cli 4.5.2.0\n");
     const struct
@@ -322,10 +324,10 @@ TEST(CliUsage, HelpAndVersion)
         QStringList exitCodes;
     } rows[] = {
         {{"--help"},
-         {"ports", "read", "write", "plan  --units", "plan  --check", "report RECORD",
-          "[COMMAND] --help | --version"},
-         allCodes},
-        {{"-h"}, {"Usage: ostrel-cli COMMAND"}, allCodes},
+         {"ports", "read", "write", "plan  --units", "plan  --check", "provision PLAN",
+          "report RECORD", "[COMMAND] --help | --version"},
+         generalCodes},
+        {{"-h"}, {"Usage: ostrel-cli COMMAND"}, generalCodes},
         {{"read", "--help"},
          {"--port", "--line", "--line-hint", "--model", "--trace", "--quiet", "--json",
           "--version"},

@@ -235,6 +235,53 @@ TEST_F(DeviceTest, WriteRequestTakenOnlyUnderItsOwnSettings)
     EXPECT_EQ(device.settings(), before);
 }
 
+TEST_F(DeviceTest, ALineupConnectsDevicesInTurnAsAStationDoes)
+{
+    using Action = Devsim::FrameRecord::Action;
+    const Devsim::DeviceSettings first = device.settings();
+    const Devsim::DeviceSettings second = deviceAt(19200, DeviceModel::Format::None8N1, 300, 6);
+    Devsim::Lineup lineup;
+    lineup.devices = {first, second};
+    // The first comes back after the second, holding what it was given.
+    lineup.order = {0, 1, 0};
+    lineup.unplugAfterWriteMs = 200;
+    lineup.unplugUnwrittenMs = 1500;
+    lineup.gapMs = 300;
+    device.setLineup(lineup);
+    EXPECT_EQ(device.lineupStep(), 0);
+
+    SerialLine serial;
+    serial.open(device.portPath());
+    serial.configure(first.line);
+    serial.send(Frames::writeRequest(1000, 7, 1, 1));
+    ASSERT_TRUE(device.waitForFrames(1, PatienceMs));
+    EXPECT_EQ(device.frames().last().action, Action::Applied);
+    // Written, it stays until it has been read back; then it is taken away, and a request
+    // meanwhile finds nobody.
+    QThread::msleep(2 * lineup.unplugAfterWriteMs);
+    EXPECT_EQ(device.lineupStep(), 0);
+    serial.send(Frames::readRequest());
+    EXPECT_EQ(serial.receive(Frames::ReplyLength, CollectMs), Frames::reply(1000, 7, 0xA5));
+    ASSERT_TRUE(waitUntil([&] { return device.lineupStep() == -1; }));
+    serial.send(Frames::readRequest());
+    ASSERT_TRUE(device.waitForFrames(3, PatienceMs));
+    EXPECT_EQ(device.frames().last().note, "no device on the line");
+    EXPECT_TRUE(serial.receive(Frames::ReplyLength, ListenMs).isEmpty());
+
+    // The second is connected after the gap, and taken away unwritten after its time.
+    ASSERT_TRUE(waitUntil([&] { return device.lineupStep() == 1; }));
+    EXPECT_EQ(device.settings(), second);
+    serial.send(Frames::readRequest());
+    EXPECT_EQ(serial.receive(Frames::ReplyLength, CollectMs), Frames::reply(300, 6, 0xA5));
+    ASSERT_TRUE(waitUntil([&] { return device.lineupStep() == 2; }));
+    const Devsim::DeviceSettings written = deviceAt(19200, DeviceModel::Format::None8N1, 1000, 7);
+    EXPECT_EQ(device.settings(), written);
+    // The last one stays.
+    QThread::msleep(2 * lineup.unplugUnwrittenMs);
+    EXPECT_EQ(device.lineupStep(), 2);
+    EXPECT_EQ(device.lineupDevices(), QList<Devsim::DeviceSettings>({written, second}));
+}
+
 TEST(DevsimProgram, AnswersOnlyAtItsOwnSpeedAndFormat)
 {
     ASSERT_TRUE(parityPreloadActive());

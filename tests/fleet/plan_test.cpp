@@ -185,22 +185,36 @@ TEST(PlanCheck, EveryProblemOfEveryRowIsListedAtOnce)
                             "R-016,270,,,,Kelvo-915,\r\n" // 17
                             "R-017,,abc,,8N1,,\r\n" // 18: three at once
                             // 19: a line break is no blank, in a label or a value
-                            "\"R-018\n\",\" 272\t\n\",,,,,\r\n";
+                            "\"R-018\n\",\" 272\t\n\",,,,,\r\n"
+                            "R-019,273,,,,,/dev/../dev/ttyUSB0\r\n" // 20: row 2's port
+                            "R-020,274,,,,,tcp://gw:4002\r\n" // 21: a fixed line, no line
+                            "R-021,275,,,19200-8N1,,tcp://gw:4003\r\n"; // 22: clean
     PlanDefaults defaults;
     defaults.frequencyMhz = 415;
     const PlanCheckResult checked = PlanCheck::check(PlanReader::parse(plan), defaults);
 
     const std::vector<Where> expected = {
-        {3, "A", Kind::EmptyCell},      {4, "B", Kind::EmptyCell},
-        {5, "A", Kind::BadUnit},        {6, "B", Kind::BadAddress},
-        {7, "C", Kind::BadFrequency},   {8, "D", Kind::BadChannel},
-        {9, "E", Kind::BadLine},        {10, "F", Kind::BadModel},
-        {11, "G", Kind::BadPort},       {12, "D", Kind::ChannelAndFrequency},
-        {13, "A", Kind::DuplicateUnit}, {14, "B", Kind::DuplicateAddress},
-        {15, "A", Kind::DuplicateUnit}, {17, "C", Kind::DefaultFrequencyOutsideBand},
-        {18, "B", Kind::EmptyCell},     {18, "C", Kind::BadFrequency},
-        {18, "E", Kind::BadLine},       {19, "A", Kind::BadUnit},
+        {3, "A", Kind::EmptyCell},
+        {4, "B", Kind::EmptyCell},
+        {5, "A", Kind::BadUnit},
+        {6, "B", Kind::BadAddress},
+        {7, "C", Kind::BadFrequency},
+        {8, "D", Kind::BadChannel},
+        {9, "E", Kind::BadLine},
+        {10, "F", Kind::BadModel},
+        {11, "G", Kind::BadPort},
+        {12, "D", Kind::ChannelAndFrequency},
+        {13, "A", Kind::DuplicateUnit},
+        {14, "B", Kind::DuplicateAddress},
+        {15, "A", Kind::DuplicateUnit},
+        {17, "C", Kind::DefaultFrequencyOutsideBand},
+        {18, "B", Kind::EmptyCell},
+        {18, "C", Kind::BadFrequency},
+        {18, "E", Kind::BadLine},
+        {19, "A", Kind::BadUnit},
         {19, "B", Kind::BadAddress},
+        {20, "G", Kind::DuplicatePort},
+        {21, "G", Kind::LineFixedWithoutLine},
     };
     EXPECT_EQ(whereOf(checked.problems), expected);
 
@@ -222,8 +236,13 @@ TEST(PlanCheck, EveryProblemOfEveryRowIsListedAtOnce)
               "Row 13, column A (unit): the unit \"R-001\" is on row 2 too; each unit has one "
               "row.");
 
+    EXPECT_EQ(FleetMessages::planProblem(checked.problems[19]),
+              "Row 20, column G (port): the port \"/dev/../dev/ttyUSB0\" is on row 2 too; a port "
+              "takes one unit at a time. Leave the cell empty for units connected in turn at a "
+              "station.");
+
     // Only the clean rows are units, with their values typed.
-    ASSERT_EQ(checked.plan.units.size(), 2);
+    ASSERT_EQ(checked.plan.units.size(), 3);
     const PlanUnit &first = checked.plan.units[0];
     EXPECT_EQ(first.unit, "R-001");
     EXPECT_EQ(first.address, 258);

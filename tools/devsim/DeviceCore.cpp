@@ -251,6 +251,43 @@ void DeviceCore::setLogSink(std::function<void(const QString &)> sink)
     m_logSink = std::move(sink);
 }
 
+void DeviceCore::setLineup(const Lineup &lineup)
+{
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(m_mutex);
+        m_lineup = lineup;
+        m_step = 0;
+        m_connected = !lineup.order.isEmpty();
+        m_swapDue.reset();
+        if (m_connected) {
+            m_settings = lineup.devices.value(lineup.order.first());
+            if (lineup.order.size() > 1 && lineup.unplugUnwrittenMs > 0)
+                m_swapDue = Clock::now() + std::chrono::milliseconds(lineup.unplugUnwrittenMs);
+        }
+        wake = m_wake;
+    }
+    if (wake)
+        wake();
+}
+
+QList<DeviceSettings> DeviceCore::lineupDevices() const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_lineup)
+        return {};
+    QList<DeviceSettings> devices = m_lineup->devices;
+    if (m_connected)
+        devices[m_lineup->order.at(m_step)] = m_settings;
+    return devices;
+}
+
+int DeviceCore::lineupStep() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_connected ? m_step : -1;
+}
+
 void DeviceCore::inject(const QByteArray &bytes, int delayMs)
 {
     std::function<void()> wake;
@@ -292,6 +329,43 @@ void DeviceCore::endQuietFrame()
     std::lock_guard lock(m_mutex);
     if (!m_frame.isEmpty() && Clock::now() >= m_lastByte + std::chrono::milliseconds(FrameGapMs))
         handleFrame();
+    swapWhenDue();
+}
+
+void DeviceCore::swapWhenDue()
+{
+    if (!m_lineup || !m_swapDue || Clock::now() < *m_swapDue)
+        return;
+    m_swapDue.reset();
+    const bool last = m_step + 1 >= m_lineup->order.size();
+    if (m_connected) {
+        m_lineup->devices[m_lineup->order.at(m_step)] = m_settings;
+        m_connected = false;
+        m_frame.clear();
+        m_output.clear();
+        logNow(QStringLiteral("device %1 taken away").arg(m_lineup->order.at(m_step) + 1));
+        if (!last)
+            m_swapDue = Clock::now() + std::chrono::milliseconds(m_lineup->gapMs);
+        return;
+    }
+    ++m_step;
+    m_settings = m_lineup->devices.at(m_lineup->order.at(m_step));
+    m_connected = true;
+    m_writtenUnread = false;
+    logNow(QStringLiteral("device %1 connected: %2, address %3, channel %4")
+               .arg(m_lineup->order.at(m_step) + 1)
+               .arg(m_settings.line.toString())
+               .arg(m_settings.address)
+               .arg(m_settings.channel));
+    if (m_step + 1 < m_lineup->order.size() && m_lineup->unplugUnwrittenMs > 0)
+        m_swapDue = Clock::now() + std::chrono::milliseconds(m_lineup->unplugUnwrittenMs);
+}
+
+void DeviceCore::logNow(const QString &text)
+{
+    if (m_logSink)
+        m_logSink(QStringLiteral("%1  %2").arg(
+            QDateTime::currentDateTime().toString(Qt::ISODateWithMs), text));
 }
 
 int DeviceCore::msUntilNextDue() const
@@ -300,6 +374,10 @@ int DeviceCore::msUntilNextDue() const
     int timeoutMs = -1;
     if (!m_frame.isEmpty())
         timeoutMs = msUntil(m_lastByte + std::chrono::milliseconds(FrameGapMs));
+    if (m_swapDue) {
+        const int swapMs = msUntil(*m_swapDue);
+        timeoutMs = timeoutMs < 0 ? swapMs : std::min(timeoutMs, swapMs);
+    }
     // Output already due waits for the line to take it, not for a time.
     if (!m_output.empty() && m_output.front().due > Clock::now()) {
         const int outputMs = msUntil(m_output.front().due);
@@ -357,9 +435,7 @@ void DeviceCore::dropUnsentOutput()
 void DeviceCore::logEvent(const QString &text)
 {
     std::lock_guard lock(m_mutex);
-    if (m_logSink)
-        m_logSink(QStringLiteral("%1  %2").arg(
-            QDateTime::currentDateTime().toString(Qt::ISODateWithMs), text));
+    logNow(text);
 }
 
 void DeviceCore::setWake(std::function<void()> wake)
@@ -370,7 +446,29 @@ void DeviceCore::setWake(std::function<void()> wake)
 
 void DeviceCore::handleFrame()
 {
+    if (!m_connected) {
+        FrameRecord record;
+        record.bytes = m_frame;
+        record.line = m_frameLine;
+        record.time = m_frameTime;
+        record.note = QStringLiteral("no device on the line");
+        m_frame.clear();
+        if (m_logSink)
+            m_logSink(record.logLine());
+        m_records.append(record);
+        m_framesChanged.notify_all();
+        return;
+    }
     FrameRecord record = judgeFrame(m_frame, m_frameLine, m_settings, m_mode);
+    // A technician takes a written device away once it has been read back, and connects the
+    // next one; the last one stays.
+    if (record.action == FrameRecord::Action::Applied)
+        m_writtenUnread = true;
+    if (record.action == FrameRecord::Action::Answered && m_writtenUnread && m_lineup
+        && m_step + 1 < m_lineup->order.size()) {
+        m_writtenUnread = false;
+        m_swapDue = Clock::now() + std::chrono::milliseconds(m_lineup->unplugAfterWriteMs);
+    }
     // Noise rides on the line whatever the device makes of the frame.
     if (m_mode.kind == Mode::Kind::Noise)
         record.sent.prepend(noiseBytes(m_mode.value));

@@ -97,6 +97,23 @@ struct FrameRecord
     QString logLine() const;
 };
 
+// Devices connected to one line one after another, as a technician swaps them at a station.
+struct Lineup
+{
+    // Each device keeps what it is given while it is away.
+    QList<DeviceSettings> devices;
+    // Which device is connected in turn, by its index in devices; an index that comes again
+    // connects that device again. The last one stays connected.
+    QList<int> order;
+    // A device is taken away this long after it answered a read following a write it took (the
+    // technician saw it checked), or this long after it was connected when that has not
+    // happened by then (0: it stays until then).
+    int unplugAfterWriteMs = 2000;
+    int unplugUnwrittenMs = 0;
+    // How long the line stays without a device between two.
+    int gapMs = 500;
+};
+
 // What a device with settings, answering in mode, makes of one frame that came under line: the
 // record with what it sends back (noise aside). A write request it takes changes settings.
 FrameRecord judgeFrame(const QByteArray &bytes, const ObservedLine &line, DeviceSettings &settings,
@@ -133,6 +150,14 @@ public:
     // own thread.
     void setLogSink(std::function<void(const QString &)> sink);
 
+    // Connects lineup's devices to the line in turn, the first at once; frames that come while
+    // none is connected find nobody.
+    void setLineup(const Lineup &lineup);
+    // The settings of each device of the lineup now, the connected one's included.
+    QList<DeviceSettings> lineupDevices() const;
+    // The place in the lineup's order of the device connected now; -1 between two devices.
+    int lineupStep() const;
+
     // Puts bytes on the line toward the program after delayMs, as a device might babble.
     void inject(const QByteArray &bytes, int delayMs = 0);
     // True once the line went dead (hangup mode).
@@ -143,7 +168,8 @@ protected:
 
     // Bytes the program sent, under the line settings the line has now.
     void receive(QByteArrayView bytes, const ObservedLine &line);
-    // Judges a frame whose bytes stopped coming FrameGapMs ago.
+    // Judges a frame whose bytes stopped coming FrameGapMs ago, and takes a device of the
+    // lineup away or connects the next when that is due.
     void endQuietFrame();
     // Milliseconds until a frame ends or an answer falls due; -1 when nothing waits for a time
     // (answers already due wait for the line to take them).
@@ -174,6 +200,8 @@ private:
     };
 
     void handleFrame();
+    void swapWhenDue();
+    void logNow(const QString &text);
     QByteArray noiseBytes(int count);
     void queueOutput(const QByteArray &bytes, int delayMs,
                      const std::optional<ObservedLine> &line = std::nullopt);
@@ -191,6 +219,14 @@ private:
     std::deque<Pending> m_output;
     int m_framesSeen = 0;
     uint32_t m_noiseState = 0x2545F491;
+
+    // The lineup, the place in its order, and when the device goes or the next one comes.
+    std::optional<Lineup> m_lineup;
+    int m_step = 0;
+    bool m_connected = true;
+    // The connected device took a write and has not answered a read since.
+    bool m_writtenUnread = false;
+    std::optional<Clock::time_point> m_swapDue;
 
     QList<FrameRecord> m_records;
     std::function<void(const QString &)> m_logSink;

@@ -30,6 +30,9 @@ constexpr int UsageError = 2;
 constexpr int StartError = 1;
 // Channels beyond the band are sent as they are, to try what the program makes of them.
 constexpr int MaxChannel = 255;
+// A station's batch; far more than a technician swaps in a day.
+constexpr int MaxDevices = 10000;
+constexpr int MaxSwapMs = 600000;
 
 int fail(int code, const QString &text)
 {
@@ -129,9 +132,26 @@ int main(int argc, char *argv[])
     const QCommandLineOption listenAnywhereOption(
         QStringLiteral("listen-anywhere"),
         Words::tr("Let --rfc2217 listen on an address other machines can reach."));
+    const QCommandLineOption devicesOption(
+        QStringLiteral("devices"),
+        Words::tr("Connect N devices to the line one after another, as at a station where "
+                  "units are swapped: each starts at the settings above and keeps what it is "
+                  "given; the last one stays."),
+        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption swapAfterOption(
+        QStringLiteral("swap-after"),
+        Words::tr("With --devices, take a device away this long after it answered a "
+                  "read-back of a write it took."),
+        QStringLiteral("MS"), QString::number(Devsim::Lineup{}.unplugAfterWriteMs));
+    const QCommandLineOption swapGapOption(
+        QStringLiteral("swap-gap"),
+        Words::tr("With --devices, how long the line stays without a device before the next "
+                  "one is connected."),
+        QStringLiteral("MS"), QString::number(Devsim::Lineup{}.gapMs));
     parser.addOptions({helpOption, versionOption, languageOption, baudOption, formatOption,
                        addressOption, channelOption, linkOption, modeOption, logOption,
-                       windowOption, rfc2217Option, listenAnywhereOption});
+                       windowOption, rfc2217Option, listenAnywhereOption, devicesOption,
+                       swapAfterOption, swapGapOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(UsageError,
                     Words::tr("%1 See 'ostrel-devsim --help'.").arg(parser.errorText()));
@@ -141,12 +161,13 @@ int main(int argc, char *argv[])
                         .arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(helpOption)) {
         // Named as the user calls it, not by the path it was started from.
-        std::printf("%s\n%s\n\n%s", qPrintable(Words::tr("Usage: %1 [options]").arg(ProgramName)),
-                    qPrintable(HelpText::paragraph(parser.applicationDescription())),
-                    qPrintable(HelpText::options(
-                        {helpOption, versionOption, languageOption, baudOption, formatOption,
-                         addressOption, channelOption, linkOption, modeOption, logOption,
-                         windowOption, rfc2217Option, listenAnywhereOption})));
+        std::printf(
+            "%s\n%s\n\n%s", qPrintable(Words::tr("Usage: %1 [options]").arg(ProgramName)),
+            qPrintable(HelpText::paragraph(parser.applicationDescription())),
+            qPrintable(HelpText::options(
+                {helpOption, versionOption, languageOption, baudOption, formatOption, addressOption,
+                 channelOption, linkOption, modeOption, logOption, windowOption, rfc2217Option,
+                 listenAnywhereOption, devicesOption, swapAfterOption, swapGapOption})));
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -175,6 +196,27 @@ int main(int argc, char *argv[])
     const std::optional<Devsim::Mode> mode = Devsim::Mode::parse(parser.value(modeOption));
     if (!mode)
         return fail(UsageError, Words::tr("unknown --mode %1").arg(parser.value(modeOption)));
+
+    const std::optional<int> devices = numberIn(parser.value(devicesOption), 1, MaxDevices);
+    if (!devices)
+        return fail(UsageError, Words::tr("--devices must be 1 to %1").arg(MaxDevices));
+    const std::optional<int> swapAfter = numberIn(parser.value(swapAfterOption), 0, MaxSwapMs);
+    const std::optional<int> swapGap = numberIn(parser.value(swapGapOption), 0, MaxSwapMs);
+    if (!swapAfter || !swapGap)
+        return fail(UsageError,
+                    Words::tr("--swap-after and --swap-gap must be 0 to %1").arg(MaxSwapMs));
+    if (*devices == 1 && (parser.isSet(swapAfterOption) || parser.isSet(swapGapOption)))
+        return fail(UsageError, Words::tr("--swap-after and --swap-gap go with --devices"));
+    std::optional<Devsim::Lineup> lineup;
+    if (*devices > 1) {
+        lineup.emplace();
+        for (int i = 0; i < *devices; ++i) {
+            lineup->devices << settings;
+            lineup->order << i;
+        }
+        lineup->unplugAfterWriteMs = *swapAfter;
+        lineup->gapMs = *swapGap;
+    }
 
     const bool served = parser.isSet(rfc2217Option);
     std::optional<Devsim::ListenAddress> listenAddress;
@@ -246,6 +288,8 @@ int main(int argc, char *argv[])
         writeLine(stdout, QStringLiteral("listening on %1").arg(server.boundAddress().text()));
         log(startLine + QStringLiteral(", device server on %1").arg(server.boundAddress().text()));
         server.setLogSink(log);
+        if (lineup)
+            server.setLineup(*lineup);
         int signal = 0;
         sigwait(&stopSignals, &signal);
         server.stop();
@@ -280,6 +324,8 @@ int main(int argc, char *argv[])
     }
     log(startLine + (linkPath.isEmpty() ? QString() : QStringLiteral(", link %1").arg(linkPath)));
     device.setLogSink(log);
+    if (lineup)
+        device.setLineup(*lineup);
 
     int exitCode = 0;
     if (withWindow) {

@@ -1,0 +1,383 @@
+// Times ostrel-cli provision as a technician runs it, against simulated devices: one bound unit
+// against 64 on pseudo-terminals, 64 and 256 behind ostrel-devsim's device servers (RFC 2217 on
+// loopback), each child's peak memory from its own /proc/PID/status (VmHWM), a stop in the middle
+// of 64 units, and a station's time per unit at a known line and found by a scan. Prints the
+// figures beside their targets; it judges nothing for the tests.
+#include "DeviceSimulator.h"
+#include "Record.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Runs = 3;
+constexpr int SampleMs = 10;
+constexpr double RatioTarget64 = 1.3;
+constexpr double RatioTarget256 = 1.5;
+constexpr double MemoryTargetMiB = 40;
+constexpr double KiBPerMiB = 1024;
+constexpr int StationUnits = 5;
+const QString KnownLine = QStringLiteral("19200-8N1");
+const DeviceModel::LineSettings Line19200{19200, DeviceModel::Format::None8N1};
+const DeviceModel::LineSettings Line38400{38400, DeviceModel::Format::None8N1};
+
+double msBetween(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The child's own peak resident memory so far, in KiB; 0 once it is gone.
+long peakKiBOf(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+struct Measure
+{
+    double wallMs = 0;
+    long peakKiB = 0;
+    int exitCode = -1;
+    // From the stop signal to the end, when one was sent.
+    double afterStopMs = 0;
+};
+
+// Runs the program to its end, its output thrown away; the wall time counts from just before
+// the spawn to the moment it ends. stopWhen, if given, is asked every sample: once it says so,
+// SIGINT is sent.
+std::optional<Measure> run(const QString &program, const QStringList &arguments,
+                           const std::function<bool()> &stopWhen = {})
+{
+    std::vector<QByteArray> storage{program.toLocal8Bit()};
+    for (const QString &argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &text : storage)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    Measure measure;
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return std::nullopt;
+
+    std::atomic_bool ended = false;
+    Clock::time_point end;
+    int status = 0;
+    std::thread waiter([&] {
+        waitpid(pid, &status, 0);
+        end = Clock::now();
+        ended = true;
+    });
+    std::optional<Clock::time_point> stopped;
+    while (!ended) {
+        measure.peakKiB = std::max(measure.peakKiB, peakKiBOf(pid));
+        if (stopWhen && !stopped && stopWhen()) {
+            ::kill(pid, SIGINT);
+            stopped = Clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(SampleMs));
+    }
+    waiter.join();
+    measure.wallMs = msBetween(start, end);
+    if (stopped)
+        measure.afterStopMs = msBetween(*stopped, end);
+    measure.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return measure;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+const char *verdict(bool met)
+{
+    return met ? "met" : "NOT MET";
+}
+
+struct Series
+{
+    std::vector<double> wallMs;
+    long peakKiB = 0;
+    bool failed = false;
+
+    void add(const std::optional<Measure> &measure)
+    {
+        if (!measure || measure->exitCode != 0) {
+            std::fprintf(stderr, "a run ended with %d\n", measure ? measure->exitCode : -1);
+            failed = true;
+            return;
+        }
+        wallMs.push_back(measure->wallMs);
+        peakKiB = std::max(peakKiB, measure->peakKiB);
+    }
+    double medianMs() const { return wallMs.empty() ? 0 : median(wallMs); }
+    double minMs() const { return *std::min_element(wallMs.begin(), wallMs.end()); }
+    double maxMs() const { return *std::max_element(wallMs.begin(), wallMs.end()); }
+    double peakMiB() const { return double(peakKiB) / KiBPerMiB; }
+};
+
+// Each run gives its units addresses the one before did not, so every run writes.
+int addressOf(int run, int unit)
+{
+    constexpr int Runs = 50;
+    constexpr int Spacing = 300;
+    constexpr int First = 1000;
+    return First + (run % Runs) * Spacing + unit;
+}
+
+// A plan of bound units at ports, each to a new address in each run, so every run writes.
+QString writePlan(const QTemporaryDir &dir, const QStringList &ports, int run)
+{
+    QByteArray plan = "unit,address,channel,line,port\r\n";
+    for (int i = 0; i < ports.size(); ++i)
+        plan += QStringLiteral("U-%1,%2,5,19200-8N1,%3\r\n")
+                    .arg(i + 1)
+                    .arg(addressOf(run, i))
+                    .arg(ports[i])
+                    .toUtf8();
+    const QString path = dir.filePath(QStringLiteral("plan-%1-%2.csv").arg(ports.size()).arg(run));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(plan);
+    return path;
+}
+
+// Device servers of ostrel-devsim, each a process of its own.
+class DeviceServers
+{
+public:
+    DeviceServers(const QString &devsim, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->setStandardErrorFile(QProcess::nullDevice());
+            process->start(devsim,
+                           {"--rfc2217", "127.0.0.1:0", "--baud", "19200", "--format", "8N1",
+                            "--log", "/dev/null"});
+            m_processes.push_back(std::move(process));
+        }
+        for (const auto &process : m_processes) {
+            process->waitForReadyRead(10000);
+            const QString line = QString::fromLocal8Bit(process->readLine()).trimmed();
+            m_ports << QStringLiteral("rfc2217://") + line.section(u' ', -1);
+        }
+    }
+    ~DeviceServers()
+    {
+        for (const auto &process : m_processes)
+            process->terminate();
+        for (const auto &process : m_processes)
+            process->waitForFinished(5000);
+    }
+    const QStringList &ports() const { return m_ports; }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    QStringList m_ports;
+};
+
+// One against many, alternating, so a machine busier at one moment weighs on both alike.
+void compare(const QString &program, const QTemporaryDir &dir, const QStringList &onePort,
+             const QStringList &manyPorts, double target, const char *what)
+{
+    Series one;
+    Series many;
+    for (int i = 0; i < Runs; ++i) {
+        const QStringList common{"--line", KnownLine, "--quiet", "--json"};
+        one.add(run(program, QStringList{"provision", writePlan(dir, onePort, 2 * i)} + common));
+        many.add(
+            run(program, QStringList{"provision", writePlan(dir, manyPorts, 2 * i + 1)} + common));
+    }
+    if (one.failed || many.failed) {
+        std::printf("%s: a run failed\n", what);
+        return;
+    }
+    const double ratio = many.medianMs() / one.medianMs();
+    std::printf("%s, %d units against 1, provision with check, process start to exit:\n", what,
+                int(manyPorts.size()));
+    std::printf("  %.1f ms (%.1f to %.1f) against %.1f ms (%.1f to %.1f): ratio %.3f; target "
+                "<= %.1f: %s\n",
+                many.medianMs(), many.minMs(), many.maxMs(), one.medianMs(), one.minMs(),
+                one.maxMs(), ratio, target, verdict(ratio <= target));
+    std::printf("  peak memory (VmHWM of the child): one unit %.1f MiB, %d units %.1f MiB; "
+                "target <= %.0f MiB: %s\n",
+                one.peakMiB(), int(manyPorts.size()), many.peakMiB(), MemoryTargetMiB,
+                verdict(many.peakMiB() <= MemoryTargetMiB));
+}
+
+// A station with devices swapped in turn; the record's durations per unit, and how long each
+// device waited from being connected until its unit began.
+void station(const QString &program, const QTemporaryDir &dir, bool knownLine)
+{
+    const Devsim::DeviceSettings fresh{knownLine ? Line19200 : Line38400, 0, 0};
+    Devsim::DeviceSimulator device(fresh);
+    QString error;
+    if (!device.start(&error)) {
+        std::printf("station: %s\n", qPrintable(error));
+        return;
+    }
+    std::mutex mutex;
+    std::vector<QDateTime> connected{QDateTime::currentDateTimeUtc()};
+    device.setLogSink([&](const QString &line) {
+        if (line.contains(QStringLiteral("connected:"))) {
+            std::lock_guard lock(mutex);
+            connected.push_back(QDateTime::currentDateTimeUtc());
+        }
+    });
+    Devsim::Lineup lineup;
+    for (int i = 0; i < StationUnits; ++i) {
+        lineup.devices << fresh;
+        lineup.order << i;
+    }
+    lineup.unplugAfterWriteMs = 1500;
+    lineup.gapMs = 300;
+    device.setLineup(lineup);
+
+    QByteArray plan = "unit,address,channel,line\r\n";
+    for (int i = 0; i < StationUnits; ++i)
+        plan += QStringLiteral("S-%1,%2,5,19200-8N1\r\n").arg(i + 1).arg(500 + i).toUtf8();
+    const QString planPath = dir.filePath(knownLine ? "station-known.csv" : "station-scan.csv");
+    QFile file(planPath);
+    file.open(QIODevice::WriteOnly);
+    file.write(plan);
+    file.close();
+    QStringList arguments{"provision",   planPath,  "--port", device.portPath(),
+                          "--auto-next", "--quiet", "--json"};
+    if (knownLine)
+        arguments << "--line" << KnownLine;
+    const std::optional<Measure> measure = run(program, arguments);
+    const RecordContent record = Record::read(Record::pathBeside(planPath));
+    if (!measure || measure->exitCode != 0 || record.entries.size() != StationUnits) {
+        std::printf("station: the run failed (%d)\n", measure ? measure->exitCode : -1);
+        return;
+    }
+    std::printf("station, %d units swapped in turn, %s:\n", StationUnits,
+                knownLine ? "--line 19200-8N1 (the known line)"
+                          : "no --line: the first found by the scan at 38400 8N1, the others "
+                            "from where it answered");
+    std::lock_guard lock(mutex);
+    for (int i = 0; i < StationUnits; ++i) {
+        const RecordEntry &entry = record.entries[i];
+        const QDateTime began = entry.time.addMSecs(-entry.durationMs);
+        std::printf("  %s: %s in %lld ms (read, write and check); connected %lld ms before it "
+                    "began\n",
+                    qPrintable(entry.unit), qPrintable(Outcomes::name(entry.outcome)),
+                    entry.durationMs,
+                    i < int(connected.size()) ? connected[i].msecsTo(began) : -1LL);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s path/to/ostrel-cli path/to/ostrel-devsim\n", argv[0]);
+        return 2;
+    }
+    const QString program = QString::fromLocal8Bit(argv[1]);
+    const QString devsim = QString::fromLocal8Bit(argv[2]);
+    QTemporaryDir dir;
+
+    // Pseudo-terminals, every device at the known line.
+    {
+        std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
+        QStringList ports;
+        for (int i = 0; i < 64; ++i) {
+            devices.push_back(
+                std::make_unique<Devsim::DeviceSimulator>(Devsim::DeviceSettings{Line19200, i, 0}));
+            QString error;
+            if (!devices.back()->start(&error)) {
+                std::fprintf(stderr, "simulated device: %s\n", qPrintable(error));
+                return 1;
+            }
+            ports << devices.back()->portPath();
+        }
+        compare(program, dir, ports.mid(0, 1), ports, RatioTarget64, "pseudo-terminals");
+
+        // A stop in the middle: from SIGINT to the end of the process, every port released.
+        std::vector<double> stops;
+        for (int i = 0; i < Runs; ++i) {
+            const QString plan = writePlan(dir, ports, 100 + i);
+            const auto written = [&] {
+                return std::any_of(devices.begin(), devices.end(), [](const auto &device) {
+                    const QList<Devsim::FrameRecord> frames = device->frames();
+                    return std::any_of(frames.begin(), frames.end(), [](const auto &frame) {
+                        return frame.action == Devsim::FrameRecord::Action::Applied;
+                    });
+                });
+            };
+            for (const auto &device : devices)
+                device->clearFrames();
+            const std::optional<Measure> measure = run(
+                program, {"provision", plan, "--line", KnownLine, "--quiet", "--json"}, written);
+            if (measure && measure->exitCode == 130)
+                stops.push_back(measure->afterStopMs);
+        }
+        if (!stops.empty())
+            std::printf("Ctrl+C in the middle of 64 units (the first write out), to the "
+                        "process's end, every port released and the record written: median "
+                        "%.1f ms (%.1f to %.1f; sampled every %d ms)\n",
+                        median(stops), *std::min_element(stops.begin(), stops.end()),
+                        *std::max_element(stops.begin(), stops.end()), SampleMs);
+    }
+
+    // Device servers, each an ostrel-devsim process.
+    {
+        const DeviceServers servers(devsim, 256);
+        if (servers.ports().size() != 256
+            || servers.ports().contains(QStringLiteral("rfc2217://"))) {
+            std::fprintf(stderr, "the device servers did not all start\n");
+            return 1;
+        }
+        compare(program, dir, servers.ports().mid(0, 1), servers.ports().mid(0, 64), RatioTarget64,
+                "device servers (ostrel-devsim --rfc2217)");
+        compare(program, dir, servers.ports().mid(0, 1), servers.ports(), RatioTarget256,
+                "device servers (ostrel-devsim --rfc2217)");
+    }
+
+    station(program, dir, true);
+    station(program, dir, false);
+    return 0;
+}

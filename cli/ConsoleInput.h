@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+// Lines typed at the terminal (standard input), as signals in the thread that made this object,
+// so that its event loop goes on meanwhile: a prompt waiting for Enter still hears Ctrl+C at
+// once. On Unix standard input is watched by the event loop; on Windows a thread of its own
+// waits for each line.
+class ConsoleInput : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ConsoleInput(QObject *parent = nullptr);
+    ~ConsoleInput() override;
+
+    // Standard input is a terminal, where somebody can answer a prompt.
+    static bool isTerminal();
+
+signals:
+    // A line ended with Enter; its text does not matter.
+    void lineEntered();
+    // Standard input is closed (Ctrl+D, or the end of a file or pipe): nobody answers any more.
+    void closed();
+
+private:
+    class Reader;
+    std::unique_ptr<Reader> m_reader;
+};

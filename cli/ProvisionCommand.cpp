@@ -1,0 +1,285 @@
+#include "ProvisionCommand.h"
+
+#include "CliMessages.h"
+#include "ConsoleInput.h"
+#include "ConsoleText.h"
+#include "EngineText.h"
+#include "ExitStatus.h"
+#include "FleetMessages.h"
+#include "FleetSynopsis.h"
+#include "OpenFileLimit.h"
+#include "PlanCommand.h"
+#include "ProgressWriter.h"
+#include "ProvisionFormatter.h"
+#include "ProvisionProgress.h"
+#include "Report.h"
+#include "StationPrompt.h"
+#include "StopSignals.h"
+#include "Trace.h"
+#include "ValueText.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QThread>
+
+namespace {
+
+// Longer than any technician would wait for a device to come back at its new settings.
+constexpr double MaxVerifyTimeoutSeconds = 600;
+constexpr double MsPerSecond = 1000;
+
+QString lineSettingsText()
+{
+    return ProvisionCommand::tr("a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format "
+                                "%2)")
+        .arg(EngineText::list(DeviceModel::speedTexts()),
+             ProvisionCommand::tr("%1 or %2", "the last of a list of choices")
+                 .arg(DeviceModel::formatTexts().first(), DeviceModel::formatTexts().last()));
+}
+
+} // namespace
+
+ProvisionCommand::ProvisionCommand(const QString &programName)
+    : m_programName(programName)
+    , m_commandLine(
+          programName, name(), FleetSynopsis::provision(),
+          tr("Works through a plan at the ports. Units with a port of their own are worked all\n"
+             "at once; the others are taken in the plan's order at the stations --port names:\n"
+             "the program says which unit to connect, reads it, writes only what differs from\n"
+             "the plan, reads it back, records it, and asks for the next. A device that answers\n"
+             "with the values the record says another unit was given is not written. Every\n"
+             "attempt goes into the record, flushed to disk before the next unit starts; units\n"
+             "the record says are done are passed over, so running the plan again finishes it.\n"
+             "Everything is checked before any port opens. Ctrl+C stops at once, releases every\n"
+             "port, never cuts a request in half, and records what is known."),
+          ExitStatus::provisionHelpText())
+{
+    m_commandLine.addOptions({m_port, m_autoNext, m_record, m_redo, m_planChangedOk, m_line,
+                              m_verifyTimeout, m_dryRun, m_jsonOption, m_traceOption,
+                              m_quietOption});
+    m_defaults.addTo(m_commandLine.parser());
+    m_commandLine.parser().addPositionalArgument(QStringLiteral("PLAN"),
+                                                 tr("The plan, a CSV file."));
+}
+
+bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &options)
+{
+    const QCommandLineParser &parser = m_commandLine.parser();
+    request.planPath = parser.positionalArguments().value(0);
+    if (request.planPath.isEmpty())
+        return m_commandLine.fail(
+            tr("provision needs the plan to work through, such as batch1.csv"));
+    if (!m_commandLine.single(m_record, &request.recordPath)
+        || !m_defaults.read(m_commandLine, &request.defaults))
+        return false;
+    if (parser.isSet(m_record) && request.recordPath.isEmpty())
+        return m_commandLine.fail(tr("--record takes the name of the record file"));
+    request.redo = parser.values(m_redo);
+    request.planChangedOk = parser.isSet(m_planChangedOk);
+
+    options.tool = m_programName;
+    options.stationPorts = parser.values(m_port);
+    options.autoNext = parser.isSet(m_autoNext);
+    options.dryRun = parser.isSet(m_dryRun);
+    for (const QString &text : parser.values(m_line)) {
+        const std::optional<DeviceModel::LineSettings> line = ValueText::line(text).value;
+        if (!line)
+            return m_commandLine.fail(
+                tr("--line takes %1, not '%2'").arg(lineSettingsText(), text));
+        if (options.lines.contains(*line))
+            return m_commandLine.fail(tr("--line %1 is given twice").arg(text));
+        options.lines << *line;
+    }
+    QString text;
+    if (!m_commandLine.single(m_verifyTimeout, &text))
+        return false;
+    if (parser.isSet(m_verifyTimeout)) {
+        bool isNumber = false;
+        const double seconds = text.toDouble(&isNumber);
+        if (!isNumber || !(seconds > 0 && seconds <= MaxVerifyTimeoutSeconds))
+            return m_commandLine.fail(
+                tr("--verify-timeout takes seconds, more than 0 and up to %1, not '%2'")
+                    .arg(MaxVerifyTimeoutSeconds)
+                    .arg(text));
+        options.checkTimeoutMs = std::max(1, int(seconds * MsPerSecond));
+    }
+    m_json = parser.isSet(m_jsonOption);
+    m_quiet = parser.isSet(m_quietOption);
+    if (!m_commandLine.single(m_traceOption, &m_traceFile))
+        return false;
+    if (parser.isSet(m_traceOption) && m_traceFile.isEmpty())
+        return m_commandLine.fail(tr("--trace takes the name of the file to write"));
+    return true;
+}
+
+QString ProvisionCommand::runProblem(const RunProblem &problem) const
+{
+    switch (problem.kind) {
+    case RunProblem::Kind::NoStation:
+        return tr("%n unit(s) of the plan have no port of their own (the first is %1, on row "
+                  "%2): give --port PORT for the station where they are connected in turn",
+                  nullptr, problem.count)
+            .arg(problem.unit)
+            .arg(problem.row);
+    case RunProblem::Kind::BadStationPort: {
+        const PortAddress address = PortAddress::parse(problem.text);
+        if (problem.text.trimmed().isEmpty())
+            return tr("--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, "
+                      "not an empty text");
+        return tr("--port \"%1\" is no port: %2")
+            .arg(problem.text, EngineText::addressProblem(address));
+    }
+    case RunProblem::Kind::StationTwice:
+        return tr("--port %1 and --port %2 are the same port; each station takes one unit at a "
+                  "time")
+            .arg(problem.otherText, problem.text);
+    case RunProblem::Kind::StationBound:
+        return tr("--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a "
+                  "time")
+            .arg(problem.text, problem.unit)
+            .arg(problem.row);
+    case RunProblem::Kind::StationLineUnknown:
+        return tr("--port %1 is a raw TCP port, whose line settings are fixed at the device "
+                  "server and unknown here, and %2 (row %3) is given no line settings: give the "
+                  "units a line, or --set-line with the server's")
+            .arg(problem.text, problem.unit)
+            .arg(problem.row);
+    case RunProblem::Kind::AutoNextWithoutStation:
+        return tr("--auto-next is for the stations --port names; give --port too");
+    }
+    return {};
+}
+
+int ProvisionCommand::run(const QStringList &arguments)
+{
+    switch (m_commandLine.parse(arguments, 1)) {
+    case FleetCommandLine::Parsed::Help:
+        FleetCommandLine::print(stdout, ConsoleText::bytes(m_commandLine.helpText()));
+        return ExitStatus::Success;
+    case FleetCommandLine::Parsed::Refused:
+        return m_commandLine.refuse(m_commandLine.error());
+    case FleetCommandLine::Parsed::Run:
+        break;
+    }
+    ProvisionRequest request;
+    ProvisionOptions options;
+    if (!readOptions(request, options))
+        return m_commandLine.refuse(m_commandLine.error());
+
+    const ProvisionSetup setup = ProvisionSetup::prepare(request);
+    if (const std::optional<int> refused
+        = PlanCommand::tellSetup(setup, request.planPath, m_commandLine))
+        return *refused;
+    const QList<RunProblem> problems = ProvisionRun::check(setup, options);
+    for (const RunProblem &problem : problems)
+        m_commandLine.note(runProblem(problem));
+    if (!problems.isEmpty())
+        return ExitStatus::Usage;
+
+    const ProvisionRun::Units units = ProvisionRun::unitsOf(setup, options);
+    if (!units.atStations.isEmpty() && !options.autoNext && !ConsoleInput::isTerminal())
+        return m_commandLine.refuse(
+            tr("%n unit(s) are to be connected in turn at --port, and standard input is no "
+               "terminal where Enter could say each is connected: give --auto-next to take each "
+               "as soon as it answers",
+               nullptr, int(units.atStations.size())));
+    const int ports
+        = int(units.bound.size() + (units.atStations.isEmpty() ? 0 : options.stationPorts.size()));
+    if (const QString refusal = OpenFileLimit::refusalFor(ports); !refusal.isEmpty())
+        return m_commandLine.refuse(refusal);
+
+    if (!m_traceFile.isEmpty()) {
+        QString error;
+        if (!Trace::start(m_traceFile, m_programName, &error))
+            return m_commandLine.refuse(CliMessages::traceRefused(error));
+        qCDebug(lcProgram, "%s", qUtf8Printable(arguments.mid(1).join(u' ')));
+    }
+    const int status = work(setup, options);
+    if (const QString failure = Trace::failure(); !failure.isEmpty())
+        m_commandLine.note(
+            CliMessages::traceIncomplete(QDir::toNativeSeparators(m_traceFile), failure));
+    Trace::stop();
+    return status;
+}
+
+int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &options)
+{
+    ProgressWriter progress(ProgressWriter::isWanted(m_quiet));
+    // What the operator must act on is said whatever standard error is.
+    ProgressWriter notes(true);
+    ProgressWriter stationWords(!m_quiet || !options.autoNext);
+    StationPrompt prompt(stationWords);
+    ProvisionProgress observer(progress, notes, m_json, &prompt);
+    ProvisionRun run(setup, options, &observer);
+    std::unique_ptr<ConsoleInput> input;
+    if (!run.stationUnits().isEmpty() && !options.autoNext)
+        input = std::make_unique<ConsoleInput>();
+    prompt.attach(run, input.get());
+
+    StopSignals stopSignals;
+    bool signalled = false;
+    QObject::connect(&stopSignals, &StopSignals::received, &prompt, [&] {
+        signalled = true;
+        run.requestStop();
+    });
+    if (progress.isEnabled())
+        progress.write(m_programName,
+                       tr("%1: %n unit(s) to work on: %2 at their own ports, %3 at the stations.",
+                          nullptr, int(run.boundUnits().size() + run.stationUnits().size()))
+                           .arg(QDir::toNativeSeparators(setup.plan.path))
+                           .arg(run.boundUnits().size())
+                           .arg(run.stationUnits().size()));
+
+    // The run works on a thread of its own, so that this one hears Ctrl+C and Enter at once.
+    RunResult result;
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        StopSignals::blockInThisThread();
+        result = run.run();
+    }));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+
+    if (m_json) {
+        FleetCommandLine::print(
+            stdout, result.units.isEmpty() ? QByteArray() : ProvisionFormatter::json(result));
+    } else if (result.dryRun) {
+        FleetCommandLine::print(stdout,
+                                ConsoleText::line(ProvisionFormatter::previewSummary(result)));
+    } else {
+        const PlanTable table = PlanReader::read(setup.plan.path);
+        const Report report = Report::build(Record::read(setup.recordPath), &table);
+        FleetCommandLine::print(stdout,
+                                ConsoleText::line(ReportFormat::summaryText(report.summary)));
+    }
+    if (result.recordProblem
+        && !std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
+               return state.last && state.last->recordProblem;
+           }))
+        m_commandLine.note(FleetMessages::recordProblem(*result.recordProblem));
+    return exitStatus(result, signalled);
+}
+
+int ProvisionCommand::exitStatus(const RunResult &result, bool signalled)
+{
+    int code = ExitStatus::Success;
+    bool finished = true;
+    for (const UnitState &state : result.units) {
+        if (state.last) {
+            const UnitResult &last = *state.last;
+            const bool previewed = result.dryRun && !last.again
+                && last.update.decision != UpdateResult::Decision::ReadFailed;
+            if (!previewed)
+                code = std::max(code, ExitStatus::forOutcome(last.entry.outcome));
+        }
+        finished = finished && state.done;
+    }
+    // A failure says more than units left to do, which a failed unit always is.
+    if (!result.dryRun && !finished && code == ExitStatus::Success)
+        code = ExitStatus::PlanNotFinished;
+    if (signalled)
+        code = ExitStatus::Interrupted;
+    return code;
+}

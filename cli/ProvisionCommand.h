@@ -1,0 +1,88 @@
+#pragma once
+
+#include "FleetCommandLine.h"
+#include "PlanDefaultOptions.h"
+#include "ProvisionRun.h"
+
+// "ostrel-cli provision PLAN": works through a plan at the ports. Units with a port of their own
+// are worked all at once; the others are taken in the plan's order at the stations --port names,
+// the operator confirming each with Enter, or with --auto-next as soon as its device answers.
+// Everything is checked before any port opens; each attempt goes into the record, and units the
+// record says are done are passed over. With --dry-run the bound units are read and what would
+// change is shown; nothing is sent or recorded.
+class ProvisionCommand
+{
+    Q_DECLARE_TR_FUNCTIONS(ProvisionCommand)
+
+public:
+    static QString name() { return QStringLiteral("provision"); }
+
+    explicit ProvisionCommand(const QString &programName);
+    // arguments as QCoreApplication::arguments(); the exit status.
+    int run(const QStringList &arguments);
+
+private:
+    // Reads the options into request and options; false, with the command line's error set.
+    bool readOptions(ProvisionRequest &request, ProvisionOptions &options);
+    // Why the run cannot start with its options, as the command line names them.
+    QString runProblem(const RunProblem &problem) const;
+    // Works the plan; the exit status.
+    int work(const ProvisionSetup &setup, const ProvisionOptions &options);
+    static int exitStatus(const RunResult &result, bool signalled);
+
+    QString m_programName;
+    FleetCommandLine m_commandLine;
+    PlanDefaultOptions m_defaults;
+    bool m_json = false;
+    bool m_quiet = false;
+    QString m_traceFile;
+
+    const QCommandLineOption m_port{
+        QStringLiteral("port"),
+        tr("A station: the port where the units without a port of their own are connected one "
+           "after another, in the plan's order (a port as for read). Give it again for more "
+           "stations."),
+        QStringLiteral("PORT")};
+    const QCommandLineOption m_autoNext{
+        QStringLiteral("auto-next"),
+        tr("At the stations, take the next unit as soon as a device answers that is not the one "
+           "worked on last, instead of waiting for Enter; needed without a terminal.")};
+    const QCommandLineOption m_record{
+        QStringLiteral("record"),
+        tr("The plan's record (default: beside the plan, PLAN without .csv, then .record.jsonl)."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption m_redo{
+        QStringLiteral("redo"),
+        tr("Work on this unit again even where the record says it is done; give it again for "
+           "more units."),
+        QStringLiteral("UNIT")};
+    const QCommandLineOption m_planChangedOk{
+        QStringLiteral("plan-changed-ok"),
+        tr("Go on with a plan that changed since its record was written.")};
+    const QCommandLineOption m_line{
+        QStringLiteral("line"),
+        tr("Read the units only at these line settings, in the order given (LINE such as "
+           "19200-8N1); without it the whole scan is tried, at a station from where the last new "
+           "device answered."),
+        QStringLiteral("LINE")};
+    const QCommandLineOption m_verifyTimeout{
+        QStringLiteral("verify-timeout"),
+        tr("How long to keep reading a unit back at its new line settings (default 5)."),
+        QStringLiteral("SECONDS")};
+    const QCommandLineOption m_dryRun{
+        QStringLiteral("dry-run"),
+        tr("Read the units with a port of their own and show, for each, what it holds and what "
+           "the plan gives it; send nothing, record nothing.")};
+    const QCommandLineOption m_jsonOption{
+        QStringLiteral("json"),
+        tr("At the end, one JSON object per unit of the plan, in its order, instead of a line per "
+           "unit as each is done.")};
+    const QCommandLineOption m_traceOption{
+        QStringLiteral("trace"),
+        tr("Append a byte trace of every port's work to FILE, each line naming its port."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption m_quietOption{
+        QStringLiteral("quiet"),
+        tr("No progress on standard error (it is shown only on a terminal), and no word of the "
+           "units to connect with --auto-next.")};
+};

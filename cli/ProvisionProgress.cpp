@@ -1,0 +1,113 @@
+#include "ProvisionProgress.h"
+
+#include "CliMessages.h"
+#include "EngineText.h"
+#include "FleetMessages.h"
+#include "ProvisionFormatter.h"
+#include "StationPrompt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMetaObject>
+
+#include <cstdio>
+
+namespace {
+
+class ProgressWords
+{
+    Q_DECLARE_TR_FUNCTIONS(ProvisionProgress)
+};
+
+void printOut(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    // A script reading a pipe sees each unit's line as soon as the unit is done.
+    std::fflush(stdout);
+}
+
+} // namespace
+
+ProvisionProgress::ProvisionProgress(ProgressWriter &progress, ProgressWriter &notes, bool json,
+                                     StationPrompt *prompt)
+    : m_progress(progress)
+    , m_notes(notes)
+    , m_json(json)
+    , m_prompt(prompt)
+{ }
+
+QString ProvisionProgress::nameOf(const PlanUnit &unit) const
+{
+    return ProvisionFormatter::unitName(unit, m_ports.value(PlanText::unitKey(unit.unit)));
+}
+
+void ProvisionProgress::unitStarted(const PlanUnit &unit, const QString &port)
+{
+    const QString key = PlanText::unitKey(unit.unit);
+    m_ports.insert(key, port);
+    m_checks.remove(key);
+}
+
+void ProvisionProgress::unitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number,
+                                    int count, const DeviceModel::LineSettings &line)
+{
+    if (phase == JobObserver::Phase::Check)
+        m_progress.write(nameOf(unit),
+                         CliMessages::readingBack(line, ++m_checks[PlanText::unitKey(unit.unit)]));
+    else
+        m_progress.write(nameOf(unit), CliMessages::trying(line, number, count));
+}
+
+void ProvisionProgress::unitWriting(const PlanUnit &unit, const DeviceModel::LineSettings &current,
+                                    const DeviceModel::DeviceSettings &target)
+{
+    m_progress.write(nameOf(unit), CliMessages::writing(target, current, unit.band()));
+}
+
+void ProvisionProgress::unitFinished(const UnitResult &result)
+{
+    if (!m_json)
+        printOut(ProvisionFormatter::unitLine(result));
+    if (result.recordProblem && !m_recordTold) {
+        m_recordTold = true;
+        m_notes.write(QStringLiteral("ostrel-cli"),
+                      ProgressWords::tr("%1 The run stops: no unit goes on without its record.",
+                                        "after why the record cannot be written")
+                          .arg(FleetMessages::recordProblem(*result.recordProblem)));
+    }
+}
+
+void ProvisionProgress::connectRequested(const ConnectRequest &request)
+{
+    QMetaObject::invokeMethod(
+        m_prompt.data(),
+        [prompt = m_prompt, request] {
+            if (prompt)
+                prompt->ask(request);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProvisionProgress::sameUnitAgain(const ConnectRequest &request,
+                                      const ResumeState::Given &given)
+{
+    m_notes.write(
+        request.port,
+        ProgressWords::tr("%1; nothing is sent to it. Connect %2 (address %3).",
+                          "after which unit the device is")
+            .arg(FleetMessages::sameUnitAgain(given, request.unit.model), request.unit.unit)
+            .arg(request.unit.address));
+}
+
+void ProvisionProgress::stationPortFailed(const ConnectRequest &request, const ReadResult &read)
+{
+    m_notes.write(
+        request.port,
+        ProgressWords::tr("%1 Trying again until it works.", "after why the station's port failed")
+            .arg(EngineText::readFailure(read)));
+}
+
+void ProvisionProgress::stationPortBack(const ConnectRequest &request)
+{
+    m_notes.write(request.port, ProgressWords::tr("the port works again."));
+}

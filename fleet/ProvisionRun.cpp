@@ -1,0 +1,254 @@
+#include "ProvisionRun.h"
+
+#include "Station.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool isBound(const PlanUnit &unit)
+{
+    return !unit.port.isEmpty();
+}
+
+} // namespace
+
+ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &options,
+                           ProvisionObserver *observer)
+    : m_setup(setup)
+    , m_options(options)
+    , m_control(observer)
+    , m_record(setup, options.tool)
+{
+    Units units = unitsOf(setup, options);
+    m_bound = std::move(units.bound);
+    m_stationUnits = std::move(units.atStations);
+}
+
+ProvisionRun::Units ProvisionRun::unitsOf(const ProvisionSetup &setup,
+                                          const ProvisionOptions &options)
+{
+    Units units;
+    for (const PlanUnit &unit : setup.resume.remaining())
+        (isBound(unit) ? units.bound : units.atStations) << unit;
+    // A preview reaches only the units at their own ports.
+    if (options.dryRun)
+        units.atStations.clear();
+    return units;
+}
+
+ProvisionRun::~ProvisionRun()
+{
+    m_record.close();
+}
+
+QList<RunProblem> ProvisionRun::check(const ProvisionSetup &setup, const ProvisionOptions &options)
+{
+    QList<RunProblem> problems;
+    QList<PlanUnit> stationUnits;
+    QHash<QString, const PlanUnit *> boundPorts;
+    const QList<PlanUnit> remaining = setup.resume.remaining();
+    for (const PlanUnit &unit : remaining) {
+        if (isBound(unit))
+            boundPorts.insert(PortAddress::parse(unit.port).identity(), &unit);
+        else
+            stationUnits << unit;
+    }
+    if (options.autoNext && options.stationPorts.isEmpty()) {
+        RunProblem problem;
+        problem.kind = RunProblem::Kind::AutoNextWithoutStation;
+        problems << problem;
+    }
+    if (!options.dryRun && !stationUnits.isEmpty() && options.stationPorts.isEmpty()) {
+        RunProblem problem;
+        problem.kind = RunProblem::Kind::NoStation;
+        problem.count = int(stationUnits.size());
+        problem.unit = stationUnits.first().unit;
+        problem.row = stationUnits.first().row;
+        problems << problem;
+    }
+
+    QHash<QString, QString> seen;
+    for (const QString &port : options.stationPorts) {
+        RunProblem problem;
+        problem.text = port;
+        const PortAddress address = PortAddress::parse(port);
+        if (port.trimmed().isEmpty() || !address.isValid()) {
+            problem.kind = RunProblem::Kind::BadStationPort;
+            problems << problem;
+            continue;
+        }
+        const QString identity = address.identity();
+        if (seen.contains(identity)) {
+            problem.kind = RunProblem::Kind::StationTwice;
+            problem.otherText = seen.value(identity);
+            problems << problem;
+            continue;
+        }
+        seen.insert(identity, port);
+        if (const PlanUnit *bound = boundPorts.value(identity)) {
+            problem.kind = RunProblem::Kind::StationBound;
+            problem.unit = bound->unit;
+            problem.row = bound->row;
+            problems << problem;
+            continue;
+        }
+        // A request through such a port carries the line the unit is given, never one made up.
+        if (address.kind == PortAddress::Kind::RawTcp && !options.dryRun) {
+            for (const PlanUnit &unit : std::as_const(stationUnits)) {
+                if (unit.line)
+                    continue;
+                problem.kind = RunProblem::Kind::StationLineUnknown;
+                problem.unit = unit.unit;
+                problem.row = unit.row;
+                problems << problem;
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
+UnitJob::Options ProvisionRun::unitOptions(const QList<DeviceModel::LineSettings> &candidates) const
+{
+    UnitJob::Options options;
+    options.candidates = candidates;
+    options.checkTimeoutMs = m_options.checkTimeoutMs;
+    options.dryRun = m_options.dryRun;
+    return options;
+}
+
+QString ProvisionRun::adapterSerialOf(const QString &port) const
+{
+    return RecordContext::adapterSerialOf(port, m_serialPorts);
+}
+
+RunResult ProvisionRun::run()
+{
+    RunResult result;
+    result.dryRun = m_options.dryRun;
+    Q_ASSERT(!m_ran);
+    m_ran = true;
+
+    std::optional<RecordProblem> opened;
+    if (!m_options.dryRun)
+        opened = m_record.open();
+    if (!opened) {
+        // The machine's ports are listed once for every local port's adapter.
+        const auto local = [](const QString &port) {
+            return !PortAddress::parse(port).isNetwork();
+        };
+        if (std::any_of(m_bound.begin(), m_bound.end(),
+                        [&](const PlanUnit &unit) { return local(unit.port); })
+            || (!m_stationUnits.isEmpty()
+                && std::any_of(m_options.stationPorts.begin(), m_options.stationPorts.end(),
+                               local)))
+            m_serialPorts = availableSerialPorts();
+
+        // Qt's threads: the ports' objects need the event dispatcher each of them brings.
+        std::vector<std::unique_ptr<QThread>> threads;
+        threads.reserve(size_t(m_bound.size() + m_options.stationPorts.size()));
+        for (const PlanUnit &unit : std::as_const(m_bound))
+            threads.emplace_back(QThread::create([this, unit] { workBound(unit); }));
+        if (!m_stationUnits.isEmpty())
+            for (int station = 0; station < m_options.stationPorts.size(); ++station)
+                threads.emplace_back(QThread::create([this, station] { workStation(station); }));
+        for (const auto &thread : threads)
+            thread->start();
+        for (const auto &thread : threads)
+            thread->wait();
+        m_record.close();
+    }
+
+    result.recordProblem = opened ? opened : m_record.failure();
+    result.stopped = m_control.stopRequested();
+    for (const PlanUnit &unit : std::as_const(m_setup.plan.units)) {
+        UnitState state;
+        state.unit = unit;
+        state.before = m_setup.resume.status(unit.unit);
+        const QString key = PlanText::unitKey(unit.unit);
+        if (const auto found = m_results.constFind(key); found != m_results.constEnd())
+            state.last = *found;
+        state.attempts = m_attempts.value(key);
+        state.done = m_options.dryRun ? state.before == ResumeState::Status::Done
+                                      : m_record.status(unit.unit) == ResumeState::Status::Done;
+        result.units << state;
+    }
+    m_control.notify([&](ProvisionObserver &observer) { observer.runFinished(result); });
+    return result;
+}
+
+void ProvisionRun::workBound(const PlanUnit &unit)
+{
+    DeviceJob job(PortAddress::parse(unit.port), m_clock);
+    // A unit whose thread starts after the stop is not begun: its port never opens.
+    if (!m_control.enlist(job)) {
+        m_control.delist(job);
+        return;
+    }
+    m_control.notify([&](ProvisionObserver &observer) { observer.unitStarted(unit, unit.port); });
+    UnitJob unitJob(
+        job, m_record,
+        unitOptions(m_options.lines.isEmpty() ? DeviceModel::scanOrder() : m_options.lines));
+    unitJob.setObserver(m_control.progress());
+    UnitResult result = unitJob.run(unit, unit.port, adapterSerialOf(unit.port));
+    m_control.delist(job);
+    // The port is released before the record is written.
+    job.release();
+    finish(result);
+}
+
+void ProvisionRun::workStation(int station)
+{
+    const QString port = m_options.stationPorts.at(station);
+    Station::Run run{
+        m_control,
+        m_record,
+        m_clock,
+        [this]() -> std::optional<PlanUnit> {
+            std::lock_guard lock(m_mutex);
+            if (m_control.stopRequested() || m_nextStationUnit >= m_stationUnits.size())
+                return std::nullopt;
+            return m_stationUnits.at(m_nextStationUnit++);
+        },
+        [this] {
+            if (!m_options.lines.isEmpty())
+                return m_options.lines;
+            std::lock_guard lock(m_mutex);
+            return DeviceModel::scanOrder(m_newDeviceLine);
+        },
+        [this](const DeviceModel::LineSettings &line) {
+            std::lock_guard lock(m_mutex);
+            m_newDeviceLine = line;
+        },
+        [this](UnitResult &result) { finish(result); },
+    };
+    Station(station, port, adapterSerialOf(port), m_options.autoNext, unitOptions(m_options.lines),
+            run)
+        .work();
+}
+
+void ProvisionRun::finish(UnitResult &result)
+{
+    const ReadResult &read = result.update.read;
+    // A unit stopped before its port opened was never tried: nothing is known of it.
+    const bool tried = read.portOpened || read.ending != ReadResult::Ending::Stopped;
+    if (!m_options.dryRun && tried) {
+        result.recordProblem = m_record.append(result.entry);
+        result.recorded = !result.recordProblem;
+        // Without its record no unit may go on: what it did would be lost.
+        if (result.recordProblem)
+            m_control.requestStop();
+    }
+    if (tried) {
+        std::lock_guard lock(m_mutex);
+        const QString key = PlanText::unitKey(result.unit.unit);
+        m_results.insert(key, result);
+        ++m_attempts[key];
+    }
+    m_control.notify([&](ProvisionObserver &observer) { observer.unitFinished(result); });
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "ProvisionObserver.h"
+#include "ProvisionSetup.h"
+#include "RunControl.h"
+#include "RunRecord.h"
+#include "SteadyClock.h"
+
+#include <QHash>
+
+// How a run works through its plan.
+struct ProvisionOptions
+{
+    // The program named in the record ("ostrel-cli").
+    QString tool;
+    // The ports, as typed, where the units without a port of their own are connected in turn
+    // (stations), taking them in the plan's order.
+    QStringList stationPorts;
+    // A station waits by itself for the next unit's device (a device that answers and is not
+    // the one worked on last) instead of for the operator's word.
+    bool autoNext = false;
+    // The line settings units are read at, in order. Empty: the whole scan, at a station from
+    // the line settings the last new device there answered at.
+    QList<DeviceModel::LineSettings> lines;
+    int checkTimeoutMs = DeviceSession::DefaultCheckTimeoutMs;
+    // Read the bound units and show what would change; send nothing, record nothing. Units at
+    // stations are not reached.
+    bool dryRun = false;
+};
+
+// Why a run with its options cannot start, besides the plan's and the record's own problems.
+struct RunProblem
+{
+    enum class Kind : quint8 {
+        // Units without a port of their own are left (count, the first is unit), and no station
+        // is given.
+        NoStation,
+        // A station's port (text) is no port.
+        BadStationPort,
+        // A station's port (text) is given twice, under this name or another (otherText).
+        StationTwice,
+        // A station's port (text) is the port of a unit left to do (unit, on row).
+        StationBound,
+        // A station's port (text) is a raw TCP port, whose line settings are fixed at the device
+        // server, and a unit to be taken there (unit, on row) is given no line.
+        StationLineUnknown,
+        // Auto-next is asked for without a station.
+        AutoNextWithoutStation,
+    };
+
+    Kind kind = Kind::NoStation;
+    QString text;
+    QString otherText;
+    QString unit;
+    int row = 0;
+    int count = 0;
+};
+
+// Where a unit of the plan stands after a run.
+struct UnitState
+{
+    PlanUnit unit;
+    // Its status when the run began: done units were passed over.
+    ResumeState::Status before = ResumeState::Status::ToDo;
+    // This run's last attempt at it; nothing when the run did not come to it.
+    std::optional<UnitResult> last;
+    int attempts = 0;
+    // The record says it holds the plan's values now.
+    bool done = false;
+};
+
+struct RunResult
+{
+    bool dryRun = false;
+    // Every unit of the plan, in the plan's order.
+    QList<UnitState> units;
+    // The record could not be opened, or could not take an entry: the run stopped there.
+    std::optional<RecordProblem> recordProblem;
+    // The run was asked to stop.
+    bool stopped = false;
+};
+
+// One run of a plan: the bound units (with a port of their own) all at once, each on a thread
+// of its own, and the units without a port at the stations, taken in the plan's order, each
+// station on a thread of its own. Each attempt is appended to the record, on disk before its
+// thread goes on; units the record says are done are passed over. Start it from a worker
+// thread: run() returns when every attempt has ended.
+class ProvisionRun
+{
+public:
+    // setup must be one that can start (ProvisionSetup::canStart()) and options without
+    // problems (check()).
+    ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &options,
+                 ProvisionObserver *observer = nullptr);
+    ~ProvisionRun();
+
+    ProvisionRun(const ProvisionRun &) = delete;
+    ProvisionRun &operator=(const ProvisionRun &) = delete;
+
+    // What stands in the way of options with setup's plan, before any port opens.
+    static QList<RunProblem> check(const ProvisionSetup &setup, const ProvisionOptions &options);
+
+    // The units a run works on: those with a port of their own, and those taken at the
+    // stations, in this order (none in a dry run).
+    struct Units
+    {
+        QList<PlanUnit> bound;
+        QList<PlanUnit> atStations;
+    };
+    static Units unitsOf(const ProvisionSetup &setup, const ProvisionOptions &options);
+    const QList<PlanUnit> &boundUnits() const { return m_bound; }
+    const QList<PlanUnit> &stationUnits() const { return m_stationUnits; }
+
+    // Works through the plan; blocks until every attempt has ended and every port is released.
+    // Call it once.
+    RunResult run();
+
+    // Any thread, any time: every port's work ends at its next chance (a request going out is
+    // never cut) and its port is released, within a few tens of milliseconds; a station
+    // waiting for a unit stops waiting at once. The attempts that had begun are recorded as far
+    // as they went.
+    void requestStop() { m_control.requestStop(); }
+    bool stopRequested() const { return m_control.stopRequested(); }
+    // Any thread: the operator has connected the unit the station asked for last.
+    void confirmConnected(int station) { m_control.confirm(station); }
+
+private:
+    void workBound(const PlanUnit &unit);
+    void workStation(int station);
+    // Appends the attempt's entry (unless nothing was tried or it is a dry run), keeps the
+    // result and tells the observer; a record that fails stops the run.
+    void finish(UnitResult &result);
+    UnitJob::Options unitOptions(const QList<DeviceModel::LineSettings> &candidates) const;
+    QString adapterSerialOf(const QString &port) const;
+
+    ProvisionSetup m_setup;
+    ProvisionOptions m_options;
+    RunControl m_control;
+    RunRecord m_record;
+    SystemClock m_clock;
+    QList<PlanUnit> m_bound;
+    QList<PlanUnit> m_stationUnits;
+    QList<SerialPortEntry> m_serialPorts;
+
+    std::mutex m_mutex;
+    // The results so far, by unit (PlanText::unitKey).
+    QHash<QString, UnitResult> m_results;
+    QHash<QString, int> m_attempts;
+    // The next station unit to be taken, and the line settings the last new device at a
+    // station answered at.
+    qsizetype m_nextStationUnit = 0;
+    std::optional<DeviceModel::LineSettings> m_newDeviceLine;
+    bool m_ran = false;
+};

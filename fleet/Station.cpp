@@ -1,0 +1,198 @@
+#include "Station.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// When the attempt that a read's answer came to began: the unit's time is counted from there,
+// not from the attempts made before its device was connected.
+class AttemptClock : public JobObserver
+{
+public:
+    void attemptStarted(int, int, const DeviceModel::LineSettings &) override { m_timer.start(); }
+    qint64 elapsedMs() const { return m_timer.isValid() ? m_timer.elapsed() : 0; }
+
+private:
+    QElapsedTimer m_timer;
+};
+
+} // namespace
+
+Station::Station(int index, const QString &port, const QString &adapterSerial, bool autoNext,
+                 const UnitJob::Options &options, const Run &run)
+    : m_index(index)
+    , m_port(port)
+    , m_address(PortAddress::parse(port))
+    , m_adapterSerial(adapterSerial)
+    , m_autoNext(autoNext)
+    , m_options(options)
+    , m_run(run)
+{ }
+
+Station::~Station()
+{
+    dropJob();
+}
+
+bool Station::LastDevice::holds(const DeviceModel::DeviceSettings &device, bool lineFixed) const
+{
+    return std::any_of(values.begin(), values.end(), [&](const DeviceModel::DeviceSettings &v) {
+        return v.address == device.address && v.channel == device.channel
+            && (lineFixed || v.line == device.line);
+    });
+}
+
+bool Station::portFailed(const ReadResult &read)
+{
+    return read.ending == ReadResult::Ending::PortNotOpened
+        || read.ending == ReadResult::Ending::PortLost
+        || read.ending == ReadResult::Ending::LineNotSet;
+}
+
+DeviceJob &Station::job()
+{
+    if (!m_job) {
+        m_job = std::make_unique<DeviceJob>(m_address, m_run.clock);
+        m_run.control.enlist(*m_job);
+    }
+    return *m_job;
+}
+
+void Station::dropJob()
+{
+    if (!m_job)
+        return;
+    m_run.control.delist(*m_job);
+    // The port closes here.
+    m_job.reset();
+}
+
+Station::LastDevice Station::lastDeviceOf(const UnitResult &result)
+{
+    LastDevice last;
+    const UpdateResult &update = result.update;
+    // A device that answered after the write holds what it answered; a new device that holds
+    // what this one held before is another.
+    if (update.write.readBack) {
+        last.values << *update.write.readBack;
+        return last;
+    }
+    if (update.before)
+        last.values << *update.before;
+    // A request that went out unconfirmed may have been taken.
+    if (update.decision == UpdateResult::Decision::Written
+        && update.write.ending != WriteResult::Ending::Stopped
+        && update.write.ending != WriteResult::Ending::OutOfRange
+        && update.write.ending != WriteResult::Ending::LineNotSet)
+        last.values << update.target;
+    return last;
+}
+
+std::optional<ReadResult> Station::waitForDevice(const ConnectRequest &request)
+{
+    int retryMs = StationRetryMs;
+    bool failing = false;
+    QString toldAgain;
+    for (int poll = 0;; ++poll) {
+        if (m_run.control.stopRequested())
+            return std::nullopt;
+        QList<DeviceModel::LineSettings> candidates = m_run.candidates();
+        const bool wholeScan = poll % FullScanEvery == 0 || candidates.size() <= 1;
+        if (!wholeScan)
+            candidates = candidates.mid(0, 1);
+        AttemptClock clock;
+        job().setObserver(&clock);
+        ReadResult read = job().read(candidates);
+        job().setObserver(nullptr);
+        if (read.ending == ReadResult::Ending::Stopped)
+            return std::nullopt;
+        if (portFailed(read)) {
+            if (!failing)
+                m_run.control.notify([&](ProvisionObserver &observer) {
+                    observer.stationPortFailed(request, read);
+                });
+            failing = true;
+            dropJob();
+            if (!m_run.control.pause(retryMs))
+                return std::nullopt;
+            retryMs = std::min(2 * retryMs, StationRetryMaxMs);
+            continue;
+        }
+        if (failing) {
+            m_run.control.notify(
+                [&](ProvisionObserver &observer) { observer.stationPortBack(request); });
+            failing = false;
+            retryMs = StationRetryMs;
+        }
+        if (read.ending != ReadResult::Ending::Answered) {
+            // Nobody is connected: whoever answers next is another device. Silence at one line
+            // says nothing of a device at another.
+            if (wholeScan) {
+                m_last = {};
+                toldAgain.clear();
+            }
+            continue;
+        }
+        DeviceModel::DeviceSettings held = *read.device;
+        if (read.lineFixed && request.unit.line)
+            held.line = *request.unit.line;
+        if (m_last.holds(held, read.lineFixed))
+            continue;
+        if (const std::optional<ResumeState::Given> given = m_run.record.givenTo(held);
+            given && PlanText::unitKey(given->unit) != PlanText::unitKey(request.unit.unit)) {
+            if (given->unit != toldAgain)
+                m_run.control.notify(
+                    [&](ProvisionObserver &observer) { observer.sameUnitAgain(request, *given); });
+            toldAgain = given->unit;
+            continue;
+        }
+        m_foundTookMs = clock.elapsedMs();
+        return read;
+    }
+}
+
+void Station::work()
+{
+    while (const std::optional<PlanUnit> unit = m_run.nextUnit()) {
+        for (;;) {
+            const ConnectRequest request{m_index, m_port, *unit, m_autoNext};
+            m_run.control.expectConfirmation(m_index);
+            m_run.control.notify(
+                [&](ProvisionObserver &observer) { observer.connectRequested(request); });
+            std::optional<ReadResult> found;
+            m_foundTookMs = 0;
+            if (m_autoNext)
+                found = waitForDevice(request);
+            if ((m_autoNext && !found)
+                || (!m_autoNext && !m_run.control.waitForConfirmation(m_index))) {
+                dropJob();
+                return;
+            }
+            m_run.control.notify(
+                [&](ProvisionObserver &observer) { observer.unitStarted(*unit, m_port); });
+            UnitJob::Options options = m_options;
+            options.candidates = m_run.candidates();
+            UnitJob unitJob(job(), m_run.record, options);
+            unitJob.setObserver(m_run.control.progress());
+            UnitResult result = unitJob.run(*unit, m_port, m_adapterSerial, found, m_foundTookMs);
+            result.station = m_index;
+            const ReadResult &read = result.update.read;
+            const bool again = result.again.has_value();
+            if (read.ending == ReadResult::Ending::Answered && !again && !read.lineFixed)
+                m_run.newDeviceAt(read.device->line);
+            if (!again)
+                m_last = lastDeviceOf(result);
+            if (result.entry.outcome == Outcome::PortError)
+                dropJob();
+            m_run.finish(result);
+            if (m_run.control.stopRequested()) {
+                dropJob();
+                return;
+            }
+            // Another unit's device: the same unit is asked for again.
+            if (!again)
+                break;
+        }
+    }
+    dropJob();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "RunControl.h"
+#include "RunRecord.h"
+#include "UnitJob.h"
+
+#include <functional>
+#include <memory>
+
+// One station: a port where units are connected one after another, each asked for by name.
+// Without auto-next the operator confirms each (ProvisionRun::confirmConnected). With auto-next
+// the station reads its port until a device answers that is not the one worked on last (one
+// answering with other values than it was left with, or any once a whole scan found the line
+// empty); a device the record says another unit was given is named and passed over. The read that
+// found the device is the unit's read, so a unit takes no more than its read, write and check. A
+// port that fails while the station waits is tried again less and less often, up to
+// StationRetryMaxMs, so a missing adapter or server neither spins nor floods the trace. Runs on a
+// thread of its own; the run's stop ends it at once and releases the port.
+class Station
+{
+public:
+    static constexpr int StationRetryMs = 500;
+    static constexpr int StationRetryMaxMs = 5000;
+    // While it waits, a station reads at the line settings a new device most likely uses (the
+    // first candidate), and at every candidate only this often: a new device there is found
+    // within a read at one line, one elsewhere within a few scans.
+    static constexpr int FullScanEvery = 3;
+
+    // What a station takes from its run.
+    struct Run
+    {
+        RunControl &control;
+        const RunRecord &record;
+        SteadyClock &clock;
+        // The next unit for a station, in the plan's order; nothing once none is left.
+        std::function<std::optional<PlanUnit>()> nextUnit;
+        // The line settings to read a unit at now.
+        std::function<QList<DeviceModel::LineSettings>()> candidates;
+        // A device that was not the last one answered at line: the next is likely there too.
+        std::function<void(const DeviceModel::LineSettings &line)> newDeviceAt;
+        // An attempt is over: record it, keep it and tell it.
+        std::function<void(UnitResult &result)> finish;
+    };
+
+    Station(int index, const QString &port, const QString &adapterSerial, bool autoNext,
+            const UnitJob::Options &options, const Run &run);
+    ~Station();
+
+    void work();
+
+private:
+    // The values the device worked on last may answer with (before, as written, as read back):
+    // while one of them answers, that device is still connected.
+    struct LastDevice
+    {
+        QList<DeviceModel::DeviceSettings> values;
+        bool holds(const DeviceModel::DeviceSettings &device, bool lineFixed) const;
+    };
+
+    // The read that found the next unit's device, or nothing when the run stopped.
+    std::optional<ReadResult> waitForDevice(const ConnectRequest &request);
+    // The port's job, made anew after the port failed.
+    DeviceJob &job();
+    void dropJob();
+    // What the device at the station was left holding, as far as result knows.
+    static LastDevice lastDeviceOf(const UnitResult &result);
+    static bool portFailed(const ReadResult &read);
+
+    const int m_index;
+    const QString m_port;
+    const PortAddress m_address;
+    const QString m_adapterSerial;
+    const bool m_autoNext;
+    const UnitJob::Options m_options;
+    Run m_run;
+    std::unique_ptr<DeviceJob> m_job;
+    LastDevice m_last;
+    // How long the read that found the device took from its answering attempt on.
+    qint64 m_foundTookMs = 0;
+};

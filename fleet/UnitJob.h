@@ -1,0 +1,101 @@
+#pragma once
+
+#include "DeviceJob.h"
+#include "Plan.h"
+#include "Record.h"
+#include "RecordEntry.h"
+#include "ResumeState.h"
+
+class RunRecord;
+
+// What one attempt at one unit came to: the record's entry, and the facts the words are made of.
+struct UnitResult
+{
+    PlanUnit unit;
+    // The port as typed (the plan's cell, or the station's).
+    QString port;
+    // The station's number (from 0) for a unit connected in turn; -1 for one bound to its port.
+    int station = -1;
+    bool dryRun = false;
+    // The line as it was appended (or, in a dry run, would be): the attempt's number, the values
+    // before, planned and read back after, the outcome, how long it took, the words for it. In
+    // a dry run the outcome counts only where the read failed or the device was another unit's
+    // (again); update.decision says what a run would do otherwise (Unchanged or DryRun).
+    RecordEntry entry;
+    // The read (update.read) and, once the device was read, what was decided, and a write with
+    // its check when one went out.
+    UpdateResult update;
+    // The device answered with values the record says another unit was given: nothing was sent.
+    std::optional<ResumeState::Given> again;
+    // The entry is in the record, on disk. Not in a dry run, nor for a unit stopped before its
+    // port opened, which was never tried.
+    bool recorded = false;
+    // The record could not take the entry: the run stops. The attempt happened all the same.
+    std::optional<RecordProblem> recordProblem;
+};
+
+// The moments of a unit's attempt, for progress; on the thread that works the unit.
+class UnitObserver
+{
+public:
+    virtual ~UnitObserver() = default;
+    virtual void unitPhase(const PlanUnit &unit, JobObserver::Phase phase)
+    {
+        Q_UNUSED(unit);
+        Q_UNUSED(phase);
+    }
+    // number counts from 1; count is 0 for a check's read-backs, which go on until one answers.
+    virtual void unitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number, int count,
+                             const DeviceModel::LineSettings &line)
+    {
+        Q_UNUSED(unit);
+        Q_UNUSED(phase);
+        Q_UNUSED(number);
+        Q_UNUSED(count);
+        Q_UNUSED(line);
+    }
+    // The write request for target goes out under current.
+    virtual void unitWriting(const PlanUnit &unit, const DeviceModel::LineSettings &current,
+                             const DeviceModel::DeviceSettings &target)
+    {
+        Q_UNUSED(unit);
+        Q_UNUSED(current);
+        Q_UNUSED(target);
+    }
+};
+
+// One attempt at one unit through a device job: read the unit (or take the read that found it
+// at a station), pass it over when the record says another unit was given exactly what it holds,
+// write only what differs from the plan, check by reading back, and make the record's entry.
+// The caller appends it. Runs on the job's thread; the job's stop ends it at its next chance.
+class UnitJob
+{
+public:
+    struct Options
+    {
+        // The line settings the unit is read at, in order.
+        QList<DeviceModel::LineSettings> candidates = DeviceModel::scanOrder();
+        int checkTimeoutMs = DeviceSession::DefaultCheckTimeoutMs;
+        // Read and decide, send nothing.
+        bool dryRun = false;
+    };
+
+    UnitJob(DeviceJob &job, const RunRecord &record, const Options &options);
+
+    void setObserver(UnitObserver *observer) { m_observer = observer; }
+
+    // found: the read that found the unit's device already (a station's wait), counted in the
+    // attempt's time as foundTookMs; otherwise the device is read first. adapterSerial goes
+    // into the entry.
+    UnitResult run(const PlanUnit &unit, const QString &port, const QString &adapterSerial,
+                   const std::optional<ReadResult> &found = std::nullopt, qint64 foundTookMs = 0);
+
+    // The outcome the record gives an attempt that came to update.
+    static Outcome outcomeOf(const UpdateResult &update);
+
+private:
+    DeviceJob &m_job;
+    const RunRecord &m_record;
+    Options m_options;
+    UnitObserver *m_observer = nullptr;
+};

@@ -1,0 +1,451 @@
+// The run that works through a plan, on the device engine, against simulated devices on
+// pseudo-terminals: bound units in parallel, stations with devices swapped in turn, the record
+// and the resume, the stop.
+#include "DevsimTestSupport.h"
+#include "FleetMessages.h"
+#include "FleetTestSupport.h"
+#include "ProvisionRun.h"
+#include "SerialLine.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+using namespace FleetTest;
+using Action = Devsim::FrameRecord::Action;
+using DeviceModel::Format;
+
+namespace {
+
+// A write with its check, and a whole scan, end well within this on a loaded machine.
+constexpr int RunPatienceMs = 120000;
+
+const DeviceModel::LineSettings Line19200N{19200, Format::None8N1};
+const DeviceModel::LineSettings Line38400N{38400, Format::None8N1};
+
+std::unique_ptr<Devsim::DeviceSimulator> startDevice(const DeviceModel::DeviceSettings &settings,
+                                                     const char *mode = "ok")
+{
+    auto device = std::make_unique<Devsim::DeviceSimulator>(
+        settings, Devsim::Mode::parse(QString::fromLatin1(mode)).value_or(Devsim::Mode{}));
+    EXPECT_TRUE(DevsimTest::started(*device));
+    return device;
+}
+
+int framesWith(const Devsim::DeviceCore &device, Action action)
+{
+    int count = 0;
+    for (const Devsim::FrameRecord &frame : device.frames())
+        count += frame.action == action ? 1 : 0;
+    return count;
+}
+
+// What the run told, kept for the test; the run tells one call at a time.
+class Events : public ProvisionObserver
+{
+public:
+    std::function<void(const ConnectRequest &)> onConnect;
+    std::function<void(const UnitResult &)> onFinished;
+
+    void unitFinished(const UnitResult &result) override
+    {
+        finished << result;
+        if (onFinished)
+            onFinished(result);
+    }
+    void connectRequested(const ConnectRequest &request) override
+    {
+        requests << request.unit.unit;
+        if (onConnect)
+            onConnect(request);
+    }
+    void sameUnitAgain(const ConnectRequest &request, const ResumeState::Given &given) override
+    {
+        again << QStringLiteral("%1 for %2").arg(given.unit, request.unit.unit);
+    }
+    void runFinished(const RunResult &result) override { ended = result.units.size(); }
+
+    QList<UnitResult> finished;
+    QStringList requests;
+    QStringList again;
+    qsizetype ended = -1;
+};
+
+ProvisionSetup prepare(const QString &planPath, const QStringList &redo = {})
+{
+    ProvisionRequest request;
+    request.planPath = planPath;
+    request.redo = redo;
+    const ProvisionSetup setup = ProvisionSetup::prepare(request);
+    EXPECT_TRUE(setup.canStart());
+    for (const PlanProblem &problem : setup.problems)
+        ADD_FAILURE() << FleetMessages::planProblem(problem).toStdString();
+    return setup;
+}
+
+ProvisionOptions options(const QStringList &stations = {}, bool autoNext = false)
+{
+    ProvisionOptions options;
+    options.tool = QStringLiteral("provision_test");
+    options.stationPorts = stations;
+    options.autoNext = autoNext;
+    return options;
+}
+
+// The run on a thread of its own, as a window or ostrel-cli starts it.
+RunResult runOnThread(ProvisionRun &run, std::function<void()> meanwhile = {})
+{
+    RunResult result;
+    std::thread thread([&] { result = run.run(); });
+    if (meanwhile)
+        meanwhile();
+    thread.join();
+    return result;
+}
+
+QString outcomesOf(const RecordContent &record)
+{
+    QStringList outcomes;
+    for (const RecordEntry &entry : record.entries)
+        outcomes << entry.unit + u' ' + Outcomes::name(entry.outcome);
+    outcomes.sort();
+    return outcomes.join(QStringLiteral(", "));
+}
+
+bool portFree(const QString &port)
+{
+    SerialLine probe;
+    return probe.open(PortAddress::parse(port));
+}
+
+TEST(ProvisionRun, BoundUnitsAreWorkedAtOnceAndRecorded)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    const struct
+    {
+        const char *name;
+        DeviceModel::DeviceSettings device;
+        const char *mode;
+        // The plan's cells: address, channel, line.
+        const char *cells;
+        Outcome outcome;
+        DeviceModel::DeviceSettings holds;
+    } rows[] = {
+        {"a new unit gets every value", settings(0, 0, 9600, Format::Even8E1), "ok",
+         "101,5,19200-8N1", Outcome::Verified, settings(101, 5)},
+        {"only the address differs", settings(7, 5), "ok", "102,5,19200-8N1", Outcome::Verified,
+         settings(102, 5)},
+        {"a unit that holds its values already", settings(103, 5), "ok", "103,5,19200-8N1",
+         Outcome::Unchanged, settings(103, 5)},
+        {"a plan that leaves the line and channel to the unit", settings(9, 17, 38400), "ok",
+         "104,,", Outcome::Verified, settings(104, 17, 38400)},
+        {"a unit that ignores writes", settings(8, 5), "ignore-writes", "105,5,19200-8N1",
+         Outcome::Mismatch, settings(8, 5)},
+        {"a unit that ignores writes at a new line", settings(6, 5), "ignore-writes",
+         "106,5,38400-8N1", Outcome::NotVerified, settings(6, 5)},
+    };
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
+    QByteArray plan = "unit,address,channel,line,port\r\n";
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        devices.push_back(startDevice(rows[i].device, rows[i].mode));
+        plan += QStringLiteral("U-%1,%2,%3\r\n")
+                    .arg(i + 1)
+                    .arg(QString::fromLatin1(rows[i].cells), devices.back()->portPath())
+                    .toUtf8();
+    }
+    const QString planPath = writeFile(dir, "batch.csv", plan);
+    const ProvisionSetup setup = prepare(planPath);
+    Events events;
+    ProvisionRun run(setup, options(), &events);
+    EXPECT_EQ(run.boundUnits().size(), qsizetype(std::size(rows)));
+    EXPECT_TRUE(run.stationUnits().isEmpty());
+    const RunResult result = runOnThread(run);
+
+    EXPECT_FALSE(result.recordProblem);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(events.ended, qsizetype(std::size(rows)));
+    const RecordContent record = Record::read(setup.recordPath);
+    EXPECT_TRUE(record.problems.isEmpty());
+    ASSERT_EQ(record.entries.size(), qsizetype(std::size(rows)));
+    ASSERT_EQ(result.units.size(), qsizetype(std::size(rows)));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto &row = rows[i];
+        SCOPED_TRACE(row.name);
+        const UnitState &state = result.units[qsizetype(i)];
+        ASSERT_TRUE(state.last);
+        const RecordEntry &entry = state.last->entry;
+        EXPECT_TRUE(state.last->recorded);
+        EXPECT_EQ(entry.outcome, row.outcome) << entry.message.toStdString();
+        EXPECT_EQ(state.done, Outcomes::isDone(row.outcome));
+        EXPECT_EQ(entry.before, RecordSettings::of(row.device));
+        EXPECT_EQ(devices[i]->settings(), row.holds);
+        // Only what differs goes out, and only to a unit that differs.
+        EXPECT_EQ(framesWith(*devices[i], Action::Applied),
+                  row.outcome == Outcome::Verified ? 1 : 0);
+        if (row.outcome == Outcome::Verified || row.outcome == Outcome::Mismatch)
+            EXPECT_EQ(entry.after, RecordSettings::of(row.holds));
+        else
+            EXPECT_TRUE(entry.after.isEmpty());
+        // The record holds what the run returned, line for line.
+        const auto written
+            = std::find_if(record.entries.begin(), record.entries.end(),
+                           [&](const RecordEntry &line) { return line.unit == entry.unit; });
+        ASSERT_NE(written, record.entries.end());
+        EXPECT_EQ(written->toLine(), entry.toLine());
+        EXPECT_EQ(written->attempt, 1);
+        EXPECT_EQ(written->port, devices[i]->portPath());
+        EXPECT_EQ(written->tool, "provision_test");
+        EXPECT_GT(written->durationMs, 0);
+        EXPECT_FALSE(written->message.isEmpty());
+        EXPECT_TRUE(portFree(devices[i]->portPath()));
+    }
+
+    // The same plan again: the done units are passed over, the others tried once more.
+    Events again;
+    ProvisionRun second(prepare(planPath), options(), &again);
+    EXPECT_EQ(second.boundUnits().size(), 2);
+    const RunResult secondResult = runOnThread(second);
+    EXPECT_EQ(Record::read(setup.recordPath).entries.size(), qsizetype(std::size(rows)) + 2);
+    EXPECT_EQ(secondResult.units[0].before, ResumeState::Status::Done);
+    EXPECT_FALSE(secondResult.units[0].last);
+    EXPECT_EQ(secondResult.units[4].last->entry.attempt, 2);
+}
+
+TEST(ProvisionRun, AStationTakesUnitsInTurnAndKnowsAUnitConnectedAgain)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    // Three new units at one line settings; the first is connected a second time between the
+    // second and the third, as a technician picks up the wrong one.
+    const DeviceModel::DeviceSettings fresh = settings(0, 0);
+    Devsim::Lineup lineup;
+    lineup.devices = {fresh, fresh, fresh};
+    lineup.order = {0, 1, 0, 2};
+    lineup.unplugAfterWriteMs = 4000;
+    lineup.unplugUnwrittenMs = 7000;
+    lineup.gapMs = 300;
+    auto station = startDevice(fresh);
+    station->setLineup(lineup);
+
+    const QString planPath = writeFile(dir, "station.csv",
+                                       "unit,address,channel,line\r\n"
+                                       "S-1,201,3,19200-8N1\r\n"
+                                       "S-2,202,3,19200-8N1\r\n"
+                                       "S-3,203,3,19200-8N1\r\n");
+    const ProvisionSetup setup = prepare(planPath);
+    ProvisionOptions stationOptions = options({station->portPath()}, true);
+    stationOptions.lines = {Line19200N};
+    Events events;
+    ProvisionRun run(setup, stationOptions, &events);
+    EXPECT_TRUE(run.boundUnits().isEmpty());
+    EXPECT_EQ(run.stationUnits().size(), 3);
+    const RunResult result = runOnThread(run);
+
+    EXPECT_EQ(events.requests, QStringList({"S-1", "S-2", "S-3"}));
+    EXPECT_EQ(events.again, QStringList({"S-1 for S-3"}));
+    const QList<DeviceModel::DeviceSettings> devices = station->lineupDevices();
+    EXPECT_EQ(
+        devices,
+        QList<DeviceModel::DeviceSettings>({settings(201, 3), settings(202, 3), settings(203, 3)}));
+    // The unit connected again was not written again.
+    EXPECT_EQ(framesWith(*station, Action::Applied), 3);
+    const RecordContent record = Record::read(setup.recordPath);
+    EXPECT_EQ(outcomesOf(record), "S-1 verified, S-2 verified, S-3 verified");
+    for (const UnitState &state : result.units) {
+        EXPECT_TRUE(state.done) << state.unit.unit.toStdString();
+        EXPECT_EQ(state.last->station, 0);
+        EXPECT_EQ(state.last->entry.before, RecordSettings::of(fresh));
+    }
+}
+
+TEST(ProvisionRun, AStationWaitsForTheOperatorAndPassesOverAnotherUnitsDevice)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    const QString planPath = writeFile(dir, "confirm.csv",
+                                       "unit,address,channel,line\r\n"
+                                       "C-1,301,4,19200-8N1\r\n"
+                                       "C-2,302,4,19200-8N1\r\n");
+    // C-1 was done in an earlier run, and C-2 was tried and not found.
+    const ProvisionSetup first = prepare(planPath);
+    {
+        RecordWriter writer;
+        ASSERT_EQ(writer.open(first.recordPath), std::nullopt);
+        RecordEntry done = entry("C-1", Outcome::Verified, settings(301, 4));
+        done.planSha256 = first.plan.sha256;
+        RecordEntry missing = entry("C-2", Outcome::NotFound, settings(302, 4));
+        missing.planSha256 = first.plan.sha256;
+        ASSERT_EQ(writer.append(QList<RecordEntry>{done, missing}), std::nullopt);
+    }
+    // C-1's device is on the line when the station asks for C-2.
+    auto station = startDevice(settings(301, 4));
+    const ProvisionSetup setup = prepare(planPath);
+    ProvisionOptions stationOptions = options({station->portPath()});
+    stationOptions.lines = {Line19200N};
+    Events events;
+    ProvisionRun run(setup, stationOptions, &events);
+    events.onConnect = [&](const ConnectRequest &request) {
+        EXPECT_FALSE(request.autoNext);
+        run.confirmConnected(request.station);
+    };
+    events.onFinished = [&](const UnitResult &result) {
+        // The operator takes C-1 away and connects C-2, which is new.
+        if (result.again)
+            station->setLineup({{settings(0, 0)}, {0}});
+    };
+    const RunResult result = runOnThread(run);
+
+    EXPECT_EQ(events.requests, QStringList({"C-2", "C-2"}));
+    ASSERT_EQ(events.finished.size(), 2);
+    const UnitResult &passed = events.finished[0];
+    ASSERT_TRUE(passed.again);
+    EXPECT_EQ(passed.again->unit, "C-1");
+    EXPECT_EQ(passed.entry.outcome, Outcome::Skipped);
+    EXPECT_TRUE(passed.entry.message.startsWith("this is C-1 again"))
+        << passed.entry.message.toStdString();
+    EXPECT_EQ(passed.entry.attempt, 2);
+    EXPECT_EQ(events.finished[1].entry.outcome, Outcome::Verified);
+    EXPECT_EQ(events.finished[1].entry.attempt, 3);
+    EXPECT_EQ(station->settings(), settings(302, 4));
+    EXPECT_EQ(framesWith(*station, Action::Applied), 1);
+    EXPECT_TRUE(result.units[1].done);
+    EXPECT_EQ(result.units[1].attempts, 2);
+}
+
+TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    constexpr int Units = 4;
+    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
+    QByteArray plan = "unit,address,channel,line,port\r\n";
+    for (int i = 0; i < Units; ++i) {
+        // The last one answers only at the end of the scan, so the stop finds it reading.
+        devices.push_back(startDevice(i == Units - 1 ? settings(0, 0, 38400) : settings(0, 0)));
+        plan += QStringLiteral("T-%1,%2,6,38400-8N1,%3\r\n")
+                    .arg(i + 1)
+                    .arg(400 + i)
+                    .arg(devices.back()->portPath())
+                    .toUtf8();
+    }
+    const QString planPath = writeFile(dir, "stop.csv", plan);
+    const ProvisionSetup setup = prepare(planPath);
+    ProvisionRun run(setup, options());
+    QElapsedTimer sinceStop;
+    const RunResult result = runOnThread(run, [&] {
+        // The first write request has gone out at one of the ports.
+        ASSERT_TRUE(DevsimTest::waitUntil(
+            [&] {
+                return std::any_of(devices.begin(), devices.end(), [](const auto &device) {
+                    return framesWith(*device, Action::Applied) > 0;
+                });
+            },
+            RunPatienceMs));
+        run.requestStop();
+        sinceStop.start();
+    });
+    // No wall-clock judgement here: the benchmark times the stop. Every port is free again.
+    EXPECT_TRUE(result.stopped);
+    for (const auto &device : devices)
+        EXPECT_TRUE(portFree(device->portPath()));
+    const RecordContent stopped = Record::read(setup.recordPath);
+    EXPECT_TRUE(stopped.problems.isEmpty());
+    QSet<QString> recorded;
+    for (const RecordEntry &entry : stopped.entries) {
+        EXPECT_FALSE(recorded.contains(entry.unit)) << entry.unit.toStdString();
+        recorded.insert(entry.unit);
+        EXPECT_TRUE(entry.outcome == Outcome::Stopped || entry.outcome == Outcome::Verified)
+            << entry.message.toStdString();
+    }
+    EXPECT_FALSE(std::all_of(result.units.begin(), result.units.end(),
+                             [](const UnitState &state) { return state.done; }));
+
+    // The resume finishes what is left; a unit written before the stop is not written again.
+    const ProvisionSetup resumed = prepare(planPath);
+    ProvisionRun again(resumed, options());
+    const RunResult finished = runOnThread(again);
+    for (const UnitState &state : finished.units)
+        EXPECT_TRUE(state.done) << state.unit.unit.toStdString();
+    for (int i = 0; i < Units; ++i) {
+        EXPECT_EQ(framesWith(*devices[i], Action::Applied), 1) << i;
+        EXPECT_EQ(devices[i]->settings(), settings(400 + i, 6, 38400));
+    }
+}
+
+TEST(ProvisionRun, ADryRunReadsAndSendsNothing)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    auto changing = startDevice(settings(1, 2));
+    auto same = startDevice(settings(502, 7));
+    const QString planPath = writeFile(dir, "dry.csv",
+                                       QStringLiteral("unit,address,channel,line,port\r\n"
+                                                      "D-1,501,7,38400-8N1,%1\r\n"
+                                                      "D-2,502,7,19200-8N1,%2\r\n"
+                                                      "D-3,503,7,19200-8N1,\r\n")
+                                           .arg(changing->portPath(), same->portPath())
+                                           .toUtf8());
+    const ProvisionSetup setup = prepare(planPath);
+    ProvisionOptions preview = options();
+    preview.dryRun = true;
+    EXPECT_TRUE(ProvisionRun::check(setup, preview).isEmpty());
+    ProvisionRun run(setup, preview);
+    EXPECT_TRUE(run.stationUnits().isEmpty());
+    const RunResult result = runOnThread(run);
+
+    EXPECT_TRUE(result.dryRun);
+    EXPECT_FALSE(QFileInfo::exists(setup.recordPath));
+    EXPECT_EQ(framesWith(*changing, Action::Applied) + framesWith(*same, Action::Applied), 0);
+    ASSERT_TRUE(result.units[0].last && result.units[1].last);
+    EXPECT_FALSE(result.units[2].last);
+    EXPECT_EQ(result.units[0].last->update.decision, UpdateResult::Decision::DryRun);
+    EXPECT_EQ(FleetMessages::preview(*result.units[0].last),
+              "would write: line: 19200 8N1 now, 38400 8N1 planned; address: 1 now, 501 planned; "
+              "channel 2 (412 MHz) now, channel 7 (417 MHz) planned; nothing was sent");
+    EXPECT_EQ(result.units[1].last->update.decision, UpdateResult::Decision::Unchanged);
+    EXPECT_EQ(result.units[1].last->entry.message,
+              "no change: holds 19200 8N1, address 502, channel 7 (417 MHz)");
+}
+
+TEST(ProvisionRun, OptionsThatCannotWorkAndARecordHeldElsewhereOpenNoPort)
+{
+    QTemporaryDir dir;
+    const QString planPath = writeFile(dir, "opts.csv",
+                                       "unit,address,port\r\n"
+                                       "B-1,1,/dev/null\r\n"
+                                       "S-1,2,\r\n"
+                                       "S-2,3,\r\n");
+    const ProvisionSetup setup = prepare(planPath);
+    const auto kinds = [&](const ProvisionOptions &given) {
+        QList<RunProblem::Kind> found;
+        for (const RunProblem &problem : ProvisionRun::check(setup, given))
+            found << problem.kind;
+        return found;
+    };
+    using Kind = RunProblem::Kind;
+    EXPECT_EQ(kinds(options()), QList<Kind>{Kind::NoStation});
+    EXPECT_EQ(kinds(options({}, true)),
+              QList<Kind>({Kind::AutoNextWithoutStation, Kind::NoStation}));
+    EXPECT_EQ(kinds(options({"/dev/null"})), QList<Kind>{Kind::StationBound});
+    EXPECT_EQ(kinds(options({"rfc2217://gw:4001", "RFC2217://GW:4001"})),
+              QList<Kind>{Kind::StationTwice});
+    EXPECT_EQ(kinds(options({"tcp://gw:4002"})), QList<Kind>{Kind::StationLineUnknown});
+    EXPECT_EQ(kinds(options({"tcp://gw"})), QList<Kind>{Kind::BadStationPort});
+    EXPECT_TRUE(kinds(options({"rfc2217://gw:4001"})).isEmpty());
+
+    // Another run holds the record: this one stops before any port opens.
+    RecordWriter holder;
+    ASSERT_EQ(holder.open(setup.recordPath), std::nullopt);
+    Events events;
+    ProvisionRun run(setup, options({"rfc2217://127.0.0.1:1"}, true), &events);
+    const RunResult result = runOnThread(run);
+    ASSERT_TRUE(result.recordProblem);
+    EXPECT_EQ(result.recordProblem->file.kind, RegularFile::Problem::Kind::InUse);
+    EXPECT_TRUE(events.finished.isEmpty());
+    EXPECT_TRUE(events.requests.isEmpty());
+}
+
+} // namespace
