@@ -153,6 +153,32 @@
   %3    無法讀取系統的序列埠清單
 </translation>
     </message>
+    <message>
+        <source>Exit codes (with several ports or units, the largest among them):
+  %1    every port succeeded
+  %2    a device did not answer
+  %3    usage error: nothing was opened, nothing was sent
+  %4    a port (or device server) could not be opened or was lost
+  %5    written, but the device did not answer the verifying read
+  %6    the verifying read found other values than written
+  %7    provision: no unit failed, but the plan is not finished
+  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit codes (the largest among the units worked on):
+  %1    every unit of the plan is done (verified or unchanged, now or before)
+  %2    a unit&apos;s device did not answer
+  %3    usage error, or a plan or record that cannot be used: nothing was opened, nothing was sent
+  %4    a port (or device server) could not be opened or was lost
+  %5    written, but the device did not answer the verifying read
+  %6    the verifying read found other values than written
+  %7    plan not finished: no unit failed, but units are not done yet
+  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FleetCommandLine</name>
@@ -379,6 +405,180 @@ problem with its row and column. Opens no port.</source>
         <source>%1 or %2</source>
         <comment>the last of a list of choices</comment>
         <translation>%1 或 %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProvisionCommand</name>
+    <message>
+        <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
+        <translation type="unfinished">通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2）</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <comment>the last of a list of choices</comment>
+        <translation type="unfinished">%1 或 %2</translation>
+    </message>
+    <message>
+        <source>Works through a plan at the ports. Units with a port of their own are worked all
+at once; the others are taken in the plan&apos;s order at the stations --port names:
+the program says which unit to connect, reads it, writes only what differs from
+the plan, reads it back, records it, and asks for the next. A device that answers
+with the values the record says another unit was given is not written. Every
+attempt goes into the record, flushed to disk before the next unit starts; units
+the record says are done are passed over, so running the plan again finishes it.
+Everything is checked before any port opens. Ctrl+C stops at once, releases every
+port, never cuts a request in half, and records what is known.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The plan, a CSV file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>provision needs the plan to work through, such as batch1.csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--record takes the name of the record file</source>
+        <translation type="unfinished">--record 需要指定作業記錄檔的名稱</translation>
+    </message>
+    <message>
+        <source>--line takes %1, not &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--line %1 is given twice</source>
+        <translation type="unfinished">--line %1 指定了兩次</translation>
+    </message>
+    <message>
+        <source>--verify-timeout takes seconds, more than 0 and up to %1, not &apos;%2&apos;</source>
+        <translation type="unfinished">--verify-timeout 需要大於 0 且不超過 %1 的秒數，而不是 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--trace takes the name of the file to write</source>
+        <translation type="unfinished">--trace 需要指定要寫入的檔案名稱</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--port &quot;%1&quot; is no port: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--auto-next is for the stations --port names; give --port too</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unit(s) are to be connected in turn at --port, and standard input is no terminal where Enter could say each is connected: give --auto-next to take each as soon as it answers</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n unit(s) to work on: %2 at their own ports, %3 at the stations.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
+        <translation type="unfinished">規劃表的作業記錄（預設：位於規劃表旁，檔名為 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
+    </message>
+    <message>
+        <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
+        <translation type="unfinished">即使作業記錄顯示此單元已完成，仍重新處理；要重做多個單元請重複指定此選項。</translation>
+    </message>
+    <message>
+        <source>Go on with a plan that changed since its record was written.</source>
+        <translation type="unfinished">規劃表在其作業記錄寫入後有所變更時，仍繼續執行。</translation>
+    </message>
+    <message>
+        <source>Read the units only at these line settings, in the order given (LINE such as 19200-8N1); without it the whole scan is tried, at a station from where the last new device answered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How long to keep reading a unit back at its new line settings (default 5).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read the units with a port of their own and show, for each, what it holds and what the plan gives it; send nothing, record nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At the end, one JSON object per unit of the plan, in its order, instead of a line per unit as each is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Append a byte trace of every port&apos;s work to FILE, each line naming its port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProvisionFormatter</name>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a unit and its port</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Units: %n; to be written: %1, no change: %2, not read: %3, done: %4.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ProvisionProgress</name>
+    <message>
+        <source>%1 The run stops: no unit goes on without its record.</source>
+        <comment>after why the record cannot be written</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; nothing is sent to it. Connect %2 (address %3).</source>
+        <comment>after which unit the device is</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Trying again until it works.</source>
+        <comment>after why the station&apos;s port failed</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the port works again.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -767,24 +967,39 @@ device per port, several ports in parallel.
         <translation>--port %1 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知：請以 --set-line 指定裝置要使用的通訊設定（通常與伺服器相同）</translation>
     </message>
     <message>
-        <source>give a command: ports, read, write, plan or report; see &apos;%1 --help&apos;</source>
-        <translation>請指定指令：ports、read、write、plan 或 report；請參閱 &apos;%1 --help&apos;</translation>
-    </message>
-    <message>
-        <source>the command comes first (ports, read, write, plan or report), then its options; see &apos;%1 --help&apos;</source>
-        <translation>指令要放在最前面（ports、read、write、plan 或 report），接著才是它的選項；請參閱 &apos;%1 --help&apos;</translation>
-    </message>
-    <message>
-        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan and report; see &apos;%2 --help&apos;</source>
-        <translation>未知的指令 &apos;%1&apos;；可用的指令有 ports、read、write、plan 與 report；請參閱 &apos;%2 --help&apos;</translation>
-    </message>
-    <message>
         <source>--address-step 0 gives each of the %1 ports the address %2, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>--address-step 0 會讓 %1 個埠都使用位址 %2，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
     </message>
     <message>
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 會讓 %2 個埠都使用位址 %3，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
+    </message>
+    <message>
+        <source>give a command: ports, read, write, plan, provision or report; see &apos;%1 --help&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the command comes first (ports, read, write, plan, provision or report), then its options; see &apos;%1 --help&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision and report; see &apos;%2 --help&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StationPrompt</name>
+    <message>
+        <source>connect %1 (address %2); it is worked on as soon as it answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connect %1 (address %2), then press Enter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>standard input is closed, so nobody can confirm that %1 is connected; the run stops.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -146,5 +146,29 @@
         <source>Simulated device at %1 (%2, address %3, channel %4): the window starts with it in its port field; press Read.</source>
         <translation>模拟设备位于 %1（%2，地址 %3，信道 %4）：窗口启动时端口栏已填入该端口；请按“读取”。</translation>
     </message>
+    <message>
+        <source>Connect N devices to the line one after another, as at a station where units are swapped: each starts at the settings above and keeps what it is given; the last one stays.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With --devices, take a device away this long after it answered a read-back of a write it took.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With --devices, how long the line stays without a device before the next one is connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--devices must be 1 to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--swap-after and --swap-gap must be 0 to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--swap-after and --swap-gap go with --devices</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

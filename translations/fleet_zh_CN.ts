@@ -211,6 +211,125 @@
         <source>channel %1</source>
         <translation>信道 %1</translation>
     </message>
+    <message>
+        <source>Row %1, column %2 (%3): the port &quot;%4&quot; is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): &quot;%4&quot; is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this is %1 again: it was given %2 on %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; nothing was sent</source>
+        <comment>after which unit the device is</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped before the device answered; nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Nothing was written.</source>
+        <comment>after why nothing was read</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the line settings of &quot;%1&quot; are fixed at the device server and unknown here, and the unit is given none; nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not what the device can hold; nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>already holds %1; nothing was sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the system did not send the whole request for %1; the device may have taken part of it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 The request for %2 may not have gone out whole.</source>
+        <comment>after why the port went away</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped before the request went out; nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Nothing was written.</source>
+        <comment>after why the line could not be set</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wrote %1, verified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wrote %1, but the device holds %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wrote %1, but nothing answered at %2 since: the device may not have taken it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wrote %1, but before it was read back: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wrote %1, stopped before it was read back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no change: holds %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line: fixed at the device server, %1 planned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line: %1 now, %2 planned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line: %1, no change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address: %1 now, %2 planned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address: %1, no change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 now, %2 planned</source>
+        <comment>channel now, channel planned</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, no change</source>
+        <comment>the channel</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>would write: %1; nothing was sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; </source>
+        <comment>between the values of a preview</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>
