@@ -8,8 +8,10 @@ usage() {
 Usage: run-startup-bench.sh [--runs N]
 
 Builds into build/ and starts, on a virtual display, the program's own start-up and a bare Qt
-window built from the same form, alternately, at least N times each (default 15), and prints
-the medians of the time to the window's first paint and of the peak resident memory.
+window built from the same form, alternately, N times each (default 15), and prints the medians
+and the pairs' ratios of the time to the window's first paint event and to its first frame
+shown (the logo and the banner's text painted), and the medians of each one's peak resident
+memory. Under valgrind --tool=callgrind the probes write their counts until each moment apart.
 
   -h, --help  show this help and end
 TEXT
