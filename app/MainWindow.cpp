@@ -21,10 +21,13 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QResource>
 #include <QScreen>
 #include <QThread>
 
@@ -44,6 +47,12 @@ const QColor BannerBlue(0, 128, 255);
 // Light enough for black text on it.
 const QColor ProgressFill(150, 200, 255);
 const QString BannerFontFamily = QStringLiteral("Microsoft JhengHei UI");
+// The logo already stretched in proportion to the banner, as its pixels (RGBA, 8 bits each),
+// made by scripts/make-logo.sh: decoding a PNG at every start cost more than all of the
+// window's other looks.
+const QString LogoPixels = QStringLiteral(":/logo-banner.rgba");
+constexpr int LogoWidth = 69;
+constexpr int BytesPerPixel = 4;
 const QString SettingsSection = QStringLiteral("Last");
 
 // The settings file's key of a value: the object name of its part, "_", what it is.
@@ -123,6 +132,17 @@ QString oneOf(const QStringList &values)
         return values.join(QString());
     return MainWindow::tr("%1 or %2", "the last of a list of choices")
         .arg(EngineText::list(values.first(values.size() - 1)), values.last());
+}
+
+QPixmap bannerLogo()
+{
+    const QResource pixels(LogoPixels);
+    constexpr qint64 lineBytes = LogoWidth * BytesPerPixel;
+    if (pixels.compressionAlgorithm() != QResource::NoCompression || pixels.size() <= 0
+        || pixels.size() % lineBytes != 0)
+        return {};
+    return QPixmap::fromImage(QImage(pixels.data(), LogoWidth, int(pixels.size() / lineBytes),
+                                     lineBytes, QImage::Format_RGBA8888));
 }
 
 void setPixelFont(QWidget *widget, int pixels)
@@ -227,8 +247,7 @@ void MainWindow::applyDesignLooks()
     versionFont.setPixelSize(VersionFontPixels);
     m_ui->Panel4->setFont(versionFont);
 
-    // The logo already stretched in proportion to the banner (scripts/make-logo.sh).
-    m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/logo-banner.png")));
+    m_ui->Image1->setPixmap(bannerLogo());
 
     setPixelFont(m_ui->pbScan, ScanBarFontPixels);
     // The bar's text reads the same over the fill and beside it: dark on a light fill.
