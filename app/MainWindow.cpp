@@ -184,6 +184,7 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
 {
     installFontSubstitutes();
     AccessibleComboBox::install();
+    prepareFormLooks();
     m_ui->setupUi(this);
     applyDesignLooks();
     connectHandlers();
@@ -203,13 +204,21 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
 
     m_sessionStore->restore();
     keepWholeOnScreen();
-    m_messageDialog = new MessageDialog(this);
-    connect(m_messageDialog, &QDialog::finished, this, [this] {
-        if (m_operationMessageShown) {
-            m_operationMessageShown = false;
-            finishOperation();
-        }
-    });
+}
+
+// Made when first needed: most starts show no message before the window.
+MessageDialog &MainWindow::messageDialog()
+{
+    if (!m_messageDialog) {
+        m_messageDialog = new MessageDialog(this);
+        connect(m_messageDialog, &QDialog::finished, this, [this] {
+            if (m_operationMessageShown) {
+                m_operationMessageShown = false;
+                finishOperation();
+            }
+        });
+    }
+    return *m_messageDialog;
 }
 
 MainWindow::~MainWindow()
@@ -226,15 +235,25 @@ MainWindow::~MainWindow()
     saveSession();
 }
 
+// The form's own font and colours, given before its widgets are made so that each is laid out
+// once: set afterwards, they are handed down to ninety widgets and laid out again. The form
+// (MainWindow.ui) names its font's family only, and takes the rest, the design's size among
+// it, from the font its class is given here.
+void MainWindow::prepareFormLooks()
+{
+    QFont formFont = QApplication::font();
+    formFont.setPixelSize(FormFontPixels);
+    QApplication::setFont(formFont, metaObject()->className());
+    QPalette formPalette = palette();
+    formPalette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(formPalette);
+}
+
 void MainWindow::applyDesignLooks()
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    setPixelFont(this, FormFontPixels);
-    QPalette formPalette = palette();
-    formPalette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(formPalette);
 
     QPalette banner = m_ui->pnProgram->palette();
     banner.setColor(QPalette::Window, BannerBlue);
@@ -685,7 +704,7 @@ void MainWindow::write()
     DeviceSettings target;
     if (const QStringList problems = checkSettings(&current, &target); !problems.isEmpty()) {
         // Nothing is opened or sent for text that is not a value of its field.
-        m_messageDialog->showMessage(ResultMessages::forRefusedWrite(problems));
+        messageDialog().showMessage(ResultMessages::forRefusedWrite(problems));
         return;
     }
 
@@ -784,7 +803,7 @@ void MainWindow::showMessage(const QString &text)
         button->setEnabled(false);
     // Shown without an event loop of its own: the window's thread goes on with its events.
     m_operationMessageShown = true;
-    m_messageDialog->present(text);
+    messageDialog().present(text);
 }
 
 void MainWindow::finishOperation()
@@ -857,7 +876,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     // A message still on screen only reports; it goes with the window.
-    if (m_messageDialog->isVisible())
+    if (m_messageDialog && m_messageDialog->isVisible())
         m_messageDialog->done(MessageDialog::ClosedResult);
     saveSession();
     event->accept();
