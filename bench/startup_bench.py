@@ -6,12 +6,16 @@ prints, for two moments, the medians of the time from process start, the ratio o
 and the median of the ratios of the alternating pairs: "first paint event", when the window's
 first frame begins to be painted, and "first frame shown", when that frame (the widgets, the
 logo and the banner's text included) is done. Then the medians of the peak resident memory,
-each probe's own.
+each probe's own. With --instructions, it counts instead the instructions each probe runs
+until those moments, once each under callgrind: unlike times, they do not depend on what else
+the machine is doing.
 """
 import argparse
+import pathlib
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 MOMENTS = (("painting", "first paint event"), ("shown", "first frame shown"))
@@ -34,12 +38,40 @@ def run_once(path):
     return times, seen["peak"] / 1024.0
 
 
+def instructions(path, folder):
+    """The instructions until each moment, from the counts the probe writes under callgrind."""
+    out = pathlib.Path(folder) / (pathlib.Path(path).name + ".callgrind")
+    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", path],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    counts = []
+    # One file per moment, each counting from the one before.
+    for part in (1, 2):
+        text = pathlib.Path(f"{out}.{part}").read_text()
+        counts.append(next(int(line.split()[1]) for line in text.splitlines()
+                           if line.startswith(("summary:", "totals:"))))
+    return {"painting": counts[0], "shown": counts[0] + counts[1]}
+
+
+def count_instructions(args):
+    with tempfile.TemporaryDirectory() as folder:
+        program = instructions(args.program, folder)
+        bare = instructions(args.bare, folder)
+    print("instructions under callgrind, one run each:")
+    for moment, label in MOMENTS:
+        print(f"  start to {label}: program {program[moment] / 1e6:.2f} M, bare window "
+              f"{bare[moment] / 1e6:.2f} M, ratio {program[moment] / bare[moment]:.3f}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("bare")
     parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--instructions", action="store_true")
     args = parser.parse_args()
+    if args.instructions:
+        count_instructions(args)
+        return
 
     # One untimed run each warms the disk cache for both.
     run_once(args.program)
