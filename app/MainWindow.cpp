@@ -21,10 +21,13 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QResource>
 #include <QScreen>
 #include <QThread>
 
@@ -44,6 +47,12 @@ const QColor BannerBlue(0, 128, 255);
 // Light enough for black text on it.
 const QColor ProgressFill(150, 200, 255);
 const QString BannerFontFamily = QStringLiteral("Microsoft JhengHei UI");
+// The logo already stretched in proportion to the banner, as its pixels (RGBA, 8 bits each),
+// made by scripts/make-logo.sh: decoding a PNG at every start cost more than all of the
+// window's other looks.
+const QString LogoPixels = QStringLiteral(":/logo-banner.rgba");
+constexpr int LogoWidth = 69;
+constexpr int BytesPerPixel = 4;
 const QString SettingsSection = QStringLiteral("Last");
 
 // The settings file's key of a value: the object name of its part, "_", what it is.
@@ -125,6 +134,17 @@ QString oneOf(const QStringList &values)
         .arg(EngineText::list(values.first(values.size() - 1)), values.last());
 }
 
+QPixmap bannerLogo()
+{
+    const QResource pixels(LogoPixels);
+    constexpr qint64 lineBytes = LogoWidth * BytesPerPixel;
+    if (pixels.compressionAlgorithm() != QResource::NoCompression || pixels.size() <= 0
+        || pixels.size() % lineBytes != 0)
+        return {};
+    return QPixmap::fromImage(QImage(pixels.data(), LogoWidth, int(pixels.size() / lineBytes),
+                                     lineBytes, QImage::Format_RGBA8888));
+}
+
 void setPixelFont(QWidget *widget, int pixels)
 {
     QFont font = widget->font();
@@ -164,6 +184,7 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
 {
     installFontSubstitutes();
     AccessibleComboBox::install();
+    prepareFormLooks();
     m_ui->setupUi(this);
     applyDesignLooks();
     connectHandlers();
@@ -183,13 +204,21 @@ MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
 
     m_sessionStore->restore();
     keepWholeOnScreen();
-    m_messageDialog = new MessageDialog(this);
-    connect(m_messageDialog, &QDialog::finished, this, [this] {
-        if (m_operationMessageShown) {
-            m_operationMessageShown = false;
-            finishOperation();
-        }
-    });
+}
+
+// Made when first needed: most starts show no message before the window.
+MessageDialog &MainWindow::messageDialog()
+{
+    if (!m_messageDialog) {
+        m_messageDialog = new MessageDialog(this);
+        connect(m_messageDialog, &QDialog::finished, this, [this] {
+            if (m_operationMessageShown) {
+                m_operationMessageShown = false;
+                finishOperation();
+            }
+        });
+    }
+    return *m_messageDialog;
 }
 
 MainWindow::~MainWindow()
@@ -206,15 +235,25 @@ MainWindow::~MainWindow()
     saveSession();
 }
 
+// The form's own font and colours, given before its widgets are made so that each is laid out
+// once: set afterwards, they are handed down to ninety widgets and laid out again. The form
+// (MainWindow.ui) names its font's family only, and takes the rest, the design's size among
+// it, from the font its class is given here.
+void MainWindow::prepareFormLooks()
+{
+    QFont formFont = QApplication::font();
+    formFont.setPixelSize(FormFontPixels);
+    QApplication::setFont(formFont, metaObject()->className());
+    QPalette formPalette = palette();
+    formPalette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(formPalette);
+}
+
 void MainWindow::applyDesignLooks()
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    setPixelFont(this, FormFontPixels);
-    QPalette formPalette = palette();
-    formPalette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(formPalette);
 
     QPalette banner = m_ui->pnProgram->palette();
     banner.setColor(QPalette::Window, BannerBlue);
@@ -227,8 +266,7 @@ void MainWindow::applyDesignLooks()
     versionFont.setPixelSize(VersionFontPixels);
     m_ui->Panel4->setFont(versionFont);
 
-    // The logo already stretched in proportion to the banner (scripts/make-logo.sh).
-    m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/logo-banner.png")));
+    m_ui->Image1->setPixmap(bannerLogo());
 
     setPixelFont(m_ui->pbScan, ScanBarFontPixels);
     // The bar's text reads the same over the fill and beside it: dark on a light fill.
@@ -666,7 +704,7 @@ void MainWindow::write()
     DeviceSettings target;
     if (const QStringList problems = checkSettings(&current, &target); !problems.isEmpty()) {
         // Nothing is opened or sent for text that is not a value of its field.
-        m_messageDialog->showMessage(ResultMessages::forRefusedWrite(problems));
+        messageDialog().showMessage(ResultMessages::forRefusedWrite(problems));
         return;
     }
 
@@ -765,7 +803,7 @@ void MainWindow::showMessage(const QString &text)
         button->setEnabled(false);
     // Shown without an event loop of its own: the window's thread goes on with its events.
     m_operationMessageShown = true;
-    m_messageDialog->present(text);
+    messageDialog().present(text);
 }
 
 void MainWindow::finishOperation()
@@ -838,7 +876,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     // A message still on screen only reports; it goes with the window.
-    if (m_messageDialog->isVisible())
+    if (m_messageDialog && m_messageDialog->isVisible())
         m_messageDialog->done(MessageDialog::ClosedResult);
     saveSession();
     event->accept();

@@ -41,7 +41,7 @@ public:
     explicit MainWindow(const QString &settingsFile, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    MessageDialog &messageDialog() const { return *m_messageDialog; }
+    MessageDialog &messageDialog();
     // An operation runs on its own thread, or its message is on screen; the buttons are
     // disabled meanwhile.
     bool isBusy() const { return m_busy; }
@@ -66,6 +66,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void prepareFormLooks();
     void applyDesignLooks();
     void describeForAssistiveTools();
     void connectHandlers();

@@ -57,8 +57,13 @@ void installFontSubstitutes()
         return;
     installed = true;
     // Liberation Sans Narrow has the metrics of the narrow face the window was laid out with.
+    // Where fontconfig chooses the faces it takes that face for Arial Narrow by itself (its
+    // metric aliases), and naming it here as well costs a second search for fallback faces at
+    // every start.
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
     QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
                                {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial")});
+#endif
     const QStringList chineseFaces{QStringLiteral("Noto Sans CJK TC"),
                                    QStringLiteral("AR PL UMing TW"),
                                    QStringLiteral("Liberation Sans")};

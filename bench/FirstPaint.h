@@ -7,8 +7,17 @@
 #include <cstdio>
 #include <ctime>
 
-// Prints the monotonic clock when the watched window is first painted on screen, then ends
-// the program: startup_bench.py measures from process start to that moment.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(what)
+#endif
+
+// Prints the monotonic clock twice, then ends the program; startup_bench.py measures from process
+// start to both moments. "painting": the watched window's first paint event, when the first
+// frame begins; its widgets (the logo, the banner's text) are painted after it in the same pass.
+// "shown": that pass is over and the frame is on screen. Under callgrind the counts until each
+// moment are written apart (the second file counts from the first moment on).
 class FirstPaint : public QObject
 {
 public:
@@ -16,16 +25,41 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            std::printf("shown %lld\n",
-                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            printMoment("painting");
+            QTimer::singleShot(0, this, [] {
+                printMoment("shown");
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
 
+    // The process's own peak resident memory (VmHWM) as it ends: a spawned child's ru_maxrss
+    // would start from the peak of the process that started it.
+    static void printOwnPeak()
+    {
+        long peak = -1;
+        if (std::FILE *status = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status))
+                if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1)
+                    break;
+            std::fclose(status);
+        }
+        std::printf("peak %ld\n", peak);
+        std::fflush(stdout);
+    }
+
 private:
+    static void printMoment(const char *name)
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        CALLGRIND_DUMP_STATS_AT(name);
+        std::printf("%s %lld\n", name,
+                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+    }
+
     bool m_seen = false;
 };

@@ -1,7 +1,11 @@
 // Times ostrel-cli as a user runs it, against simulated devices: a read of a known line from
-// process start to exit, four ports read at once against one alone, and the peak resident
-// memory of a read. Prints the figures beside their targets; it judges nothing for the tests.
+// process start to exit, four ports read at once against one alone, sixteen ports read while
+// other programs hold tens of thousands of files open against the same read on an idle machine,
+// and the peak resident memory of a read. Prints the figures beside their targets; it judges
+// nothing for the tests.
+#include "ChildRun.h"
 #include "DeviceSimulator.h"
+#include "FileLoad.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -12,74 +16,21 @@
 #include <optional>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
-extern char **environ;
-
 namespace {
 
 constexpr int Runs = 7;
 constexpr int ParallelPorts = 4;
+constexpr int ManyPorts = 16;
+// Other programs' open files during the loaded runs: a busy desktop has that many.
+constexpr int LoadFiles = 50000;
 constexpr double NominalAttemptMs = 500 + 500 + 345.6;
 constexpr double WallFactor = 1.05;
 constexpr double WallAllowanceMs = 50;
 constexpr double ParallelRatioTarget = 1.10;
+constexpr double LoadRatioTarget = 1.10;
 constexpr double MemoryTargetMiB = 15;
 constexpr double KiBPerMiB = 1024;
-constexpr double MsPerSecond = 1000;
-constexpr double NsPerMs = 1e6;
 const QString KnownLine = QStringLiteral("19200-8N1");
-
-struct Measure
-{
-    double wallMs = 0;
-    long peakKiB = 0;
-    int exitCode = -1;
-};
-
-double nowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) * MsPerSecond + double(t.tv_nsec) / NsPerMs;
-}
-
-// Runs the program to its end; the wall time counts from just before the spawn to the moment
-// the process is reaped, and the memory is the child's own peak.
-std::optional<Measure> run(const QString &program, const QStringList &arguments)
-{
-    std::vector<QByteArray> storage{program.toLocal8Bit()};
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &text : storage)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    Measure measure;
-    const double start = nowMs();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return std::nullopt;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return std::nullopt;
-    measure.wallMs = nowMs() - start;
-    measure.peakKiB = usage.ru_maxrss;
-    measure.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return measure;
-}
 
 double median(std::vector<double> values)
 {
@@ -98,34 +49,50 @@ struct Series
     long peakKiB = 0;
     bool failed = false;
 
-    void add(const std::optional<Measure> &measure)
+    void add(const std::optional<ChildRun> &run)
     {
-        if (!measure || measure->exitCode != 0) {
+        if (!run || run->exitCode != 0) {
             failed = true;
             return;
         }
-        wallMs.push_back(measure->wallMs);
-        peakKiB = std::max(peakKiB, measure->peakKiB);
+        wallMs.push_back(run->wallMs);
+        peakKiB = std::max(peakKiB, run->peakKiB);
     }
     double medianMs() const { return median(wallMs); }
     double minMs() const { return *std::min_element(wallMs.begin(), wallMs.end()); }
     double maxMs() const { return *std::max_element(wallMs.begin(), wallMs.end()); }
+    double peakMiB() const { return double(peakKiB) / KiBPerMiB; }
 };
+
+QStringList readOf(const std::vector<std::unique_ptr<Devsim::DeviceSimulator>> &devices, int count)
+{
+    // Quiet, so that a bench run on a terminal times no progress lines.
+    QStringList arguments{"read", "--quiet", "--line", KnownLine};
+    for (int i = 0; i < count; ++i)
+        arguments << "--port" << devices[size_t(i)]->portPath();
+    return arguments;
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The helpers are forked before anything starts a thread.
+    FileLoad load(LoadFiles);
     QCoreApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s path/to/ostrel-cli\n", argv[0]);
         return 2;
     }
+    if (!load.isReady()) {
+        std::fprintf(stderr, "the processes to hold the files could not be started\n");
+        return 1;
+    }
     const QString program = QString::fromLocal8Bit(argv[1]);
 
     // Every device on its own pseudo-terminal, all at the known line.
     std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
-    for (int i = 0; i < ParallelPorts; ++i) {
+    for (int i = 0; i < ManyPorts; ++i) {
         devices.push_back(std::make_unique<Devsim::DeviceSimulator>(
             Devsim::DeviceSettings{{19200, DeviceModel::Format::None8N1}, 258 + i, 5}));
         QString error;
@@ -134,30 +101,34 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    // Quiet, so that a bench run on a terminal times no progress lines.
-    const QStringList alone{"read",   "--quiet", "--port", devices[0]->portPath(),
-                            "--line", KnownLine};
-    QStringList together{"read", "--quiet", "--line", KnownLine};
-    for (const auto &device : devices)
-        together << "--port" << device->portPath();
 
-    // Alternating runs, so a machine busier at one moment weighs on both alike.
+    // Alternating runs, so a machine busier at one moment weighs on all alike.
     Series one;
     Series four;
     Series version;
+    Series many;
+    Series manyLoaded;
     for (int i = 0; i < Runs; ++i) {
-        one.add(run(program, alone));
-        four.add(run(program, together));
-        version.add(run(program, {"--version"}));
+        one.add(ChildRun::of(program, readOf(devices, 1)));
+        four.add(ChildRun::of(program, readOf(devices, ParallelPorts)));
+        version.add(ChildRun::of(program, {"--version"}));
+        many.add(ChildRun::of(program, readOf(devices, ManyPorts)));
+        if (!load.hold()) {
+            std::fprintf(stderr, "the helpers could not open %d files\n", load.files());
+            return 1;
+        }
+        manyLoaded.add(ChildRun::of(program, readOf(devices, ManyPorts)));
+        load.release();
     }
-    if (one.failed || four.failed || version.failed) {
+    if (one.failed || four.failed || version.failed || many.failed || manyLoaded.failed) {
         std::fprintf(stderr, "a run of ostrel-cli failed; is the parity preload in place?\n");
         return 1;
     }
 
     const double wallTarget = WallFactor * NominalAttemptMs + WallAllowanceMs;
     const double ratio = four.medianMs() / one.medianMs();
-    const double peakMiB = double(std::max(one.peakKiB, four.peakKiB)) / KiBPerMiB;
+    const double loadRatio = manyLoaded.medianMs() / many.medianMs();
+    const double peakMiB = std::max({one.peakMiB(), four.peakMiB(), many.peakMiB()});
     std::printf("ostrel-cli, %d runs of each, medians (min to max)\n", Runs);
     std::printf("read --line %s of one device, process start to exit:\n", qPrintable(KnownLine));
     std::printf("  %.1f ms (%.1f to %.1f); target <= %.1f ms (%.2f x nominal %.1f + %.0f): %s\n",
@@ -167,11 +138,23 @@ int main(int argc, char *argv[])
     std::printf("  %.1f ms (%.1f to %.1f) against %.1f ms alone: ratio %.3f; target <= %.2f: %s\n",
                 four.medianMs(), four.minMs(), four.maxMs(), one.medianMs(), ratio,
                 ParallelRatioTarget, verdict(ratio <= ParallelRatioTarget));
-    std::printf("peak resident memory of a read (getrusage of the child):\n");
-    std::printf("  one port %.1f MiB, four ports %.1f MiB; target <= %.0f MiB: %s\n",
-                double(one.peakKiB) / KiBPerMiB, double(four.peakKiB) / KiBPerMiB, MemoryTargetMiB,
-                verdict(peakMiB <= MemoryTargetMiB));
+    std::printf("sixteen devices read at once while %d other processes hold %d files open:\n",
+                load.helpers(), load.files());
+    std::printf("  %.1f ms (%.1f to %.1f) against %.1f ms (%.1f to %.1f) with those files closed: "
+                "ratio %.3f; target <= %.2f: %s\n",
+                manyLoaded.medianMs(), manyLoaded.minMs(), manyLoaded.maxMs(), many.medianMs(),
+                many.minMs(), many.maxMs(), loadRatio, LoadRatioTarget,
+                verdict(loadRatio <= LoadRatioTarget));
+    std::printf("peak resident memory of a read (the child's own VmHWM):\n");
+    if (peakMiB < 0) {
+        std::printf("  not measured: the system does not let this benchmark look at its child\n");
+        return 0;
+    }
+    std::printf("  one port %.1f MiB, four ports %.1f MiB, sixteen ports %.1f MiB (%.1f MiB with "
+                "the files held); target <= %.0f MiB: %s\n",
+                one.peakMiB(), four.peakMiB(), many.peakMiB(), manyLoaded.peakMiB(),
+                MemoryTargetMiB, verdict(peakMiB <= MemoryTargetMiB));
     std::printf("  the program loaded and doing nothing (--version): %.1f MiB, %.1f ms\n",
-                double(version.peakKiB) / KiBPerMiB, version.medianMs());
+                version.peakMiB(), version.medianMs());
     return 0;
 }

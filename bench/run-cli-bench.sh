@@ -9,7 +9,9 @@ usage() {
 Usage: run-cli-bench.sh [BUILD-DIR]
 
 Builds into BUILD-DIR (default build) and runs ostrel-cli against simulated devices: a read of
-a known device, four devices in parallel against one, and the memory of a read.
+a known device, four devices in parallel against one, sixteen devices while other processes
+hold 50,000 files open against the same on an idle machine, and the memory of a read (each
+run's own peak). Run it inside scripts/port-shield.sh, as every program that opens ports.
 
   -h, --help  show this help and end
 TEXT

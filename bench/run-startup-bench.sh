@@ -5,13 +5,18 @@ cd "$(dirname "$0")/.."
 
 usage() {
     cat <<'TEXT'
-Usage: run-startup-bench.sh [--runs N]
+Usage: run-startup-bench.sh [--runs N | --instructions]
 
 Builds into build/ and starts, on a virtual display, the program's own start-up and a bare Qt
-window built from the same form, alternately, at least N times each (default 15), and prints
-the medians of the time to the window's first paint and of the peak resident memory.
+window built from the same form, alternately, N times each (default 15), and prints the medians
+and the pairs' ratios of the time to the window's first paint event and to its first frame
+shown (the logo and the banner's text painted), and the medians of each one's peak resident
+memory.
 
-  -h, --help  show this help and end
+  --instructions  count instead, once each under valgrind's callgrind, the instructions each
+                  runs until those moments: unlike times, they do not depend on what else the
+                  machine is doing
+  -h, --help      show this help and end
 TEXT
 }
 runs=()
@@ -28,6 +33,9 @@ while [ $# -gt 0 ]; do
         fi
         runs=(--runs "$2")
         shift
+        ;;
+    --instructions)
+        runs=(--instructions)
         ;;
     *)
         echo "run-startup-bench.sh: unknown argument '$1'; see 'run-startup-bench.sh --help'" >&2

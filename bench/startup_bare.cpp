@@ -15,5 +15,7 @@ int main(int argc, char *argv[])
     window.move(534, 267);
     window.installEventFilter(&probe);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    FirstPaint::printOwnPeak();
+    return status;
 }

@@ -7,6 +7,8 @@
 int main(int argc, char *argv[])
 {
     FirstPaint probe;
-    return runProgram(argc, argv,
-                      [&probe](QWidget &mainForm) { mainForm.installEventFilter(&probe); });
+    const int status = runProgram(
+        argc, argv, [&probe](QWidget &mainForm) { mainForm.installEventFilter(&probe); });
+    FirstPaint::printOwnPeak();
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "PortRunner.h"
 
 #include "ExitStatus.h"
+#include "PortDiagnosis.h"
 #include "PortJob.h"
 #include "ProgressWriter.h"
 #include "ReportFormatter.h"
@@ -34,6 +35,8 @@ int PortRunner::run()
     ProgressWriter progress(ProgressWriter::isWanted(m_request.quiet));
     const ReportFormatter formatter(m_request.json, m_request.band);
     StopSignals stopSignals;
+    // The ports open together: one walk over the other programs' open files serves them all.
+    const PortDiagnosis::SharedWalk sharedWalk;
 
     std::vector<std::unique_ptr<PortJob>> jobs;
     std::vector<std::unique_ptr<QThread>> threads;

@@ -97,12 +97,23 @@ void DeviceSession::traceReceived(const QByteArray &bytes)
 bool DeviceSession::open(const PortAddress &port)
 {
     m_port = port;
+    m_openBeganUs = now();
     if (m_line->open(port)) {
         trace(QStringLiteral("opened"));
         return true;
     }
+    m_openBeganUs = -1;
     trace(QStringLiteral("not opened: ") + traceText(m_line->openFailure()));
     return false;
+}
+
+int DeviceSession::settleMs()
+{
+    if (m_openBeganUs < 0)
+        return SettleMs;
+    const qint64 openedInMs = (now() - m_openBeganUs) / UsPerMs;
+    m_openBeganUs = -1;
+    return int(std::clamp<qint64>(SettleMs - openedInMs, 0, SettleMs));
 }
 
 Attempt *DeviceSession::creditedAttempt() const
@@ -265,7 +276,7 @@ ReadResult DeviceSession::scan(const NextLine &next, int count)
         }
 
         // Until the next request goes out, what arrives answers the previous one.
-        Watch watched = watch(SettleMs);
+        Watch watched = watch(settleMs());
         if (watched == Watch::Done) {
             m_line->configure(line);
             trace(QStringLiteral("line ") + line.toString());
@@ -359,7 +370,7 @@ WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettin
         return result;
     }
 
-    if (!pause(SettleMs)) {
+    if (!pause(settleMs())) {
         result.ending = WriteResult::Ending::Stopped;
         return result;
     }

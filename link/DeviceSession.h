@@ -54,7 +54,9 @@ public:
 
     void setObserver(ScanObserver *observer) { m_observer = observer; }
 
-    // False when the port cannot be opened; read() and write() then report why.
+    // False when the port cannot be opened; read() and write() then report why. The open's own
+    // time counts toward the first wait after it: a port that took long to clear (the look for
+    // other programs holding it, on a busy machine) is not read later for it.
     bool open(const PortAddress &port);
     const PortAddress &port() const { return m_port; }
     AbstractSerialLine &line() const { return *m_line; }
@@ -101,6 +103,8 @@ private:
     Watch listen();
     // A plain wait that a stop cuts short.
     bool pause(int ms);
+    // SettleMs, less the time the open took for the first wait after it.
+    int settleMs();
     // Takes in received bytes; true when they complete a reply that is accepted.
     bool take(const QByteArray &bytes);
     // The credited attempt's bytes end: a reply begun and not completed makes it Short.
@@ -124,6 +128,8 @@ private:
     // Bytes received since the last request went out, for the trace.
     qint64 m_receivedSinceRequest = 0;
     std::optional<DeviceModel::DeviceSettings> m_accepted;
+    // When the open began, until the first wait after it has counted from there.
+    qint64 m_openBeganUs = -1;
     qint64 m_lastClockUs = 0;
     qint64 m_clockStepsBackUs = 0;
 };

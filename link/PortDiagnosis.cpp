@@ -10,8 +10,16 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -54,49 +62,115 @@ QString programName(qint64 pid)
     return QString::fromLocal8Bit(comm.readAll()).trimmed();
 }
 
-bool isProcessFolder(const QString &name)
+// A folder of /proc named by a process number; 0 for the others.
+qint64 processNumber(const char *name)
 {
-    bool isNumber = false;
-    name.toLongLong(&isNumber);
-    return isNumber;
+    qint64 pid = 0;
+    for (const char *digit = name; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9')
+            return 0;
+        pid = pid * 10 + (*digit - '0');
+    }
+    return pid;
 }
 
-// Processes with a descriptor on the device, whatever name they opened it under. Read with
-// the system's own calls, so that a failure to look (too many files open) is known.
-int addOpeners(const struct stat &device, QSet<qint64> &pids)
+// Which other processes hold which character devices open, from one walk over every process's
+// descriptors.
+struct Openers
 {
-    DIR *processes = ::opendir(QFile::encodeName(ProcFolder).constData());
-    if (processes == nullptr)
-        return errno;
-    int failure = 0;
+    std::unordered_map<dev_t, std::vector<qint64>> byDevice;
+    // The system's error when the walk could not look everywhere (too many files open).
+    int error = 0;
+};
+
+std::atomic_int g_walks = 0;
+
+// Read with the system's own calls, relative to the folders already open and without a Qt
+// string per descriptor: a busy machine has tens of thousands of them, and a failure to look
+// (too many files open) must be known.
+std::shared_ptr<Openers> walkOpeners()
+{
+    ++g_walks;
+    auto openers = std::make_shared<Openers>();
+    const int procFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *processes = procFd < 0 ? nullptr : ::fdopendir(procFd);
+    if (processes == nullptr) {
+        openers->error = errno;
+        if (procFd >= 0)
+            ::close(procFd);
+        return openers;
+    }
+    const qint64 self = ::getpid();
     while (const dirent *process = ::readdir(processes)) {
-        const QString name = QString::fromLatin1(process->d_name);
-        if (!isProcessFolder(name) || name.toLongLong() == ::getpid())
+        const qint64 pid = processNumber(process->d_name);
+        if (pid <= 0 || pid == self)
             continue;
-        const QByteArray fdFolder
-            = QFile::encodeName(ProcFolder + u'/' + name + QStringLiteral("/fd"));
-        DIR *fds = ::opendir(fdFolder.constData());
+        char fdFolder[sizeof process->d_name + 4];
+        std::snprintf(fdFolder, sizeof fdFolder, "%s/fd", process->d_name);
+        const int fdsFd = ::openat(procFd, fdFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR *fds = fdsFd < 0 ? nullptr : ::fdopendir(fdsFd);
         if (fds == nullptr) {
             // A process that ended meanwhile or that we may not look into is not the point.
             if (errno == EMFILE || errno == ENFILE)
-                failure = errno;
+                openers->error = errno;
+            if (fdsFd >= 0)
+                ::close(fdsFd);
             continue;
         }
         while (const dirent *fd = ::readdir(fds)) {
-            if (fd->d_name[0] == '.')
-                continue;
             struct stat target = {};
-            const QByteArray path = fdFolder + '/' + fd->d_name;
-            if (::stat(path.constData(), &target) == 0 && S_ISCHR(target.st_mode)
-                && target.st_rdev == device.st_rdev) {
-                pids.insert(name.toLongLong());
-                break;
-            }
+            if (fd->d_name[0] == '.' || ::fstatat(fdsFd, fd->d_name, &target, 0) != 0
+                || !S_ISCHR(target.st_mode))
+                continue;
+            std::vector<qint64> &pids = openers->byDevice[target.st_rdev];
+            if (pids.empty() || pids.back() != pid)
+                pids.push_back(pid);
         }
         ::closedir(fds);
     }
     ::closedir(processes);
-    return failure;
+    return openers;
+}
+
+// The walk a SharedWalk keeps, while any exists.
+struct SharedOpeners
+{
+    std::mutex mutex;
+    int scopes = 0;
+    std::shared_ptr<const Openers> openers;
+};
+
+SharedOpeners &shared()
+{
+    static SharedOpeners state;
+    return state;
+}
+
+std::shared_ptr<const Openers> currentOpeners()
+{
+    SharedOpeners &state = shared();
+    std::unique_lock lock(state.mutex);
+    if (state.scopes == 0) {
+        lock.unlock();
+        return walkOpeners();
+    }
+    // The run's other ports wait for this walk instead of making their own.
+    if (!state.openers) {
+        std::shared_ptr<Openers> openers = walkOpeners();
+        // A walk cut short is not kept: the next port looks again.
+        if (openers->error != 0)
+            return openers;
+        state.openers = std::move(openers);
+    }
+    return state.openers;
+}
+
+QSet<qint64> openersOf(const Openers &openers, const struct stat &device)
+{
+    const auto found = openers.byDevice.find(device.st_rdev);
+    if (found == openers.byDevice.end())
+        return {};
+    return QSet<qint64>(found->second.begin(), found->second.end());
 }
 
 QList<PortHolder> describe(const QSet<qint64> &pids)
@@ -171,11 +245,10 @@ QList<PortHolder> programsOpening(const QString &devicePath, int *error)
     struct stat device = {};
     if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0 || !S_ISCHR(device.st_mode))
         return {};
-    QSet<qint64> pids;
-    const int failure = addOpeners(device, pids);
+    const std::shared_ptr<const Openers> openers = currentOpeners();
     if (error)
-        *error = failure;
-    return describe(pids);
+        *error = openers->error;
+    return describe(openersOf(*openers, device));
 }
 
 QList<PortHolder> programsHolding(const QString &devicePath)
@@ -183,11 +256,29 @@ QList<PortHolder> programsHolding(const QString &devicePath)
     struct stat device = {};
     if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0 || !S_ISCHR(device.st_mode))
         return {};
-    QSet<qint64> pids;
-    addOpeners(device, pids);
+    // A port refused after the run's walk was made: whoever holds it now is named.
+    QSet<qint64> pids = openersOf(*walkOpeners(), device);
     addLockers(device, pids);
     addLockFileOwners(devicePath, pids);
     return describe(pids);
+}
+
+SharedWalk::SharedWalk()
+{
+    std::lock_guard lock(shared().mutex);
+    ++shared().scopes;
+}
+
+SharedWalk::~SharedWalk()
+{
+    std::lock_guard lock(shared().mutex);
+    if (--shared().scopes == 0)
+        shared().openers.reset();
+}
+
+int walkCount()
+{
+    return g_walks;
 }
 
 void describeAccess(const QString &devicePath, OpenFailure &failure)
@@ -222,6 +313,14 @@ QList<PortHolder> programsOpening(const QString &, int *error)
 QList<PortHolder> programsHolding(const QString &)
 {
     return {};
+}
+
+SharedWalk::SharedWalk() = default;
+SharedWalk::~SharedWalk() = default;
+
+int walkCount()
+{
+    return 0;
 }
 
 void describeAccess(const QString &, OpenFailure &) { }

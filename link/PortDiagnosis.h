@@ -13,12 +13,31 @@ namespace PortDiagnosis {
 PortHolder holderOf(qint64 pid);
 
 // The other processes with the device open, under any name; error is set to the system's error
-// when the list of processes could not be read (EMFILE...).
+// when the list of processes could not be read (EMFILE...). It walks every process's open
+// descriptors, or takes the walk a SharedWalk keeps.
 QList<PortHolder> programsOpening(const QString &devicePath, int *error = nullptr);
 
-// The programs that hold the device open or locked; only the processes the system shows this
-// user are found.
+// The programs that hold the device open or locked, from a walk of their own; only the processes
+// the system shows this user are found.
 QList<PortHolder> programsHolding(const QString &devicePath);
+
+// While one exists, every look for the other processes that hold a device open (from any thread)
+// takes one walk over all processes' descriptors, made by the first look in its time, instead of
+// walking them again: a command that opens many ports at once pays for that walk once, however
+// many files other programs hold. Hold one only around opens that happen together; a walk kept
+// long would miss a program that took a port since.
+class SharedWalk
+{
+public:
+    SharedWalk();
+    ~SharedWalk();
+
+    SharedWalk(const SharedWalk &) = delete;
+    SharedWalk &operator=(const SharedWalk &) = delete;
+};
+
+// How many walks over every process's descriptors this process has made, for the tests.
+int walkCount();
 
 // Who may open the device, for a user who may not: the members of its group when the group may
 // read and write it, otherwise its owner alone. Fills failure's access and accessName.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the product logo (341 x 112, transparent) into resources/logo.png, and the same stretched
 # in proportion to the banner's 69 pixels into resources/logo-banner.png, so that the window
-# need not scale it at every start.
+# need not scale it at every start; the window takes the banner copy's pixels as they are
+# (8-bit RGBA, resources/logo-banner.rgba), so that it need not decode it either.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,8 @@ usage() {
     cat <<'TEXT'
 Usage: make-logo.sh
 
-Draws the logo into resources/logo.png and its banner copy into resources/logo-banner.png.
+Draws the logo into resources/logo.png and its banner copy into resources/logo-banner.png,
+whose pixels the window shows from resources/logo-banner.rgba.
 
   -h, --help  show this help and end
 TEXT
@@ -25,7 +27,7 @@ if [ $# -gt 0 ]; then
     exit 2
 fi
 if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
-    echo "make-logo.sh: would draw resources/logo.png and resources/logo-banner.png"
+    echo "make-logo.sh: would draw resources/logo.png, resources/logo-banner.png and resources/logo-banner.rgba"
     exit 0
 fi
 convert -size 341x112 xc:none \
@@ -38,3 +40,4 @@ convert -size 341x112 xc:none \
     -define png:exclude-chunks=date,time -strip resources/logo.png
 convert resources/logo.png -filter Lanczos -resize 69x26 \
     -define png:exclude-chunks=date,time -strip PNG32:resources/logo-banner.png
+convert resources/logo-banner.png -depth 8 RGBA:resources/logo-banner.rgba

@@ -204,6 +204,11 @@ TEST_F(WindowTest, FontsAndColoursFollowTheDesign)
     ASSERT_FALSE(logo.isNull());
     EXPECT_EQ(logo.width(), 69); // 341 x 112 kept in proportion
     EXPECT_NEAR(logo.height(), 69 * 112 / 341, 1);
+    // The pixels stored for the window are those of the logo drawn for the banner.
+    const QImage drawn(QStringLiteral(OSTREL_RESOURCES_DIR "/logo-banner.png"));
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(logo.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST_F(WindowTest, ListsAndDefaults)

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,81 @@ TEST_F(SerialTest, PortOpenInAnotherProgramIsRefusedAndItIsNamed)
         }
         EXPECT_TRUE(serial.open(row.portName))
             << row.name << ": " << described(serial).toStdString();
+    }
+}
+
+// A program that holds path open without any lock, named "sleep" once its shell has become it.
+std::unique_ptr<QProcess> holdOpen(const QString &path)
+{
+    auto holder = std::make_unique<QProcess>();
+    holder->start(QStringLiteral("sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec sleep 30 <>\"$0\""), path});
+    if (!holder->waitForStarted() || !waitUntil([&] {
+            const QList<PortHolder> found = PortDiagnosis::programsOpening(path);
+            return found.size() == 1 && found.first().program == QStringLiteral("sleep");
+        }))
+        return nullptr;
+    return holder;
+}
+
+// The ports of a run, opened at once from their own threads, share one walk over the other
+// programs' open files, and a port another program holds is still refused with its holder
+// named. The next run walks again, so a program that took a port since is found.
+TEST_F(SerialTest, PortsOpenedTogetherShareOneWalk)
+{
+    Devsim::DeviceSimulator held{deviceAt(9600, DeviceModel::Format::None8N1)};
+    Devsim::DeviceSimulator later{deviceAt(38400, DeviceModel::Format::None8N1)};
+    ASSERT_TRUE(started(held));
+    ASSERT_TRUE(started(later));
+    const std::unique_ptr<QProcess> holder = holdOpen(held.portPath());
+    ASSERT_TRUE(holder);
+    const QString heldText
+        = QStringLiteral("The serial port \"%1\" is in use by sleep (process %2).")
+              .arg(held.portPath())
+              .arg(holder->processId());
+
+    // Each port opens on its own thread, as the command line's do, and closes there.
+    const auto openTogether = [](const QStringList &paths) {
+        std::vector<QString> outcomes(size_t(paths.size()));
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            threads.emplace_back(QThread::create([&outcomes, &paths, i] {
+                SerialLine serial;
+                outcomes[size_t(i)]
+                    = serial.open(paths[i]) ? QStringLiteral("opened") : described(serial);
+            }));
+            threads.back()->start();
+        }
+        for (const auto &thread : threads)
+            thread->wait();
+        return QStringList(outcomes.begin(), outcomes.end());
+    };
+
+    const int walksBefore = PortDiagnosis::walkCount();
+    {
+        const PortDiagnosis::SharedWalk run;
+        EXPECT_EQ(openTogether({device.portPath(), held.portPath(), later.portPath()}),
+                  (QStringList{QStringLiteral("opened"), heldText, QStringLiteral("opened")}));
+        EXPECT_EQ(PortDiagnosis::walkCount() - walksBefore, 1);
+    }
+
+    const std::unique_ptr<QProcess> laterHolder = holdOpen(later.portPath());
+    ASSERT_TRUE(laterHolder);
+    const int walksBeforeNext = PortDiagnosis::walkCount();
+    {
+        const PortDiagnosis::SharedWalk run;
+        const QStringList outcomes = openTogether({device.portPath(), later.portPath()});
+        EXPECT_EQ(outcomes.value(0), QStringLiteral("opened"));
+        EXPECT_EQ(outcomes.value(1),
+                  QStringLiteral("The serial port \"%1\" is in use by sleep (process %2).")
+                      .arg(later.portPath())
+                      .arg(laterHolder->processId()));
+        EXPECT_EQ(PortDiagnosis::walkCount() - walksBeforeNext, 1);
+    }
+
+    for (QProcess *process : {holder.get(), laterHolder.get()}) {
+        process->kill();
+        process->waitForFinished();
     }
 }
 

@@ -82,6 +82,7 @@ public:
 
     bool open(const PortAddress &port) override
     {
+        m_clock.advance(openTakesMs * UsPerMs);
         m_open = openable;
         note("open " + port.text);
         return m_open;
@@ -143,6 +144,8 @@ public:
     bool isLost() const override { return m_lost; }
 
     bool openable = true;
+    // How long the open looks before it opens (for other programs holding the port).
+    qint64 openTakesMs = 0;
     qint64 acceptLimit = 1 << 20;
     int loseOnSend = -1;
 
@@ -668,6 +671,54 @@ TEST(ReadScan, PortThatWillNotOpenCostsNoTime)
     EXPECT_TRUE(result.attempts.isEmpty());
     EXPECT_EQ(bench.clock.elapsedMs(), 0);
     EXPECT_TRUE(bench.sends().isEmpty());
+}
+
+// A slow open (a look at every other program's files on a busy machine) counts toward the first
+// wait, so the line is set and the request sent when they would be after a quick one; the wait
+// between setting the line and sending stays whole, and only the first wait is shortened.
+TEST(ReadScan, TheOpensOwnTimeCountsTowardTheFirstWait)
+{
+    const struct
+    {
+        const char *name;
+        qint64 openMs;
+        QStringList read;
+        QStringList write;
+        qint64 writeSentMs;
+    } rows[] = {
+        {"a quick open",
+         0,
+         {"0 open ttyDEV", "0 attempt 1/2 9600 8E1", "500 configure 9600 8E1",
+          "1000 send 12 24 36 48 03", "1350 attempt 2/2 9600 8N1", "1850 configure 9600 8N1"},
+         {"0 open ttyDEV", "500 configure 9600 8N1"},
+         1000},
+        {"an open that took part of the wait",
+         300,
+         {"300 open ttyDEV", "300 attempt 1/2 9600 8E1", "500 configure 9600 8E1",
+          "1000 send 12 24 36 48 03", "1350 attempt 2/2 9600 8N1", "1850 configure 9600 8N1"},
+         {"300 open ttyDEV", "500 configure 9600 8N1"},
+         1000},
+        {"an open longer than the wait",
+         700,
+         {"700 open ttyDEV", "700 attempt 1/2 9600 8E1", "700 configure 9600 8E1",
+          "1200 send 12 24 36 48 03", "1550 attempt 2/2 9600 8N1", "2050 configure 9600 8N1"},
+         {"700 open ttyDEV", "700 configure 9600 8N1"},
+         1200},
+    };
+    for (const auto &row : rows) {
+        Bench read(deviceAt(At19200N));
+        read.line->openTakesMs = row.openMs;
+        read.read({At9600E, At9600N});
+        EXPECT_EQ(read.log.mid(0, 6), row.read) << row.name;
+
+        Bench write(deviceAt(At19200N));
+        write.line->openTakesMs = row.openMs;
+        ASSERT_TRUE(write.session->open(PortAddress::parse("ttyDEV"))) << row.name;
+        write.session->write(At9600N, {At9600N, 258, 5});
+        EXPECT_EQ(write.log.mid(0, 2), row.write) << row.name;
+        EXPECT_EQ(write.lines("send").value(0).section(' ', 0, 0).toLongLong(), row.writeSentMs)
+            << row.name;
+    }
 }
 
 TEST(ReadScan, StopEndsTheScanAtItsNextPoint)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One run of a program as a user starts it, its output thrown away.
+struct ChildRun
+{
+    // From just before the spawn to the moment the process is reaped.
+    double wallMs = 0;
+    // The child's own peak resident memory (VmHWM), read from /proc as it ends; -1 when the
+    // system did not let us look. A spawned child's ru_maxrss would not do: it starts from
+    // the peak of the process that spawned it.
+    long peakKiB = -1;
+    int exitCode = -1;
+
+    static std::optional<ChildRun> of(const QString &program, const QStringList &arguments);
+};
