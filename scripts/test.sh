@@ -14,7 +14,8 @@ Usage: test.sh
 Installs what is missing, builds, and runs every test inside scripts/port-shield.sh: the suite
 as built normally (build/), the same suite with AddressSanitizer and UndefinedBehaviorSanitizer
 (build-asan/), each fuzz target for FUZZ_SECONDS seconds (default 20), and the Windows programs
-under Wine (scripts/test-windows.sh).
+under Wine (scripts/test-windows.sh). OSTREL_TEST_JOBS sets how many tests of the first suite
+run at once (default 3).
 
   -h, --help  show this help and end
 TEXT
@@ -44,13 +45,16 @@ if [ "$shielded" = 0 ]; then
     exec bash scripts/port-shield.sh bash scripts/test.sh --shielded
 fi
 
+# The tests spend most of their time waiting on serial timing, so several run at once; the
+# longest start first (COST in tests/*/CMakeLists.txt) and those that need the machine to
+# themselves run alone (RUN_SERIAL).
 scripts/build.sh build
-ctest --test-dir build --output-on-failure --timeout 300
+ctest --test-dir build --output-on-failure --timeout 300 -j "${OSTREL_TEST_JOBS:-3}"
 
 # Any sanitizer report fails the test that meets it, leaks included. The sanitized programs carry
 # their options themselves (tests/sanitizers/sanitizer_defaults.cpp).
 scripts/build.sh build-asan -DOSTREL_SANITIZE=ON
-ctest --test-dir build-asan --output-on-failure --timeout 600
+ctest --test-dir build-asan --output-on-failure --timeout 600 -j 2
 
 scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 

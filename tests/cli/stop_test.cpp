@@ -42,6 +42,19 @@ bool catchesStopSignal(pid_t pid)
     return true;
 }
 
+// True once process pid has ended (it stays unreaped until the test waits for it).
+bool hasEnded(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("State:"))
+            return line.contains("zombie");
+    }
+    return true;
+}
+
 // The port's lines of a trace, without time and heap figure.
 QStringList traceOf(const QString &path, const QString &port)
 {
@@ -135,7 +148,7 @@ TEST(CliStop, StopAtAnyMomentNeverCutsAWriteRequest)
     // The write request goes out some 2.1 to 2.4 s after the start (a known-line read, then the
     // write's waits; later when many programs start at once) and the program ends some 50 ms
     // later. The signals sweep that moment; the first comes long before (once the program has
-    // started), the last after the end.
+    // started), the last after the end, however late a busy machine makes it.
     // At 9600 baud the request is longest on the wire.
     const int delaysMs[] = {500, 1800, 2000, 2050, 2100, 2150, 2200, 2250, 2300, 2350, 2400, 4000};
     const Devsim::DeviceSettings settings = deviceAt(9600, Format::Even8E1, 258, 5);
@@ -157,6 +170,8 @@ TEST(CliStop, StopAtAnyMomentNeverCutsAWriteRequest)
         starting.start();
         while (!catchesStopSignal(pid) && starting.elapsed() < StopHandlingMs)
             QThread::msleep(1);
+        if (i + 1 == std::size(delaysMs))
+            EXPECT_TRUE(DevsimTest::waitUntil([pid] { return hasEnded(pid); }, FinishMs));
         // A process already ended stays unreaped until finish(), so the signal cannot go astray.
         ::kill(pid, SIGINT);
     }

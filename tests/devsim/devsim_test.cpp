@@ -27,15 +27,23 @@ constexpr int CollectMs = 800;
 constexpr int OneMiB = 1 << 20;
 constexpr int TerminateMs = 5000;
 
-// Everything the device sends within CollectMs after a read request at its own settings.
+// Everything the device sends after a read request at its own settings: what comes within
+// CollectMs and, while bytes still come and fewer than expected are in, each CollectMs more.
 QByteArray answerToReadRequest(Devsim::DeviceSimulator &device, int expectedBytes)
 {
     SerialLine serial;
     serial.open(device.portPath());
     serial.configure(device.settings().line);
     serial.send(Frames::readRequest());
-    // Asking for more than can come makes receive gather until its limit.
-    return serial.receive(expectedBytes + 1, CollectMs);
+    // Asking for more than can come makes receive gather until its limit. A busy machine may
+    // take longer than that to carry a megabyte of noise.
+    QByteArray received = serial.receive(expectedBytes + 1, CollectMs);
+    QByteArray more = received;
+    while (!more.isEmpty() && received.size() < expectedBytes) {
+        more = serial.receive(expectedBytes + 1 - int(received.size()), CollectMs);
+        received += more;
+    }
+    return received;
 }
 
 bool containsReplyMarkers(const QByteArray &bytes)
