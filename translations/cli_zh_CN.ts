@@ -164,7 +164,16 @@
   %7    provision: no unit failed, but the plan is not finished
   %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码（有多个端口或单元时，取其中最大者）：
+  %1    所有端口均成功
+  %2    有设备未应答
+  %3    用法错误：未打开任何端口，也未发送任何内容
+  %4    无法打开端口（或串口服务器），或连接中断
+  %5    已写入，但设备未应答回读确认
+  %6    回读确认读到的值与写入的不同
+  %7    provision 命令：没有单元失败，但计划表尚未完成
+  %8  已中断（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes (the largest among the units worked on):
@@ -177,7 +186,16 @@
   %7    plan not finished: no unit failed, but units are not done yet
   %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码（取本次处理的单元中最大者）：
+  %1    计划表的每个单元都已完成（本次或之前已确认或未更改）
+  %2    有单元的设备未应答
+  %3    用法错误，或计划表、作业记录无法使用：未打开任何端口，也未发送任何内容
+  %4    无法打开端口（或串口服务器），或连接中断
+  %5    已写入，但设备未应答回读确认
+  %6    回读确认读到的值与写入的不同
+  %7    计划表尚未完成：没有单元失败，但仍有单元尚未完成
+  %8  已中断（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
 </context>
 <context>
@@ -411,12 +429,12 @@ problem with its row and column. Opens no port.</source>
     <name>ProvisionCommand</name>
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
-        <translation type="unfinished">通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
+        <translation>通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
     </message>
     <message>
         <source>%1 or %2</source>
         <comment>the last of a list of choices</comment>
-        <translation type="unfinished">%1 或 %2</translation>
+        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>Works through a plan at the ports. Units with a port of their own are worked all
@@ -428,121 +446,129 @@ attempt goes into the record, flushed to disk before the next unit starts; units
 the record says are done are passed over, so running the plan again finishes it.
 Everything is checked before any port opens. Ctrl+C stops at once, releases every
 port, never cuts a request in half, and records what is known.</source>
-        <translation type="unfinished"></translation>
+        <translation>在各端口处理计划表中的单元。有专用端口的单元全部同时处理；其余单元
+按计划表的顺序，在 --port 指定的工作站上逐个处理：程序提示要连接
+哪个单元，读取它，只写入与计划表不同的项目，回读确认，记入作业
+记录，再请您连接下一个。如果设备应答的值是作业记录中已设置给另一个
+单元的值，则不写入该设备。每次尝试都会记入作业记录，并在下一个
+单元开始之前写入磁盘；作业记录显示已完成的单元会被跳过，因此再次
+执行同一个计划表即可将其完成。打开任何端口之前，会先检查所有内容。
+Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半，并将已知的
+结果记入作业记录。</translation>
     </message>
     <message>
         <source>The plan, a CSV file.</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表，即 CSV 文件。</translation>
     </message>
     <message>
         <source>provision needs the plan to work through, such as batch1.csv</source>
-        <translation type="unfinished"></translation>
+        <translation>provision 需要指定要处理的计划表，例如 batch1.csv</translation>
     </message>
     <message>
         <source>--record takes the name of the record file</source>
-        <translation type="unfinished">--record 需要指定作业记录文件名</translation>
+        <translation>--record 需要指定作业记录文件名</translation>
     </message>
     <message>
         <source>--line takes %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--line 需要%1，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--line %1 is given twice</source>
-        <translation type="unfinished">--line %1 指定了两次</translation>
+        <translation>--line %1 指定了两次</translation>
     </message>
     <message>
         <source>--verify-timeout takes seconds, more than 0 and up to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished">--verify-timeout 需要大于 0 且不超过 %1 的秒数，而不是 &apos;%2&apos;</translation>
+        <translation>--verify-timeout 需要大于 0 且不超过 %1 的秒数，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--trace takes the name of the file to write</source>
-        <translation type="unfinished">--trace 需要指定要写入的文件名</translation>
+        <translation>--trace 需要指定要写入的文件名</translation>
     </message>
     <message numerus="yes">
         <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>计划表中有 %n 个单元没有专用端口（第一个是第 %2 行的 %1）：请用 --port PORT 指定依次连接这些单元的工作站</numerusform>
         </translation>
     </message>
     <message>
         <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 需要端口，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能为空</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; is no port: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 不是端口：%2</translation>
     </message>
     <message>
         <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 和 --port %2 是同一个端口；每个工作站一次只接一个单元</translation>
     </message>
     <message>
         <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 是计划表中 %2（第 %3 行）的端口；一个端口一次只接一个单元</translation>
     </message>
     <message>
         <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知，而 %2（第 %3 行）未给出通信参数：请在计划表中为这些单元填写通信参数，或用 --set-line 指定服务器的通信参数</translation>
     </message>
     <message>
         <source>--auto-next is for the stations --port names; give --port too</source>
-        <translation type="unfinished"></translation>
+        <translation>--auto-next 用于 --port 指定的工作站；请同时指定 --port</translation>
     </message>
     <message numerus="yes">
         <source>%n unit(s) are to be connected in turn at --port, and standard input is no terminal where Enter could say each is connected: give --auto-next to take each as soon as it answers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>有 %n 个单元要在 --port 依次连接，但标准输入不是终端，无法用 Enter 告知每个单元已连接：请加上 --auto-next，使每个单元一应答就开始处理</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1: %n unit(s) to work on: %2 at their own ports, %3 at the stations.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1：共 %n 个单元要处理，其中 %2 个在专用端口，%3 个在工作站。</numerusform>
         </translation>
     </message>
     <message>
         <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站：没有专用端口的单元按计划表顺序逐个连接的端口（写法与 read 命令相同）。可重复指定，以使用更多工作站。</translation>
     </message>
     <message>
         <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
-        <translation type="unfinished"></translation>
+        <translation>在工作站上，一有设备应答且不是刚处理过的那一台，就接着处理下一个单元，而不是等待操作员按 Enter；没有终端时必须使用。</translation>
     </message>
     <message>
         <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
-        <translation type="unfinished">计划表的作业记录（默认：位于计划表旁边，文件名为 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
+        <translation>计划表的作业记录（默认：位于计划表旁边，文件名为 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
     </message>
     <message>
         <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
-        <translation type="unfinished">即使作业记录显示该单元已完成，也重新处理；要重做多个单元请重复指定此选项。</translation>
+        <translation>即使作业记录显示该单元已完成，也重新处理；要重做多个单元请重复指定此选项。</translation>
     </message>
     <message>
         <source>Go on with a plan that changed since its record was written.</source>
-        <translation type="unfinished">计划表在其作业记录写入后已更改时，仍继续执行。</translation>
+        <translation>计划表在其作业记录写入后已更改时，仍继续执行。</translation>
     </message>
     <message>
         <source>Read the units only at these line settings, in the order given (LINE such as 19200-8N1); without it the whole scan is tried, at a station from where the last new device answered.</source>
-        <translation type="unfinished"></translation>
+        <translation>只按给定的顺序以这些通信参数读取单元（LINE 例如 19200-8N1）；未指定时尝试完整扫描，在工作站上则从上一台新设备应答时的通信参数开始。</translation>
     </message>
     <message>
         <source>How long to keep reading a unit back at its new line settings (default 5).</source>
-        <translation type="unfinished"></translation>
+        <translation>以新的通信参数持续回读确认单元的秒数（默认 5）。</translation>
     </message>
     <message>
         <source>Read the units with a port of their own and show, for each, what it holds and what the plan gives it; send nothing, record nothing.</source>
-        <translation type="unfinished"></translation>
+        <translation>读取有专用端口的单元，逐个显示其当前参数和计划表给出的值；不发送任何内容，也不记入作业记录。</translation>
     </message>
     <message>
         <source>At the end, one JSON object per unit of the plan, in its order, instead of a line per unit as each is done.</source>
-        <translation type="unfinished"></translation>
+        <translation>结束时按计划表顺序为每个单元输出一个 JSON 对象，而不是在每个单元完成时各输出一行文字。</translation>
     </message>
     <message>
         <source>Append a byte trace of every port&apos;s work to FILE, each line naming its port.</source>
-        <translation type="unfinished"></translation>
+        <translation>将各端口工作的字节跟踪日志追加到 FILE，每行都注明所属端口。</translation>
     </message>
     <message>
         <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
-        <translation type="unfinished"></translation>
+        <translation>不在标准错误输出进度（进度仅在终端上显示）；使用 --auto-next 时，也不提示要连接的单元。</translation>
     </message>
 </context>
 <context>
@@ -550,12 +576,12 @@ port, never cuts a request in half, and records what is known.</source>
     <message>
         <source>%1 (%2)</source>
         <comment>a unit and its port</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1（%2）</translation>
     </message>
     <message numerus="yes">
         <source>Units: %n; to be written: %1, no change: %2, not read: %3, done: %4.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>单元：%n；将写入：%1，无需更改：%2，未读取：%3，已完成：%4。</numerusform>
         </translation>
     </message>
 </context>
@@ -564,21 +590,21 @@ port, never cuts a request in half, and records what is known.</source>
     <message>
         <source>%1 The run stops: no unit goes on without its record.</source>
         <comment>after why the record cannot be written</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1本次执行停止：没有作业记录，任何单元都不会继续处理。</translation>
     </message>
     <message>
         <source>%1; nothing is sent to it. Connect %2 (address %3).</source>
         <comment>after which unit the device is</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1；不会向其发送任何内容。请连接 %2（地址 %3）。</translation>
     </message>
     <message>
         <source>%1 Trying again until it works.</source>
         <comment>after why the station&apos;s port failed</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1将持续重试，直到恢复正常。</translation>
     </message>
     <message>
         <source>the port works again.</source>
-        <translation type="unfinished"></translation>
+        <translation>端口已恢复正常。</translation>
     </message>
 </context>
 <context>
@@ -976,30 +1002,30 @@ device per port, several ports in parallel.
     </message>
     <message>
         <source>give a command: ports, read, write, plan, provision or report; see &apos;%1 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>请指定命令：ports、read、write、plan、provision 或 report；请参阅 &apos;%1 --help&apos;</translation>
     </message>
     <message>
         <source>the command comes first (ports, read, write, plan, provision or report), then its options; see &apos;%1 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>命令要放在最前面（ports、read、write、plan、provision 或 report），然后才是它的选项；请参阅 &apos;%1 --help&apos;</translation>
     </message>
     <message>
         <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision and report; see &apos;%2 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>未知命令 &apos;%1&apos;；可用的命令有 ports、read、write、plan、provision 和 report；请参阅 &apos;%2 --help&apos;</translation>
     </message>
 </context>
 <context>
     <name>StationPrompt</name>
     <message>
         <source>connect %1 (address %2); it is worked on as soon as it answers.</source>
-        <translation type="unfinished"></translation>
+        <translation>请连接 %1（地址 %2）；它一应答就会开始处理。</translation>
     </message>
     <message>
         <source>connect %1 (address %2), then press Enter.</source>
-        <translation type="unfinished"></translation>
+        <translation>请连接 %1（地址 %2），然后按 Enter。</translation>
     </message>
     <message>
         <source>standard input is closed, so nobody can confirm that %1 is connected; the run stops.</source>
-        <translation type="unfinished"></translation>
+        <translation>标准输入已关闭，无法确认 %1 已连接；本次执行停止。</translation>
     </message>
 </context>
 </TS>

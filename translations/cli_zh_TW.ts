@@ -164,7 +164,16 @@
   %7    provision: no unit failed, but the plan is not finished
   %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼（有多個埠或單元時，取其中最大者）：
+  %1    每個埠都成功
+  %2    有裝置沒有回應
+  %3    用法錯誤：未開啟任何埠，也未傳送任何內容
+  %4    無法開啟埠（或序列設備伺服器），或連線中斷
+  %5    已寫入，但裝置沒有回應確認用的回讀
+  %6    確認用的回讀讀到與寫入不同的值
+  %7    provision 指令：沒有單元失敗，但規劃表尚未完成
+  %8  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes (the largest among the units worked on):
@@ -177,7 +186,16 @@
   %7    plan not finished: no unit failed, but units are not done yet
   %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼（取本次處理的單元中最大者）：
+  %1    規劃表的每個單元都已完成（本次或先前已確認或未變更）
+  %2    有單元的裝置沒有回應
+  %3    用法錯誤，或規劃表、作業記錄無法使用：未開啟任何埠，也未傳送任何內容
+  %4    無法開啟埠（或序列設備伺服器），或連線中斷
+  %5    已寫入，但裝置沒有回應確認用的回讀
+  %6    確認用的回讀讀到與寫入不同的值
+  %7    規劃表尚未完成：沒有單元失敗，但仍有單元尚未完成
+  %8  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
 </context>
 <context>
@@ -411,12 +429,12 @@ problem with its row and column. Opens no port.</source>
     <name>ProvisionCommand</name>
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
-        <translation type="unfinished">通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2）</translation>
+        <translation>通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2）</translation>
     </message>
     <message>
         <source>%1 or %2</source>
         <comment>the last of a list of choices</comment>
-        <translation type="unfinished">%1 或 %2</translation>
+        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>Works through a plan at the ports. Units with a port of their own are worked all
@@ -428,121 +446,129 @@ attempt goes into the record, flushed to disk before the next unit starts; units
 the record says are done are passed over, so running the plan again finishes it.
 Everything is checked before any port opens. Ctrl+C stops at once, releases every
 port, never cuts a request in half, and records what is known.</source>
-        <translation type="unfinished"></translation>
+        <translation>在各埠處理規劃表中的單元。有專屬埠的單元全部同時處理；其餘單元
+依規劃表的順序，在 --port 指定的工作站上逐一處理：程式告知要連接
+哪個單元，讀取它，只寫入與規劃表不同的項目，回讀確認，記入作業
+記錄，再請您連接下一個。若裝置回應的值是作業記錄中已設定給另一個
+單元的值，則不寫入該裝置。每次嘗試都會記入作業記錄，並在下一個
+單元開始之前寫入磁碟；作業記錄顯示已完成的單元會被略過，因此再次
+執行同一份規劃表即可將其完成。開啟任何埠之前，會先檢查所有內容。
+Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，並將已知的
+結果記入作業記錄。</translation>
     </message>
     <message>
         <source>The plan, a CSV file.</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表，即 CSV 檔案。</translation>
     </message>
     <message>
         <source>provision needs the plan to work through, such as batch1.csv</source>
-        <translation type="unfinished"></translation>
+        <translation>provision 需要指定要處理的規劃表，例如 batch1.csv</translation>
     </message>
     <message>
         <source>--record takes the name of the record file</source>
-        <translation type="unfinished">--record 需要指定作業記錄檔的名稱</translation>
+        <translation>--record 需要指定作業記錄檔的名稱</translation>
     </message>
     <message>
         <source>--line takes %1, not &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--line 需要%1，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--line %1 is given twice</source>
-        <translation type="unfinished">--line %1 指定了兩次</translation>
+        <translation>--line %1 指定了兩次</translation>
     </message>
     <message>
         <source>--verify-timeout takes seconds, more than 0 and up to %1, not &apos;%2&apos;</source>
-        <translation type="unfinished">--verify-timeout 需要大於 0 且不超過 %1 的秒數，而不是 &apos;%2&apos;</translation>
+        <translation>--verify-timeout 需要大於 0 且不超過 %1 的秒數，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--trace takes the name of the file to write</source>
-        <translation type="unfinished">--trace 需要指定要寫入的檔案名稱</translation>
+        <translation>--trace 需要指定要寫入的檔案名稱</translation>
     </message>
     <message numerus="yes">
         <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>規劃表中有 %n 個單元沒有專屬埠（第一個是第 %2 列的 %1）：請以 --port PORT 指定依序連接這些單元的工作站</numerusform>
         </translation>
     </message>
     <message>
         <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 需要埠，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能是空白</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; is no port: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>--port &quot;%1&quot; 不是埠：%2</translation>
     </message>
     <message>
         <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 與 --port %2 是同一個埠；每個工作站一次只接一個單元</translation>
     </message>
     <message>
         <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 是規劃表中 %2（第 %3 列）的埠；一個埠一次只接一個單元</translation>
     </message>
     <message>
         <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
-        <translation type="unfinished"></translation>
+        <translation>--port %1 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知，而 %2（第 %3 列）未指定通訊設定：請在規劃表中為這些單元填入通訊設定，或以 --set-line 指定伺服器的通訊設定</translation>
     </message>
     <message>
         <source>--auto-next is for the stations --port names; give --port too</source>
-        <translation type="unfinished"></translation>
+        <translation>--auto-next 用於 --port 指定的工作站；請同時指定 --port</translation>
     </message>
     <message numerus="yes">
         <source>%n unit(s) are to be connected in turn at --port, and standard input is no terminal where Enter could say each is connected: give --auto-next to take each as soon as it answers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>有 %n 個單元要在 --port 依序連接，但標準輸入不是終端機，無法以 Enter 告知每個單元已連接：請加上 --auto-next，讓每個單元一回應就開始處理</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1: %n unit(s) to work on: %2 at their own ports, %3 at the stations.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1：共 %n 個單元要處理，其中 %2 個在專屬埠，%3 個在工作站。</numerusform>
         </translation>
     </message>
     <message>
         <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站：沒有專屬埠的單元依規劃表順序逐一連接的埠（寫法與 read 指令相同）。可重複指定此選項以使用更多工作站。</translation>
     </message>
     <message>
         <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
-        <translation type="unfinished"></translation>
+        <translation>在工作站上，一有裝置回應且不是剛處理過的那一台，就接著處理下一個單元，而不是等待使用者按 Enter；沒有終端機時必須使用。</translation>
     </message>
     <message>
         <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
-        <translation type="unfinished">規劃表的作業記錄（預設：位於規劃表旁，檔名為 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
+        <translation>規劃表的作業記錄（預設：位於規劃表旁，檔名為 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
     </message>
     <message>
         <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
-        <translation type="unfinished">即使作業記錄顯示此單元已完成，仍重新處理；要重做多個單元請重複指定此選項。</translation>
+        <translation>即使作業記錄顯示此單元已完成，仍重新處理；要重做多個單元請重複指定此選項。</translation>
     </message>
     <message>
         <source>Go on with a plan that changed since its record was written.</source>
-        <translation type="unfinished">規劃表在其作業記錄寫入後有所變更時，仍繼續執行。</translation>
+        <translation>規劃表在其作業記錄寫入後有所變更時，仍繼續執行。</translation>
     </message>
     <message>
         <source>Read the units only at these line settings, in the order given (LINE such as 19200-8N1); without it the whole scan is tried, at a station from where the last new device answered.</source>
-        <translation type="unfinished"></translation>
+        <translation>只依給定的順序以這些通訊設定讀取單元（LINE 例如 19200-8N1）；未指定時嘗試完整掃描，在工作站上則從上一台新裝置回應時的通訊設定開始。</translation>
     </message>
     <message>
         <source>How long to keep reading a unit back at its new line settings (default 5).</source>
-        <translation type="unfinished"></translation>
+        <translation>以新的通訊設定持續回讀確認單元的秒數（預設 5）。</translation>
     </message>
     <message>
         <source>Read the units with a port of their own and show, for each, what it holds and what the plan gives it; send nothing, record nothing.</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取有專屬埠的單元，逐一顯示其目前的設定與規劃表指定的值；不傳送任何內容，也不記入作業記錄。</translation>
     </message>
     <message>
         <source>At the end, one JSON object per unit of the plan, in its order, instead of a line per unit as each is done.</source>
-        <translation type="unfinished"></translation>
+        <translation>結束時依規劃表順序為每個單元輸出一個 JSON 物件，而不是在每個單元完成時各輸出一行文字。</translation>
     </message>
     <message>
         <source>Append a byte trace of every port&apos;s work to FILE, each line naming its port.</source>
-        <translation type="unfinished"></translation>
+        <translation>將各埠作業的位元組追蹤記錄附加到 FILE，每行都註明所屬的埠。</translation>
     </message>
     <message>
         <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
-        <translation type="unfinished"></translation>
+        <translation>不在標準錯誤顯示進度（進度只在終端機顯示）；使用 --auto-next 時，也不提示要連接的單元。</translation>
     </message>
 </context>
 <context>
@@ -550,12 +576,12 @@ port, never cuts a request in half, and records what is known.</source>
     <message>
         <source>%1 (%2)</source>
         <comment>a unit and its port</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1（%2）</translation>
     </message>
     <message numerus="yes">
         <source>Units: %n; to be written: %1, no change: %2, not read: %3, done: %4.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>單元：%n；將寫入：%1，無需變更：%2，未讀取：%3，已完成：%4。</numerusform>
         </translation>
     </message>
 </context>
@@ -564,21 +590,21 @@ port, never cuts a request in half, and records what is known.</source>
     <message>
         <source>%1 The run stops: no unit goes on without its record.</source>
         <comment>after why the record cannot be written</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1本次執行停止：沒有作業記錄，任何單元都不會繼續處理。</translation>
     </message>
     <message>
         <source>%1; nothing is sent to it. Connect %2 (address %3).</source>
         <comment>after which unit the device is</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1；不會傳送任何內容給它。請連接 %2（位址 %3）。</translation>
     </message>
     <message>
         <source>%1 Trying again until it works.</source>
         <comment>after why the station&apos;s port failed</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1將持續重試，直到恢復正常。</translation>
     </message>
     <message>
         <source>the port works again.</source>
-        <translation type="unfinished"></translation>
+        <translation>埠已恢復正常。</translation>
     </message>
 </context>
 <context>
@@ -976,30 +1002,30 @@ device per port, several ports in parallel.
     </message>
     <message>
         <source>give a command: ports, read, write, plan, provision or report; see &apos;%1 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>請指定指令：ports、read、write、plan、provision 或 report；請參閱 &apos;%1 --help&apos;</translation>
     </message>
     <message>
         <source>the command comes first (ports, read, write, plan, provision or report), then its options; see &apos;%1 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>指令要放在最前面（ports、read、write、plan、provision 或 report），接著才是它的選項；請參閱 &apos;%1 --help&apos;</translation>
     </message>
     <message>
         <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision and report; see &apos;%2 --help&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>未知的指令 &apos;%1&apos;；可用的指令有 ports、read、write、plan、provision 與 report；請參閱 &apos;%2 --help&apos;</translation>
     </message>
 </context>
 <context>
     <name>StationPrompt</name>
     <message>
         <source>connect %1 (address %2); it is worked on as soon as it answers.</source>
-        <translation type="unfinished"></translation>
+        <translation>請連接 %1（位址 %2）；它一回應就會開始處理。</translation>
     </message>
     <message>
         <source>connect %1 (address %2), then press Enter.</source>
-        <translation type="unfinished"></translation>
+        <translation>請連接 %1（位址 %2），然後按 Enter。</translation>
     </message>
     <message>
         <source>standard input is closed, so nobody can confirm that %1 is connected; the run stops.</source>
-        <translation type="unfinished"></translation>
+        <translation>標準輸入已關閉，無法確認 %1 已連接；本次執行停止。</translation>
     </message>
 </context>
 </TS>

@@ -148,27 +148,27 @@
     </message>
     <message>
         <source>Connect N devices to the line one after another, as at a station where units are swapped: each starts at the settings above and keeps what it is given; the last one stays.</source>
-        <translation type="unfinished"></translation>
+        <translation>依次将 N 台设备连接到线路上，就如同在工作站上更换单元：每台设备都先以上述参数开始，之后一直保留写入给它的参数；最后一台会一直留在线路上。</translation>
     </message>
     <message>
         <source>With --devices, take a device away this long after it answered a read-back of a write it took.</source>
-        <translation type="unfinished"></translation>
+        <translation>配合 --devices 时，设备接受写入并应答其回读确认后，经过此时间（毫秒）即将其移除。</translation>
     </message>
     <message>
         <source>With --devices, how long the line stays without a device before the next one is connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>配合 --devices 时，连接下一台设备之前，线路上没有设备的时间（毫秒）。</translation>
     </message>
     <message>
         <source>--devices must be 1 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>--devices 必须是 1 至 %1</translation>
     </message>
     <message>
         <source>--swap-after and --swap-gap must be 0 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>--swap-after 和 --swap-gap 必须是 0 至 %1</translation>
     </message>
     <message>
         <source>--swap-after and --swap-gap go with --devices</source>
-        <translation type="unfinished"></translation>
+        <translation>--swap-after 和 --swap-gap 需与 --devices 一起使用</translation>
     </message>
 </context>
 </TS>

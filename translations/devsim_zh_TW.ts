@@ -148,27 +148,27 @@
     </message>
     <message>
         <source>Connect N devices to the line one after another, as at a station where units are swapped: each starts at the settings above and keeps what it is given; the last one stays.</source>
-        <translation type="unfinished"></translation>
+        <translation>依序將 N 台裝置連接到線路上，就如同在工作站上更換單元：每台裝置都先以上述設定開始，之後一直保留寫入給它的設定；最後一台會一直留在線路上。</translation>
     </message>
     <message>
         <source>With --devices, take a device away this long after it answered a read-back of a write it took.</source>
-        <translation type="unfinished"></translation>
+        <translation>搭配 --devices 時，裝置接受寫入並回應其回讀確認後，經過此時間（毫秒）即將其移除。</translation>
     </message>
     <message>
         <source>With --devices, how long the line stays without a device before the next one is connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>搭配 --devices 時，連接下一台裝置之前，線路上沒有裝置的時間（毫秒）。</translation>
     </message>
     <message>
         <source>--devices must be 1 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>--devices 必須是 1 至 %1</translation>
     </message>
     <message>
         <source>--swap-after and --swap-gap must be 0 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>--swap-after 與 --swap-gap 必須是 0 至 %1</translation>
     </message>
     <message>
         <source>--swap-after and --swap-gap go with --devices</source>
-        <translation type="unfinished"></translation>
+        <translation>--swap-after 與 --swap-gap 須與 --devices 一起使用</translation>
     </message>
 </context>
 </TS>

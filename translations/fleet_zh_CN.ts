@@ -213,122 +213,122 @@
     </message>
     <message>
         <source>Row %1, column %2 (%3): the port &quot;%4&quot; is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：端口 &quot;%4&quot; 也出现在第 %5 行；一个端口一次只接一个单元。要在工作站依次连接的单元，请将此单元格留空。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知；请为该单元指定要使用的通信参数（通常与服务器相同）。</translation>
     </message>
     <message>
         <source>this is %1 again: it was given %2 on %3</source>
-        <translation type="unfinished"></translation>
+        <translation>这又是 %1：它已于 %3 设为 %2</translation>
     </message>
     <message>
         <source>%1; nothing was sent</source>
         <comment>after which unit the device is</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1；未发送任何内容</translation>
     </message>
     <message>
         <source>stopped before the device answered; nothing was written</source>
-        <translation type="unfinished"></translation>
+        <translation>在设备应答之前已停止；未写入任何内容</translation>
     </message>
     <message>
         <source>%1 Nothing was written.</source>
         <comment>after why nothing was read</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1未写入任何内容。</translation>
     </message>
     <message>
         <source>the line settings of &quot;%1&quot; are fixed at the device server and unknown here, and the unit is given none; nothing was written</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的通信参数固定在串口服务器上，此处无法得知，而该单元未给出通信参数；未写入任何内容</translation>
     </message>
     <message>
         <source>%1 is not what the device can hold; nothing was written</source>
-        <translation type="unfinished"></translation>
+        <translation>设备无法接受 %1；未写入任何内容</translation>
     </message>
     <message>
         <source>already holds %1; nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>设备已为 %1；未发送任何内容</translation>
     </message>
     <message>
         <source>the system did not send the whole request for %1; the device may have taken part of it</source>
-        <translation type="unfinished"></translation>
+        <translation>系统未完整发出写入 %1 的请求；设备可能只收到了其中一部分</translation>
     </message>
     <message>
         <source>%1 The request for %2 may not have gone out whole.</source>
         <comment>after why the port went away</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1写入 %2 的请求可能未完整发出。</translation>
     </message>
     <message>
         <source>stopped before the request went out; nothing was written</source>
-        <translation type="unfinished"></translation>
+        <translation>在发出请求之前已停止；未写入任何内容</translation>
     </message>
     <message>
         <source>%1 Nothing was written.</source>
         <comment>after why the line could not be set</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1未写入任何内容。</translation>
     </message>
     <message>
         <source>wrote %1, verified</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；已确认</translation>
     </message>
     <message>
         <source>wrote %1, but the device holds %2</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；但设备当前为 %2</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered at %2 since: the device may not have taken it</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；但此后以 %2 一直没有应答：设备可能未接受</translation>
     </message>
     <message>
         <source>wrote %1, but before it was read back: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；但在回读确认之前：%2</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入 %1；在回读确认之前已停止</translation>
     </message>
     <message>
         <source>no change: holds %1</source>
-        <translation type="unfinished"></translation>
+        <translation>无需更改：设备已为 %1</translation>
     </message>
     <message>
         <source>line: fixed at the device server, %1 planned</source>
-        <translation type="unfinished"></translation>
+        <translation>通信参数：固定在串口服务器上，计划为 %1</translation>
     </message>
     <message>
         <source>line: %1 now, %2 planned</source>
-        <translation type="unfinished"></translation>
+        <translation>通信参数：当前 %1，计划为 %2</translation>
     </message>
     <message>
         <source>line: %1, no change</source>
-        <translation type="unfinished"></translation>
+        <translation>通信参数：%1，无需更改</translation>
     </message>
     <message>
         <source>address: %1 now, %2 planned</source>
-        <translation type="unfinished"></translation>
+        <translation>地址：当前 %1，计划为 %2</translation>
     </message>
     <message>
         <source>address: %1, no change</source>
-        <translation type="unfinished"></translation>
+        <translation>地址：%1，无需更改</translation>
     </message>
     <message>
         <source>%1 now, %2 planned</source>
         <comment>channel now, channel planned</comment>
-        <translation type="unfinished"></translation>
+        <translation>当前%1，计划为%2</translation>
     </message>
     <message>
         <source>%1, no change</source>
         <comment>the channel</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1，无需更改</translation>
     </message>
     <message>
         <source>would write: %1; nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>将写入：%1；未发送任何内容</translation>
     </message>
     <message>
         <source>; </source>
         <comment>between the values of a preview</comment>
-        <translation type="unfinished"></translation>
+        <translation>；</translation>
     </message>
 </context>
 <context>

@@ -213,122 +213,122 @@
     </message>
     <message>
         <source>Row %1, column %2 (%3): the port &quot;%4&quot; is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：埠 &quot;%4&quot; 也出現在第 %5 列；一個埠一次只接一個單元。要在工作站依序連接的單元，請將此儲存格留空。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知；請為此單元指定要使用的通訊設定（通常與伺服器相同）。</translation>
     </message>
     <message>
         <source>this is %1 again: it was given %2 on %3</source>
-        <translation type="unfinished"></translation>
+        <translation>這又是 %1：它已於 %3 設為 %2</translation>
     </message>
     <message>
         <source>%1; nothing was sent</source>
         <comment>after which unit the device is</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1；未傳送任何內容</translation>
     </message>
     <message>
         <source>stopped before the device answered; nothing was written</source>
-        <translation type="unfinished"></translation>
+        <translation>在裝置回應之前已停止；未寫入任何內容</translation>
     </message>
     <message>
         <source>%1 Nothing was written.</source>
         <comment>after why nothing was read</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1未寫入任何內容。</translation>
     </message>
     <message>
         <source>the line settings of &quot;%1&quot; are fixed at the device server and unknown here, and the unit is given none; nothing was written</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 的通訊設定固定在序列設備伺服器上，此處無從得知，而此單元未指定通訊設定；未寫入任何內容</translation>
     </message>
     <message>
         <source>%1 is not what the device can hold; nothing was written</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置無法接受 %1；未寫入任何內容</translation>
     </message>
     <message>
         <source>already holds %1; nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置已為 %1；未傳送任何內容</translation>
     </message>
     <message>
         <source>the system did not send the whole request for %1; the device may have taken part of it</source>
-        <translation type="unfinished"></translation>
+        <translation>系統未完整送出寫入 %1 的請求；裝置可能只收到其中一部分</translation>
     </message>
     <message>
         <source>%1 The request for %2 may not have gone out whole.</source>
         <comment>after why the port went away</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1寫入 %2 的請求可能未完整送出。</translation>
     </message>
     <message>
         <source>stopped before the request went out; nothing was written</source>
-        <translation type="unfinished"></translation>
+        <translation>在送出請求之前已停止；未寫入任何內容</translation>
     </message>
     <message>
         <source>%1 Nothing was written.</source>
         <comment>after why the line could not be set</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1未寫入任何內容。</translation>
     </message>
     <message>
         <source>wrote %1, verified</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；已確認</translation>
     </message>
     <message>
         <source>wrote %1, but the device holds %2</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；但裝置目前為 %2</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered at %2 since: the device may not have taken it</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；但此後以 %2 一直沒有回應：裝置可能未接受</translation>
     </message>
     <message>
         <source>wrote %1, but before it was read back: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；但在回讀確認之前：%2</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back</source>
-        <translation type="unfinished"></translation>
+        <translation>已寫入 %1；在回讀確認之前已停止</translation>
     </message>
     <message>
         <source>no change: holds %1</source>
-        <translation type="unfinished"></translation>
+        <translation>無需變更：裝置已為 %1</translation>
     </message>
     <message>
         <source>line: fixed at the device server, %1 planned</source>
-        <translation type="unfinished"></translation>
+        <translation>通訊設定：固定在序列設備伺服器上，規劃為 %1</translation>
     </message>
     <message>
         <source>line: %1 now, %2 planned</source>
-        <translation type="unfinished"></translation>
+        <translation>通訊設定：目前 %1，規劃為 %2</translation>
     </message>
     <message>
         <source>line: %1, no change</source>
-        <translation type="unfinished"></translation>
+        <translation>通訊設定：%1，無需變更</translation>
     </message>
     <message>
         <source>address: %1 now, %2 planned</source>
-        <translation type="unfinished"></translation>
+        <translation>位址：目前 %1，規劃為 %2</translation>
     </message>
     <message>
         <source>address: %1, no change</source>
-        <translation type="unfinished"></translation>
+        <translation>位址：%1，無需變更</translation>
     </message>
     <message>
         <source>%1 now, %2 planned</source>
         <comment>channel now, channel planned</comment>
-        <translation type="unfinished"></translation>
+        <translation>目前%1，規劃為%2</translation>
     </message>
     <message>
         <source>%1, no change</source>
         <comment>the channel</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1，無需變更</translation>
     </message>
     <message>
         <source>would write: %1; nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>將寫入：%1；未傳送任何內容</translation>
     </message>
     <message>
         <source>; </source>
         <comment>between the values of a preview</comment>
-        <translation type="unfinished"></translation>
+        <translation>；</translation>
     </message>
 </context>
 <context>
