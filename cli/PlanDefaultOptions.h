@@ -10,7 +10,8 @@ class PlanDefaultOptions
     Q_DECLARE_TR_FUNCTIONS(PlanDefaultOptions)
 
 public:
-    void addTo(QCommandLineParser &parser) const;
+    // The options, parsed and listed in the command's help.
+    void addTo(FleetCommandLine &commandLine) const;
     // False, with the command line's error set, when a value is not one.
     bool read(FleetCommandLine &commandLine, PlanDefaults *defaults) const;
 

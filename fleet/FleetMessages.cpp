@@ -139,8 +139,7 @@ QString FleetMessages::planProblem(const PlanProblem &p)
     case Kind::BadLine:
         return tr("Row %1, column %2 (%3): \"%4\" is not a line setting: a speed (%5) and a "
                   "format (%6) such as 19200-8N1.")
-            .arg(row, column, p.columnName, p.text,
-                 EngineText::list(DeviceModel::speedTexts()),
+            .arg(row, column, p.columnName, p.text, EngineText::list(DeviceModel::speedTexts()),
                  EngineText::list(DeviceModel::formatTexts()));
     case Kind::BadModel:
         return tr("Row %1, column %2 (%3): \"%4\" is not a model: %5 or %6 (or %7, %8).")
@@ -334,7 +333,8 @@ QString FleetMessages::unitOutcome(const UnitResult &result)
             .arg(wrote, values(RecordSettings::of(*write.readBack), band));
     case WriteResult::Check::NoAnswer:
     case WriteResult::Check::Skipped:
-        return tr("wrote %1, but nothing answered at %2 since: the device may not have taken it")
+        return tr("wrote %1, but nothing answered at %2 afterwards: the device may not have taken "
+                  "it")
             .arg(wrote, update.target.line.toString());
     case WriteResult::Check::PortLost:
         return tr("wrote %1, but before it was read back: %2")

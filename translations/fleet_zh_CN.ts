@@ -276,7 +276,7 @@
         <translation>已写入 %1；但设备当前为 %2</translation>
     </message>
     <message>
-        <source>wrote %1, but nothing answered at %2 since: the device may not have taken it</source>
+        <source>wrote %1, but nothing answered at %2 afterwards: the device may not have taken it</source>
         <translation>已写入 %1；但此后以 %2 一直没有应答：设备可能未接受</translation>
     </message>
     <message>

@@ -276,7 +276,7 @@
         <translation>已寫入 %1；但裝置目前為 %2</translation>
     </message>
     <message>
-        <source>wrote %1, but nothing answered at %2 since: the device may not have taken it</source>
+        <source>wrote %1, but nothing answered at %2 afterwards: the device may not have taken it</source>
         <translation>已寫入 %1；但此後以 %2 一直沒有回應：裝置可能未接受</translation>
     </message>
     <message>
