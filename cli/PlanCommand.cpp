@@ -44,7 +44,7 @@ PlanCommand::PlanCommand(const QString &programName)
 {
     m_commandLine.addOptions({m_units, m_firstAddress, m_addressStep, m_unitPrefix, m_output,
                               m_check, m_record, m_redo, m_planChangedOk});
-    m_defaults.addTo(m_commandLine.parser());
+    m_defaults.addTo(m_commandLine);
 }
 
 QStringList PlanCommand::givenOf(const QList<const QCommandLineOption *> &options) const

@@ -10,9 +10,9 @@ const QString Model915 = QStringLiteral("915");
 
 } // namespace
 
-void PlanDefaultOptions::addTo(QCommandLineParser &parser) const
+void PlanDefaultOptions::addTo(FleetCommandLine &commandLine) const
 {
-    parser.addOptions({m_model, m_setLine, m_setChannel, m_setFrequency});
+    commandLine.addOptions({m_model, m_setLine, m_setChannel, m_setFrequency});
 }
 
 bool PlanDefaultOptions::read(FleetCommandLine &commandLine, PlanDefaults *defaults) const

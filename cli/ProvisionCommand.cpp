@@ -57,7 +57,7 @@ ProvisionCommand::ProvisionCommand(const QString &programName)
     m_commandLine.addOptions({m_port, m_autoNext, m_record, m_redo, m_planChangedOk, m_line,
                               m_verifyTimeout, m_dryRun, m_jsonOption, m_traceOption,
                               m_quietOption});
-    m_defaults.addTo(m_commandLine.parser());
+    m_defaults.addTo(m_commandLine);
     m_commandLine.parser().addPositionalArgument(QStringLiteral("PLAN"),
                                                  tr("The plan, a CSV file."));
 }
