@@ -10,7 +10,7 @@ class PlanDefaultOptions
     Q_DECLARE_TR_FUNCTIONS(PlanDefaultOptions)
 
 public:
-    // The options, parsed and listed in the command's help.
+    // Added through the command line, so that its help explains them as it names them.
     void addTo(FleetCommandLine &commandLine) const;
     // False, with the command line's error set, when a value is not one.
     bool read(FleetCommandLine &commandLine, PlanDefaults *defaults) const;

@@ -79,6 +79,13 @@ void ProvisionProgress::unitFinished(const UnitResult &result)
 
 void ProvisionProgress::connectRequested(const ConnectRequest &request)
 {
+    // Said at once, before whatever the station says next of its port; a request the operator
+    // confirms waits for the main thread, which hears Enter.
+    if (request.autoNext) {
+        if (m_prompt)
+            m_prompt->ask(request);
+        return;
+    }
     QMetaObject::invokeMethod(
         m_prompt.data(),
         [prompt = m_prompt, request] {

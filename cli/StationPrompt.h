@@ -11,7 +11,7 @@ class ConsoleInput;
 // auto-next one request is shown at a time, "Connect R-017 (address 117) to ttyUSB0, then press
 // Enter.", and Enter confirms it; the next one is shown then. Standard input closing while a
 // request waits stops the run, for nobody is left to confirm it. With auto-next the request is
-// only said.
+// only said, from the station's own thread, in turn with what the station says of its port.
 class StationPrompt : public QObject
 {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     // The run to confirm to and stop, and the terminal to hear Enter from (none with
     // auto-next); before the run starts.
     void attach(ProvisionRun &run, ConsoleInput *input);
-    // From the main thread.
+    // From the main thread; a request with auto-next, which is only said, from any thread.
     void ask(const ConnectRequest &request);
 
 private:

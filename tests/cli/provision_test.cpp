@@ -279,6 +279,43 @@ TEST(CliProvision, AStationWithAutoNextTakesSwappedDevicesAndKnowsOneAgain)
                                              deviceAt(19200, Format::None8N1, 303, 10)}));
 }
 
+TEST(CliProvision, AStationWhosePortIsMissingSaysSoInTurnAndTakesTheUnitOncePluggedIn)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    const QString planPath
+        = writeFile(dir, "late.csv", "unit,address,frequency,line\r\nL-001,501,415,19200-8N1\r\n");
+    const QString station = dir.filePath("station");
+    const QString trace = dir.filePath("late.trace");
+    Process process({"provision", planPath, "--port", station, "--auto-next", "--trace", trace});
+    // The adapter is plugged in once the station has found its port missing.
+    ASSERT_TRUE(DevsimTest::waitUntil(
+        [&] {
+            QFile file(trace);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("not opened");
+        },
+        ProvisionMs));
+    auto device = startDevice(deviceAt(9600, Format::None8N1, 0, 0));
+    ASSERT_TRUE(QFile::link(device->portPath(), station));
+    const CliRun run = process.finish(ProvisionMs);
+    EXPECT_EQ(run.exitCode, 0) << run.describe();
+    EXPECT_EQ(run.outLines().value(0),
+              "L-001 (" + station
+                  + "): wrote 19200 8N1, address 501, channel 5 "
+                    "(415 MHz), verified")
+        << run.describe();
+    // The unit to connect first, then what became of the port: each told once.
+    const QStringList notes = run.errLines();
+    ASSERT_EQ(notes.size(), 3) << run.describe();
+    EXPECT_EQ(notes[0],
+              station
+                  + ": connect L-001 (address 501); it is worked on as soon as it "
+                    "answers.");
+    EXPECT_TRUE(notes[1].contains("does not exist. Trying again until it works.")) << notes[1];
+    EXPECT_EQ(notes[2], station + ": the port works again.");
+    EXPECT_EQ(device->settings(), deviceAt(19200, Format::None8N1, 501, 5));
+}
+
 TEST(CliProvision, CtrlCInTheMiddleRecordsWhatIsKnownAndTheResumeFinishes)
 {
     ASSERT_TRUE(DevsimTest::parityPreloadActive());

@@ -368,6 +368,34 @@ TEST(CliUsage, HelpAndVersion)
     }
 }
 
+// Every option a command's usage names is explained in its list of options, so that whoever
+// reads "[--set-line LINE]" there finds what it does.
+TEST(CliUsage, EveryOptionOfAUsageIsExplained)
+{
+    static const QRegularExpression optionName(QStringLiteral("--[a-z][a-z-]*"));
+    for (const char *command : {"ports", "read", "write", "plan", "provision", "report"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = runCli({command, "--help"});
+        ASSERT_EQ(run.exitCode, 0) << run.describe();
+        const QString text = QString::fromUtf8(run.out);
+        const QString usage = text.section(QStringLiteral("\n\n"), 0, 0);
+        const QString options
+            = text.section(QStringLiteral("Options:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+        ASSERT_FALSE(options.isEmpty()) << text.toStdString();
+        QRegularExpressionMatchIterator names = optionName.globalMatch(usage);
+        ASSERT_TRUE(names.hasNext()) << usage.toStdString();
+        while (names.hasNext()) {
+            const QString name = names.next().captured();
+            const QRegularExpression entry(
+                QStringLiteral("^  (-[a-z], )?%1( |$)").arg(QRegularExpression::escape(name)),
+                QRegularExpression::MultilineOption);
+            EXPECT_TRUE(entry.match(options).hasMatch())
+                << name.toStdString() << " is not explained in:\n"
+                << options.toStdString();
+        }
+    }
+}
+
 // The read-me of the Windows packages shows device servers' ports only in forms the programs
 // take as such (a bare HOST:PORT is a local port's name to them), and its ostrel-cli examples
 // get past the command line.
