@@ -105,7 +105,10 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
             row.last = last;
             row.model = last.model;
             row.planned = last.planned;
-            row.after = last.after;
+            // A unit that held its values already was read, not read back: what it holds is what
+            // that read found.
+            row.after = last.outcome == Outcome::Unchanged && last.after.isEmpty() ? last.before
+                                                                                   : last.after;
             row.planChanged = !reference.isEmpty() && last.planSha256 != reference;
         }
         count(report.summary, row);

@@ -20,7 +20,8 @@ struct ReportRow
     DeviceModel::Model model = DeviceModel::Model::Kelvo433;
     // What the unit is to hold: the last entry's planned values, or the plan's cells.
     RecordSettings planned;
-    // What the last attempt read back.
+    // What the last attempt found the unit to hold: read back after its write, or read before
+    // when it held its values already.
     RecordSettings after;
     // Whether the plan holds the unit; nothing when there is no plan to ask.
     std::optional<bool> inPlan;

@@ -85,6 +85,19 @@ TEST(Report, CsvOfAKnownRecordOpensInASpreadsheetAsItIs)
     EXPECT_EQ(report.planVersions, 2);
 }
 
+TEST(Report, AUnitThatHeldItsValuesShowsWhatItWasReadToHold)
+{
+    RecordEntry unchanged = entry("R-001", Outcome::Unchanged, settings(101));
+    unchanged.before = unchanged.planned;
+    unchanged.after = {};
+    const Report report = Report::build(recordOf({unchanged}), nullptr);
+    ASSERT_EQ(report.rows.size(), 1);
+    EXPECT_EQ(report.rows[0].after, unchanged.planned);
+    EXPECT_TRUE(ReportFormat::csv(report).contains(
+        "R-001,unchanged,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200 8N1,101,5,415,"
+        "19200 8N1,1,"));
+}
+
 TEST(Report, JsonAndTextSayTheSame)
 {
     PlanTable plan = PlanReader::parse(Plan);
