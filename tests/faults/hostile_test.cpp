@@ -37,6 +37,13 @@ constexpr int GiveUpMs = 120000;
 // Either program reads its line in well under this; a flood kept in memory
 // passes hundreds of MiB within seconds.
 constexpr qint64 MemoryBoundKiB = 96 * 1024;
+#ifdef __SANITIZE_ADDRESS__
+// The address sanitizer keeps freed memory in its quarantine (256 MiB) and maps shadow memory,
+// so a bound on the peak says nothing there: the plain build checks it.
+constexpr bool PeakIsMeaningful = false;
+#else
+constexpr bool PeakIsMeaningful = true;
+#endif
 constexpr int PollMs = 20;
 
 // Exit codes of ostrel-cli.
@@ -207,7 +214,8 @@ TEST(HostileLine, FloodsAreBoundedInMemoryAndTimeAndNeverAnswer)
         ASSERT_TRUE(run.finished) << "it never ended";
         EXPECT_LT(run.elapsedMs, row.boundMs);
         EXPECT_GT(run.peakKiB, 0);
-        EXPECT_LT(run.peakKiB, MemoryBoundKiB);
+        if (PeakIsMeaningful)
+            EXPECT_LT(run.peakKiB, MemoryBoundKiB);
         EXPECT_GT(line->bytesSent(), 0) << "the line never flooded";
         // Only a write that needs no read first sends its request in a flood.
         const bool wroteRequest
