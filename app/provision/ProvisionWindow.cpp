@@ -5,6 +5,7 @@
 #include "PlanGenerationDialog.h"
 #include "PlanTableModel.h"
 #include "ProvisionSession.h"
+#include "ProvisionTexts.h"
 #include "Report.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -30,6 +32,9 @@ namespace {
 
 // The prompt is read from across the bench: this much larger than the window's text.
 constexpr qreal PromptScale = 1.6;
+constexpr int WidthInChars = 170;
+constexpr int HeightInLines = 36;
+constexpr qreal ScreenShare = 0.9;
 const QString ProblemStyle = QStringLiteral("color: #b00000");
 const QString ToolName = QStringLiteral("ostrel-programmer");
 const QString CsvFilter = QStringLiteral("*.csv");
@@ -43,11 +48,6 @@ QPushButton *button(const QString &caption, const QString &objectName, const QSt
     made->setAccessibleName(QString(caption).remove(u'&').remove(QStringLiteral("…")));
     made->setToolTip(tip);
     return made;
-}
-
-std::optional<int> frequencyOf(const PlanUnit &unit)
-{
-    return unit.channel ? unit.band().frequencyOf(*unit.channel) : std::nullopt;
 }
 
 } // namespace
@@ -71,6 +71,8 @@ ProvisionWindow::ProvisionWindow(QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     m_table->setTabKeyNavigation(false);
+    // A row per line: the values are read along the row, their whole text when pointed at.
+    m_table->setWordWrap(false);
     auto *paste = new QAction(tr("Paste rows"), m_table);
     paste->setShortcut(QKeySequence::Paste);
     paste->setShortcutContext(Qt::WidgetShortcut);
@@ -87,15 +89,15 @@ ProvisionWindow::ProvisionWindow(QWidget *parent)
     m_problemLabel->setStyleSheet(ProblemStyle);
     m_problemLabel->setAccessibleName(tr("Problems of the plan"));
 
-    m_prompt = new QLabel(this);
-    m_prompt->setObjectName(QStringLiteral("lbPrompt"));
-    m_prompt->setAccessibleName(tr("Which unit to connect"));
-    m_prompt->setWordWrap(true);
-    m_prompt->setTextFormat(Qt::PlainText);
-    QFont large = m_prompt->font();
+    m_promptLabel = new QLabel(this);
+    m_promptLabel->setObjectName(QStringLiteral("lbPrompt"));
+    m_promptLabel->setAccessibleName(tr("Which unit to connect"));
+    m_promptLabel->setWordWrap(true);
+    m_promptLabel->setTextFormat(Qt::PlainText);
+    QFont large = m_promptLabel->font();
     large.setPointSizeF(large.pointSizeF() * PromptScale);
     large.setBold(true);
-    m_prompt->setFont(large);
+    m_promptLabel->setFont(large);
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("lbSummary"));
@@ -114,7 +116,7 @@ ProvisionWindow::ProvisionWindow(QWidget *parent)
     layout->addWidget(m_table, 1);
     layout->addWidget(m_problemLabel);
     layout->addWidget(makeStationBar());
-    layout->addWidget(m_prompt);
+    layout->addWidget(m_promptLabel);
     layout->addWidget(makeRunBar());
     layout->addWidget(m_summary);
     layout->addWidget(m_message);
@@ -130,8 +132,10 @@ ProvisionWindow::ProvisionWindow(QWidget *parent)
     updatePrompt();
     updateSummary();
     updateControls();
-    resize(sizeHint().expandedTo(
-        QSize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 32)));
+    // Room for a plan's columns with the values before and after, within the screen.
+    const QSize wanted = sizeHint().expandedTo(QSize(
+        fontMetrics().averageCharWidth() * WidthInChars, fontMetrics().height() * HeightInLines));
+    resize(wanted.boundedTo(screen()->availableGeometry().size() * ScreenShare));
 }
 
 ProvisionWindow::~ProvisionWindow() = default;
@@ -388,18 +392,8 @@ void ProvisionWindow::showRecordOutcomes()
         notes << FleetMessages::recordProblem(problem);
     const Report report = Report::build(record, &m_model->table());
     for (const ReportRow &row : report.rows) {
-        if (!row.last)
-            continue;
-        const DeviceModel::Band band = DeviceModel::bandOf(row.model);
-        PlanTableModel::UnitView view;
-        view.outcome = row.last->outcome;
-        view.status = FleetMessages::outcome(row.last->outcome);
-        view.before = FleetMessages::values(row.last->before, band);
-        view.after = FleetMessages::values(row.last->after, band);
-        view.detail
-            = tr("%1, %2: %3", "time, port: what happened")
-                  .arg(FleetMessages::time(row.last->time), row.last->port, row.last->message);
-        m_model->setUnitView(row.unit, view);
+        if (row.last)
+            m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
     }
     if (!notes.isEmpty())
         showMessage(notes.join(u'\n'));
@@ -592,7 +586,7 @@ void ProvisionWindow::start(bool dryRun)
     if (!runProblems.isEmpty()) {
         QStringList words;
         for (const RunProblem &problem : runProblems)
-            words << runProblem(problem);
+            words << ProvisionTexts::runProblem(problem);
         showMessage(words.join(u'\n'));
         return;
     }
@@ -605,11 +599,7 @@ void ProvisionWindow::start(bool dryRun)
         return;
     }
 
-    m_dryRun = dryRun;
-    m_waiting.clear();
-    m_stationPrompts.clear();
-    m_stationNotes.clear();
-    m_stationPortsShown.clear();
+    m_prompt.clear();
     m_checks.clear();
     showMessage(dryRun ? tr("Preview: the units at their own ports are read; nothing is sent.")
                        : QString(),
@@ -619,40 +609,6 @@ void ProvisionWindow::start(bool dryRun)
     updatePrompt();
 }
 
-QString ProvisionWindow::runProblem(const RunProblem &problem) const
-{
-    switch (problem.kind) {
-    case RunProblem::Kind::NoStation:
-        return tr("%n unit(s) of the plan have no port of their own (the first is %1, on row %2): "
-                  "type the port where they are connected in turn into Station ports.",
-                  nullptr, problem.count)
-            .arg(problem.unit)
-            .arg(problem.row);
-    case RunProblem::Kind::BadStationPort:
-        return tr("The station port \"%1\" is no port: %2")
-            .arg(problem.text, EngineText::addressProblem(PortAddress::parse(problem.text)));
-    case RunProblem::Kind::StationTwice:
-        return tr("The station ports %1 and %2 are the same port; each station takes one unit at "
-                  "a time.")
-            .arg(problem.otherText, problem.text);
-    case RunProblem::Kind::StationBound:
-        return tr("The station port %1 is the port of %2 (row %3) in the plan; a port takes one "
-                  "unit at a time.")
-            .arg(problem.text, problem.unit)
-            .arg(problem.row);
-    case RunProblem::Kind::StationLineUnknown:
-        return tr("The station port %1 is a raw TCP port, whose line settings are fixed at the "
-                  "device server and unknown here, and %2 (row %3) is given no line settings: "
-                  "give the units a line in the plan.")
-            .arg(problem.text, problem.unit)
-            .arg(problem.row);
-    case RunProblem::Kind::AutoNextWithoutStation:
-        return tr("Automatic next is for units connected in turn at a station: type the station's "
-                  "port too.");
-    }
-    return {};
-}
-
 void ProvisionWindow::stopRun()
 {
     m_session->stop();
@@ -660,14 +616,13 @@ void ProvisionWindow::stopRun()
 
 void ProvisionWindow::confirmConnected()
 {
-    if (m_waiting.isEmpty() || !isRunning())
+    if (!isRunning())
         return;
-    const ConnectRequest request = m_waiting.takeFirst();
-    m_session->confirmConnected(request.station);
-    m_stationPrompts[request.station]
-        = tr("Reading %1…", "the unit the operator connected").arg(request.unit.unit);
-    updatePrompt();
-    updateControls();
+    if (const std::optional<ConnectRequest> request = m_prompt.confirmFirst()) {
+        m_session->confirmConnected(request->station);
+        updatePrompt();
+        updateControls();
+    }
 }
 
 void ProvisionWindow::setWorking(const PlanUnit &unit, const QString &status)
@@ -684,17 +639,12 @@ void ProvisionWindow::onUnitStarted(const PlanUnit &unit, const QString &port)
     m_checks.remove(PlanText::unitKey(unit.unit));
     PlanTableModel::UnitView view;
     view.working = true;
-    view.status = tr("reading at %1").arg(port);
+    view.status = ProvisionTexts::readingAt(port);
     m_model->setUnitView(unit.unit, view);
     const int row = m_model->rowOf(unit.unit);
     if (row >= 0)
         m_table->scrollTo(m_model->index(row, 0));
-    for (auto it = m_stationPortsShown.cbegin(); it != m_stationPortsShown.cend(); ++it) {
-        if (it.value() == port) {
-            m_stationPrompts[it.key()] = tr("Working on %1 — leave it connected.").arg(unit.unit);
-            m_stationNotes.remove(it.key());
-        }
-    }
+    m_prompt.started(unit, port);
     updatePrompt();
 }
 
@@ -702,59 +652,23 @@ void ProvisionWindow::onUnitAttempt(const PlanUnit &unit, JobObserver::Phase pha
                                     int count, const DeviceModel::LineSettings &line)
 {
     if (phase == JobObserver::Phase::Check)
-        setWorking(unit,
-                   tr("checking %1 (%2)")
-                       .arg(line.toString())
-                       .arg(++m_checks[PlanText::unitKey(unit.unit)]));
+        setWorking(unit, ProvisionTexts::checking(line, ++m_checks[PlanText::unitKey(unit.unit)]));
     else
-        setWorking(unit, tr("reading %1 (%2/%3)").arg(line.toString()).arg(number).arg(count));
+        setWorking(unit, ProvisionTexts::reading(line, number, count));
 }
 
 void ProvisionWindow::onUnitWriting(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                                     const DeviceModel::DeviceSettings &target)
 {
-    setWorking(unit,
-               tr("writing %1 at %2")
-                   .arg(FleetMessages::values(RecordSettings::of(target), unit.band()),
-                        current.toString()));
+    setWorking(unit, ProvisionTexts::writing(unit, current, target));
 }
 
 void ProvisionWindow::onUnitFinished(const UnitResult &result)
 {
-    const PlanUnit &unit = result.unit;
-    const DeviceModel::Band band = unit.band();
-    const RecordEntry &entry = result.entry;
-    PlanTableModel::UnitView view;
-    view.before = FleetMessages::values(entry.before, band);
-    const bool previewed = result.dryRun && !result.again
-        && result.update.decision != UpdateResult::Decision::ReadFailed;
-    if (previewed) {
-        // A preview has no outcome: it says what a run would do.
-        view.status = result.update.decision == UpdateResult::Decision::Unchanged
-            ? tr("no change")
-            : tr("would write");
-        view.after = FleetMessages::values(entry.planned, band);
-        view.detail = FleetMessages::preview(result);
-    } else {
-        view.outcome = entry.outcome;
-        view.status = FleetMessages::outcome(entry.outcome);
-        view.after = FleetMessages::values(entry.after, band);
-        view.detail = FleetMessages::unitOutcome(result);
-    }
-    m_model->setUnitView(unit.unit, view);
-
-    if (result.station >= 0) {
-        m_stationPrompts.remove(result.station);
-        m_stationNotes[result.station] = result.again
-            ? tr("%1; nothing was sent to it.", "which unit the device is")
-                  .arg(FleetMessages::sameUnitAgain(*result.again, unit.model))
-            : tr("%1: %2", "unit: what happened")
-                  .arg(unit.unit, FleetMessages::unitOutcome(result));
-    }
+    m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
+    m_prompt.finished(result);
     if (result.recordProblem)
-        showMessage(tr("%1 The run stops: no unit goes on without its record.",
-                       "after why the record cannot be written")
-                        .arg(FleetMessages::recordProblem(*result.recordProblem)));
+        showMessage(recordStopsTheRun(*result.recordProblem));
     if (!result.dryRun)
         updateSummary();
     updatePrompt();
@@ -762,55 +676,43 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
 
 void ProvisionWindow::onConnectRequested(const ConnectRequest &request)
 {
-    const std::optional<int> mhz = frequencyOf(request.unit);
-    QString text = mhz
-        ? tr("Connect %1 — address %2, %3 MHz")
-              .arg(request.unit.unit)
-              .arg(request.unit.address)
-              .arg(*mhz)
-        : tr("Connect %1 — address %2").arg(request.unit.unit).arg(request.unit.address);
-    text = request.autoNext
-        ? tr("%1. It is worked on as soon as it answers.", "after which unit to connect").arg(text)
-        : tr("%1, then press Enter.", "after which unit to connect").arg(text);
-    m_stationPrompts[request.station] = text;
-    m_stationPortsShown[request.station] = request.port;
-    if (!request.autoNext)
-        m_waiting << request;
+    m_prompt.asked(request);
     updatePrompt();
     updateControls();
-    if (!request.autoNext && m_waiting.size() == 1
-        && !qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+    // The operator's next key is Enter, wherever the focus was, unless a field is being typed in.
+    if (!request.autoNext && !qobject_cast<QLineEdit *>(QApplication::focusWidget()))
         m_connected->setFocus();
 }
 
 void ProvisionWindow::onSameUnitAgain(const ConnectRequest &request,
                                       const ResumeState::Given &given)
 {
-    m_stationNotes[request.station]
-        = tr("%1; nothing is sent to it. Connect %2 instead.", "after which unit the device is")
-              .arg(FleetMessages::sameUnitAgain(given, request.unit.model), request.unit.unit);
+    m_prompt.sameUnitAgain(request, given);
     updatePrompt();
 }
 
 void ProvisionWindow::onStationPortFailed(const ConnectRequest &request, const ReadResult &read)
 {
-    m_stationNotes[request.station]
-        = tr("%1 Trying again until it works.", "after why the station's port failed")
-              .arg(EngineText::readFailure(read));
+    m_prompt.portFailed(request, read);
     updatePrompt();
 }
 
 void ProvisionWindow::onStationPortBack(const ConnectRequest &request)
 {
-    m_stationNotes[request.station] = tr("The port works again.");
+    m_prompt.portBack(request);
     updatePrompt();
+}
+
+QString ProvisionWindow::recordStopsTheRun(const RecordProblem &problem) const
+{
+    return tr("%1 The run stops: no unit goes on without its record.",
+              "after why the record cannot be written")
+        .arg(FleetMessages::recordProblem(problem));
 }
 
 void ProvisionWindow::onRunFinished(const RunResult &result)
 {
-    m_waiting.clear();
-    m_stationPrompts.clear();
-    m_stationNotes.clear();
+    m_prompt.clear();
     // Units the run had begun and did not finish keep no working mark.
     for (const UnitState &state : result.units) {
         PlanTableModel::UnitView view = m_model->unitView(state.unit.unit);
@@ -822,13 +724,12 @@ void ProvisionWindow::onRunFinished(const RunResult &result)
     }
     if (!result.dryRun)
         updateSummary();
-    if (result.recordProblem
-        && !std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
-               return state.last && state.last->recordProblem;
-           }))
-        showMessage(tr("%1 The run stops: no unit goes on without its record.",
-                       "after why the record cannot be written")
-                        .arg(FleetMessages::recordProblem(*result.recordProblem)));
+    const bool toldWithItsUnit
+        = std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
+              return state.last && state.last->recordProblem;
+          });
+    if (result.recordProblem && !toldWithItsUnit)
+        showMessage(recordStopsTheRun(*result.recordProblem));
     else if (!result.recordProblem)
         showMessage(
             result.stopped ? tr("Stopped. Every port is released.")
@@ -884,32 +785,15 @@ void ProvisionWindow::updateSummary()
 
 void ProvisionWindow::updatePrompt()
 {
-    QStringList lines;
-    QList<int> stations = m_stationPrompts.keys();
-    for (int station : m_stationNotes.keys())
-        if (!stations.contains(station))
-            stations << station;
-    std::sort(stations.begin(), stations.end());
-    const bool several = stations.size() > 1 || m_stations.size() > 1;
-    for (int station : std::as_const(stations)) {
-        const QString port = m_stationPortsShown.value(station);
-        for (const QString &text :
-             {m_stationNotes.value(station), m_stationPrompts.value(station)}) {
-            if (text.isEmpty())
-                continue;
-            lines << (several && !port.isEmpty()
-                          ? tr("%1: %2", "station's port: prompt").arg(port, text)
-                          : text);
-        }
-    }
+    QStringList lines = m_prompt.lines(m_stations.size() > 1);
     if (lines.isEmpty())
         lines << (isRunning() ? tr("Working on the units at their own ports…")
                               : tr("Open or make a plan, type the station's port, and press "
                                    "Start."));
     const QString text = lines.join(u'\n');
-    if (text == m_prompt->text())
+    if (text == m_promptLabel->text())
         return;
-    m_prompt->setText(text);
+    m_promptLabel->setText(text);
     emit promptShown(text);
 }
 
@@ -930,7 +814,7 @@ void ProvisionWindow::updateControls()
                                      : QAbstractItemView::DoubleClicked
                                      | QAbstractItemView::EditKeyPressed
                                      | QAbstractItemView::AnyKeyPressed);
-    m_connected->setEnabled(running && !m_waiting.isEmpty());
+    m_connected->setEnabled(running && m_prompt.isWaiting());
     m_stop->setEnabled(running);
 }
 
@@ -938,7 +822,7 @@ void ProvisionWindow::keyPressEvent(QKeyEvent *event)
 {
     // Enter reaches here from any control that does not take it itself: the table outside an
     // edit, the fields, the buttons.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_waiting.isEmpty()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_prompt.isWaiting()) {
         confirmConnected();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlanWriter.h"
+#include "ProvisionPrompt.h"
 #include "ProvisionRun.h"
 
 #include <QHash>
@@ -81,7 +82,7 @@ private:
     void pasteFromClipboard();
     bool saveBeforeRun();
     void start(bool dryRun);
-    QString runProblem(const RunProblem &problem) const;
+    QString recordStopsTheRun(const RecordProblem &problem) const;
     void showMessage(const QString &text, bool problem = true);
     void showRecordOutcomes();
     void updatePlanLabel();
@@ -121,7 +122,7 @@ private:
     QPushButton *m_addStation = nullptr;
     QComboBox *m_readAt = nullptr;
     QCheckBox *m_autoNext = nullptr;
-    QLabel *m_prompt = nullptr;
+    QLabel *m_promptLabel = nullptr;
     QPushButton *m_preview = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_connected = nullptr;
@@ -131,14 +132,8 @@ private:
 
     QString m_planPath;
     QString m_recordPath;
-    bool m_dryRun = false;
     bool m_closeWhenStopped = false;
-    // Requests waiting for the operator's word, in the order they came.
-    QList<ConnectRequest> m_waiting;
-    // What each station's line of the prompt says now, and a note under it.
-    QHash<int, QString> m_stationPrompts;
-    QHash<int, QString> m_stationNotes;
-    QHash<int, QString> m_stationPortsShown;
+    ProvisionPrompt m_prompt;
     // The read-backs of each unit's check so far, by unit key.
     QHash<QString, int> m_checks;
 };
