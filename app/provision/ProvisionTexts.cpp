@@ -52,6 +52,11 @@ QString ProvisionTexts::checking(const DeviceModel::LineSettings &line, int numb
     return tr("checking %1 (%2)").arg(line.toString()).arg(number);
 }
 
+QString ProvisionTexts::writingAt(const DeviceModel::LineSettings &current)
+{
+    return tr("writing at %1").arg(current.toString());
+}
+
 QString ProvisionTexts::writing(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                                 const DeviceModel::DeviceSettings &target)
 {

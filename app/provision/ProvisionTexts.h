@@ -20,6 +20,7 @@ public:
     static QString readingAt(const QString &port);
     static QString reading(const DeviceModel::LineSettings &line, int number, int count);
     static QString checking(const DeviceModel::LineSettings &line, int number);
+    static QString writingAt(const DeviceModel::LineSettings &current);
     static QString writing(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                            const DeviceModel::DeviceSettings &target);
 

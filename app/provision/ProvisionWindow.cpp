@@ -35,6 +35,9 @@ constexpr qreal PromptScale = 1.6;
 constexpr int WidthInChars = 170;
 constexpr int HeightInLines = 36;
 constexpr qreal ScreenShare = 0.9;
+// A check of this many read-backs is as long as progress texts get.
+constexpr int LongCheck = 99;
+constexpr int CellPadding = 12;
 const QString ProblemStyle = QStringLiteral("color: #b00000");
 const QString ToolName = QStringLiteral("ostrel-programmer");
 const QString CsvFilter = QStringLiteral("*.csv");
@@ -377,7 +380,7 @@ bool ProvisionWindow::openPlan(const QString &path)
     m_model->setPlan(header, rows);
     showMessage({});
     showRecordOutcomes();
-    m_table->resizeColumnsToContents();
+    fitColumns();
     return true;
 }
 
@@ -417,7 +420,7 @@ void ProvisionWindow::newPlan(const PlanGeneration &generation)
     showMessage({});
     updatePlanLabel();
     updateSummary();
-    m_table->resizeColumnsToContents();
+    fitColumns();
 }
 
 bool ProvisionWindow::savePlan(const QString &path)
@@ -625,11 +628,23 @@ void ProvisionWindow::confirmConnected()
     }
 }
 
-void ProvisionWindow::setWorking(const PlanUnit &unit, const QString &status)
+void ProvisionWindow::fitColumns()
+{
+    m_table->resizeColumnsToContents();
+    // The outcome column holds the longest progress without eliding it, whatever the record
+    // held when the plan was opened.
+    const int outcome = m_model->stateColumn(PlanTableModel::StateColumn::Outcome);
+    const int widest = m_table->fontMetrics().horizontalAdvance(
+        ProvisionTexts::checking({38400, DeviceModel::Format::Even8E1}, LongCheck));
+    m_table->setColumnWidth(outcome, std::max(m_table->columnWidth(outcome), widest + CellPadding));
+}
+
+void ProvisionWindow::setWorking(const PlanUnit &unit, const QString &status, const QString &detail)
 {
     PlanTableModel::UnitView view = m_model->unitView(unit.unit);
     view.working = true;
     view.status = status;
+    view.detail = detail;
     view.outcome.reset();
     m_model->setUnitView(unit.unit, view);
 }
@@ -660,7 +675,8 @@ void ProvisionWindow::onUnitAttempt(const PlanUnit &unit, JobObserver::Phase pha
 void ProvisionWindow::onUnitWriting(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                                     const DeviceModel::DeviceSettings &target)
 {
-    setWorking(unit, ProvisionTexts::writing(unit, current, target));
+    setWorking(unit, ProvisionTexts::writingAt(current),
+               ProvisionTexts::writing(unit, current, target));
 }
 
 void ProvisionWindow::onUnitFinished(const UnitResult &result)

@@ -102,7 +102,8 @@ private:
     void onStationPortFailed(const ConnectRequest &request, const ReadResult &read);
     void onStationPortBack(const ConnectRequest &request);
     void onRunFinished(const RunResult &result);
-    void setWorking(const PlanUnit &unit, const QString &status);
+    void setWorking(const PlanUnit &unit, const QString &status, const QString &detail = {});
+    void fitColumns();
 
     PlanTableModel *m_model = nullptr;
     ProvisionSession *m_session = nullptr;
