@@ -28,6 +28,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using Action = Devsim::FrameRecord::Action;
@@ -37,6 +40,7 @@ using DeviceModel::Format;
 constexpr int RunPatienceMs = 120000;
 // The line the simulated devices start at: read there, nothing needs a scan.
 const DeviceModel::LineSettings KnownLine{19200, Format::None8N1};
+constexpr rlim_t SmallFileLimit = 128;
 
 DeviceModel::DeviceSettings settings(int address, int channel = 5, int baud = 19200)
 {
@@ -356,6 +360,42 @@ TEST_F(ProvisionWindowTest, AStopOrACloseDuringACheckReleasesThePortAndKeepsTheR
         EXPECT_FALSE(stopped.working);
         EXPECT_EQ(stopped.outcome, Outcome::Stopped);
     }
+}
+
+TEST_F(ProvisionWindowTest, ARecordThatCannotTakeTheEntryStopsTheRunAndTheOutcomeStaysShown)
+{
+    auto device = startDevice(settings(3, 2));
+    const QString planPath
+        = writeFile(dir, QStringLiteral("full.csv"),
+                    QStringLiteral("unit,address,channel,line,port\r\nF-1,701,6,19200-8N1,%1\r\n")
+                        .arg(device->portPath())
+                        .toUtf8());
+    ASSERT_TRUE(window->openPlan(planPath));
+    readAtKnownLine();
+    QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
+    // No file of this process may grow past a few bytes now (a port's lock file holds fewer):
+    // the record is made, but takes no entry, which is far longer.
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit none = previous;
+    none.rlim_cur = SmallFileLimit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    window->startRun();
+    const RunResult result = waitForRun(finished);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+
+    ASSERT_TRUE(result.recordProblem);
+    // The unit was written and checked all the same, and says so.
+    EXPECT_EQ(view("F-1").outcome, Outcome::Verified);
+    EXPECT_EQ(device->settings(), settings(701, 6));
+    const QLabel *message = get<QLabel>("lbMessage");
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().endsWith("The run stops: no unit goes on without its record."))
+        << message->text().toStdString();
+    EXPECT_TRUE(Record::read(window->recordPath()).entries.isEmpty());
+    EXPECT_TRUE(portFree(device->portPath()));
 }
 
 TEST_F(ProvisionWindowTest, EveryControlHasANameForScreenReaders)
