@@ -2,7 +2,6 @@
 
 #include "FleetMessages.h"
 #include "PlanWriter.h"
-#include "ResumeState.h"
 
 #include <QBrush>
 #include <QColor>
@@ -48,49 +47,80 @@ void PlanTableModel::setPlan(const QStringList &header, const QList<QStringList>
 
 QByteArray PlanTableModel::fileBytes() const
 {
-    // The rows a spreadsheet would leave out are left out, as the reader does.
-    QList<QStringList> rows;
-    for (const QStringList &row : m_rows)
-        rows << row.mid(0, m_header.size());
-    return PlanWriter::write(m_header, rows);
+    return PlanWriter::write(m_header, m_rows);
 }
 
-void PlanTableModel::setRecordEntries(const QList<RecordEntry> &entries)
+void PlanTableModel::setRecord(const RecordContent &record)
 {
-    m_entries = entries;
+    m_record = record;
     recheck();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+QList<PlanProblem> PlanTableModel::problemsOf(const QList<QStringList> &rows,
+                                              PlanTable *table) const
+{
+    *table = PlanReader::parse(PlanWriter::write(m_header, rows));
+    return ProvisionSetup::of(*table, m_record, {}).problems;
+}
+
+namespace {
+
+// Where a problem is to be marked: its own cell and, for a duplicate, the earlier row's too,
+// since either may be the one to mend.
+QList<QPair<int, int>> cellsOf(const PlanProblem &problem, int columns)
+{
+    QList<QPair<int, int>> cells;
+    const int row = problem.row - FirstUnitRow;
+    if (row < 0 || problem.column < 0 || problem.column >= columns)
+        return cells;
+    cells << qMakePair(row, problem.column);
+    if (problem.otherRow >= FirstUnitRow
+        && (problem.kind == PlanProblem::Kind::DuplicateUnit
+            || problem.kind == PlanProblem::Kind::DuplicateAddress
+            || problem.kind == PlanProblem::Kind::DuplicatePort))
+        cells << qMakePair(problem.otherRow - FirstUnitRow, problem.column);
+    return cells;
+}
+
+} // namespace
+
 void PlanTableModel::recheck()
 {
-    m_table = PlanReader::parse(fileBytes());
-    m_checked = PlanCheck::check(m_table, {});
-    m_problems = m_checked.problems;
-    // Only a clean plan is held against its record, as a run does.
-    if (m_checked.isClean() && !m_entries.isEmpty())
-        m_problems << ResumeState::build(m_checked.plan, m_entries).problems();
-    sortPlanProblems(m_problems);
-
+    m_problems = problemsOf(m_rows, &m_table);
     m_cellProblems.clear();
     m_rowProblems.clear();
-    for (const PlanProblem &problem : m_problems) {
+    for (const PlanProblem &problem : std::as_const(m_problems)) {
         const QString words = FleetMessages::planProblem(problem);
-        const int row = problem.row - FirstUnitRow;
-        if (row < 0)
+        const QList<QPair<int, int>> cells = cellsOf(problem, planColumns());
+        for (const QPair<int, int> &cell : cells)
+            m_cellProblems[cell] << words;
+        if (!cells.isEmpty() || problem.row < FirstUnitRow)
             continue;
-        if (problem.column >= 0 && problem.column < planColumns())
-            m_cellProblems[{row, problem.column}] << words;
+        // A problem of the whole row (the record says otherwise) is marked on its unit.
+        const int row = problem.row - FirstUnitRow;
+        const int unit = m_table.indexOf(PlanColumn::Unit);
+        if (unit >= 0)
+            m_cellProblems[{row, unit}] << words;
         else
             m_rowProblems[row] << words;
-        // A duplicate is marked on both its rows at once: either may be the one to mend.
-        if (problem.otherRow >= FirstUnitRow && problem.column >= 0
-            && (problem.kind == PlanProblem::Kind::DuplicateUnit
-                || problem.kind == PlanProblem::Kind::DuplicateAddress
-                || problem.kind == PlanProblem::Kind::DuplicatePort))
-            m_cellProblems[{problem.otherRow - FirstUnitRow, problem.column}] << words;
     }
+}
+
+QStringList PlanTableModel::problemsIf(const QModelIndex &index, const QString &text) const
+{
+    if (!index.isValid() || index.column() >= planColumns())
+        return {};
+    QList<QStringList> rows = m_rows;
+    rows[index.row()][index.column()] = text;
+    PlanTable table;
+    QStringList words;
+    for (const PlanProblem &problem : problemsOf(rows, &table)) {
+        if (cellsOf(problem, planColumns()).contains(qMakePair(index.row(), index.column())))
+            words << FleetMessages::planProblem(problem);
+    }
+    return words;
 }
 
 int PlanTableModel::paste(const QString &text, int row, int column)

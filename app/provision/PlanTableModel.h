@@ -1,7 +1,6 @@
 #pragma once
 
-#include "PlanCheck.h"
-#include "RecordEntry.h"
+#include "ProvisionSetup.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -10,9 +9,10 @@
 // A plan as the provisioning window shows and edits it: the plan's own columns as its file names
 // them, cell by cell as typed, and after them each unit's outcome and its values before and after.
 // Every change is checked at once by the provisioning library's own reading of the file it would
-// save (PlanReader, PlanCheck) and against the record's entries (ResumeState), so a cell is
-// marked exactly when a run would refuse it. The outcome columns are the window's view of the
-// record and of the run under way; they are never saved into the plan.
+// save and its check of a plan against its record (ProvisionSetup::of), so a cell is marked
+// exactly when a run would refuse it; a cell being typed in is checked at every key. The outcome
+// columns are the window's view of the record and of the run under way; they are never saved into
+// the plan.
 class PlanTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -47,14 +47,17 @@ public:
     // The plan as its file would hold it, with the SHA-256 and path left empty.
     QByteArray fileBytes() const;
     const PlanTable &table() const { return m_table; }
-    const PlanCheckResult &checked() const { return m_checked; }
     // Every problem a run would refuse the plan for, the record's included, by row.
     const QList<PlanProblem> &problems() const { return m_problems; }
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 
-    // The record's entries, held against the plan as a run holds them.
-    void setRecordEntries(const QList<RecordEntry> &entries);
+    // The record, held against the plan as a run holds it.
+    void setRecord(const RecordContent &record);
+
+    // What would be wrong with the cell at index if it held text: the words for each problem
+    // a run would find in it (a duplicate included), none when it is a value.
+    QStringList problemsIf(const QModelIndex &index, const QString &text) const;
 
     // Pastes rows of tab-separated cells (a spreadsheet's clipboard) from row on, the first cell
     // into column. Rows beyond the plan are added. A first row that names plan columns only is
@@ -84,15 +87,16 @@ signals:
 
 private:
     void recheck();
+    // The problems a run would find in the plan of rows, with this model's header and record.
+    QList<PlanProblem> problemsOf(const QList<QStringList> &rows, PlanTable *table) const;
     QString unitKeyOf(const QString &label) const;
     QString unitOfRow(int row) const;
     QVariant stateData(int row, StateColumn column, int role) const;
 
     QStringList m_header;
     QList<QStringList> m_rows;
-    QList<RecordEntry> m_entries;
+    RecordContent m_record;
     PlanTable m_table;
-    PlanCheckResult m_checked;
     QList<PlanProblem> m_problems;
     // The problems' words by the cell they are in (row and column of the model), and by row for
     // those of a whole row.

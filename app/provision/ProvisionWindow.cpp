@@ -2,6 +2,7 @@
 
 #include "EngineText.h"
 #include "FleetMessages.h"
+#include "PlanCellDelegate.h"
 #include "PlanGenerationDialog.h"
 #include "PlanTableModel.h"
 #include "ProvisionSession.h"
@@ -69,6 +70,7 @@ ProvisionWindow::ProvisionWindow(QWidget *parent)
     m_table->setToolTip(tr("One row per unit. Type into a cell to change it; a marked cell says "
                            "what is wrong with it when you point at it."));
     m_table->setModel(m_model);
+    m_table->setItemDelegate(new PlanCellDelegate(m_table));
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -129,7 +131,13 @@ ProvisionWindow::ProvisionWindow(QWidget *parent)
         updateControls();
     });
     connectSession();
-    setTabOrder(m_table, m_stations.first());
+    // Tab follows the window's reading order: the plan's buttons, the plan, the station, the run.
+    const QList<QWidget *> order{
+        m_open,      m_new,     m_save,  m_saveAs,           m_paste,      m_addRow,
+        m_removeRow, m_export,  m_table, m_stations.first(), m_addStation, m_readAt,
+        m_autoNext,  m_preview, m_start, m_connected,        m_stop};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     m_model->setPlan(PlanWriter::header({}), {});
     updatePlanLabel();
     updatePrompt();
@@ -388,7 +396,7 @@ void ProvisionWindow::showRecordOutcomes()
 {
     const RecordContent record
         = m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
-    m_model->setRecordEntries(record.entries);
+    m_model->setRecord(record);
     m_model->clearUnitViews();
     QStringList notes;
     for (const RecordProblem &problem : record.problems)
@@ -414,7 +422,7 @@ void ProvisionWindow::newPlan(const PlanGeneration &generation)
     m_planPath.clear();
     m_recordPath.clear();
     m_model->clearUnitViews();
-    m_model->setRecordEntries({});
+    m_model->setRecord({});
     m_model->setPlan(table.header, rows);
     m_model->setModified(true);
     showMessage({});
