@@ -78,7 +78,7 @@ PlanGenerationDialog::PlanGenerationDialog(QWidget *parent)
     row(tr("&Line settings:"), m_line, tr("The line settings every unit is to get."));
     row(tr("&Radio:"), m_radioKind,
         tr("Whether every unit gets a channel, a frequency, or keeps its own."));
-    row(tr("Channel or &frequency:"), m_radio,
+    row(tr("Channel or fre&quency:"), m_radio,
         tr("The channel (0 to 31) or the frequency in whole MHz of the model's band."));
     row(tr("&Model:"), m_model, tr("The units' model, whose band the frequency is in."));
 

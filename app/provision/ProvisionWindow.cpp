@@ -166,18 +166,18 @@ QWidget *ProvisionWindow::makePlanBar()
                       "and the values they share."),
                    bar);
     m_new->setShortcut(QKeySequence::New);
-    m_save = button(tr("&Save"), QStringLiteral("btSavePlan"),
-                    tr("Saves the plan as CSV, as a spreadsheet opens it."), bar);
+    m_save = button(tr("Save"), QStringLiteral("btSavePlan"),
+                    tr("Saves the plan as CSV, as a spreadsheet opens it (Ctrl+S)."), bar);
     m_save->setShortcut(QKeySequence::Save);
     m_saveAs = button(tr("Save &as…"), QStringLiteral("btSavePlanAs"),
                       tr("Saves the plan in another file; its record is the one beside it."), bar);
-    m_paste = button(tr("&Paste rows"), QStringLiteral("btPasteRows"),
+    m_paste = button(tr("Paste ro&ws"), QStringLiteral("btPasteRows"),
                      tr("Pastes rows copied from a spreadsheet at the current cell (Ctrl+V in "
                         "the table). A first row naming columns says where the cells go."),
                      bar);
-    m_addRow = button(tr("Add &row"), QStringLiteral("btAddRow"),
+    m_addRow = button(tr("A&dd row"), QStringLiteral("btAddRow"),
                       tr("Adds an empty row at the end of the plan."), bar);
-    m_removeRow = button(tr("Remo&ve row"), QStringLiteral("btRemoveRow"),
+    m_removeRow = button(tr("Re&move row"), QStringLiteral("btRemoveRow"),
                          tr("Removes the current row from the plan."), bar);
     m_export = button(tr("&Export report…"), QStringLiteral("btExportReport"),
                       tr("Writes the report of the plan's record as CSV, the same as ostrel-cli "
@@ -219,7 +219,7 @@ QWidget *ProvisionWindow::makeStationBar()
     m_stationFields = new QHBoxLayout;
     row->addLayout(m_stationFields, 1);
     label->setBuddy(addStationField());
-    m_addStation = button(tr("A&dd station"), QStringLiteral("btAddStation"),
+    m_addStation = button(tr("Add stat&ion"), QStringLiteral("btAddStation"),
                           tr("Adds a field for another station's port; units are taken in the "
                              "plan's order at whichever station is free."),
                           bar);
@@ -450,6 +450,7 @@ bool ProvisionWindow::savePlan(const QString &path)
     if (moved)
         showRecordOutcomes();
     updatePlanLabel();
+    updateControls();
     return true;
 }
 

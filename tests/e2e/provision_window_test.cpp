@@ -11,6 +11,7 @@
 #include "SerialLine.h"
 #include "qt_printers.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
@@ -398,8 +399,24 @@ TEST_F(ProvisionWindowTest, ARecordThatCannotTakeTheEntryStopsTheRunAndTheOutcom
     EXPECT_TRUE(portFree(device->portPath()));
 }
 
-TEST_F(ProvisionWindowTest, EveryControlHasANameForScreenReaders)
+TEST_F(ProvisionWindowTest, EveryControlHasANameForScreenReadersAndAKeyOfItsOwn)
 {
+    // Alt and a letter reaches one control only.
+    QStringList mnemonics;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        QString text;
+        if (const auto *button = qobject_cast<QAbstractButton *>(widget))
+            text = button->text();
+        else if (const auto *label = qobject_cast<QLabel *>(widget); label && label->buddy())
+            text = label->text();
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            continue;
+        EXPECT_FALSE(mnemonics.contains(key.toString())) << text.toStdString();
+        mnemonics << key.toString();
+    }
+    EXPECT_GE(mnemonics.size(), 10);
+
     PlanGenerationDialog dialog(window.get());
     for (QWidget *top : {static_cast<QWidget *>(window.get()), static_cast<QWidget *>(&dialog)}) {
         for (QWidget *widget : top->findChildren<QWidget *>()) {
