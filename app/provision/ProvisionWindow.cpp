@@ -797,7 +797,8 @@ void ProvisionWindow::updatePlanLabel()
             ? QString()
             : tr("%n problem(s) in the plan; the first:", nullptr, int(problems.size())) + u'\n'
                 + lines.join(u'\n'));
-    m_problemLabel->setVisible(!problems.isEmpty());
+    // An empty table is a plan still to be made, not one with a problem to point out.
+    m_problemLabel->setVisible(!problems.isEmpty() && m_model->rowCount() > 0);
 }
 
 void ProvisionWindow::updateSummary()
