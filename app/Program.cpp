@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "MainWindow.h"
 #include "OstrelApplication.h"
+#include "ProvisionWindow.h"
 #include "SettingsLocation.h"
 #include "SignalCloser.h"
 #include "Trace.h"
@@ -40,6 +41,9 @@ public:
 constexpr int UsageError = 2;
 constexpr int NoDisplay = 1;
 const QStringList WindowCatalogues = {QStringLiteral("engine"), QStringLiteral("window")};
+// The provisioning window also says what the provisioning library words.
+const QStringList ProvisioningCatalogues
+    = {QStringLiteral("engine"), QStringLiteral("fleet"), QStringLiteral("window")};
 // Said where no display can be reached, before any application object could load a catalogue.
 const char *const NoDisplaySource
     = QT_TRANSLATE_NOOP("Program",
@@ -79,7 +83,17 @@ struct Options
             .arg(Program::portName()),
         QStringLiteral("PORT")};
 
-    QList<QCommandLineOption> all() const { return {help, version, language, trace, port}; }
+    QCommandLineOption provision{
+        QStringLiteral("provision"),
+        Program::tr("Open the provisioning window instead of the main window, with the plan "
+                    "file PLAN (a CSV) when one is given after the options: it works through a "
+                    "plan's units at their ports and at stations where they are connected in "
+                    "turn, and keeps their record beside the plan.")};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {help, version, language, trace, port, provision};
+    }
 };
 
 // What the command line asks for, or what is wrong with it.
@@ -89,6 +103,8 @@ struct Request
     bool version = false;
     QString trace;
     std::optional<QString> port;
+    bool provision = false;
+    QString plan;
     QString error;
 };
 
@@ -119,9 +135,15 @@ Request readArguments(const QStringList &arguments)
         request.error
             = Program::tr("--trace takes the name of the file to write, not the option '%1'.")
                   .arg(parser.value(options.trace));
-    else if (!parser.positionalArguments().isEmpty())
+    else if (!parser.isSet(options.provision) && !parser.positionalArguments().isEmpty())
         request.error
             = Program::tr("unexpected argument '%1'.").arg(parser.positionalArguments().first());
+    else if (parser.positionalArguments().size() > 1)
+        request.error = Program::tr("--provision takes one plan file, not also '%1'.")
+                            .arg(parser.positionalArguments().at(1));
+    else if (parser.isSet(options.provision) && parser.isSet(options.port))
+        request.error = Program::tr("--port is for the main window; the provisioning window takes "
+                                    "its station ports in the window.");
     else if (parser.isSet(options.port) && parser.value(options.port).trimmed().isEmpty())
         request.error = Program::tr("--port takes %1, not an empty text.").arg(Program::portName());
     if (!request.error.isEmpty())
@@ -131,12 +153,17 @@ Request readArguments(const QStringList &arguments)
     request.trace = parser.value(options.trace);
     if (parser.isSet(options.port))
         request.port = parser.value(options.port);
+    request.provision = parser.isSet(options.provision);
+    request.plan = parser.positionalArguments().value(0);
     return request;
 }
 
 QString helpText(const QString &name)
 {
     return Program::tr("Usage: %1 [options]").arg(name) + QStringLiteral("\n")
+        + Program::tr("       %1 --provision [PLAN]", "the second usage line, under the first")
+              .arg(name)
+        + QStringLiteral("\n")
         + Program::tr("%1: reads and writes the settings of an Ostrel-4.5 device over a serial "
                       "line.")
               .arg(OstrelApplication::title())
@@ -204,6 +231,48 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
     g_previousHandler(type, context, text);
 }
 
+int showAndRun(QApplication &app, SignalCloser &closer, QWidget &window, const QString &traceError,
+               const std::function<void(QWidget &)> &beforeShow)
+{
+    closer.setWindow(&window);
+    if (beforeShow)
+        beforeShow(window);
+    window.show();
+    qCDebug(lcProgram, "window shown");
+    if (!traceError.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, traceError] {
+            QMessageBox::warning(&window, OstrelApplication::title(), traceError);
+        });
+    }
+    return app.exec();
+}
+
+// The main window, with the port given on the command line over the saved one.
+int runMainWindow(QApplication &app, SignalCloser &closer, const std::optional<QString> &port,
+                  const QString &traceError, const std::function<void(QWidget &)> &beforeShow)
+{
+    const QString settingsFile = settingsFilePath(QCoreApplication::applicationFilePath());
+    qCDebug(lcProgram, "settings file %s", qUtf8Printable(QDir::toNativeSeparators(settingsFile)));
+    MainWindow window(settingsFile);
+    // Over what the settings file restored, as if the user had typed it: it is saved on close.
+    if (port) {
+        if (auto *field = window.findChild<QComboBox *>(QStringLiteral("cbPort")))
+            field->setCurrentText(*port);
+    }
+    return showAndRun(app, closer, window, traceError, beforeShow);
+}
+
+// The provisioning window, with the plan given on the command line open in it.
+int runProvisioning(QApplication &app, SignalCloser &closer, const QString &plan,
+                    const QString &traceError, const std::function<void(QWidget &)> &beforeShow)
+{
+    ProvisionWindow window;
+    // A plan that cannot be opened is said in the window, which stays open to pick another.
+    if (!plan.isEmpty())
+        window.openPlan(plan);
+    return showAndRun(app, closer, window, traceError, beforeShow);
+}
+
 } // namespace
 
 int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &beforeShow)
@@ -253,7 +322,7 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     g_previousHandler = qInstallMessageHandler(startupMessageHandler);
     OstrelApplication app(argc, argv);
     qInstallMessageHandler(g_previousHandler);
-    Language::install(language, WindowCatalogues);
+    Language::install(language, request.provision ? ProvisioningCatalogues : WindowCatalogues);
     OstrelApplication::useFontsFor(language);
 
     SignalCloser closer;
@@ -266,25 +335,9 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
         printLine(stderr, QStringLiteral("%1: %2").arg(name, traceError));
     }
 
-    const QString settingsFile = settingsFilePath(QCoreApplication::applicationFilePath());
-    qCDebug(lcProgram, "settings file %s", qUtf8Printable(QDir::toNativeSeparators(settingsFile)));
-    MainWindow window(settingsFile);
-    // Over what the settings file restored, as if the user had typed it: it is saved on close.
-    if (request.port) {
-        if (auto *port = window.findChild<QComboBox *>(QStringLiteral("cbPort")))
-            port->setCurrentText(*request.port);
-    }
-    closer.setWindow(&window);
-    if (beforeShow)
-        beforeShow(window);
-    window.show();
-    qCDebug(lcProgram, "window shown");
-    if (!traceError.isEmpty()) {
-        QTimer::singleShot(0, &window, [&window, traceError] {
-            QMessageBox::warning(&window, OstrelApplication::title(), traceError);
-        });
-    }
-    const int status = app.exec();
+    const int status = request.provision
+        ? runProvisioning(app, closer, request.plan, traceError, beforeShow)
+        : runMainWindow(app, closer, request.port, traceError, beforeShow);
     if (const QString failure = Trace::failure(); !failure.isEmpty()) {
         printLine(stderr,
                   QStringLiteral("%1: %2").arg(

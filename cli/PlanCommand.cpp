@@ -115,7 +115,7 @@ int PlanCommand::generate()
                     .arg(QString::number(DeviceModel::MaxAddress), text));
         generation.addressStep = *step;
     }
-    if (generation.lastAddress() > DeviceModel::MaxAddress)
+    if (generation.problem() == PlanGeneration::Problem::PastLastAddress)
         return m_commandLine.refuse(
             tr("%1 units from address %2 with --address-step %3 reach address %4, past %5; give "
                "fewer units or a smaller step")
@@ -129,8 +129,7 @@ int PlanCommand::generate()
     if (m_commandLine.parser().isSet(m_unitPrefix))
         generation.unitPrefix = text;
     const QString last = generation.label(generation.units - 1);
-    if (!PlanText::isUsableLabel(generation.label(0)) || !PlanText::isUsableLabel(last)
-        || last != last.trimmed())
+    if (generation.problem() == PlanGeneration::Problem::UnusableLabel)
         return m_commandLine.refuse(
             tr("--unit-prefix '%1' makes labels such as '%2', which cannot be units' labels: at "
                "most %3 characters, no control characters, no blanks at the start, and not "

@@ -29,8 +29,8 @@ if(TARGET ostrel_parity_preload)
         COMPONENT program)
 endif()
 
-install(FILES resources/ostrel-programmer.desktop DESTINATION share/applications
-    COMPONENT program)
+install(FILES resources/ostrel-programmer.desktop resources/ostrel-provisioning.desktop
+    DESTINATION share/applications COMPONENT program)
 foreach(size 48 128 256)
     install(FILES resources/icons/${size}x${size}/ostrel-programmer.png
         DESTINATION share/icons/hicolor/${size}x${size}/apps COMPONENT program)

@@ -99,9 +99,14 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Ostrel-4.5 Programmer")
 set(CPACK_PACKAGE_FILE_NAME ${OSTREL_PACKAGE_NAME}-${OSTREL_PACKAGE_VERSION}-win64)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/resources/windows/licence.txt)
-# Start menu entry for the window.
+# Start menu entry for the window, and one for the provisioning window, which the uninstaller
+# removes with the first.
 if(TARGET ostrel-programmer)
     set(CPACK_PACKAGE_EXECUTABLES ostrel-programmer "Ostrel-4.5 Programmer")
+    set(CPACK_NSIS_CREATE_ICONS_EXTRA
+        "CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Ostrel-4.5 Provisioning.lnk' '$INSTDIR\\\\ostrel-programmer.exe' '--provision'")
+    set(CPACK_NSIS_DELETE_ICONS_EXTRA
+        "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Ostrel-4.5 Provisioning.lnk'")
 endif()
 
 # A 64-bit installer for 64-bit programs (NSIS makes 32-bit ones unless told). CPack has no

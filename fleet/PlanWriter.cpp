@@ -1,11 +1,29 @@
 #include "PlanWriter.h"
 
 #include "Csv.h"
+#include "PlanReader.h"
 
 QString PlanGeneration::label(int index) const
 {
     const int digits = std::max<int>(MinimumDigits, int(QString::number(units).size()));
     return unitPrefix + QStringLiteral("%1").arg(index + 1, digits, 10, QLatin1Char('0'));
+}
+
+PlanGeneration::Problem PlanGeneration::problem() const
+{
+    if (units < 1 || units > PlanReader::MaxUnits)
+        return Problem::UnitCount;
+    if (firstAddress < 0 || firstAddress > DeviceModel::MaxAddress)
+        return Problem::FirstAddress;
+    if (addressStep < 1 || addressStep > DeviceModel::MaxAddress)
+        return Problem::AddressStep;
+    if (lastAddress() > DeviceModel::MaxAddress)
+        return Problem::PastLastAddress;
+    // The first and the last label are the shortest and the longest.
+    for (const QString &made : {label(0), label(units - 1)})
+        if (!PlanText::isUsableLabel(made) || made != made.trimmed())
+            return Problem::UnusableLabel;
+    return Problem::None;
 }
 
 namespace PlanWriter {

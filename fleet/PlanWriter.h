@@ -14,6 +14,22 @@ struct PlanGeneration
     // Labels are numbered with at least this many digits, so they sort as numbers.
     static constexpr int MinimumDigits = 3;
 
+    // What keeps a plan from being made; the first found, in the order of the fields.
+    enum class Problem : quint8 {
+        None,
+        // units is not 1 to PlanReader::MaxUnits.
+        UnitCount,
+        // firstAddress is not an address.
+        FirstAddress,
+        // addressStep is not 1 to DeviceModel::MaxAddress.
+        AddressStep,
+        // The last unit's address (lastAddress()) is past DeviceModel::MaxAddress.
+        PastLastAddress,
+        // The prefix makes labels that cannot be units' labels (PlanText::isUsableLabel, or
+        // blanks at their ends).
+        UnusableLabel,
+    };
+
     int units = 1;
     int firstAddress = 0;
     int addressStep = DefaultStep;
@@ -24,6 +40,7 @@ struct PlanGeneration
     qint64 lastAddress() const { return firstAddress + qint64(units - 1) * addressStep; }
     // The label of the unit at index (from 0).
     QString label(int index) const;
+    Problem problem() const;
 };
 
 namespace PlanWriter {

@@ -7,19 +7,27 @@ bool ProvisionSetup::canStart() const
 
 ProvisionSetup ProvisionSetup::prepare(const ProvisionRequest &request)
 {
+    const QString recordPath
+        = request.recordPath.isEmpty() ? Record::pathBeside(request.planPath) : request.recordPath;
+    return of(PlanReader::read(request.planPath), Record::read(recordPath), request.defaults,
+              request.redo, request.planChangedOk);
+}
+
+ProvisionSetup ProvisionSetup::of(const PlanTable &table, const RecordContent &record,
+                                  const PlanDefaults &defaults, const QStringList &redo,
+                                  bool planChangedOk)
+{
     ProvisionSetup setup;
-    setup.planChangedOk = request.planChangedOk;
-    const PlanTable table = PlanReader::read(request.planPath);
-    PlanCheckResult checked = PlanCheck::check(table, request.defaults);
+    setup.planChangedOk = planChangedOk;
+    PlanCheckResult checked = PlanCheck::check(table, defaults);
     setup.plan = checked.plan;
     setup.problems = checked.problems;
 
-    setup.recordPath
-        = request.recordPath.isEmpty() ? Record::pathBeside(request.planPath) : request.recordPath;
-    setup.record = Record::read(setup.recordPath);
+    setup.recordPath = record.path;
+    setup.record = record;
     setup.recordProblems = setup.record.problems;
 
-    setup.resume = ResumeState::build(setup.plan, setup.record.entries, request.redo);
+    setup.resume = ResumeState::build(setup.plan, setup.record.entries, redo);
     setup.problems << setup.resume.problems();
     sortPlanProblems(setup.problems);
     setup.planChanged = setup.resume.planChanged();

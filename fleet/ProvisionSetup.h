@@ -41,4 +41,10 @@ struct ProvisionSetup
     bool canStart() const;
 
     static ProvisionSetup prepare(const ProvisionRequest &request);
+    // The same for a plan and a record in hand (a window's plan as it is being edited): the
+    // plan checked with defaults, held against the record, its problems by row. The record's
+    // path is record's.
+    static ProvisionSetup of(const PlanTable &table, const RecordContent &record,
+                             const PlanDefaults &defaults, const QStringList &redo = {},
+                             bool planChangedOk = false);
 };

@@ -159,6 +159,25 @@ TEST(ProgramStart, OptionsWorkWithoutADisplay)
          2,
          QRegularExpression(QStringLiteral("^$")),
          QRegularExpression(QStringLiteral("^ostrel-programmer: --port takes .*not an empty"))},
+        {"help for the provisioning window",
+         {QStringLiteral("--help")},
+         0,
+         QRegularExpression(QStringLiteral("ostrel-programmer --provision \\[PLAN\\]\\n.*"
+                                           "--provision.*Open the provisioning window"),
+                            QRegularExpression::DotMatchesEverythingOption),
+         QRegularExpression(QStringLiteral("^$"))},
+        {"two plans",
+         {QStringLiteral("--provision"), QStringLiteral("a.csv"), QStringLiteral("b.csv")},
+         2,
+         QRegularExpression(QStringLiteral("^$")),
+         QRegularExpression(
+             QStringLiteral("^ostrel-programmer: --provision takes one plan file, not also "
+                            "'b.csv'"))},
+        {"a port for the provisioning window",
+         {QStringLiteral("--provision"), QStringLiteral("--port"), QStringLiteral("ttyUSB0")},
+         2,
+         QRegularExpression(QStringLiteral("^$")),
+         QRegularExpression(QStringLiteral("^ostrel-programmer: --port is for the main window"))},
         {"an option for a port",
          {QStringLiteral("--port"), QStringLiteral("--trace"), QStringLiteral("t.log")},
          2,
@@ -421,3 +440,23 @@ TEST(ProgramSignals, TraceRefusedAtTheStartAndTheWindowGoesOn)
 }
 
 } // namespace
+
+// The provisioning window, started with a plan, closes at a request to end and keeps no settings
+// file: its plan and record are the only files it writes.
+TEST(ProgramSignals, TheProvisioningWindowClosesAtARequestToEndAndWritesNoSettings)
+{
+    QTemporaryDir plans;
+    const QString plan = plans.filePath(QStringLiteral("batch.csv"));
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("unit,address\r\nU-001,1\r\n");
+    file.close();
+    RunningWindow window({QStringLiteral("--provision"), plan});
+    window.start();
+    ASSERT_TRUE(window.waitUntilShown()) << window.err().toStdString();
+    window.signal(SIGTERM);
+    EXPECT_TRUE(window.waitForEnd(FinishMs)) << "the window did not close";
+    EXPECT_TRUE(window.endedNormally()) << window.err().toStdString();
+    EXPECT_FALSE(QFile::exists(window.settingsFile()));
+    EXPECT_EQ(QDir(plans.path()).entryList(QDir::Files), QStringList{"batch.csv"});
+}

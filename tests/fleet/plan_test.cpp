@@ -385,4 +385,43 @@ TEST(PlanWriter, AGeneratedPlanChecksClean)
     EXPECT_EQ(generation.label(0), "R-0001");
 }
 
+TEST(PlanWriter, AGenerationThatCannotMakeAPlanSaysWhy)
+{
+    using Problem = PlanGeneration::Problem;
+    const struct
+    {
+        const char *name;
+        int units;
+        int firstAddress;
+        int step;
+        const char *prefix;
+        Problem problem;
+    } rows[] = {
+        {"every address once", PlanReader::MaxUnits, 0, 1, "U-", Problem::None},
+        {"the last unit at the last address", 2, DeviceModel::MaxAddress - 10, 10, "U-",
+         Problem::None},
+        {"no units", 0, 1, 1, "U-", Problem::UnitCount},
+        {"more units than addresses", PlanReader::MaxUnits + 1, 0, 1, "U-", Problem::UnitCount},
+        {"a first address past the last", 1, DeviceModel::MaxAddress + 1, 1, "U-",
+         Problem::FirstAddress},
+        {"a negative first address", 1, -1, 1, "U-", Problem::FirstAddress},
+        {"a step of nothing", 2, 1, 0, "U-", Problem::AddressStep},
+        {"one address past the last", 2, DeviceModel::MaxAddress - 9, 10, "U-",
+         Problem::PastLastAddress},
+        {"a prefix a spreadsheet takes for a formula", 3, 1, 1, "=R", Problem::UnusableLabel},
+        {"a prefix beginning with a blank", 3, 1, 1, " R-", Problem::UnusableLabel},
+        {"labels longer than a label", 3, 1, 1,
+         "a-prefix-far-too-long-for-any-label-on-any-unit-that-anyone-reads-",
+         Problem::UnusableLabel},
+    };
+    for (const auto &row : rows) {
+        PlanGeneration generation;
+        generation.units = row.units;
+        generation.firstAddress = row.firstAddress;
+        generation.addressStep = row.step;
+        generation.unitPrefix = QString::fromUtf8(row.prefix);
+        EXPECT_EQ(generation.problem(), row.problem) << row.name;
+    }
+}
+
 } // namespace

@@ -215,6 +215,17 @@ TEST(ProvisionSetup, AChangedPlanIsRefusedUnlessAccepted)
               QList<PlanProblem::Kind>(
                   {PlanProblem::Kind::UnknownRedoUnit, PlanProblem::Kind::UnitRecordedOtherwise,
                    PlanProblem::Kind::BadAddress, PlanProblem::Kind::AddressRecorded}));
+
+    // A plan in hand (a window's, not saved) is judged as its file would be.
+    const QByteArray edited = "unit,address\nR-001,111\nR-002,70000\nR-009,101\n";
+    const ProvisionSetup inHand = ProvisionSetup::of(PlanReader::parse(edited),
+                                                     Record::read(recordPath), {}, {"R-404"}, true);
+    QList<PlanProblem::Kind> inHandKinds;
+    for (const PlanProblem &problem : inHand.problems)
+        inHandKinds << problem.kind;
+    EXPECT_EQ(inHandKinds, kinds);
+    EXPECT_EQ(inHand.recordPath, recordPath);
+    EXPECT_EQ(labels(inHand.resume.remaining()), labels(wrong.resume.remaining()));
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Edits a plan's cell in a line, checked at every key as a run would check the plan with it: a
+// text that is no value (or a duplicate) turns the line red at once, and the line's tip and
+// screen-reader description say why. Nothing typed is changed.
+class PlanCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+};

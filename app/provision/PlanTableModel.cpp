@@ -1,0 +1,357 @@
+#include "PlanTableModel.h"
+
+#include "FleetMessages.h"
+#include "PlanWriter.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace {
+
+// The header is the file's first row: the first unit is on the spreadsheet's row 2.
+constexpr int FirstUnitRow = 2;
+
+// Light enough for the text on it to stay readable in any theme's dark text.
+const QColor ProblemColour(255, 205, 205);
+const QColor DoneColour(205, 240, 205);
+const QColor WorkingColour(255, 240, 190);
+
+bool isBlank(const QStringList &cells)
+{
+    return std::all_of(cells.begin(), cells.end(),
+                       [](const QString &cell) { return cell.trimmed().isEmpty(); });
+}
+
+} // namespace
+
+PlanTableModel::PlanTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    recheck();
+}
+
+void PlanTableModel::setPlan(const QStringList &header, const QList<QStringList> &rows)
+{
+    beginResetModel();
+    m_header = header;
+    m_rows = rows;
+    for (QStringList &row : m_rows) {
+        while (row.size() < m_header.size())
+            row << QString();
+    }
+    m_modified = false;
+    recheck();
+    endResetModel();
+    emit planChanged();
+}
+
+QByteArray PlanTableModel::fileBytes() const
+{
+    return PlanWriter::write(m_header, m_rows);
+}
+
+void PlanTableModel::setRecord(const RecordContent &record)
+{
+    m_record = record;
+    recheck();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QList<PlanProblem> PlanTableModel::problemsOf(const QList<QStringList> &rows,
+                                              PlanTable *table) const
+{
+    *table = PlanReader::parse(PlanWriter::write(m_header, rows));
+    return ProvisionSetup::of(*table, m_record, {}).problems;
+}
+
+namespace {
+
+// Where a problem is to be marked: its own cell and, for a duplicate, the earlier row's too,
+// since either may be the one to mend.
+QList<QPair<int, int>> cellsOf(const PlanProblem &problem, int columns)
+{
+    QList<QPair<int, int>> cells;
+    const int row = problem.row - FirstUnitRow;
+    if (row < 0 || problem.column < 0 || problem.column >= columns)
+        return cells;
+    cells << qMakePair(row, problem.column);
+    if (problem.otherRow >= FirstUnitRow
+        && (problem.kind == PlanProblem::Kind::DuplicateUnit
+            || problem.kind == PlanProblem::Kind::DuplicateAddress
+            || problem.kind == PlanProblem::Kind::DuplicatePort))
+        cells << qMakePair(problem.otherRow - FirstUnitRow, problem.column);
+    return cells;
+}
+
+} // namespace
+
+void PlanTableModel::recheck()
+{
+    m_problems = problemsOf(m_rows, &m_table);
+    m_cellProblems.clear();
+    m_rowProblems.clear();
+    for (const PlanProblem &problem : std::as_const(m_problems)) {
+        const QString words = FleetMessages::planProblem(problem);
+        const QList<QPair<int, int>> cells = cellsOf(problem, planColumns());
+        for (const QPair<int, int> &cell : cells)
+            m_cellProblems[cell] << words;
+        if (!cells.isEmpty() || problem.row < FirstUnitRow)
+            continue;
+        // A problem of the whole row (the record says otherwise) is marked on its unit.
+        const int row = problem.row - FirstUnitRow;
+        const int unit = m_table.indexOf(PlanColumn::Unit);
+        if (unit >= 0)
+            m_cellProblems[{row, unit}] << words;
+        else
+            m_rowProblems[row] << words;
+    }
+}
+
+QStringList PlanTableModel::problemsIf(const QModelIndex &index, const QString &text) const
+{
+    if (!index.isValid() || index.column() >= planColumns())
+        return {};
+    QList<QStringList> rows = m_rows;
+    rows[index.row()][index.column()] = text;
+    PlanTable table;
+    QStringList words;
+    for (const PlanProblem &problem : problemsOf(rows, &table)) {
+        if (cellsOf(problem, planColumns()).contains(qMakePair(index.row(), index.column())))
+            words << FleetMessages::planProblem(problem);
+    }
+    return words;
+}
+
+int PlanTableModel::paste(const QString &text, int row, int column)
+{
+    QString body = text;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = body.split(u'\n');
+    // A spreadsheet ends its last row with a line break.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        return 0;
+
+    QList<int> targets;
+    const QStringList first = lines.first().split(u'\t');
+    const bool namesColumns = std::all_of(first.begin(), first.end(), [this](const QString &cell) {
+        const std::optional<PlanColumn> named = PlanText::columnFromName(cell);
+        return named && std::any_of(m_header.begin(), m_header.end(), [&](const QString &header) {
+                   return PlanText::columnFromName(header) == named;
+               });
+    });
+    if (namesColumns) {
+        for (const QString &cell : first) {
+            const auto column = PlanText::columnFromName(cell);
+            targets << int(std::find_if(m_header.begin(), m_header.end(),
+                                        [&](const QString &header) {
+                                            return PlanText::columnFromName(header) == column;
+                                        })
+                           - m_header.begin());
+        }
+        lines.removeFirst();
+    }
+
+    beginResetModel();
+    int pasted = 0;
+    for (const QString &line : std::as_const(lines)) {
+        const QStringList cells = line.split(u'\t');
+        const int target = row + pasted;
+        while (m_rows.size() <= target)
+            m_rows << QStringList(m_header.size(), QString());
+        for (int i = 0; i < cells.size(); ++i) {
+            const int at = namesColumns ? targets.value(i, -1) : column + i;
+            if (at >= 0 && at < planColumns())
+                m_rows[target][at] = cells[i];
+        }
+        ++pasted;
+    }
+    m_modified = true;
+    recheck();
+    endResetModel();
+    emit planChanged();
+    return pasted;
+}
+
+void PlanTableModel::appendRow()
+{
+    beginInsertRows({}, rowCount(), rowCount());
+    m_rows << QStringList(m_header.size(), QString());
+    endInsertRows();
+    m_modified = true;
+    recheck();
+    emit planChanged();
+}
+
+void PlanTableModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    m_modified = true;
+    recheck();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit planChanged();
+}
+
+QString PlanTableModel::unitKeyOf(const QString &label) const
+{
+    return PlanText::unitKey(label);
+}
+
+QString PlanTableModel::unitOfRow(int row) const
+{
+    const int column = m_table.indexOf(PlanColumn::Unit);
+    return column < 0 ? QString() : m_rows.value(row).value(column);
+}
+
+int PlanTableModel::rowOf(const QString &unit) const
+{
+    const QString key = unitKeyOf(unit);
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!key.isEmpty() && unitKeyOf(unitOfRow(row)) == key)
+            return row;
+    }
+    return -1;
+}
+
+void PlanTableModel::setUnitView(const QString &unit, const UnitView &view)
+{
+    m_views.insert(unitKeyOf(unit), view);
+    const int row = rowOf(unit);
+    if (row >= 0)
+        emit dataChanged(index(row, planColumns()), index(row, columnCount() - 1));
+}
+
+void PlanTableModel::clearUnitViews()
+{
+    m_views.clear();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, planColumns()), index(rowCount() - 1, columnCount() - 1));
+}
+
+int PlanTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PlanTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : planColumns() + StateColumns;
+}
+
+QVariant PlanTableModel::stateData(int row, StateColumn column, int role) const
+{
+    const auto view = m_views.constFind(unitKeyOf(unitOfRow(row)));
+    if (view == m_views.constEnd() || isBlank(m_rows.value(row)))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case StateColumn::Outcome:
+            return view->status;
+        case StateColumn::Before:
+            return view->before;
+        case StateColumn::After:
+            return view->after;
+        }
+        return {};
+    case Qt::ToolTipRole:
+        return view->detail.isEmpty() ? QVariant() : QVariant(view->detail);
+    case Qt::BackgroundRole:
+        if (column != StateColumn::Outcome)
+            return {};
+        if (view->working)
+            return QBrush(WorkingColour);
+        if (view->outcome && Outcomes::isDone(*view->outcome))
+            return QBrush(DoneColour);
+        if (view->outcome && Outcomes::isFailure(*view->outcome))
+            return QBrush(ProblemColour);
+        return {};
+    case Qt::ForegroundRole:
+        // Dark text on the light marks whatever the theme's text colour is.
+        return (view->working || view->outcome) && column == StateColumn::Outcome
+            ? QVariant(QBrush(Qt::black))
+            : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant PlanTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (index.column() >= planColumns())
+        return stateData(index.row(), StateColumn(index.column() - planColumns()), role);
+    const QPair<int, int> cell{index.row(), index.column()};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_rows[index.row()].value(index.column());
+    case Qt::ToolTipRole: {
+        QStringList words = m_cellProblems.value(cell);
+        words << m_rowProblems.value(index.row());
+        return words.isEmpty() ? QVariant() : QVariant(words.join(u'\n'));
+    }
+    case Qt::BackgroundRole:
+        return m_cellProblems.contains(cell) ? QVariant(QBrush(ProblemColour)) : QVariant();
+    case Qt::ForegroundRole:
+        return m_cellProblems.contains(cell) ? QVariant(QBrush(Qt::black)) : QVariant();
+    case Qt::AccessibleDescriptionRole: {
+        const QStringList words = m_cellProblems.value(cell);
+        return words.isEmpty() ? QVariant() : QVariant(words.join(u'\n'));
+    }
+    default:
+        return {};
+    }
+}
+
+bool PlanTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() >= planColumns())
+        return false;
+    QString &cell = m_rows[index.row()][index.column()];
+    if (cell == value.toString())
+        return true;
+    cell = value.toString();
+    m_modified = true;
+    recheck();
+    // A duplicate found or mended anywhere changes the marks of other rows too.
+    emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, columnCount() - 1));
+    emit planChanged();
+    return true;
+}
+
+QVariant PlanTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical)
+        // The spreadsheet's row numbers, which every problem names.
+        return section + FirstUnitRow;
+    if (section < planColumns())
+        return m_header[section];
+    switch (StateColumn(section - planColumns())) {
+    case StateColumn::Outcome:
+        return tr("Outcome");
+    case StateColumn::Before:
+        return tr("Before");
+    case StateColumn::After:
+        return tr("After");
+    }
+    return {};
+}
+
+Qt::ItemFlags PlanTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < planColumns())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ProvisionSetup.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+
+// A plan as the provisioning window shows and edits it: the plan's own columns as its file names
+// them, cell by cell as typed, and after them each unit's outcome and its values before and after.
+// Every change is checked at once by the provisioning library's own reading of the file it would
+// save and its check of a plan against its record (ProvisionSetup::of), so a cell is marked
+// exactly when a run would refuse it; a cell being typed in is checked at every key. The outcome
+// columns are the window's view of the record and of the run under way; they are never saved into
+// the plan.
+class PlanTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // What the window shows of one unit, by its label (PlanText::unitKey).
+    struct UnitView
+    {
+        // The outcome column: the outcome, or what the run does with the unit now.
+        QString status;
+        std::optional<Outcome> outcome;
+        QString before;
+        QString after;
+        // Pointing at the row says what happened in a whole sentence.
+        QString detail;
+        bool working = false;
+    };
+
+    enum class StateColumn { Outcome, Before, After };
+    static constexpr int StateColumns = 3;
+
+    explicit PlanTableModel(QObject *parent = nullptr);
+
+    // Replaces the plan: header cells as the file names its columns, rows of cells.
+    void setPlan(const QStringList &header, const QList<QStringList> &rows);
+    const QStringList &header() const { return m_header; }
+    const QList<QStringList> &rows() const { return m_rows; }
+    int planColumns() const { return int(m_header.size()); }
+    // The model's column of a state column.
+    int stateColumn(StateColumn column) const { return planColumns() + int(column); }
+
+    // The plan as its file would hold it, with the SHA-256 and path left empty.
+    QByteArray fileBytes() const;
+    const PlanTable &table() const { return m_table; }
+    // Every problem a run would refuse the plan for, the record's included, by row.
+    const QList<PlanProblem> &problems() const { return m_problems; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
+
+    // The record, held against the plan as a run holds it.
+    void setRecord(const RecordContent &record);
+
+    // What would be wrong with the cell at index if it held text: the words for each problem
+    // a run would find in it (a duplicate included), none when it is a value.
+    QStringList problemsIf(const QModelIndex &index, const QString &text) const;
+
+    // Pastes rows of tab-separated cells (a spreadsheet's clipboard) from row on, the first cell
+    // into column. Rows beyond the plan are added. A first row that names plan columns only is
+    // the spreadsheet's header: the cells below go into the columns it names. Returns the rows
+    // pasted.
+    int paste(const QString &text, int row, int column);
+    // Adds an empty row at the end.
+    void appendRow();
+    void removeRowAt(int row);
+
+    // The model's row of the unit (PlanText::unitKey of its cell), or -1.
+    int rowOf(const QString &unit) const;
+    void setUnitView(const QString &unit, const UnitView &view);
+    UnitView unitView(const QString &unit) const { return m_views.value(unitKeyOf(unit)); }
+    void clearUnitViews();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    // The cells changed; the problems are checked again.
+    void planChanged();
+
+private:
+    void recheck();
+    // The problems a run would find in the plan of rows, with this model's header and record.
+    QList<PlanProblem> problemsOf(const QList<QStringList> &rows, PlanTable *table) const;
+    QString unitKeyOf(const QString &label) const;
+    QString unitOfRow(int row) const;
+    QVariant stateData(int row, StateColumn column, int role) const;
+
+    QStringList m_header;
+    QList<QStringList> m_rows;
+    RecordContent m_record;
+    PlanTable m_table;
+    QList<PlanProblem> m_problems;
+    // The problems' words by the cell they are in (row and column of the model), and by row for
+    // those of a whole row.
+    QHash<QPair<int, int>, QStringList> m_cellProblems;
+    QHash<int, QStringList> m_rowProblems;
+    QHash<QString, UnitView> m_views;
+    bool m_modified = false;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ProvisionRun.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QThread;
+
+// One run of a plan for the provisioning window: the provisioning library's run on a thread of
+// its own, its observer's calls turned into this object's signals. The calls come from the
+// run's threads; the window connects to them queued, so it hears them on its own thread, in the
+// order they were made, and never waits on a port.
+class ProvisionSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ProvisionSession(QObject *parent = nullptr);
+    // A run still going is stopped and waited for: its ports are released before this returns.
+    ~ProvisionSession() override;
+
+    bool isRunning() const { return m_thread != nullptr; }
+    // setup must be able to start and options must be without problems
+    // (ProvisionRun::check); one run at a time.
+    void start(const ProvisionSetup &setup, const ProvisionOptions &options);
+    // Every port's work ends at its next chance and every port is released; finished follows.
+    void stop();
+    void confirmConnected(int station);
+    // The units the run works on, once started.
+    ProvisionRun::Units units() const;
+
+signals:
+    void unitStarted(const PlanUnit &unit, const QString &port);
+    void unitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number, int count,
+                     const DeviceModel::LineSettings &line);
+    void unitWriting(const PlanUnit &unit, const DeviceModel::LineSettings &current,
+                     const DeviceModel::DeviceSettings &target);
+    void unitFinished(const UnitResult &result);
+    void connectRequested(const ConnectRequest &request);
+    void sameUnitAgain(const ConnectRequest &request, const ResumeState::Given &given);
+    void stationPortFailed(const ConnectRequest &request, const ReadResult &read);
+    void stationPortBack(const ConnectRequest &request);
+    // The run is over: every port released, the record closed. Heard on this object's thread.
+    void finished(const RunResult &result);
+
+private:
+    class Observer;
+
+    void threadEnded();
+
+    std::unique_ptr<Observer> m_observer;
+    std::unique_ptr<ProvisionRun> m_run;
+    QThread *m_thread = nullptr;
+    RunResult m_result;
+};

@@ -1,0 +1,104 @@
+#include "ProvisionTexts.h"
+
+#include "EngineText.h"
+#include "FleetMessages.h"
+
+QString ProvisionTexts::runProblem(const RunProblem &problem)
+{
+    switch (problem.kind) {
+    case RunProblem::Kind::NoStation:
+        return tr("%n unit(s) of the plan have no port of their own (the first is %1, on row %2): "
+                  "type the port where they are connected in turn into Station ports.",
+                  nullptr, problem.count)
+            .arg(problem.unit)
+            .arg(problem.row);
+    case RunProblem::Kind::BadStationPort:
+        return tr("The station port \"%1\" is no port: %2")
+            .arg(problem.text, EngineText::addressProblem(PortAddress::parse(problem.text)));
+    case RunProblem::Kind::StationTwice:
+        return tr("The station ports %1 and %2 are the same port; each station takes one unit at "
+                  "a time.")
+            .arg(problem.otherText, problem.text);
+    case RunProblem::Kind::StationBound:
+        return tr("The station port %1 is the port of %2 (row %3) in the plan; a port takes one "
+                  "unit at a time.")
+            .arg(problem.text, problem.unit)
+            .arg(problem.row);
+    case RunProblem::Kind::StationLineUnknown:
+        return tr("The station port %1 is a raw TCP port, whose line settings are fixed at the "
+                  "device server and unknown here, and %2 (row %3) is given no line settings: "
+                  "give the units a line in the plan.")
+            .arg(problem.text, problem.unit)
+            .arg(problem.row);
+    case RunProblem::Kind::AutoNextWithoutStation:
+        return tr("Automatic next is for units connected in turn at a station: type the station's "
+                  "port too.");
+    }
+    return {};
+}
+
+QString ProvisionTexts::readingAt(const QString &port)
+{
+    return tr("reading at %1").arg(port);
+}
+
+QString ProvisionTexts::reading(const DeviceModel::LineSettings &line, int number, int count)
+{
+    return tr("reading %1 (%2/%3)").arg(line.toString()).arg(number).arg(count);
+}
+
+QString ProvisionTexts::checking(const DeviceModel::LineSettings &line, int number)
+{
+    return tr("checking %1 (%2)").arg(line.toString()).arg(number);
+}
+
+QString ProvisionTexts::writingAt(const DeviceModel::LineSettings &current)
+{
+    return tr("writing at %1").arg(current.toString());
+}
+
+QString ProvisionTexts::writing(const PlanUnit &unit, const DeviceModel::LineSettings &current,
+                                const DeviceModel::DeviceSettings &target)
+{
+    return tr("writing %1 at %2")
+        .arg(FleetMessages::values(RecordSettings::of(target), unit.band()), current.toString());
+}
+
+PlanTableModel::UnitView ProvisionTexts::finished(const UnitResult &result)
+{
+    const DeviceModel::Band band = result.unit.band();
+    const RecordEntry &entry = result.entry;
+    PlanTableModel::UnitView view;
+    view.before = FleetMessages::values(entry.before, band);
+    const bool previewed = result.dryRun && !result.again
+        && result.update.decision != UpdateResult::Decision::ReadFailed;
+    if (previewed) {
+        // A preview has no outcome: it says what a run would do, with the plan's values after.
+        view.status = result.update.decision == UpdateResult::Decision::Unchanged
+            ? tr("no change")
+            : tr("would write");
+        view.after = FleetMessages::values(entry.planned, band);
+        view.detail = FleetMessages::preview(result);
+        return view;
+    }
+    view.outcome = entry.outcome;
+    view.status = FleetMessages::outcome(entry.outcome);
+    view.after = FleetMessages::values(entry.after, band);
+    view.detail = FleetMessages::unitOutcome(result);
+    return view;
+}
+
+PlanTableModel::UnitView ProvisionTexts::recorded(const ReportRow &row)
+{
+    PlanTableModel::UnitView view;
+    if (!row.last)
+        return view;
+    const DeviceModel::Band band = DeviceModel::bandOf(row.model);
+    view.outcome = row.last->outcome;
+    view.status = FleetMessages::outcome(row.last->outcome);
+    view.before = FleetMessages::values(row.last->before, band);
+    view.after = FleetMessages::values(row.last->after, band);
+    view.detail = tr("%1, %2: %3", "time, port: what happened")
+                      .arg(FleetMessages::time(row.last->time), row.last->port, row.last->message);
+    return view;
+}

@@ -1,0 +1,883 @@
+#include "ProvisionWindow.h"
+
+#include "EngineText.h"
+#include "FleetMessages.h"
+#include "PlanCellDelegate.h"
+#include "PlanGenerationDialog.h"
+#include "PlanTableModel.h"
+#include "ProvisionSession.h"
+#include "ProvisionTexts.h"
+#include "Report.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The prompt is read from across the bench: this much larger than the window's text.
+constexpr qreal PromptScale = 1.6;
+constexpr int WidthInChars = 170;
+constexpr int HeightInLines = 36;
+constexpr qreal ScreenShare = 0.9;
+// A check of this many read-backs is as long as progress texts get.
+constexpr int LongCheck = 99;
+constexpr int CellPadding = 12;
+const QString ProblemStyle = QStringLiteral("color: #b00000");
+const QString ToolName = QStringLiteral("ostrel-programmer");
+const QString CsvFilter = QStringLiteral("*.csv");
+
+// The button's caption without its mnemonic names it for screen readers.
+QPushButton *button(const QString &caption, const QString &objectName, const QString &tip,
+                    QWidget *parent)
+{
+    auto *made = new QPushButton(caption, parent);
+    made->setObjectName(objectName);
+    made->setAccessibleName(QString(caption).remove(u'&').remove(QStringLiteral("…")));
+    made->setToolTip(tip);
+    return made;
+}
+
+} // namespace
+
+ProvisionWindow::ProvisionWindow(QWidget *parent)
+    : QWidget(parent)
+    , m_model(new PlanTableModel(this))
+    , m_session(new ProvisionSession(this))
+{
+    setObjectName(QStringLiteral("fmProvisioning"));
+    setAccessibleName(tr("Ostrel-4.5 Provisioning"));
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("tvPlan"));
+    m_table->setAccessibleName(tr("Plan"));
+    m_table->setToolTip(tr("One row per unit. Type into a cell to change it; a marked cell says "
+                           "what is wrong with it when you point at it."));
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new PlanCellDelegate(m_table));
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    m_table->setTabKeyNavigation(false);
+    // A row per line: the values are read along the row, their whole text when pointed at.
+    m_table->setWordWrap(false);
+    auto *paste = new QAction(tr("Paste rows"), m_table);
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetShortcut);
+    connect(paste, &QAction::triggered, this, &ProvisionWindow::pasteFromClipboard);
+    m_table->addAction(paste);
+
+    m_planLabel = new QLabel(this);
+    m_planLabel->setObjectName(QStringLiteral("lbPlan"));
+    m_planLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_planLabel->setWordWrap(true);
+    m_problemLabel = new QLabel(this);
+    m_problemLabel->setObjectName(QStringLiteral("lbPlanProblems"));
+    m_problemLabel->setWordWrap(true);
+    m_problemLabel->setStyleSheet(ProblemStyle);
+    m_problemLabel->setAccessibleName(tr("Problems of the plan"));
+
+    m_promptLabel = new QLabel(this);
+    m_promptLabel->setObjectName(QStringLiteral("lbPrompt"));
+    m_promptLabel->setAccessibleName(tr("Which unit to connect"));
+    m_promptLabel->setWordWrap(true);
+    m_promptLabel->setTextFormat(Qt::PlainText);
+    QFont large = m_promptLabel->font();
+    large.setPointSizeF(large.pointSizeF() * PromptScale);
+    large.setBold(true);
+    m_promptLabel->setFont(large);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("lbSummary"));
+    m_summary->setAccessibleName(tr("Summary"));
+    m_summary->setWordWrap(true);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("lbMessage"));
+    m_message->setAccessibleName(tr("Message"));
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_message->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(makePlanBar());
+    layout->addWidget(m_planLabel);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_problemLabel);
+    layout->addWidget(makeStationBar());
+    layout->addWidget(m_promptLabel);
+    layout->addWidget(makeRunBar());
+    layout->addWidget(m_summary);
+    layout->addWidget(m_message);
+
+    connect(m_model, &PlanTableModel::planChanged, this, [this] {
+        updatePlanLabel();
+        updateControls();
+    });
+    connectSession();
+    // Tab follows the window's reading order: the plan's buttons, the plan, the station, the run.
+    const QList<QWidget *> order{
+        m_open,      m_new,     m_save,  m_saveAs,           m_paste,      m_addRow,
+        m_removeRow, m_export,  m_table, m_stations.first(), m_addStation, m_readAt,
+        m_autoNext,  m_preview, m_start, m_connected,        m_stop};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    m_model->setPlan(PlanWriter::header({}), {});
+    updatePlanLabel();
+    updatePrompt();
+    updateSummary();
+    updateControls();
+    // Room for a plan's columns with the values before and after, within the screen.
+    const QSize wanted = sizeHint().expandedTo(QSize(
+        fontMetrics().averageCharWidth() * WidthInChars, fontMetrics().height() * HeightInLines));
+    resize(wanted.boundedTo(screen()->availableGeometry().size() * ScreenShare));
+}
+
+ProvisionWindow::~ProvisionWindow() = default;
+
+QWidget *ProvisionWindow::makePlanBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_open = button(tr("&Open plan…"), QStringLiteral("btOpenPlan"),
+                    tr("Opens a plan file (CSV) and shows each unit's last outcome from its "
+                       "record."),
+                    bar);
+    m_open->setShortcut(QKeySequence::Open);
+    m_new = button(tr("&New plan…"), QStringLiteral("btNewPlan"),
+                   tr("Makes a plan: how many units, the first address, the step, the labels "
+                      "and the values they share."),
+                   bar);
+    m_new->setShortcut(QKeySequence::New);
+    m_save = button(tr("Save"), QStringLiteral("btSavePlan"),
+                    tr("Saves the plan as CSV, as a spreadsheet opens it (Ctrl+S)."), bar);
+    m_save->setShortcut(QKeySequence::Save);
+    m_saveAs = button(tr("Save &as…"), QStringLiteral("btSavePlanAs"),
+                      tr("Saves the plan in another file; its record is the one beside it."), bar);
+    m_paste = button(tr("Paste ro&ws"), QStringLiteral("btPasteRows"),
+                     tr("Pastes rows copied from a spreadsheet at the current cell (Ctrl+V in "
+                        "the table). A first row naming columns says where the cells go."),
+                     bar);
+    m_addRow = button(tr("A&dd row"), QStringLiteral("btAddRow"),
+                      tr("Adds an empty row at the end of the plan."), bar);
+    m_removeRow = button(tr("Re&move row"), QStringLiteral("btRemoveRow"),
+                         tr("Removes the current row from the plan."), bar);
+    m_export = button(tr("&Export report…"), QStringLiteral("btExportReport"),
+                      tr("Writes the report of the plan's record as CSV, the same as ostrel-cli "
+                         "report --csv."),
+                      bar);
+    for (QPushButton *each : {m_open, m_new, m_save, m_saveAs, m_paste, m_addRow, m_removeRow})
+        row->addWidget(each);
+    row->addStretch(1);
+    row->addWidget(m_export);
+
+    connect(m_open, &QPushButton::clicked, this, &ProvisionWindow::askOpen);
+    connect(m_new, &QPushButton::clicked, this, &ProvisionWindow::askNew);
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (m_planPath.isEmpty())
+            askSaveAs();
+        else
+            savePlan();
+    });
+    connect(m_saveAs, &QPushButton::clicked, this, &ProvisionWindow::askSaveAs);
+    connect(m_paste, &QPushButton::clicked, this, &ProvisionWindow::pasteFromClipboard);
+    connect(m_addRow, &QPushButton::clicked, this, [this] {
+        m_model->appendRow();
+        m_table->setCurrentIndex(m_model->index(m_model->rowCount() - 1, 0));
+        m_table->setFocus();
+    });
+    connect(m_removeRow, &QPushButton::clicked, this,
+            [this] { m_model->removeRowAt(m_table->currentIndex().row()); });
+    connect(m_export, &QPushButton::clicked, this, &ProvisionWindow::askExport);
+    return bar;
+}
+
+QWidget *ProvisionWindow::makeStationBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(tr("S&tation ports:"), bar);
+    row->addWidget(label);
+    m_stationFields = new QHBoxLayout;
+    row->addLayout(m_stationFields, 1);
+    label->setBuddy(addStationField());
+    m_addStation = button(tr("Add stat&ion"), QStringLiteral("btAddStation"),
+                          tr("Adds a field for another station's port; units are taken in the "
+                             "plan's order at whichever station is free."),
+                          bar);
+    connect(m_addStation, &QPushButton::clicked, this, [this] { addStationField()->setFocus(); });
+    row->addWidget(m_addStation);
+
+    auto *readAtLabel = new QLabel(tr("&Read at:"), bar);
+    m_readAt = new QComboBox(bar);
+    m_readAt->setObjectName(QStringLiteral("cbReadAt"));
+    m_readAt->setAccessibleName(tr("Read at"));
+    m_readAt->setToolTip(tr("The line settings the units are read at: all of them in the usual "
+                            "order, or only the one a batch of new units is known to use, "
+                            "which finds each unit at once."));
+    m_readAt->addItem(tr("every line setting"));
+    for (const DeviceModel::LineSettings &line : DeviceModel::scanOrder())
+        m_readAt->addItem(line.toString(), QVariant::fromValue(line.toString()));
+    readAtLabel->setBuddy(m_readAt);
+    row->addWidget(readAtLabel);
+    row->addWidget(m_readAt);
+
+    m_autoNext = new QCheckBox(tr("A&utomatic next"), bar);
+    m_autoNext->setObjectName(QStringLiteral("chAutoNext"));
+    m_autoNext->setAccessibleName(tr("Automatic next"));
+    m_autoNext->setToolTip(tr("Each station takes the next unit as soon as a new device answers "
+                              "there, without waiting for Enter."));
+    row->addWidget(m_autoNext);
+    return bar;
+}
+
+QLineEdit *ProvisionWindow::addStationField(const QString &text)
+{
+    auto *field = new QLineEdit(text, this);
+    const int number = int(m_stations.size()) + 1;
+    field->setObjectName(QStringLiteral("edStation%1").arg(number));
+    field->setAccessibleName(tr("Station port %1").arg(number));
+    field->setPlaceholderText(tr("ttyUSB0 or rfc2217://HOST:PORT"));
+    field->setToolTip(tr("The port where units are connected in turn: a port name such as "
+                         "ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT."));
+    connect(field, &QLineEdit::textChanged, this, [this, field] { markStationField(field); });
+    m_stationFields->addWidget(field, 1);
+    if (!m_stations.isEmpty())
+        setTabOrder(m_stations.last(), field);
+    m_stations << field;
+    return field;
+}
+
+void ProvisionWindow::markStationField(QLineEdit *field)
+{
+    const QString text = field->text();
+    const PortAddress address = PortAddress::parse(text);
+    const bool bad = !text.trimmed().isEmpty() && !address.isValid();
+    field->setStyleSheet(bad ? QStringLiteral("background: #ffcdcd; color: black") : QString());
+    field->setAccessibleDescription(bad ? EngineText::addressProblem(address) : QString());
+    field->setToolTip(bad ? EngineText::addressProblem(address)
+                          : tr("The port where units are connected in turn: a port name such as "
+                               "ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT."));
+}
+
+QWidget *ProvisionWindow::makeRunBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_preview = button(tr("Pre&view"), QStringLiteral("btPreview"),
+                       tr("Reads the units at their own ports and shows what a run would change; "
+                          "nothing is sent and nothing is recorded."),
+                       bar);
+    m_start = button(tr("&Start"), QStringLiteral("btStart"),
+                     tr("Saves the plan and works through it: units at their own ports all at "
+                        "once, the others in turn at the stations."),
+                     bar);
+    m_connected = button(tr("&Connected (Enter)"), QStringLiteral("btConnected"),
+                         tr("The unit the prompt names is connected: read it and write it."), bar);
+    m_stop = button(tr("Sto&p (Esc)"), QStringLiteral("btStop"),
+                    tr("Stops at once and releases every port; what each unit came to is "
+                       "recorded."),
+                    bar);
+    row->addWidget(m_preview);
+    row->addWidget(m_start);
+    row->addStretch(1);
+    row->addWidget(m_connected);
+    row->addWidget(m_stop);
+    connect(m_preview, &QPushButton::clicked, this, &ProvisionWindow::startPreview);
+    connect(m_start, &QPushButton::clicked, this, &ProvisionWindow::startRun);
+    connect(m_connected, &QPushButton::clicked, this, &ProvisionWindow::confirmConnected);
+    connect(m_stop, &QPushButton::clicked, this, &ProvisionWindow::stopRun);
+    return bar;
+}
+
+void ProvisionWindow::connectSession()
+{
+    // Queued: the calls come from the run's threads and are handled here, in order.
+    constexpr auto Queued = Qt::QueuedConnection;
+    connect(m_session, &ProvisionSession::unitStarted, this, &ProvisionWindow::onUnitStarted,
+            Queued);
+    connect(m_session, &ProvisionSession::unitAttempt, this, &ProvisionWindow::onUnitAttempt,
+            Queued);
+    connect(m_session, &ProvisionSession::unitWriting, this, &ProvisionWindow::onUnitWriting,
+            Queued);
+    connect(m_session, &ProvisionSession::unitFinished, this, &ProvisionWindow::onUnitFinished,
+            Queued);
+    connect(m_session, &ProvisionSession::connectRequested, this,
+            &ProvisionWindow::onConnectRequested, Queued);
+    connect(m_session, &ProvisionSession::sameUnitAgain, this, &ProvisionWindow::onSameUnitAgain,
+            Queued);
+    connect(m_session, &ProvisionSession::stationPortFailed, this,
+            &ProvisionWindow::onStationPortFailed, Queued);
+    connect(m_session, &ProvisionSession::stationPortBack, this,
+            &ProvisionWindow::onStationPortBack, Queued);
+    connect(m_session, &ProvisionSession::finished, this, &ProvisionWindow::onRunFinished, Queued);
+}
+
+bool ProvisionWindow::isRunning() const
+{
+    return m_session->isRunning();
+}
+
+QStringList ProvisionWindow::stationPorts() const
+{
+    QStringList ports;
+    for (const QLineEdit *field : m_stations)
+        ports << field->text();
+    return ports;
+}
+
+void ProvisionWindow::setStationPorts(const QStringList &ports)
+{
+    for (int i = 0; i < ports.size(); ++i) {
+        if (i >= m_stations.size())
+            addStationField();
+        m_stations[i]->setText(ports[i]);
+    }
+}
+
+void ProvisionWindow::showMessage(const QString &text, bool problem)
+{
+    m_message->setText(text);
+    m_message->setStyleSheet(problem ? ProblemStyle : QString());
+    m_message->setVisible(!text.isEmpty());
+}
+
+bool ProvisionWindow::openPlan(const QString &path)
+{
+    if (isRunning())
+        return false;
+    const PlanTable table = PlanReader::read(path);
+    for (const PlanProblem &problem : table.problems) {
+        if (problem.kind == PlanProblem::Kind::File || problem.kind == PlanProblem::Kind::NotUtf8) {
+            showMessage(
+                tr("The plan %1 cannot be opened: %2")
+                    .arg(QDir::toNativeSeparators(path), FleetMessages::planProblem(problem)));
+            return false;
+        }
+    }
+    // Cells beyond the header keep a column of their own, so the check still names them.
+    QStringList header = table.header;
+    QList<QStringList> rows;
+    for (const PlanTable::Row &row : table.rows) {
+        while (header.size() < row.cells.size())
+            header << QString();
+        rows << row.cells;
+    }
+    m_planPath = QFileInfo(path).absoluteFilePath();
+    m_recordPath = Record::pathBeside(m_planPath);
+    m_model->clearUnitViews();
+    m_model->setPlan(header, rows);
+    showMessage({});
+    showRecordOutcomes();
+    fitColumns();
+    return true;
+}
+
+void ProvisionWindow::showRecordOutcomes()
+{
+    const RecordContent record
+        = m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
+    m_model->setRecord(record);
+    m_model->clearUnitViews();
+    QStringList notes;
+    for (const RecordProblem &problem : record.problems)
+        notes << FleetMessages::recordProblem(problem);
+    const Report report = Report::build(record, &m_model->table());
+    for (const ReportRow &row : report.rows) {
+        if (row.last)
+            m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
+    }
+    if (!notes.isEmpty())
+        showMessage(notes.join(u'\n'));
+    updateSummary();
+}
+
+void ProvisionWindow::newPlan(const PlanGeneration &generation)
+{
+    if (isRunning())
+        return;
+    const PlanTable table = PlanReader::parse(PlanWriter::generate(generation));
+    QList<QStringList> rows;
+    for (const PlanTable::Row &row : table.rows)
+        rows << row.cells;
+    m_planPath.clear();
+    m_recordPath.clear();
+    m_model->clearUnitViews();
+    m_model->setRecord({});
+    m_model->setPlan(table.header, rows);
+    m_model->setModified(true);
+    showMessage({});
+    updatePlanLabel();
+    updateSummary();
+    fitColumns();
+}
+
+bool ProvisionWindow::savePlan(const QString &path)
+{
+    const QString target = path.isEmpty() ? m_planPath : QFileInfo(path).absoluteFilePath();
+    if (target.isEmpty())
+        return false;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_model->fileBytes()) < 0
+        || !file.commit()) {
+        showMessage(tr("The plan cannot be saved as %1: %2")
+                        .arg(QDir::toNativeSeparators(target), file.errorString()));
+        return false;
+    }
+    const bool moved = target != m_planPath;
+    m_planPath = target;
+    m_recordPath = Record::pathBeside(target);
+    m_model->setModified(false);
+    if (moved)
+        showRecordOutcomes();
+    updatePlanLabel();
+    updateControls();
+    return true;
+}
+
+bool ProvisionWindow::exportReport(const QString &path)
+{
+    if (m_recordPath.isEmpty()) {
+        showMessage(tr("The plan has no record yet: save the plan and work on it first."));
+        return false;
+    }
+    const PlanTable plan = PlanReader::read(m_planPath);
+    const Report report = Report::build(Record::read(m_recordPath), &plan);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ReportFormat::csv(report)) < 0
+        || !file.commit()) {
+        showMessage(tr("The report cannot be written to %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    showMessage(tr("The report is in %1.").arg(QDir::toNativeSeparators(path)), false);
+    return true;
+}
+
+void ProvisionWindow::pasteRows(const QString &text)
+{
+    if (isRunning())
+        return;
+    const QModelIndex at = m_table->currentIndex();
+    const int row = at.isValid() ? at.row() : m_model->rowCount();
+    const int column = at.isValid() ? std::min(at.column(), m_model->planColumns() - 1) : 0;
+    const int pasted = m_model->paste(text, row, column);
+    if (pasted > 0)
+        m_table->setCurrentIndex(m_model->index(row + pasted - 1, column));
+}
+
+void ProvisionWindow::pasteFromClipboard()
+{
+    pasteRows(QGuiApplication::clipboard()->text());
+}
+
+void ProvisionWindow::askOpen()
+{
+    const QString path
+        = QFileDialog::getOpenFileName(this, tr("Open plan"), QFileInfo(m_planPath).absolutePath(),
+                                       tr("Plans (%1);;All files (*)").arg(CsvFilter));
+    if (!path.isEmpty())
+        openPlan(path);
+}
+
+void ProvisionWindow::askNew()
+{
+    PlanGenerationDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        newPlan(dialog.generation());
+}
+
+void ProvisionWindow::askSaveAs()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save plan"), m_planPath.isEmpty() ? QDir::homePath() : m_planPath,
+        tr("Plans (%1)").arg(CsvFilter));
+    if (!path.isEmpty())
+        savePlan(path);
+}
+
+void ProvisionWindow::askExport()
+{
+    const QFileInfo plan(m_planPath);
+    const QString suggested
+        = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-report.csv"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export report"), suggested,
+                                                      tr("Reports (%1)").arg(CsvFilter));
+    if (!path.isEmpty())
+        exportReport(path);
+}
+
+bool ProvisionWindow::saveBeforeRun()
+{
+    if (m_planPath.isEmpty())
+        askSaveAs();
+    else if (m_model->isModified())
+        savePlan();
+    return !m_planPath.isEmpty() && !m_model->isModified();
+}
+
+void ProvisionWindow::startRun()
+{
+    start(false);
+}
+
+void ProvisionWindow::startPreview()
+{
+    start(true);
+}
+
+void ProvisionWindow::start(bool dryRun)
+{
+    if (isRunning())
+        return;
+    if (!m_model->problems().isEmpty()) {
+        showMessage(tr("The plan has %n problem(s); the marked cells say what they are. Nothing "
+                       "was opened and nothing was sent.",
+                       nullptr, int(m_model->problems().size())));
+        return;
+    }
+    if (!saveBeforeRun())
+        return;
+
+    ProvisionRequest request;
+    request.planPath = m_planPath;
+    request.recordPath = m_recordPath;
+    ProvisionSetup setup = ProvisionSetup::prepare(request);
+    QStringList problems;
+    for (const PlanProblem &problem : setup.problems)
+        problems << FleetMessages::planProblem(problem);
+    for (const RecordProblem &problem : setup.recordProblems)
+        if (problem.kind == RecordProblem::Kind::File)
+            problems << FleetMessages::recordProblem(problem);
+    if (!problems.isEmpty()) {
+        showMessage(tr("Nothing was opened and nothing was sent:") + u'\n' + problems.join(u'\n'));
+        return;
+    }
+    if (setup.planChanged) {
+        const auto answer
+            = QMessageBox::question(this, tr("Ostrel-4.5 Provisioning"),
+                                    tr("%1 Go on with the plan as it is now?")
+                                        .arg(FleetMessages::planChanged(m_recordPath)));
+        if (answer != QMessageBox::Yes)
+            return;
+        request.planChangedOk = true;
+        setup = ProvisionSetup::prepare(request);
+        if (!setup.canStart())
+            return;
+    }
+
+    ProvisionOptions options;
+    options.tool = ToolName;
+    options.dryRun = dryRun;
+    options.autoNext = !dryRun && m_autoNext->isChecked();
+    for (const QString &port : stationPorts())
+        if (!port.trimmed().isEmpty())
+            options.stationPorts << port.trimmed();
+    if (m_readAt->currentIndex() > 0)
+        options.lines = {DeviceModel::scanOrder().value(m_readAt->currentIndex() - 1)};
+    const QList<RunProblem> runProblems = ProvisionRun::check(setup, options);
+    if (!runProblems.isEmpty()) {
+        QStringList words;
+        for (const RunProblem &problem : runProblems)
+            words << ProvisionTexts::runProblem(problem);
+        showMessage(words.join(u'\n'));
+        return;
+    }
+    const ProvisionRun::Units units = ProvisionRun::unitsOf(setup, options);
+    if (units.bound.isEmpty() && units.atStations.isEmpty()) {
+        showMessage(dryRun ? tr("No unit left to do has a port of its own: a preview reads those "
+                                "only, for the others are connected in turn.")
+                           : tr("Every unit of the plan is done; the record says so."),
+                    false);
+        return;
+    }
+
+    m_prompt.clear();
+    m_checks.clear();
+    showMessage(dryRun ? tr("Preview: the units at their own ports are read; nothing is sent.")
+                       : QString(),
+                false);
+    m_session->start(setup, options);
+    updateControls();
+    updatePrompt();
+}
+
+void ProvisionWindow::stopRun()
+{
+    m_session->stop();
+}
+
+void ProvisionWindow::confirmConnected()
+{
+    if (!isRunning())
+        return;
+    if (const std::optional<ConnectRequest> request = m_prompt.confirmFirst()) {
+        m_session->confirmConnected(request->station);
+        updatePrompt();
+        updateControls();
+    }
+}
+
+void ProvisionWindow::fitColumns()
+{
+    m_table->resizeColumnsToContents();
+    // The outcome column holds the longest progress without eliding it, whatever the record
+    // held when the plan was opened.
+    const int outcome = m_model->stateColumn(PlanTableModel::StateColumn::Outcome);
+    const int widest = m_table->fontMetrics().horizontalAdvance(
+        ProvisionTexts::checking({38400, DeviceModel::Format::Even8E1}, LongCheck));
+    m_table->setColumnWidth(outcome, std::max(m_table->columnWidth(outcome), widest + CellPadding));
+}
+
+void ProvisionWindow::setWorking(const PlanUnit &unit, const QString &status, const QString &detail)
+{
+    PlanTableModel::UnitView view = m_model->unitView(unit.unit);
+    view.working = true;
+    view.status = status;
+    view.detail = detail;
+    view.outcome.reset();
+    m_model->setUnitView(unit.unit, view);
+}
+
+void ProvisionWindow::onUnitStarted(const PlanUnit &unit, const QString &port)
+{
+    m_checks.remove(PlanText::unitKey(unit.unit));
+    PlanTableModel::UnitView view;
+    view.working = true;
+    view.status = ProvisionTexts::readingAt(port);
+    m_model->setUnitView(unit.unit, view);
+    const int row = m_model->rowOf(unit.unit);
+    if (row >= 0)
+        m_table->scrollTo(m_model->index(row, 0));
+    m_prompt.started(unit, port);
+    updatePrompt();
+}
+
+void ProvisionWindow::onUnitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number,
+                                    int count, const DeviceModel::LineSettings &line)
+{
+    if (phase == JobObserver::Phase::Check)
+        setWorking(unit, ProvisionTexts::checking(line, ++m_checks[PlanText::unitKey(unit.unit)]));
+    else
+        setWorking(unit, ProvisionTexts::reading(line, number, count));
+}
+
+void ProvisionWindow::onUnitWriting(const PlanUnit &unit, const DeviceModel::LineSettings &current,
+                                    const DeviceModel::DeviceSettings &target)
+{
+    setWorking(unit, ProvisionTexts::writingAt(current),
+               ProvisionTexts::writing(unit, current, target));
+}
+
+void ProvisionWindow::onUnitFinished(const UnitResult &result)
+{
+    m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
+    m_prompt.finished(result);
+    if (result.recordProblem)
+        showMessage(recordStopsTheRun(*result.recordProblem));
+    if (!result.dryRun)
+        updateSummary();
+    updatePrompt();
+}
+
+void ProvisionWindow::onConnectRequested(const ConnectRequest &request)
+{
+    m_prompt.asked(request);
+    updatePrompt();
+    updateControls();
+    // The operator's next key is Enter, wherever the focus was, unless a field is being typed in.
+    if (!request.autoNext && !qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        m_connected->setFocus();
+}
+
+void ProvisionWindow::onSameUnitAgain(const ConnectRequest &request,
+                                      const ResumeState::Given &given)
+{
+    m_prompt.sameUnitAgain(request, given);
+    updatePrompt();
+}
+
+void ProvisionWindow::onStationPortFailed(const ConnectRequest &request, const ReadResult &read)
+{
+    m_prompt.portFailed(request, read);
+    updatePrompt();
+}
+
+void ProvisionWindow::onStationPortBack(const ConnectRequest &request)
+{
+    m_prompt.portBack(request);
+    updatePrompt();
+}
+
+QString ProvisionWindow::recordStopsTheRun(const RecordProblem &problem) const
+{
+    return tr("%1 The run stops: no unit goes on without its record.",
+              "after why the record cannot be written")
+        .arg(FleetMessages::recordProblem(problem));
+}
+
+void ProvisionWindow::onRunFinished(const RunResult &result)
+{
+    m_prompt.clear();
+    // Units the run had begun and did not finish keep no working mark.
+    for (const UnitState &state : result.units) {
+        PlanTableModel::UnitView view = m_model->unitView(state.unit.unit);
+        if (view.working) {
+            view.working = false;
+            view.status = FleetMessages::outcome(Outcome::Stopped);
+            m_model->setUnitView(state.unit.unit, view);
+        }
+    }
+    if (!result.dryRun)
+        updateSummary();
+    const bool toldWithItsUnit
+        = std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
+              return state.last && state.last->recordProblem;
+          });
+    if (result.recordProblem && !toldWithItsUnit)
+        showMessage(recordStopsTheRun(*result.recordProblem));
+    else if (!result.recordProblem)
+        showMessage(
+            result.stopped ? tr("Stopped. Every port is released.")
+                : result.dryRun
+                ? tr("Preview done: nothing was sent. Point at a unit's outcome to see what "
+                     "would change.")
+                : tr("The run is over. Every port is released."),
+            false);
+    updatePrompt();
+    updateControls();
+    emit runFinished(result);
+    if (m_closeWhenStopped)
+        close();
+}
+
+void ProvisionWindow::updatePlanLabel()
+{
+    const QString plan = m_planPath.isEmpty() ? tr("a new plan, not saved yet")
+                                              : QDir::toNativeSeparators(m_planPath);
+    QString text = m_model->isModified() && !m_planPath.isEmpty()
+        ? tr("Plan: %1 (changed, not saved)").arg(plan)
+        : tr("Plan: %1").arg(plan);
+    if (!m_recordPath.isEmpty())
+        text += u'\n' + tr("Record: %1").arg(QDir::toNativeSeparators(m_recordPath));
+    m_planLabel->setText(text);
+    const QString name = m_planPath.isEmpty() ? tr("New plan") : QFileInfo(m_planPath).fileName();
+    setWindowTitle(tr("%1 — Ostrel-4.5 Provisioning").arg(name));
+
+    const QList<PlanProblem> &problems = m_model->problems();
+    QStringList lines;
+    for (const PlanProblem &problem : problems) {
+        // Problems of the file as a whole have no cell to be marked in.
+        if (problem.row < 2 || lines.isEmpty())
+            lines << FleetMessages::planProblem(problem);
+        if (lines.size() == 3)
+            break;
+    }
+    m_problemLabel->setText(
+        problems.isEmpty()
+            ? QString()
+            : tr("%n problem(s) in the plan; the first:", nullptr, int(problems.size())) + u'\n'
+                + lines.join(u'\n'));
+    // An empty table is a plan still to be made, not one with a problem to point out.
+    m_problemLabel->setVisible(!problems.isEmpty() && m_model->rowCount() > 0);
+}
+
+void ProvisionWindow::updateSummary()
+{
+    const RecordContent record
+        = m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
+    const Report report = Report::build(record, &m_model->table());
+    m_summary->setText(ReportFormat::summaryText(report.summary));
+}
+
+void ProvisionWindow::updatePrompt()
+{
+    QStringList lines = m_prompt.lines(m_stations.size() > 1);
+    if (lines.isEmpty())
+        lines << (isRunning() ? tr("Working on the units at their own ports…")
+                              : tr("Open or make a plan, type the station's port, and press "
+                                   "Start."));
+    const QString text = lines.join(u'\n');
+    if (text == m_promptLabel->text())
+        return;
+    m_promptLabel->setText(text);
+    emit promptShown(text);
+}
+
+void ProvisionWindow::updateControls()
+{
+    const bool running = isRunning();
+    for (QWidget *widget : {static_cast<QWidget *>(m_open), static_cast<QWidget *>(m_new),
+                            static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_saveAs),
+                            static_cast<QWidget *>(m_paste), static_cast<QWidget *>(m_addRow),
+                            static_cast<QWidget *>(m_removeRow), static_cast<QWidget *>(m_preview),
+                            static_cast<QWidget *>(m_start), static_cast<QWidget *>(m_addStation),
+                            static_cast<QWidget *>(m_readAt), static_cast<QWidget *>(m_autoNext)})
+        widget->setEnabled(!running);
+    for (QLineEdit *field : std::as_const(m_stations))
+        field->setReadOnly(running);
+    m_export->setEnabled(!running && !m_recordPath.isEmpty());
+    m_table->setEditTriggers(running ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::DoubleClicked
+                                     | QAbstractItemView::EditKeyPressed
+                                     | QAbstractItemView::AnyKeyPressed);
+    m_connected->setEnabled(running && m_prompt.isWaiting());
+    m_stop->setEnabled(running);
+}
+
+void ProvisionWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Enter reaches here from any control that does not take it itself: the table outside an
+    // edit, the fields, the buttons.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_prompt.isWaiting()) {
+        confirmConnected();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && isRunning()) {
+        stopRun();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ProvisionWindow::closeEvent(QCloseEvent *event)
+{
+    // A run is stopped the safe way: every port released and the record complete, then the
+    // window closes by itself. Nothing is asked meanwhile.
+    if (isRunning()) {
+        m_closeWhenStopped = true;
+        stopRun();
+        event->ignore();
+        return;
+    }
+    if (m_model->isModified() && !m_closeWhenStopped) {
+        const auto answer = QMessageBox::question(
+            this, tr("Ostrel-4.5 Provisioning"),
+            tr("The plan has changes that are not saved. Save them before closing?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !saveBeforeRun())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "PlanWriter.h"
+#include "ProvisionPrompt.h"
+#include "ProvisionRun.h"
+
+#include <QHash>
+#include <QWidget>
+
+class PlanTableModel;
+class ProvisionSession;
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The provisioning window: a plan in a table (opened, made, pasted into and edited, checked as
+// typed), the stations where units are connected in turn, the prompt that says which unit to
+// connect, each unit's progress and outcome with its values before and after, a preview, the
+// record and its report. The work is the provisioning library's run (ProvisionSession); this
+// window only shows it and words it.
+class ProvisionWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProvisionWindow(QWidget *parent = nullptr);
+    ~ProvisionWindow() override;
+
+    // Opens the plan file and shows each unit's last outcome from its record; false, with a
+    // message, when the file cannot be read as a plan.
+    bool openPlan(const QString &path);
+    // Replaces the table with a plan made from generation, not yet saved.
+    void newPlan(const PlanGeneration &generation);
+    // Saves the plan at path (the plan's own path when empty); its record is the one beside it.
+    bool savePlan(const QString &path = {});
+    // Writes the report of the plan's record, as ostrel-cli report --csv writes it.
+    bool exportReport(const QString &path);
+    // Pastes a spreadsheet's rows (tab-separated) at the table's current cell.
+    void pasteRows(const QString &text);
+
+    // Works through the plan at the stations and the units' own ports; the plan is saved first.
+    void startRun();
+    // Reads the units at their own ports and shows what a run would change; sends nothing.
+    void startPreview();
+    // Ends the run at once: every port is released within a few tens of milliseconds.
+    void stopRun();
+    // The unit the first waiting station asked for is connected.
+    void confirmConnected();
+
+    bool isRunning() const;
+    PlanTableModel &model() const { return *m_model; }
+    QString planPath() const { return m_planPath; }
+    QString recordPath() const { return m_recordPath; }
+    // The station port fields' texts, as typed.
+    QStringList stationPorts() const;
+    void setStationPorts(const QStringList &ports);
+
+signals:
+    // A run or a preview ended and every port is released.
+    void runFinished(const RunResult &result);
+    // The prompt says text now (which unit to connect, what became of the last).
+    void promptShown(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *makePlanBar();
+    QWidget *makeStationBar();
+    QWidget *makeRunBar();
+    QLineEdit *addStationField(const QString &text = {});
+    void connectSession();
+    void askOpen();
+    void askNew();
+    void askSaveAs();
+    void askExport();
+    void pasteFromClipboard();
+    bool saveBeforeRun();
+    void start(bool dryRun);
+    QString recordStopsTheRun(const RecordProblem &problem) const;
+    void showMessage(const QString &text, bool problem = true);
+    void showRecordOutcomes();
+    void updatePlanLabel();
+    void updateSummary();
+    void updatePrompt();
+    void updateControls();
+    void markStationField(QLineEdit *field);
+
+    void onUnitStarted(const PlanUnit &unit, const QString &port);
+    void onUnitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number, int count,
+                       const DeviceModel::LineSettings &line);
+    void onUnitWriting(const PlanUnit &unit, const DeviceModel::LineSettings &current,
+                       const DeviceModel::DeviceSettings &target);
+    void onUnitFinished(const UnitResult &result);
+    void onConnectRequested(const ConnectRequest &request);
+    void onSameUnitAgain(const ConnectRequest &request, const ResumeState::Given &given);
+    void onStationPortFailed(const ConnectRequest &request, const ReadResult &read);
+    void onStationPortBack(const ConnectRequest &request);
+    void onRunFinished(const RunResult &result);
+    void setWorking(const PlanUnit &unit, const QString &status, const QString &detail = {});
+    void fitColumns();
+
+    PlanTableModel *m_model = nullptr;
+    ProvisionSession *m_session = nullptr;
+    QTableView *m_table = nullptr;
+    QLabel *m_planLabel = nullptr;
+    QLabel *m_problemLabel = nullptr;
+    QPushButton *m_open = nullptr;
+    QPushButton *m_new = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_saveAs = nullptr;
+    QPushButton *m_paste = nullptr;
+    QPushButton *m_addRow = nullptr;
+    QPushButton *m_removeRow = nullptr;
+    QPushButton *m_export = nullptr;
+    QHBoxLayout *m_stationFields = nullptr;
+    QList<QLineEdit *> m_stations;
+    QPushButton *m_addStation = nullptr;
+    QComboBox *m_readAt = nullptr;
+    QCheckBox *m_autoNext = nullptr;
+    QLabel *m_promptLabel = nullptr;
+    QPushButton *m_preview = nullptr;
+    QPushButton *m_start = nullptr;
+    QPushButton *m_connected = nullptr;
+    QPushButton *m_stop = nullptr;
+    QLabel *m_summary = nullptr;
+    QLabel *m_message = nullptr;
+
+    QString m_planPath;
+    QString m_recordPath;
+    bool m_closeWhenStopped = false;
+    ProvisionPrompt m_prompt;
+    // The read-backs of each unit's check so far, by unit key.
+    QHash<QString, int> m_checks;
+};

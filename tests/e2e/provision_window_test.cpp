@@ -1,0 +1,437 @@
+// The provisioning window against simulated devices on pseudo-terminals: a station taking units
+// in turn, by itself and at the operator's Enter, a unit connected twice, bound units previewed
+// and worked at once, a unit that ignores writes, a stop and a close during a run, the record
+// shown again when the plan is reopened, and the exported report.
+#include "DevsimTestSupport.h"
+#include "FleetMessages.h"
+#include "PlanGenerationDialog.h"
+#include "PlanTableModel.h"
+#include "ProvisionWindow.h"
+#include "Report.h"
+#include "SerialLine.h"
+#include "qt_printers.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using Action = Devsim::FrameRecord::Action;
+using DeviceModel::Format;
+
+// A run of a few units with their writes and checks ends well within this on a loaded machine.
+constexpr int RunPatienceMs = 120000;
+// The line the simulated devices start at: read there, nothing needs a scan.
+const DeviceModel::LineSettings KnownLine{19200, Format::None8N1};
+constexpr rlim_t SmallFileLimit = 128;
+
+DeviceModel::DeviceSettings settings(int address, int channel = 5, int baud = 19200)
+{
+    return {{baud, Format::None8N1}, address, channel};
+}
+
+std::unique_ptr<Devsim::DeviceSimulator> startDevice(const DeviceModel::DeviceSettings &held,
+                                                     const char *mode = "ok")
+{
+    auto device = std::make_unique<Devsim::DeviceSimulator>(
+        held, Devsim::Mode::parse(QString::fromLatin1(mode)).value_or(Devsim::Mode{}));
+    EXPECT_TRUE(DevsimTest::started(*device));
+    return device;
+}
+
+int framesWith(const Devsim::DeviceCore &device, Action action)
+{
+    int count = 0;
+    for (const Devsim::FrameRecord &frame : device.frames())
+        count += frame.action == action ? 1 : 0;
+    return count;
+}
+
+bool portFree(const QString &port)
+{
+    SerialLine probe;
+    return probe.open(PortAddress::parse(port));
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+class ProvisionWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DevsimTest::parityPreloadActive());
+        ASSERT_TRUE(dir.isValid());
+        window = std::make_unique<ProvisionWindow>();
+        window->show();
+    }
+
+    template<typename T = QWidget>
+    T *get(const char *name) const
+    {
+        T *widget = window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Reads the units at the devices' own line, as a batch of new units is known to be.
+    void readAtKnownLine() const
+    {
+        QComboBox *readAt = get<QComboBox>("cbReadAt");
+        readAt->setCurrentIndex(readAt->findText(KnownLine.toString()));
+        ASSERT_GT(readAt->currentIndex(), 0);
+    }
+
+    // Waits for the run under way to end; its result.
+    RunResult waitForRun(QSignalSpy &finished) const
+    {
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(RunPatienceMs));
+        EXPECT_FALSE(window->isRunning());
+        return finished.isEmpty() ? RunResult{} : finished.takeFirst().at(0).value<RunResult>();
+    }
+
+    PlanTableModel::UnitView view(const char *unit) const
+    {
+        return window->model().unitView(QString::fromLatin1(unit));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ProvisionWindow> window;
+};
+
+TEST_F(ProvisionWindowTest, AGeneratedPlanIsWorkedThroughOneStationWithAutomaticNext)
+{
+    // Three new units, connected one after another and taken away once checked.
+    Devsim::Lineup lineup;
+    lineup.devices = {settings(0, 0), settings(0, 0), settings(0, 0)};
+    lineup.order = {0, 1, 2};
+    lineup.unplugAfterWriteMs = 600;
+    lineup.gapMs = 300;
+    auto station = startDevice(settings(0, 0));
+    station->setLineup(lineup);
+
+    PlanGeneration generation;
+    generation.units = 3;
+    generation.firstAddress = 117;
+    generation.unitPrefix = QStringLiteral("R-");
+    generation.values.frequencyMhz = 420;
+    generation.values.line = KnownLine;
+    window->newPlan(generation);
+    EXPECT_TRUE(window->model().problems().isEmpty());
+    const QString planPath = dir.filePath(QStringLiteral("batch.csv"));
+    ASSERT_TRUE(window->savePlan(planPath));
+    EXPECT_EQ(window->recordPath(), dir.filePath(QStringLiteral("batch.record.jsonl")));
+
+    window->setStationPorts({station->portPath()});
+    readAtKnownLine();
+    get<QCheckBox>("chAutoNext")->setChecked(true);
+    QStringList prompts;
+    QObject::connect(window.get(), &ProvisionWindow::promptShown,
+                     [&](const QString &text) { prompts << text; });
+    QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
+    QTest::mouseClick(get<QPushButton>("btStart"), Qt::LeftButton);
+    ASSERT_TRUE(window->isRunning());
+    const RunResult result = waitForRun(finished);
+
+    EXPECT_FALSE(result.stopped);
+    for (const char *unit : {"R-001", "R-002", "R-003"}) {
+        EXPECT_EQ(view(unit).outcome, Outcome::Verified) << unit;
+        EXPECT_EQ(view(unit).status, FleetMessages::outcome(Outcome::Verified));
+        EXPECT_EQ(view(unit).before, "19200 8N1, address 0, channel 0 (410 MHz)") << unit;
+    }
+    EXPECT_EQ(view("R-002").after, "19200 8N1, address 118, channel 10 (420 MHz)");
+    EXPECT_EQ(station->lineupDevices(),
+              QList<DeviceModel::DeviceSettings>(
+                  {settings(117, 10), settings(118, 10), settings(119, 10)}));
+    // The operator was told each unit and what it gets, in the plan's order.
+    for (const char *prompt :
+         {"Connect R-001 — address 117, 420 MHz. It is worked on as soon as it answers.",
+          "Connect R-002 — address 118, 420 MHz. It is worked on as soon as it answers.",
+          "Connect R-003 — address 119, 420 MHz. It is worked on as soon as it answers."})
+        EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [&](const QString &shown) {
+            return shown.split(u'\n').contains(QString::fromUtf8(prompt));
+        })) << prompt;
+    // Under the next unit's prompt, what became of the last one.
+    EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [](const QString &shown) {
+        return shown.startsWith("R-001: wrote ") && shown.contains("verified");
+    })) << prompts.join(" | ").toStdString();
+    EXPECT_EQ(get<QLabel>("lbSummary")->text(),
+              "Units: 3; verified: 3, unchanged: 0, failed: 0, not yet done: 0.");
+    const RecordContent record = Record::read(window->recordPath());
+    ASSERT_EQ(record.entries.size(), 3);
+    EXPECT_EQ(record.entries[0].tool, "ostrel-programmer");
+    EXPECT_TRUE(portFree(station->portPath()));
+}
+
+TEST_F(ProvisionWindowTest, EnterTakesTheNextUnitAndAUnitConnectedAgainIsNotWritten)
+{
+    auto station = startDevice(settings(0, 0));
+    const QString planPath = writeFile(dir, QStringLiteral("confirm.csv"),
+                                       "unit,address,channel,line\r\n"
+                                       "C-1,301,4,19200-8N1\r\n"
+                                       "C-2,302,4,19200-8N1\r\n");
+    ASSERT_TRUE(window->openPlan(planPath));
+    window->setStationPorts({station->portPath()});
+    readAtKnownLine();
+    QStringList prompts;
+    QObject::connect(window.get(), &ProvisionWindow::promptShown,
+                     [&](const QString &text) { prompts << text; });
+    const auto promptWaiting = [&](const char *unit) {
+        return DevsimTest::waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return get<QPushButton>("btConnected")->isEnabled()
+                    && get<QLabel>("lbPrompt")
+                           ->text()
+                           .contains(QStringLiteral("Connect %1 ").arg(QString::fromLatin1(unit)));
+            },
+            RunPatienceMs);
+    };
+    QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
+    window->startRun();
+
+    ASSERT_TRUE(promptWaiting("C-1"));
+    EXPECT_EQ(get<QLabel>("lbPrompt")->text(),
+              QString::fromUtf8("Connect C-1 — address 301, 414 MHz, then press Enter."));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(promptWaiting("C-2"));
+    EXPECT_EQ(view("C-1").outcome, Outcome::Verified);
+    // C-1 is still on the line when Enter says C-2 is.
+    QTest::keyClick(get<QPushButton>("btConnected"), Qt::Key_Return);
+    ASSERT_TRUE(DevsimTest::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return view("C-2").outcome == Outcome::Skipped;
+        },
+        RunPatienceMs));
+    EXPECT_TRUE(get<QLabel>("lbPrompt")->text().contains("this is C-1 again"))
+        << get<QLabel>("lbPrompt")->text().toStdString();
+    ASSERT_TRUE(promptWaiting("C-2"));
+    // The operator connects C-2 now.
+    station->setLineup({{settings(0, 0)}, {0}});
+    get<QPushButton>("btConnected")->click();
+    const RunResult result = waitForRun(finished);
+
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(view("C-2").outcome, Outcome::Verified);
+    EXPECT_EQ(station->lineupDevices(), QList<DeviceModel::DeviceSettings>{settings(302, 4)});
+    // Two writes in all: C-1's device was not written again.
+    EXPECT_EQ(framesWith(*station, Action::Applied), 2);
+    QStringList outcomes;
+    for (const RecordEntry &entry : Record::read(window->recordPath()).entries)
+        outcomes << entry.unit + u' ' + Outcomes::name(entry.outcome);
+    EXPECT_EQ(outcomes, QStringList({"C-1 verified", "C-2 skipped", "C-2 verified"}));
+}
+
+TEST_F(ProvisionWindowTest, BoundUnitsArePreviewedWorkedReopenedAndReported)
+{
+    auto good = startDevice(settings(7, 2));
+    auto deaf = startDevice(settings(8, 2), "ignore-writes");
+    const QString planPath = writeFile(dir, QStringLiteral("bound.csv"),
+                                       QStringLiteral("unit,address,channel,line,port\r\n"
+                                                      "B-1,501,6,19200-8N1,%1\r\n"
+                                                      "B-2,502,6,19200-8N1,%2\r\n")
+                                           .arg(good->portPath(), deaf->portPath())
+                                           .toUtf8());
+    ASSERT_TRUE(window->openPlan(planPath));
+    readAtKnownLine();
+    QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
+
+    // The preview reads both and sends nothing.
+    get<QPushButton>("btPreview")->click();
+    const RunResult preview = waitForRun(finished);
+    EXPECT_TRUE(preview.dryRun);
+    EXPECT_FALSE(QFile::exists(window->recordPath()));
+    EXPECT_EQ(framesWith(*good, Action::Applied) + framesWith(*deaf, Action::Applied), 0);
+    EXPECT_EQ(view("B-1").status, "would write");
+    EXPECT_FALSE(view("B-1").outcome);
+    EXPECT_EQ(view("B-1").before, "19200 8N1, address 7, channel 2 (412 MHz)");
+    EXPECT_EQ(view("B-1").after, "19200 8N1, address 501, channel 6 (416 MHz)");
+    EXPECT_TRUE(view("B-2").detail.startsWith("would write")) << view("B-2").detail.toStdString();
+
+    window->startRun();
+    const RunResult run = waitForRun(finished);
+    EXPECT_FALSE(run.stopped);
+    EXPECT_EQ(view("B-1").outcome, Outcome::Verified);
+    // Read back with its old values: marked, never verified.
+    EXPECT_EQ(view("B-2").outcome, Outcome::Mismatch);
+    EXPECT_EQ(view("B-2").status, FleetMessages::outcome(Outcome::Mismatch));
+    EXPECT_EQ(view("B-2").after, "19200 8N1, address 8, channel 2 (412 MHz)");
+    EXPECT_EQ(get<QLabel>("lbSummary")->text(),
+              "Units: 2; verified: 1, unchanged: 0, failed: 1, not yet done: 0.");
+    EXPECT_TRUE(portFree(good->portPath()));
+    EXPECT_TRUE(portFree(deaf->portPath()));
+
+    // Opened again, in a new window: each unit's last outcome comes from the record.
+    ProvisionWindow reopened;
+    ASSERT_TRUE(reopened.openPlan(planPath));
+    for (const char *unit : {"B-1", "B-2"}) {
+        const PlanTableModel::UnitView shown = reopened.model().unitView(QString::fromLatin1(unit));
+        EXPECT_EQ(shown.outcome, view(unit).outcome) << unit;
+        EXPECT_EQ(shown.status, view(unit).status) << unit;
+        EXPECT_EQ(shown.before, view(unit).before) << unit;
+        EXPECT_EQ(shown.after, view(unit).after) << unit;
+    }
+    EXPECT_EQ(reopened.findChild<QLabel *>(QStringLiteral("lbSummary"))->text(),
+              get<QLabel>("lbSummary")->text());
+
+    // The exported report is the library's report of the same record, byte for byte.
+    const QString exported = dir.filePath(QStringLiteral("report.csv"));
+    ASSERT_TRUE(reopened.exportReport(exported));
+    const RecordContent record = Record::read(window->recordPath());
+    const PlanTable plan = PlanReader::read(Report::findPlan(record));
+    EXPECT_EQ(readFile(exported), ReportFormat::csv(Report::build(record, &plan)));
+}
+
+TEST_F(ProvisionWindowTest, AStopOrACloseDuringACheckReleasesThePortAndKeepsTheRecordWhole)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(ProvisionWindow &)> end;
+        bool closes;
+    } rows[] = {
+        {"Esc", [](ProvisionWindow &shown) { QTest::keyClick(&shown, Qt::Key_Escape); }, false},
+        {"closing the window", [](ProvisionWindow &shown) { shown.close(); }, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ProvisionWindow shown;
+        shown.show();
+        // It takes nothing written, and the check reads it back at the new line until stopped.
+        auto deaf = startDevice(settings(9, 2), "ignore-writes");
+        const QString planPath = writeFile(
+            dir, QStringLiteral("stop-%1.csv").arg(row.closes),
+            QStringLiteral("unit,address,channel,line,port\r\nT-1,601,6,38400-8N1,%1\r\n")
+                .arg(deaf->portPath())
+                .toUtf8());
+        ASSERT_TRUE(shown.openPlan(planPath));
+        QComboBox *readAt = shown.findChild<QComboBox *>(QStringLiteral("cbReadAt"));
+        readAt->setCurrentIndex(readAt->findText(KnownLine.toString()));
+        QSignalSpy finished(&shown, &ProvisionWindow::runFinished);
+        shown.startRun();
+        ASSERT_TRUE(DevsimTest::waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return shown.model().unitView(QStringLiteral("T-1")).status.startsWith("checking");
+            },
+            RunPatienceMs));
+        row.end(shown);
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(RunPatienceMs));
+        EXPECT_TRUE(finished.first().at(0).value<RunResult>().stopped);
+        EXPECT_EQ(shown.isVisible(), !row.closes);
+        EXPECT_TRUE(portFree(deaf->portPath()));
+        const RecordContent record = Record::read(shown.recordPath());
+        EXPECT_TRUE(record.problems.isEmpty());
+        ASSERT_EQ(record.entries.size(), 1);
+        EXPECT_EQ(record.entries[0].outcome, Outcome::Stopped);
+        const PlanTableModel::UnitView stopped = shown.model().unitView(QStringLiteral("T-1"));
+        EXPECT_FALSE(stopped.working);
+        EXPECT_EQ(stopped.outcome, Outcome::Stopped);
+    }
+}
+
+TEST_F(ProvisionWindowTest, ARecordThatCannotTakeTheEntryStopsTheRunAndTheOutcomeStaysShown)
+{
+    auto device = startDevice(settings(3, 2));
+    const QString planPath
+        = writeFile(dir, QStringLiteral("full.csv"),
+                    QStringLiteral("unit,address,channel,line,port\r\nF-1,701,6,19200-8N1,%1\r\n")
+                        .arg(device->portPath())
+                        .toUtf8());
+    ASSERT_TRUE(window->openPlan(planPath));
+    readAtKnownLine();
+    QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
+    // No file of this process may grow past a few bytes now (a port's lock file holds fewer):
+    // the record is made, but takes no entry, which is far longer.
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit none = previous;
+    none.rlim_cur = SmallFileLimit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    window->startRun();
+    const RunResult result = waitForRun(finished);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+
+    ASSERT_TRUE(result.recordProblem);
+    // The unit was written and checked all the same, and says so.
+    EXPECT_EQ(view("F-1").outcome, Outcome::Verified);
+    EXPECT_EQ(device->settings(), settings(701, 6));
+    const QLabel *message = get<QLabel>("lbMessage");
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().endsWith("The run stops: no unit goes on without its record."))
+        << message->text().toStdString();
+    EXPECT_TRUE(Record::read(window->recordPath()).entries.isEmpty());
+    EXPECT_TRUE(portFree(device->portPath()));
+}
+
+TEST_F(ProvisionWindowTest, EveryControlHasANameForScreenReadersAndAKeyOfItsOwn)
+{
+    // Alt and a letter reaches one control only.
+    QStringList mnemonics;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        QString text;
+        if (const auto *button = qobject_cast<QAbstractButton *>(widget))
+            text = button->text();
+        else if (const auto *label = qobject_cast<QLabel *>(widget); label && label->buddy())
+            text = label->text();
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            continue;
+        EXPECT_FALSE(mnemonics.contains(key.toString())) << text.toStdString();
+        mnemonics << key.toString();
+    }
+    EXPECT_GE(mnemonics.size(), 10);
+
+    PlanGenerationDialog dialog(window.get());
+    for (QWidget *top : {static_cast<QWidget *>(window.get()), static_cast<QWidget *>(&dialog)}) {
+        for (QWidget *widget : top->findChildren<QWidget *>()) {
+            // A control is what takes the keyboard's focus; the parts of a spin box or a combo
+            // box are named by it.
+            if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->parentWidget()
+                || qobject_cast<QAbstractSpinBox *>(widget->parentWidget())
+                || qobject_cast<QComboBox *>(widget->parentWidget()))
+                continue;
+            QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(heard, nullptr);
+            EXPECT_FALSE(heard->text(QAccessible::Name).isEmpty())
+                << widget->metaObject()->className() << ' ' << widget->objectName().toStdString();
+        }
+    }
+}
+
+} // namespace
