@@ -222,6 +222,144 @@
     </message>
 </context>
 <context>
+    <name>PlanGenerationDialog</name>
+    <message>
+        <source>New plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each unit keeps its own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel (0 to 31)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frequency in MHz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Units:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How many units the plan holds, one row each.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;First address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The first unit&apos;s address: 0 to 65535, in decimal or hexadecimal after $ or 0x.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address &amp;step:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How far each unit&apos;s address is from the one before.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Label &amp;prefix:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The labels are this prefix and the unit&apos;s number from 1, with at least three digits (U-001).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Line settings:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The line settings every unit is to get.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Radio:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whether every unit gets a channel, a frequency, or keeps its own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel or fre&amp;quency:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The channel (0 to 31) or the frequency in whole MHz of the model&apos;s band.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Model:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The units&apos; model, whose band the frequency is in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make the plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The first address &quot;%1&quot; is not an address: 0 to 65535, in decimal or hexadecimal after $ or 0x.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The channel &quot;%1&quot; is not a channel: 0 to 31.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The frequency &quot;%1&quot; is not a whole MHz from %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A plan holds 1 to %1 units.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The first address is not an address: 0 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The address step is 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 units from address %2 with a step of %3 reach address %4, past %5; make fewer units or a smaller step.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The prefix &quot;%1&quot; makes labels such as &quot;%2&quot;, which cannot be units&apos; labels: at most %3 characters, no control characters, no blanks at the start, and not beginning with = + - or @.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlanTableModel</name>
+    <message>
+        <source>Outcome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Program</name>
     <message>
         <source>a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
@@ -302,6 +440,456 @@
     <message>
         <source>the trace %1 is incomplete: %2</source>
         <translation>跟踪日志 %1 不完整：%2</translation>
+    </message>
+    <message>
+        <source>Open the provisioning window instead of the main window, with the plan file PLAN (a CSV) when one is given after the options: it works through a plan&apos;s units at their ports and at stations where they are connected in turn, and keeps their record beside the plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--provision takes one plan file, not also &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--port is for the main window; the provisioning window takes its station ports in the window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>       %1 --provision [PLAN]</source>
+        <comment>the second usage line, under the first</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProvisionPrompt</name>
+    <message>
+        <source>Connect %1 — address %2, %3 MHz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect %1 — address %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. It is worked on as soon as it answers.</source>
+        <comment>after which unit to connect</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, then press Enter.</source>
+        <comment>after which unit to connect</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading %1…</source>
+        <comment>the unit the operator connected</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Working on %1 — leave it connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; nothing was sent to it.</source>
+        <comment>which unit the device is</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>unit: what happened</comment>
+        <translation type="unfinished">%1: %2</translation>
+    </message>
+    <message>
+        <source>%1; nothing is sent to it. Connect %2 instead.</source>
+        <comment>after which unit the device is</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Trying again until it works.</source>
+        <comment>after why the station&apos;s port failed</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The port works again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>station&apos;s port: what it says</comment>
+        <translation type="unfinished">%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProvisionTexts</name>
+    <message numerus="yes">
+        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): type the port where they are connected in turn into Station ports.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The station port &quot;%1&quot; is no port: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The station ports %1 and %2 are the same port; each station takes one unit at a time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The station port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The station port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line in the plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic next is for units connected in turn at a station: type the station&apos;s port too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reading at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reading %1 (%2/%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>checking %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>writing at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>writing %1 at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>would write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <comment>time, port: what happened</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProvisionWindow</name>
+    <message>
+        <source>Ostrel-4.5 Provisioning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One row per unit. Type into a cell to change it; a marked cell says what is wrong with it when you point at it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Problems of the plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Which unit to connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished">消息</translation>
+    </message>
+    <message>
+        <source>&amp;Open plan…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens a plan file (CSV) and shows each unit&apos;s last outcome from its record.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New plan…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Makes a plan: how many units, the first address, the step, the labels and the values they share.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saves the plan as CSV, as a spreadsheet opens it (Ctrl+S).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save &amp;as…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saves the plan in another file; its record is the one beside it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste ro&amp;ws</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pastes rows copied from a spreadsheet at the current cell (Ctrl+V in the table). A first row naming columns says where the cells go.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A&amp;dd row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds an empty row at the end of the plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re&amp;move row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removes the current row from the plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export report…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writes the report of the plan&apos;s record as CSV, the same as ostrel-cli report --csv.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;tation ports:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add stat&amp;ion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds a field for another station&apos;s port; units are taken in the plan&apos;s order at whichever station is free.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Read at:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read at</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The line settings the units are read at: all of them in the usual order, or only the one a batch of new units is known to use, which finds each unit at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>every line setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A&amp;utomatic next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each station takes the next unit as soon as a new device answers there, without waiting for Enter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Station port %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ttyUSB0 or rfc2217://HOST:PORT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The port where units are connected in turn: a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the units at their own ports and shows what a run would change; nothing is sent and nothing is recorded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saves the plan and works through it: units at their own ports all at once, the others in turn at the stations.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Connected (Enter)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The unit the prompt names is connected: read it and write it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sto&amp;p (Esc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stops at once and releases every port; what each unit came to is recorded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The plan %1 cannot be opened: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The plan cannot be saved as %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The plan has no record yet: save the plan and work on it first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report cannot be written to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report is in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plans (%1);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plans (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reports (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The plan has %n problem(s); the marked cells say what they are. Nothing was opened and nothing was sent.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was opened and nothing was sent:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Go on with the plan as it is now?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No unit left to do has a port of its own: a preview reads those only, for the others are connected in turn.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every unit of the plan is done; the record says so.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview: the units at their own ports are read; nothing is sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 The run stops: no unit goes on without its record.</source>
+        <comment>after why the record cannot be written</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped. Every port is released.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview done: nothing was sent. Point at a unit&apos;s outcome to see what would change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The run is over. Every port is released.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a new plan, not saved yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan: %1 (changed, not saved)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — Ostrel-4.5 Provisioning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n problem(s) in the plan; the first:</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Working on the units at their own ports…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open or make a plan, type the station&apos;s port, and press Start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The plan has changes that are not saved. Save them before closing?</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
