@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (request.command == CliRequest::Command::Ports)
         return 0;
     check(!request.ports.isEmpty(), "a read or write names a port");
-    for (const QString &port : request.ports)
-        check(!port.trimmed().isEmpty() && !port.startsWith(QStringLiteral("--")),
+    for (const PortAddress &port : request.ports)
+        check(!port.text.trimmed().isEmpty() && !port.text.startsWith(QStringLiteral("--")),
               "a port is a name, not an option");
     for (const DeviceModel::LineSettings &line : request.lines)
         checkLine(line);
