@@ -225,138 +225,138 @@
     <name>PlanGenerationDialog</name>
     <message>
         <source>New plan</source>
-        <translation type="unfinished"></translation>
+        <translation>新计划表</translation>
     </message>
     <message>
         <source>Each unit keeps its own</source>
-        <translation type="unfinished"></translation>
+        <translation>各单元保留原值</translation>
     </message>
     <message>
         <source>Channel (0 to 31)</source>
-        <translation type="unfinished"></translation>
+        <translation>信道（0 至 31）</translation>
     </message>
     <message>
         <source>Frequency in MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>频率（MHz）</translation>
     </message>
     <message>
         <source>&amp;Units:</source>
-        <translation type="unfinished"></translation>
+        <translation>单元数(&amp;U)：</translation>
     </message>
     <message>
         <source>How many units the plan holds, one row each.</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表的单元数，每个单元一行。</translation>
     </message>
     <message>
         <source>&amp;First address:</source>
-        <translation type="unfinished"></translation>
+        <translation>起始地址(&amp;F)：</translation>
     </message>
     <message>
         <source>The first unit&apos;s address: 0 to 65535, in decimal or hexadecimal after $ or 0x.</source>
-        <translation type="unfinished"></translation>
+        <translation>第一个单元的地址：十进制 0 至 65535，或在 $ 或 0x 之后接十六进制。</translation>
     </message>
     <message>
         <source>Address &amp;step:</source>
-        <translation type="unfinished"></translation>
+        <translation>地址步长(&amp;S)：</translation>
     </message>
     <message>
         <source>How far each unit&apos;s address is from the one before.</source>
-        <translation type="unfinished"></translation>
+        <translation>每个单元的地址与前一个单元相差多少。</translation>
     </message>
     <message>
         <source>Label &amp;prefix:</source>
-        <translation type="unfinished"></translation>
+        <translation>标签前缀(&amp;P)：</translation>
     </message>
     <message>
         <source>The labels are this prefix and the unit&apos;s number from 1, with at least three digits (U-001).</source>
-        <translation type="unfinished"></translation>
+        <translation>标签由此前缀加上单元序号组成，序号从 1 起，至少三位数（U-001）。</translation>
     </message>
     <message>
         <source>&amp;Line settings:</source>
-        <translation type="unfinished"></translation>
+        <translation>通信参数(&amp;L)：</translation>
     </message>
     <message>
         <source>The line settings every unit is to get.</source>
-        <translation type="unfinished"></translation>
+        <translation>每个单元要设成的通信参数。</translation>
     </message>
     <message>
         <source>&amp;Radio:</source>
-        <translation type="unfinished"></translation>
+        <translation>无线(&amp;R)：</translation>
     </message>
     <message>
         <source>Whether every unit gets a channel, a frequency, or keeps its own.</source>
-        <translation type="unfinished"></translation>
+        <translation>每个单元设置信道或频率，或保留原值。</translation>
     </message>
     <message>
         <source>Channel or fre&amp;quency:</source>
-        <translation type="unfinished"></translation>
+        <translation>信道或频率(&amp;Q)：</translation>
     </message>
     <message>
         <source>The channel (0 to 31) or the frequency in whole MHz of the model&apos;s band.</source>
-        <translation type="unfinished"></translation>
+        <translation>信道（0 至 31），或型号频段内以整数 MHz 表示的频率。</translation>
     </message>
     <message>
         <source>&amp;Model:</source>
-        <translation type="unfinished"></translation>
+        <translation>型号(&amp;M)：</translation>
     </message>
     <message>
         <source>The units&apos; model, whose band the frequency is in.</source>
-        <translation type="unfinished"></translation>
+        <translation>单元的型号；频率应在此型号的频段内。</translation>
     </message>
     <message>
         <source>Make the plan</source>
-        <translation type="unfinished"></translation>
+        <translation>创建计划表</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>The first address &quot;%1&quot; is not an address: 0 to 65535, in decimal or hexadecimal after $ or 0x.</source>
-        <translation type="unfinished"></translation>
+        <translation>起始地址 &quot;%1&quot; 不是地址：应为十进制 0 至 65535，或在 $ 或 0x 之后接十六进制。</translation>
     </message>
     <message>
         <source>The channel &quot;%1&quot; is not a channel: 0 to 31.</source>
-        <translation type="unfinished"></translation>
+        <translation>信道 &quot;%1&quot; 不是信道：应为 0 至 31。</translation>
     </message>
     <message>
         <source>The frequency &quot;%1&quot; is not a whole MHz from %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>频率 &quot;%1&quot; 不是 %2 范围内的整数 MHz。</translation>
     </message>
     <message>
         <source>A plan holds 1 to %1 units.</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表可包含 1 至 %1 个单元。</translation>
     </message>
     <message>
         <source>The first address is not an address: 0 to 65535.</source>
-        <translation type="unfinished"></translation>
+        <translation>起始地址不是地址：应为 0 至 65535。</translation>
     </message>
     <message>
         <source>The address step is 1 to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>地址步长应为 1 至 %1。</translation>
     </message>
     <message>
         <source>%1 units from address %2 with a step of %3 reach address %4, past %5; make fewer units or a smaller step.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 个单元从地址 %2 起、步长 %3，会到达地址 %4，超过 %5；请减少单元数或减小步长。</translation>
     </message>
     <message>
         <source>The prefix &quot;%1&quot; makes labels such as &quot;%2&quot;, which cannot be units&apos; labels: at most %3 characters, no control characters, no blanks at the start, and not beginning with = + - or @.</source>
-        <translation type="unfinished"></translation>
+        <translation>前缀 &quot;%1&quot; 生成的标签如 &quot;%2&quot;，不能作为单元的标签：最多 %3 个字符，不含控制字符，开头不能是空白，也不能以 = + - 或 @ 开头。</translation>
     </message>
 </context>
 <context>
     <name>PlanTableModel</name>
     <message>
         <source>Outcome</source>
-        <translation type="unfinished"></translation>
+        <translation>结果</translation>
     </message>
     <message>
         <source>Before</source>
-        <translation type="unfinished"></translation>
+        <translation>原值</translation>
     </message>
     <message>
         <source>After</source>
-        <translation type="unfinished"></translation>
+        <translation>新值</translation>
     </message>
 </context>
 <context>
@@ -443,453 +443,453 @@
     </message>
     <message>
         <source>Open the provisioning window instead of the main window, with the plan file PLAN (a CSV) when one is given after the options: it works through a plan&apos;s units at their ports and at stations where they are connected in turn, and keeps their record beside the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>打开批量设置窗口而不是主窗口；如果在选项之后指定计划表文件 PLAN（CSV），则打开该计划表。此窗口处理计划表中的单元，包括在专用端口的单元和在工作站依次连接的单元，并在计划表旁保存其作业记录。</translation>
     </message>
     <message>
         <source>--provision takes one plan file, not also &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>--provision 只接受一个计划表文件，不能再加上 &apos;%1&apos;。</translation>
     </message>
     <message>
         <source>--port is for the main window; the provisioning window takes its station ports in the window.</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 用于主窗口；批量设置窗口的工作站端口在窗口中输入。</translation>
     </message>
     <message>
         <source>       %1 --provision [PLAN]</source>
         <comment>the second usage line, under the first</comment>
-        <translation type="unfinished"></translation>
+        <translation>      %1 --provision [PLAN]</translation>
     </message>
 </context>
 <context>
     <name>ProvisionPrompt</name>
     <message>
         <source>Connect %1 — address %2, %3 MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>请连接 %1 — 地址 %2，%3 MHz</translation>
     </message>
     <message>
         <source>Connect %1 — address %2</source>
-        <translation type="unfinished"></translation>
+        <translation>请连接 %1 — 地址 %2</translation>
     </message>
     <message>
         <source>%1. It is worked on as soon as it answers.</source>
         <comment>after which unit to connect</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1。它一应答就会开始处理。</translation>
     </message>
     <message>
         <source>%1, then press Enter.</source>
         <comment>after which unit to connect</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1，然后按 Enter。</translation>
     </message>
     <message>
         <source>Reading %1…</source>
         <comment>the unit the operator connected</comment>
-        <translation type="unfinished"></translation>
+        <translation>正在读取 %1…</translation>
     </message>
     <message>
         <source>Working on %1 — leave it connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>正在处理 %1 — 请保持连接。</translation>
     </message>
     <message>
         <source>%1; nothing was sent to it.</source>
         <comment>which unit the device is</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1；未向它发送任何内容。</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <comment>unit: what happened</comment>
-        <translation type="unfinished">%1: %2</translation>
+        <translation>%1：%2</translation>
     </message>
     <message>
         <source>%1; nothing is sent to it. Connect %2 instead.</source>
         <comment>after which unit the device is</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1；不会向它发送任何内容。请改为连接 %2。</translation>
     </message>
     <message>
         <source>%1 Trying again until it works.</source>
         <comment>after why the station&apos;s port failed</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1将持续重试，直到成功。</translation>
     </message>
     <message>
         <source>The port works again.</source>
-        <translation type="unfinished"></translation>
+        <translation>该端口已恢复正常。</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <comment>station&apos;s port: what it says</comment>
-        <translation type="unfinished">%1: %2</translation>
+        <translation>%1：%2</translation>
     </message>
 </context>
 <context>
     <name>ProvisionTexts</name>
     <message numerus="yes">
         <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): type the port where they are connected in turn into Station ports.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>计划表中有 %n 个单元没有专用端口（第一个是第 %2 行的 %1）：请将依次连接这些单元的端口输入“工作站端口”。</numerusform>
         </translation>
     </message>
     <message>
         <source>The station port &quot;%1&quot; is no port: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站端口 &quot;%1&quot; 不是端口：%2</translation>
     </message>
     <message>
         <source>The station ports %1 and %2 are the same port; each station takes one unit at a time.</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站端口 %1 与 %2 是同一个端口；每个工作站一次只接一个单元。</translation>
     </message>
     <message>
         <source>The station port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time.</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站端口 %1 是计划表中 %2（第 %3 行）的端口；一个端口一次只接一个单元。</translation>
     </message>
     <message>
         <source>The station port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line in the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站端口 %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无从得知，而 %2（第 %3 行）未指定通信参数：请在计划表中为单元指定通信参数。</translation>
     </message>
     <message>
         <source>Automatic next is for units connected in turn at a station: type the station&apos;s port too.</source>
-        <translation type="unfinished"></translation>
+        <translation>“自动接续”适用于在工作站依次连接的单元：请同时输入工作站的端口。</translation>
     </message>
     <message>
         <source>reading at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>在 %1 读取</translation>
     </message>
     <message>
         <source>reading %1 (%2/%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>读取 %1（%2/%3）</translation>
     </message>
     <message>
         <source>checking %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>回读确认 %1（%2）</translation>
     </message>
     <message>
         <source>writing at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>以 %1 写入</translation>
     </message>
     <message>
         <source>writing %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>以 %2 写入 %1</translation>
     </message>
     <message>
         <source>no change</source>
-        <translation type="unfinished"></translation>
+        <translation>无需更改</translation>
     </message>
     <message>
         <source>would write</source>
-        <translation type="unfinished"></translation>
+        <translation>将写入</translation>
     </message>
     <message>
         <source>%1, %2: %3</source>
         <comment>time, port: what happened</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1，%2：%3</translation>
     </message>
 </context>
 <context>
     <name>ProvisionWindow</name>
     <message>
         <source>Ostrel-4.5 Provisioning</source>
-        <translation type="unfinished"></translation>
+        <translation>Ostrel-4.5 批量设置</translation>
     </message>
     <message>
         <source>Plan</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表</translation>
     </message>
     <message>
         <source>One row per unit. Type into a cell to change it; a marked cell says what is wrong with it when you point at it.</source>
-        <translation type="unfinished"></translation>
+        <translation>每个单元一行。在单元格中输入即可修改；将鼠标指向标记的单元格，即可看到其问题。</translation>
     </message>
     <message>
         <source>Paste rows</source>
-        <translation type="unfinished"></translation>
+        <translation>粘贴行</translation>
     </message>
     <message>
         <source>Problems of the plan</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表的问题</translation>
     </message>
     <message>
         <source>Which unit to connect</source>
-        <translation type="unfinished"></translation>
+        <translation>要连接的单元</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>摘要</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished">消息</translation>
+        <translation>消息</translation>
     </message>
     <message>
         <source>&amp;Open plan…</source>
-        <translation type="unfinished"></translation>
+        <translation>打开计划表(&amp;O)…</translation>
     </message>
     <message>
         <source>Opens a plan file (CSV) and shows each unit&apos;s last outcome from its record.</source>
-        <translation type="unfinished"></translation>
+        <translation>打开计划表文件（CSV），并根据作业记录显示每个单元最后的结果。</translation>
     </message>
     <message>
         <source>&amp;New plan…</source>
-        <translation type="unfinished"></translation>
+        <translation>新建计划表(&amp;N)…</translation>
     </message>
     <message>
         <source>Makes a plan: how many units, the first address, the step, the labels and the values they share.</source>
-        <translation type="unfinished"></translation>
+        <translation>创建计划表：单元数、起始地址、步长、标签，以及共用的参数值。</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Saves the plan as CSV, as a spreadsheet opens it (Ctrl+S).</source>
-        <translation type="unfinished"></translation>
+        <translation>将计划表保存为电子表格可打开的 CSV（Ctrl+S）。</translation>
     </message>
     <message>
         <source>Save &amp;as…</source>
-        <translation type="unfinished"></translation>
+        <translation>另存为(&amp;A)…</translation>
     </message>
     <message>
         <source>Saves the plan in another file; its record is the one beside it.</source>
-        <translation type="unfinished"></translation>
+        <translation>将计划表保存到另一个文件；其作业记录是该文件旁的那一份。</translation>
     </message>
     <message>
         <source>Paste ro&amp;ws</source>
-        <translation type="unfinished"></translation>
+        <translation>粘贴行(&amp;W)</translation>
     </message>
     <message>
         <source>Pastes rows copied from a spreadsheet at the current cell (Ctrl+V in the table). A first row naming columns says where the cells go.</source>
-        <translation type="unfinished"></translation>
+        <translation>在当前单元格粘贴从电子表格复制的行（在表格中按 Ctrl+V）。如果第一行是列名，则按列名决定各单元格的位置。</translation>
     </message>
     <message>
         <source>A&amp;dd row</source>
-        <translation type="unfinished"></translation>
+        <translation>添加行(&amp;D)</translation>
     </message>
     <message>
         <source>Adds an empty row at the end of the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>在计划表末尾添加一个空行。</translation>
     </message>
     <message>
         <source>Re&amp;move row</source>
-        <translation type="unfinished"></translation>
+        <translation>删除行(&amp;M)</translation>
     </message>
     <message>
         <source>Removes the current row from the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>从计划表删除当前行。</translation>
     </message>
     <message>
         <source>&amp;Export report…</source>
-        <translation type="unfinished"></translation>
+        <translation>导出报告(&amp;E)…</translation>
     </message>
     <message>
         <source>Writes the report of the plan&apos;s record as CSV, the same as ostrel-cli report --csv.</source>
-        <translation type="unfinished"></translation>
+        <translation>将计划表作业记录的报告写成 CSV，与 ostrel-cli report --csv 相同。</translation>
     </message>
     <message>
         <source>S&amp;tation ports:</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站端口(&amp;T)：</translation>
     </message>
     <message>
         <source>Add stat&amp;ion</source>
-        <translation type="unfinished"></translation>
+        <translation>添加工作站(&amp;I)</translation>
     </message>
     <message>
         <source>Adds a field for another station&apos;s port; units are taken in the plan&apos;s order at whichever station is free.</source>
-        <translation type="unfinished"></translation>
+        <translation>添加一个输入框，用于输入另一个工作站的端口；单元按计划表的顺序，由空闲的工作站接手。</translation>
     </message>
     <message>
         <source>&amp;Read at:</source>
-        <translation type="unfinished"></translation>
+        <translation>读取时用(&amp;R)：</translation>
     </message>
     <message>
         <source>Read at</source>
-        <translation type="unfinished"></translation>
+        <translation>读取时用</translation>
     </message>
     <message>
         <source>The line settings the units are read at: all of them in the usual order, or only the one a batch of new units is known to use, which finds each unit at once.</source>
-        <translation type="unfinished"></translation>
+        <translation>读取单元时使用的通信参数：按通常顺序尝试全部，或只用已知一批新单元所用的那一种，这样能立即找到每个单元。</translation>
     </message>
     <message>
         <source>every line setting</source>
-        <translation type="unfinished"></translation>
+        <translation>所有通信参数</translation>
     </message>
     <message>
         <source>A&amp;utomatic next</source>
-        <translation type="unfinished"></translation>
+        <translation>自动接续(&amp;U)</translation>
     </message>
     <message>
         <source>Automatic next</source>
-        <translation type="unfinished"></translation>
+        <translation>自动接续</translation>
     </message>
     <message>
         <source>Each station takes the next unit as soon as a new device answers there, without waiting for Enter.</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站上一有新设备应答，就接手下一个单元，无需等待按 Enter。</translation>
     </message>
     <message>
         <source>Station port %1</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站端口 %1</translation>
     </message>
     <message>
         <source>ttyUSB0 or rfc2217://HOST:PORT</source>
-        <translation type="unfinished"></translation>
+        <translation>ttyUSB0 或 rfc2217://HOST:PORT</translation>
     </message>
     <message>
         <source>The port where units are connected in turn: a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation type="unfinished"></translation>
+        <translation>依次连接单元的端口：端口名（例如 ttyUSB0）、路径、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
     <message>
         <source>Pre&amp;view</source>
-        <translation type="unfinished"></translation>
+        <translation>预览(&amp;V)</translation>
     </message>
     <message>
         <source>Reads the units at their own ports and shows what a run would change; nothing is sent and nothing is recorded.</source>
-        <translation type="unfinished"></translation>
+        <translation>读取在专用端口的单元，并显示执行会更改哪些内容；不发送也不记录任何内容。</translation>
     </message>
     <message>
         <source>&amp;Start</source>
-        <translation type="unfinished"></translation>
+        <translation>开始(&amp;S)</translation>
     </message>
     <message>
         <source>Saves the plan and works through it: units at their own ports all at once, the others in turn at the stations.</source>
-        <translation type="unfinished"></translation>
+        <translation>保存计划表并开始处理：有专用端口的单元同时处理，其他单元在工作站依次处理。</translation>
     </message>
     <message>
         <source>&amp;Connected (Enter)</source>
-        <translation type="unfinished"></translation>
+        <translation>已连接(&amp;C) (Enter)</translation>
     </message>
     <message>
         <source>The unit the prompt names is connected: read it and write it.</source>
-        <translation type="unfinished"></translation>
+        <translation>提示中所指的单元已连接：读取并写入该单元。</translation>
     </message>
     <message>
         <source>Sto&amp;p (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>停止(&amp;P) (Esc)</translation>
     </message>
     <message>
         <source>Stops at once and releases every port; what each unit came to is recorded.</source>
-        <translation type="unfinished"></translation>
+        <translation>立即停止并释放所有端口；每个单元的结果都会记录下来。</translation>
     </message>
     <message>
         <source>The plan %1 cannot be opened: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开计划表 %1：%2</translation>
     </message>
     <message>
         <source>The plan cannot be saved as %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将计划表保存为 %1：%2</translation>
     </message>
     <message>
         <source>The plan has no record yet: save the plan and work on it first.</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表还没有作业记录：请先保存计划表并进行处理。</translation>
     </message>
     <message>
         <source>The report cannot be written to %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将报告写入 %1：%2</translation>
     </message>
     <message>
         <source>The report is in %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>报告已写入 %1。</translation>
     </message>
     <message>
         <source>Open plan</source>
-        <translation type="unfinished"></translation>
+        <translation>打开计划表</translation>
     </message>
     <message>
         <source>Plans (%1);;All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表 (%1);;所有文件 (*)</translation>
     </message>
     <message>
         <source>Save plan</source>
-        <translation type="unfinished"></translation>
+        <translation>保存计划表</translation>
     </message>
     <message>
         <source>Plans (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表 (%1)</translation>
     </message>
     <message>
         <source>Export report</source>
-        <translation type="unfinished"></translation>
+        <translation>导出报告</translation>
     </message>
     <message>
         <source>Reports (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>报告 (%1)</translation>
     </message>
     <message numerus="yes">
         <source>The plan has %n problem(s); the marked cells say what they are. Nothing was opened and nothing was sent.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>计划表有 %n 个问题；标记的单元格会说明问题所在。未打开任何端口，也未发送任何内容。</numerusform>
         </translation>
     </message>
     <message>
         <source>Nothing was opened and nothing was sent:</source>
-        <translation type="unfinished"></translation>
+        <translation>未打开任何端口，也未发送任何内容：</translation>
     </message>
     <message>
         <source>%1 Go on with the plan as it is now?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1要按当前的计划表继续吗？</translation>
     </message>
     <message>
         <source>No unit left to do has a port of its own: a preview reads those only, for the others are connected in turn.</source>
-        <translation type="unfinished"></translation>
+        <translation>待处理的单元都没有专用端口：预览只读取有专用端口的单元，因为其他单元是依次连接的。</translation>
     </message>
     <message>
         <source>Every unit of the plan is done; the record says so.</source>
-        <translation type="unfinished"></translation>
+        <translation>根据作业记录，计划表中的每个单元都已完成。</translation>
     </message>
     <message>
         <source>Preview: the units at their own ports are read; nothing is sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>预览：读取在专用端口的单元；不发送任何内容。</translation>
     </message>
     <message>
         <source>%1 The run stops: no unit goes on without its record.</source>
         <comment>after why the record cannot be written</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1本次执行停止：没有作业记录，任何单元都不会继续处理。</translation>
     </message>
     <message>
         <source>Stopped. Every port is released.</source>
-        <translation type="unfinished"></translation>
+        <translation>已停止。所有端口均已释放。</translation>
     </message>
     <message>
         <source>Preview done: nothing was sent. Point at a unit&apos;s outcome to see what would change.</source>
-        <translation type="unfinished"></translation>
+        <translation>预览完成：未发送任何内容。将鼠标指向单元的结果，即可看到将更改的内容。</translation>
     </message>
     <message>
         <source>The run is over. Every port is released.</source>
-        <translation type="unfinished"></translation>
+        <translation>本次执行已结束。所有端口均已释放。</translation>
     </message>
     <message>
         <source>a new plan, not saved yet</source>
-        <translation type="unfinished"></translation>
+        <translation>新计划表，尚未保存</translation>
     </message>
     <message>
         <source>Plan: %1 (changed, not saved)</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表：%1（已更改，尚未保存）</translation>
     </message>
     <message>
         <source>Plan: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表：%1</translation>
     </message>
     <message>
         <source>Record: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录：%1</translation>
     </message>
     <message>
         <source>New plan</source>
-        <translation type="unfinished"></translation>
+        <translation>新计划表</translation>
     </message>
     <message>
         <source>%1 — Ostrel-4.5 Provisioning</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — Ostrel-4.5 批量设置</translation>
     </message>
     <message numerus="yes">
         <source>%n problem(s) in the plan; the first:</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>计划表中有 %n 个问题；第一个：</numerusform>
         </translation>
     </message>
     <message>
         <source>Working on the units at their own ports…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在处理在专用端口的单元…</translation>
     </message>
     <message>
         <source>Open or make a plan, type the station&apos;s port, and press Start.</source>
-        <translation type="unfinished"></translation>
+        <translation>请打开或创建计划表，输入工作站的端口，然后按“开始”。</translation>
     </message>
     <message>
         <source>The plan has changes that are not saved. Save them before closing?</source>
-        <translation type="unfinished"></translation>
+        <translation>计划表有尚未保存的更改。关闭前要保存吗？</translation>
     </message>
 </context>
 <context>

@@ -225,138 +225,138 @@
     <name>PlanGenerationDialog</name>
     <message>
         <source>New plan</source>
-        <translation type="unfinished"></translation>
+        <translation>新規劃表</translation>
     </message>
     <message>
         <source>Each unit keeps its own</source>
-        <translation type="unfinished"></translation>
+        <translation>各單元保留原值</translation>
     </message>
     <message>
         <source>Channel (0 to 31)</source>
-        <translation type="unfinished"></translation>
+        <translation>頻道（0 至 31）</translation>
     </message>
     <message>
         <source>Frequency in MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>頻率（MHz）</translation>
     </message>
     <message>
         <source>&amp;Units:</source>
-        <translation type="unfinished"></translation>
+        <translation>單元數(&amp;U)：</translation>
     </message>
     <message>
         <source>How many units the plan holds, one row each.</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表的單元數，每個單元一列。</translation>
     </message>
     <message>
         <source>&amp;First address:</source>
-        <translation type="unfinished"></translation>
+        <translation>起始位址(&amp;F)：</translation>
     </message>
     <message>
         <source>The first unit&apos;s address: 0 to 65535, in decimal or hexadecimal after $ or 0x.</source>
-        <translation type="unfinished"></translation>
+        <translation>第一個單元的位址：十進位 0 至 65535，或在 $ 或 0x 之後接十六進位。</translation>
     </message>
     <message>
         <source>Address &amp;step:</source>
-        <translation type="unfinished"></translation>
+        <translation>位址間距(&amp;S)：</translation>
     </message>
     <message>
         <source>How far each unit&apos;s address is from the one before.</source>
-        <translation type="unfinished"></translation>
+        <translation>每個單元的位址與前一個單元相差多少。</translation>
     </message>
     <message>
         <source>Label &amp;prefix:</source>
-        <translation type="unfinished"></translation>
+        <translation>標籤前置字(&amp;P)：</translation>
     </message>
     <message>
         <source>The labels are this prefix and the unit&apos;s number from 1, with at least three digits (U-001).</source>
-        <translation type="unfinished"></translation>
+        <translation>標籤由此前置字加上單元序號組成，序號從 1 起，至少三位數（U-001）。</translation>
     </message>
     <message>
         <source>&amp;Line settings:</source>
-        <translation type="unfinished"></translation>
+        <translation>通訊設定(&amp;L)：</translation>
     </message>
     <message>
         <source>The line settings every unit is to get.</source>
-        <translation type="unfinished"></translation>
+        <translation>每個單元要設成的通訊設定。</translation>
     </message>
     <message>
         <source>&amp;Radio:</source>
-        <translation type="unfinished"></translation>
+        <translation>無線(&amp;R)：</translation>
     </message>
     <message>
         <source>Whether every unit gets a channel, a frequency, or keeps its own.</source>
-        <translation type="unfinished"></translation>
+        <translation>每個單元設定頻道或頻率，或保留原值。</translation>
     </message>
     <message>
         <source>Channel or fre&amp;quency:</source>
-        <translation type="unfinished"></translation>
+        <translation>頻道或頻率(&amp;Q)：</translation>
     </message>
     <message>
         <source>The channel (0 to 31) or the frequency in whole MHz of the model&apos;s band.</source>
-        <translation type="unfinished"></translation>
+        <translation>頻道（0 至 31），或型號頻段內以整數 MHz 表示的頻率。</translation>
     </message>
     <message>
         <source>&amp;Model:</source>
-        <translation type="unfinished"></translation>
+        <translation>型號(&amp;M)：</translation>
     </message>
     <message>
         <source>The units&apos; model, whose band the frequency is in.</source>
-        <translation type="unfinished"></translation>
+        <translation>單元的型號；頻率應在此型號的頻段內。</translation>
     </message>
     <message>
         <source>Make the plan</source>
-        <translation type="unfinished"></translation>
+        <translation>建立規劃表</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>The first address &quot;%1&quot; is not an address: 0 to 65535, in decimal or hexadecimal after $ or 0x.</source>
-        <translation type="unfinished"></translation>
+        <translation>起始位址 &quot;%1&quot; 不是位址：應為十進位 0 至 65535，或在 $ 或 0x 之後接十六進位。</translation>
     </message>
     <message>
         <source>The channel &quot;%1&quot; is not a channel: 0 to 31.</source>
-        <translation type="unfinished"></translation>
+        <translation>頻道 &quot;%1&quot; 不是頻道：應為 0 至 31。</translation>
     </message>
     <message>
         <source>The frequency &quot;%1&quot; is not a whole MHz from %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>頻率 &quot;%1&quot; 不是 %2 範圍內的整數 MHz。</translation>
     </message>
     <message>
         <source>A plan holds 1 to %1 units.</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表可包含 1 至 %1 個單元。</translation>
     </message>
     <message>
         <source>The first address is not an address: 0 to 65535.</source>
-        <translation type="unfinished"></translation>
+        <translation>起始位址不是位址：應為 0 至 65535。</translation>
     </message>
     <message>
         <source>The address step is 1 to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>位址間距應為 1 至 %1。</translation>
     </message>
     <message>
         <source>%1 units from address %2 with a step of %3 reach address %4, past %5; make fewer units or a smaller step.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 個單元從位址 %2 起、間距 %3，會到達位址 %4，超過 %5；請減少單元數或縮小間距。</translation>
     </message>
     <message>
         <source>The prefix &quot;%1&quot; makes labels such as &quot;%2&quot;, which cannot be units&apos; labels: at most %3 characters, no control characters, no blanks at the start, and not beginning with = + - or @.</source>
-        <translation type="unfinished"></translation>
+        <translation>前置字 &quot;%1&quot; 產生的標籤如 &quot;%2&quot;，不能作為單元的標籤：最多 %3 個字元，不含控制字元，開頭不可為空白，也不可以 = + - 或 @ 開頭。</translation>
     </message>
 </context>
 <context>
     <name>PlanTableModel</name>
     <message>
         <source>Outcome</source>
-        <translation type="unfinished"></translation>
+        <translation>結果</translation>
     </message>
     <message>
         <source>Before</source>
-        <translation type="unfinished"></translation>
+        <translation>原值</translation>
     </message>
     <message>
         <source>After</source>
-        <translation type="unfinished"></translation>
+        <translation>新值</translation>
     </message>
 </context>
 <context>
@@ -443,453 +443,453 @@
     </message>
     <message>
         <source>Open the provisioning window instead of the main window, with the plan file PLAN (a CSV) when one is given after the options: it works through a plan&apos;s units at their ports and at stations where they are connected in turn, and keeps their record beside the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>開啟批次設定視窗而非主視窗；若在選項之後指定規劃表檔案 PLAN（CSV），則開啟該規劃表。此視窗處理規劃表中的單元，包括在專屬埠的單元與在工作站依序連接的單元，並在規劃表旁保存其作業記錄。</translation>
     </message>
     <message>
         <source>--provision takes one plan file, not also &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>--provision 只接受一個規劃表檔案，不能再加上 &apos;%1&apos;。</translation>
     </message>
     <message>
         <source>--port is for the main window; the provisioning window takes its station ports in the window.</source>
-        <translation type="unfinished"></translation>
+        <translation>--port 用於主視窗；批次設定視窗的工作站埠在視窗中輸入。</translation>
     </message>
     <message>
         <source>       %1 --provision [PLAN]</source>
         <comment>the second usage line, under the first</comment>
-        <translation type="unfinished"></translation>
+        <translation>      %1 --provision [PLAN]</translation>
     </message>
 </context>
 <context>
     <name>ProvisionPrompt</name>
     <message>
         <source>Connect %1 — address %2, %3 MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>請連接 %1 — 位址 %2，%3 MHz</translation>
     </message>
     <message>
         <source>Connect %1 — address %2</source>
-        <translation type="unfinished"></translation>
+        <translation>請連接 %1 — 位址 %2</translation>
     </message>
     <message>
         <source>%1. It is worked on as soon as it answers.</source>
         <comment>after which unit to connect</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1。它一回應就會開始處理。</translation>
     </message>
     <message>
         <source>%1, then press Enter.</source>
         <comment>after which unit to connect</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1，然後按 Enter。</translation>
     </message>
     <message>
         <source>Reading %1…</source>
         <comment>the unit the operator connected</comment>
-        <translation type="unfinished"></translation>
+        <translation>正在讀取 %1…</translation>
     </message>
     <message>
         <source>Working on %1 — leave it connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>正在處理 %1 — 請保持連接。</translation>
     </message>
     <message>
         <source>%1; nothing was sent to it.</source>
         <comment>which unit the device is</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1；未傳送任何內容給它。</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <comment>unit: what happened</comment>
-        <translation type="unfinished">%1: %2</translation>
+        <translation>%1：%2</translation>
     </message>
     <message>
         <source>%1; nothing is sent to it. Connect %2 instead.</source>
         <comment>after which unit the device is</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1；不會傳送任何內容給它。請改為連接 %2。</translation>
     </message>
     <message>
         <source>%1 Trying again until it works.</source>
         <comment>after why the station&apos;s port failed</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1將持續重試，直到成功。</translation>
     </message>
     <message>
         <source>The port works again.</source>
-        <translation type="unfinished"></translation>
+        <translation>此埠已恢復正常。</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <comment>station&apos;s port: what it says</comment>
-        <translation type="unfinished">%1: %2</translation>
+        <translation>%1：%2</translation>
     </message>
 </context>
 <context>
     <name>ProvisionTexts</name>
     <message numerus="yes">
         <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): type the port where they are connected in turn into Station ports.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>規劃表中有 %n 個單元沒有專屬埠（第一個是第 %2 列的 %1）：請將依序連接這些單元的埠輸入「工作站埠」。</numerusform>
         </translation>
     </message>
     <message>
         <source>The station port &quot;%1&quot; is no port: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站埠 &quot;%1&quot; 不是埠：%2</translation>
     </message>
     <message>
         <source>The station ports %1 and %2 are the same port; each station takes one unit at a time.</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站埠 %1 與 %2 是同一個埠；每個工作站一次只接一個單元。</translation>
     </message>
     <message>
         <source>The station port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time.</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站埠 %1 是規劃表中 %2（第 %3 列）的埠；一個埠一次只接一個單元。</translation>
     </message>
     <message>
         <source>The station port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line in the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站埠 %1 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知，而 %2（第 %3 列）未指定通訊設定：請在規劃表中為單元指定通訊設定。</translation>
     </message>
     <message>
         <source>Automatic next is for units connected in turn at a station: type the station&apos;s port too.</source>
-        <translation type="unfinished"></translation>
+        <translation>「自動接續」適用於在工作站依序連接的單元：請同時輸入工作站的埠。</translation>
     </message>
     <message>
         <source>reading at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>在 %1 讀取</translation>
     </message>
     <message>
         <source>reading %1 (%2/%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取 %1（%2/%3）</translation>
     </message>
     <message>
         <source>checking %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>回讀確認 %1（%2）</translation>
     </message>
     <message>
         <source>writing at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>以 %1 寫入</translation>
     </message>
     <message>
         <source>writing %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>以 %2 寫入 %1</translation>
     </message>
     <message>
         <source>no change</source>
-        <translation type="unfinished"></translation>
+        <translation>無需變更</translation>
     </message>
     <message>
         <source>would write</source>
-        <translation type="unfinished"></translation>
+        <translation>將寫入</translation>
     </message>
     <message>
         <source>%1, %2: %3</source>
         <comment>time, port: what happened</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1，%2：%3</translation>
     </message>
 </context>
 <context>
     <name>ProvisionWindow</name>
     <message>
         <source>Ostrel-4.5 Provisioning</source>
-        <translation type="unfinished"></translation>
+        <translation>Ostrel-4.5 批次設定</translation>
     </message>
     <message>
         <source>Plan</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表</translation>
     </message>
     <message>
         <source>One row per unit. Type into a cell to change it; a marked cell says what is wrong with it when you point at it.</source>
-        <translation type="unfinished"></translation>
+        <translation>每個單元一列。在儲存格中輸入即可修改；將游標指向標示的儲存格，即可看到其問題。</translation>
     </message>
     <message>
         <source>Paste rows</source>
-        <translation type="unfinished"></translation>
+        <translation>貼上列</translation>
     </message>
     <message>
         <source>Problems of the plan</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表的問題</translation>
     </message>
     <message>
         <source>Which unit to connect</source>
-        <translation type="unfinished"></translation>
+        <translation>要連接的單元</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>摘要</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished">訊息</translation>
+        <translation>訊息</translation>
     </message>
     <message>
         <source>&amp;Open plan…</source>
-        <translation type="unfinished"></translation>
+        <translation>開啟規劃表(&amp;O)…</translation>
     </message>
     <message>
         <source>Opens a plan file (CSV) and shows each unit&apos;s last outcome from its record.</source>
-        <translation type="unfinished"></translation>
+        <translation>開啟規劃表檔案（CSV），並從作業記錄顯示每個單元最後的結果。</translation>
     </message>
     <message>
         <source>&amp;New plan…</source>
-        <translation type="unfinished"></translation>
+        <translation>新規劃表(&amp;N)…</translation>
     </message>
     <message>
         <source>Makes a plan: how many units, the first address, the step, the labels and the values they share.</source>
-        <translation type="unfinished"></translation>
+        <translation>建立規劃表：單元數、起始位址、間距、標籤，以及共用的設定值。</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>儲存</translation>
     </message>
     <message>
         <source>Saves the plan as CSV, as a spreadsheet opens it (Ctrl+S).</source>
-        <translation type="unfinished"></translation>
+        <translation>將規劃表儲存為試算表可開啟的 CSV（Ctrl+S）。</translation>
     </message>
     <message>
         <source>Save &amp;as…</source>
-        <translation type="unfinished"></translation>
+        <translation>另存新檔(&amp;A)…</translation>
     </message>
     <message>
         <source>Saves the plan in another file; its record is the one beside it.</source>
-        <translation type="unfinished"></translation>
+        <translation>將規劃表儲存到另一個檔案；其作業記錄是該檔案旁的那一份。</translation>
     </message>
     <message>
         <source>Paste ro&amp;ws</source>
-        <translation type="unfinished"></translation>
+        <translation>貼上列(&amp;W)</translation>
     </message>
     <message>
         <source>Pastes rows copied from a spreadsheet at the current cell (Ctrl+V in the table). A first row naming columns says where the cells go.</source>
-        <translation type="unfinished"></translation>
+        <translation>在目前的儲存格貼上從試算表複製的列（在表格中按 Ctrl+V）。若第一列為欄位名稱，則依其決定各儲存格的位置。</translation>
     </message>
     <message>
         <source>A&amp;dd row</source>
-        <translation type="unfinished"></translation>
+        <translation>新增列(&amp;D)</translation>
     </message>
     <message>
         <source>Adds an empty row at the end of the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>在規劃表末尾新增一個空白列。</translation>
     </message>
     <message>
         <source>Re&amp;move row</source>
-        <translation type="unfinished"></translation>
+        <translation>移除列(&amp;M)</translation>
     </message>
     <message>
         <source>Removes the current row from the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>從規劃表移除目前的列。</translation>
     </message>
     <message>
         <source>&amp;Export report…</source>
-        <translation type="unfinished"></translation>
+        <translation>匯出報告(&amp;E)…</translation>
     </message>
     <message>
         <source>Writes the report of the plan&apos;s record as CSV, the same as ostrel-cli report --csv.</source>
-        <translation type="unfinished"></translation>
+        <translation>將規劃表作業記錄的報告寫成 CSV，與 ostrel-cli report --csv 相同。</translation>
     </message>
     <message>
         <source>S&amp;tation ports:</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站埠(&amp;T)：</translation>
     </message>
     <message>
         <source>Add stat&amp;ion</source>
-        <translation type="unfinished"></translation>
+        <translation>新增工作站(&amp;I)</translation>
     </message>
     <message>
         <source>Adds a field for another station&apos;s port; units are taken in the plan&apos;s order at whichever station is free.</source>
-        <translation type="unfinished"></translation>
+        <translation>新增一個欄位，用來輸入另一個工作站的埠；單元依規劃表的順序，由空閒的工作站接手。</translation>
     </message>
     <message>
         <source>&amp;Read at:</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取時用(&amp;R)：</translation>
     </message>
     <message>
         <source>Read at</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取時用</translation>
     </message>
     <message>
         <source>The line settings the units are read at: all of them in the usual order, or only the one a batch of new units is known to use, which finds each unit at once.</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取單元時所用的通訊設定：依一般順序嘗試全部，或只用已知一批新單元所用的那一種，這樣能立即找到每個單元。</translation>
     </message>
     <message>
         <source>every line setting</source>
-        <translation type="unfinished"></translation>
+        <translation>所有通訊設定</translation>
     </message>
     <message>
         <source>A&amp;utomatic next</source>
-        <translation type="unfinished"></translation>
+        <translation>自動接續(&amp;U)</translation>
     </message>
     <message>
         <source>Automatic next</source>
-        <translation type="unfinished"></translation>
+        <translation>自動接續</translation>
     </message>
     <message>
         <source>Each station takes the next unit as soon as a new device answers there, without waiting for Enter.</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站上一有新裝置回應，就接手下一個單元，不必等待按 Enter。</translation>
     </message>
     <message>
         <source>Station port %1</source>
-        <translation type="unfinished"></translation>
+        <translation>工作站埠 %1</translation>
     </message>
     <message>
         <source>ttyUSB0 or rfc2217://HOST:PORT</source>
-        <translation type="unfinished"></translation>
+        <translation>ttyUSB0 或 rfc2217://HOST:PORT</translation>
     </message>
     <message>
         <source>The port where units are connected in turn: a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation type="unfinished"></translation>
+        <translation>依序連接單元的埠：埠名稱（例如 ttyUSB0）、路徑、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
     <message>
         <source>Pre&amp;view</source>
-        <translation type="unfinished"></translation>
+        <translation>預覽(&amp;V)</translation>
     </message>
     <message>
         <source>Reads the units at their own ports and shows what a run would change; nothing is sent and nothing is recorded.</source>
-        <translation type="unfinished"></translation>
+        <translation>讀取在專屬埠的單元，並顯示執行會變更哪些內容；不傳送也不記錄任何內容。</translation>
     </message>
     <message>
         <source>&amp;Start</source>
-        <translation type="unfinished"></translation>
+        <translation>開始(&amp;S)</translation>
     </message>
     <message>
         <source>Saves the plan and works through it: units at their own ports all at once, the others in turn at the stations.</source>
-        <translation type="unfinished"></translation>
+        <translation>儲存規劃表並開始處理：有專屬埠的單元同時處理，其他單元在工作站依序處理。</translation>
     </message>
     <message>
         <source>&amp;Connected (Enter)</source>
-        <translation type="unfinished"></translation>
+        <translation>已連接(&amp;C) (Enter)</translation>
     </message>
     <message>
         <source>The unit the prompt names is connected: read it and write it.</source>
-        <translation type="unfinished"></translation>
+        <translation>提示中所指的單元已連接：讀取並寫入該單元。</translation>
     </message>
     <message>
         <source>Sto&amp;p (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>停止(&amp;P) (Esc)</translation>
     </message>
     <message>
         <source>Stops at once and releases every port; what each unit came to is recorded.</source>
-        <translation type="unfinished"></translation>
+        <translation>立即停止並釋放所有埠；每個單元的結果都會記錄下來。</translation>
     </message>
     <message>
         <source>The plan %1 cannot be opened: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>無法開啟規劃表 %1：%2</translation>
     </message>
     <message>
         <source>The plan cannot be saved as %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>無法將規劃表儲存為 %1：%2</translation>
     </message>
     <message>
         <source>The plan has no record yet: save the plan and work on it first.</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表尚無作業記錄：請先儲存規劃表並加以處理。</translation>
     </message>
     <message>
         <source>The report cannot be written to %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>無法將報告寫入 %1：%2</translation>
     </message>
     <message>
         <source>The report is in %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>報告已寫入 %1。</translation>
     </message>
     <message>
         <source>Open plan</source>
-        <translation type="unfinished"></translation>
+        <translation>開啟規劃表</translation>
     </message>
     <message>
         <source>Plans (%1);;All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表 (%1);;所有檔案 (*)</translation>
     </message>
     <message>
         <source>Save plan</source>
-        <translation type="unfinished"></translation>
+        <translation>儲存規劃表</translation>
     </message>
     <message>
         <source>Plans (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表 (%1)</translation>
     </message>
     <message>
         <source>Export report</source>
-        <translation type="unfinished"></translation>
+        <translation>匯出報告</translation>
     </message>
     <message>
         <source>Reports (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>報告 (%1)</translation>
     </message>
     <message numerus="yes">
         <source>The plan has %n problem(s); the marked cells say what they are. Nothing was opened and nothing was sent.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>規劃表有 %n 個問題；標示的儲存格會說明問題所在。未開啟任何埠，也未傳送任何內容。</numerusform>
         </translation>
     </message>
     <message>
         <source>Nothing was opened and nothing was sent:</source>
-        <translation type="unfinished"></translation>
+        <translation>未開啟任何埠，也未傳送任何內容：</translation>
     </message>
     <message>
         <source>%1 Go on with the plan as it is now?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1要以目前的規劃表繼續嗎？</translation>
     </message>
     <message>
         <source>No unit left to do has a port of its own: a preview reads those only, for the others are connected in turn.</source>
-        <translation type="unfinished"></translation>
+        <translation>待處理的單元都沒有專屬埠：預覽只讀取有專屬埠的單元，因為其他單元是依序連接的。</translation>
     </message>
     <message>
         <source>Every unit of the plan is done; the record says so.</source>
-        <translation type="unfinished"></translation>
+        <translation>依作業記錄，規劃表中的每個單元都已完成。</translation>
     </message>
     <message>
         <source>Preview: the units at their own ports are read; nothing is sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>預覽：讀取在專屬埠的單元；不傳送任何內容。</translation>
     </message>
     <message>
         <source>%1 The run stops: no unit goes on without its record.</source>
         <comment>after why the record cannot be written</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1本次執行停止：沒有作業記錄，任何單元都不會繼續處理。</translation>
     </message>
     <message>
         <source>Stopped. Every port is released.</source>
-        <translation type="unfinished"></translation>
+        <translation>已停止。所有埠均已釋放。</translation>
     </message>
     <message>
         <source>Preview done: nothing was sent. Point at a unit&apos;s outcome to see what would change.</source>
-        <translation type="unfinished"></translation>
+        <translation>預覽完成：未傳送任何內容。將游標指向單元的結果，即可看到會變更的內容。</translation>
     </message>
     <message>
         <source>The run is over. Every port is released.</source>
-        <translation type="unfinished"></translation>
+        <translation>本次執行已結束。所有埠均已釋放。</translation>
     </message>
     <message>
         <source>a new plan, not saved yet</source>
-        <translation type="unfinished"></translation>
+        <translation>新規劃表，尚未儲存</translation>
     </message>
     <message>
         <source>Plan: %1 (changed, not saved)</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表：%1（已變更，尚未儲存）</translation>
     </message>
     <message>
         <source>Plan: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表：%1</translation>
     </message>
     <message>
         <source>Record: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄：%1</translation>
     </message>
     <message>
         <source>New plan</source>
-        <translation type="unfinished"></translation>
+        <translation>新規劃表</translation>
     </message>
     <message>
         <source>%1 — Ostrel-4.5 Provisioning</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — Ostrel-4.5 批次設定</translation>
     </message>
     <message numerus="yes">
         <source>%n problem(s) in the plan; the first:</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>規劃表中有 %n 個問題；第一個是：</numerusform>
         </translation>
     </message>
     <message>
         <source>Working on the units at their own ports…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在處理在專屬埠的單元…</translation>
     </message>
     <message>
         <source>Open or make a plan, type the station&apos;s port, and press Start.</source>
-        <translation type="unfinished"></translation>
+        <translation>請開啟或建立規劃表，輸入工作站的埠，然後按「開始」。</translation>
     </message>
     <message>
         <source>The plan has changes that are not saved. Save them before closing?</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表有尚未儲存的變更。關閉前要儲存嗎？</translation>
     </message>
 </context>
 <context>
