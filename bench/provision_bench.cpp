@@ -175,7 +175,10 @@ QString writePlan(const QTemporaryDir &dir, const QStringList &ports, int run)
                     .arg(addressOf(run, i))
                     .arg(ports[i])
                     .toUtf8();
-    const QString path = dir.filePath(QStringLiteral("plan-%1-%2.csv").arg(ports.size()).arg(run));
+    // A plan file of its own for each run, so no run meets another's record.
+    static int written = 0;
+    const QString path = dir.filePath(
+        QStringLiteral("plan-%1-%2-%3.csv").arg(++written).arg(ports.size()).arg(run));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(plan);
