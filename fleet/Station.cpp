@@ -98,8 +98,17 @@ std::optional<ReadResult> Station::waitForDevice(const ConnectRequest &request)
             return std::nullopt;
         QList<DeviceModel::LineSettings> candidates = m_run.candidates();
         const bool wholeScan = poll % FullScanEvery == 0 || candidates.size() <= 1;
-        if (!wholeScan)
+        if (!wholeScan) {
             candidates = candidates.mid(0, 1);
+        } else if (m_newDeviceSeen && candidates.size() > 1) {
+            // The units of a batch mostly come at the line settings the last new one answered
+            // at: a whole scan goes back to them between the others, so a unit connected while
+            // it runs waits an attempt or two, not the rest of the scan.
+            QList<DeviceModel::LineSettings> interleaved;
+            for (qsizetype i = 1; i < candidates.size(); ++i)
+                interleaved << candidates.first() << candidates.at(i);
+            candidates = interleaved;
+        }
         AttemptClock clock;
         job().setObserver(&clock);
         ReadResult read = job().read(candidates);
@@ -178,8 +187,10 @@ void Station::work()
             result.station = m_index;
             const ReadResult &read = result.update.read;
             const bool again = result.again.has_value();
-            if (read.ending == ReadResult::Ending::Answered && !again && !read.lineFixed)
+            if (read.ending == ReadResult::Ending::Answered && !again && !read.lineFixed) {
                 m_run.newDeviceAt(read.device->line);
+                m_newDeviceSeen = true;
+            }
             if (!again)
                 m_last = lastDeviceOf(result);
             if (result.entry.outcome == Outcome::PortError)

@@ -75,6 +75,8 @@ private:
     Run m_run;
     std::unique_ptr<DeviceJob> m_job;
     LastDevice m_last;
+    // A new device answered at this station: the next is likely at the same line settings.
+    bool m_newDeviceSeen = false;
     // How long the read that found the device took from its answering attempt on.
     qint64 m_foundTookMs = 0;
 };
