@@ -59,6 +59,20 @@ bool FleetCommandLine::single(const QCommandLineOption &option, QString *value)
     return true;
 }
 
+std::optional<int> FleetCommandLine::parseToRun(const QStringList &arguments, int maxPositional)
+{
+    switch (parse(arguments, maxPositional)) {
+    case Parsed::Help:
+        print(stdout, ConsoleText::bytes(helpText()));
+        return ExitStatus::Success;
+    case Parsed::Refused:
+        return refuse(m_error);
+    case Parsed::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
 FleetCommandLine::Parsed FleetCommandLine::parse(const QStringList &arguments, int maxPositional)
 {
     QStringList own = arguments.mid(2);

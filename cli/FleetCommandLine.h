@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 // The command line of a command that works through a plan or a record: its options, help and
 // refusals, in the manner of the device commands. A refusal is one sentence naming the option.
@@ -26,6 +27,9 @@ public:
 
     // arguments as QCoreApplication::arguments(): the program, the command, its options.
     Parsed parse(const QStringList &arguments, int maxPositional);
+    // Parses arguments and answers --help or a refusal itself: their exit status, or nothing
+    // when the command is to run.
+    std::optional<int> parseToRun(const QStringList &arguments, int maxPositional);
     QString helpText() const;
 
     // The value of an option that may be given once; false, with the error, when given more.

@@ -58,15 +58,8 @@ QStringList PlanCommand::givenOf(const QList<const QCommandLineOption *> &option
 
 int PlanCommand::run(const QStringList &arguments)
 {
-    switch (m_commandLine.parse(arguments, 0)) {
-    case FleetCommandLine::Parsed::Help:
-        FleetCommandLine::print(stdout, ConsoleText::bytes(m_commandLine.helpText()));
-        return ExitStatus::Success;
-    case FleetCommandLine::Parsed::Refused:
-        return m_commandLine.refuse(m_commandLine.error());
-    case FleetCommandLine::Parsed::Run:
-        break;
-    }
+    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments, 0))
+        return *ended;
     return m_commandLine.parser().isSet(m_check) ? check() : generate();
 }
 

@@ -152,15 +152,8 @@ QString ProvisionCommand::runProblem(const RunProblem &problem) const
 
 int ProvisionCommand::run(const QStringList &arguments)
 {
-    switch (m_commandLine.parse(arguments, 1)) {
-    case FleetCommandLine::Parsed::Help:
-        FleetCommandLine::print(stdout, ConsoleText::bytes(m_commandLine.helpText()));
-        return ExitStatus::Success;
-    case FleetCommandLine::Parsed::Refused:
-        return m_commandLine.refuse(m_commandLine.error());
-    case FleetCommandLine::Parsed::Run:
-        break;
-    }
+    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments, 1))
+        return *ended;
     ProvisionRequest request;
     ProvisionOptions options;
     if (!readOptions(request, options))

@@ -28,15 +28,8 @@ ReportCommand::ReportCommand(const QString &programName)
 
 int ReportCommand::run(const QStringList &arguments)
 {
-    switch (m_commandLine.parse(arguments, 1)) {
-    case FleetCommandLine::Parsed::Help:
-        FleetCommandLine::print(stdout, ConsoleText::bytes(m_commandLine.helpText()));
-        return ExitStatus::Success;
-    case FleetCommandLine::Parsed::Refused:
-        return m_commandLine.refuse(m_commandLine.error());
-    case FleetCommandLine::Parsed::Run:
-        break;
-    }
+    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments, 1))
+        return *ended;
     const QCommandLineParser &parser = m_commandLine.parser();
     const QString recordPath = parser.positionalArguments().value(0);
     if (recordPath.isEmpty())
