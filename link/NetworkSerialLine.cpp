@@ -3,6 +3,8 @@
 #include "Trace.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <functional>
 
@@ -58,27 +60,35 @@ bool NetworkSerialLine::open(const PortAddress &port)
     trace(QStringLiteral("connecting to %1 port %2").arg(m_address.host).arg(m_address.port));
     m_socket = std::make_unique<QTcpSocket>();
     m_socket->setReadBufferSize(SocketBufferLimit);
-    m_socket->connectToHost(m_address.host, m_address.port);
+    // The connection is waited for with the thread's own events: waitForConnected() gives the
+    // attempt up when its wait ends, so waiting for it in short steps would abandon every
+    // connection that takes longer than one step (any server further away than the next room).
+    // The ticks let a stop and the deadline be seen meanwhile; the name lookup runs the same way.
+    QEventLoop events;
+    QTimer tick;
+    tick.start(StepMs);
     const QDeadlineTimer deadline(ConnectTimeoutMs);
+    m_socket->connectToHost(m_address.host, m_address.port);
     while (m_socket->state() != QAbstractSocket::ConnectedState) {
+        if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+            switch (m_socket->error()) {
+            case QAbstractSocket::ConnectionRefusedError:
+                return failOpen(OpenFailure::Kind::ConnectionRefused, m_socket->errorString());
+            case QAbstractSocket::HostNotFoundError:
+                return failOpen(OpenFailure::Kind::HostNotFound, m_socket->errorString());
+            case QAbstractSocket::SocketResourceError:
+                return failOpen(OpenFailure::Kind::ServerOutOfFiles, m_socket->errorString());
+            case QAbstractSocket::SocketTimeoutError:
+                return failOpen(OpenFailure::Kind::ConnectTimedOut);
+            default:
+                return failOpen(OpenFailure::Kind::ServerUnreachable, m_socket->errorString());
+            }
+        }
         if (stopRequested())
             return failOpen(OpenFailure::Kind::StoppedConnecting);
         if (deadline.hasExpired())
             return failOpen(OpenFailure::Kind::ConnectTimedOut);
-        if (m_socket->waitForConnected(StepMs))
-            break;
-        switch (m_socket->error()) {
-        case QAbstractSocket::SocketTimeoutError:
-            continue;
-        case QAbstractSocket::ConnectionRefusedError:
-            return failOpen(OpenFailure::Kind::ConnectionRefused, m_socket->errorString());
-        case QAbstractSocket::HostNotFoundError:
-            return failOpen(OpenFailure::Kind::HostNotFound, m_socket->errorString());
-        case QAbstractSocket::SocketResourceError:
-            return failOpen(OpenFailure::Kind::ServerOutOfFiles, m_socket->errorString());
-        default:
-            return failOpen(OpenFailure::Kind::ServerUnreachable, m_socket->errorString());
-        }
+        events.processEvents(QEventLoop::WaitForMoreEvents);
     }
     // A request's bytes go out at once rather than waiting to be gathered with more.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

@@ -11,8 +11,9 @@
 
 // A serial line that a device server offers over the network: "rfc2217://HOST:PORT", whose line
 // settings are set from here and must be confirmed by the server, or "tcp://HOST:PORT", a plain
-// stream whose line settings are fixed at the server. It runs on the thread that opened it, with
-// blocking waits in short steps, so that a stop and the session's polls are never held up.
+// stream whose line settings are fixed at the server. It runs on the thread that opened it: the
+// connection is waited for on that thread's events, everything after it with blocking waits in
+// short steps, so that a stop and the session's polls are never held up.
 class NetworkSerialLine : public AbstractSerialLine
 {
 public:

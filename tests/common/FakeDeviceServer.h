@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +38,10 @@ public:
         int hangUpAtRead = 0;
         // The connection is closed when a write request comes, before the device takes it.
         bool hangUpAtWrite = false;
+        // For this long the server's queue of connections is kept full, so that the system
+        // ignores a client's connection request and the client asks again a second later, as
+        // a server far away or busy is slow to take a connection (0: taken at once).
+        int holdConnectionsMs = 0;
     };
 
     // What the server saw, for the test to check.
@@ -62,10 +67,14 @@ public:
         QMetaObject::invokeMethod(
             m_server,
             [this] {
+                if (m_script.holdConnectionsMs > 0)
+                    m_server->setListenBacklogSize(0);
                 m_server->listen(QHostAddress::LocalHost, 0);
                 m_port = m_server->serverPort();
                 QObject::connect(m_server, &QTcpServer::newConnection, m_server,
                                  [this] { takeConnections(); });
+                if (m_script.holdConnectionsMs > 0)
+                    holdConnections();
             },
             Qt::BlockingQueuedConnection);
     }
@@ -111,9 +120,29 @@ private:
         DeviceModel::LineSettings line;
     };
 
+    // One connection of the server's own, never taken, fills a queue of none.
+    void holdConnections()
+    {
+        m_server->pauseAccepting();
+        auto *filler = new QTcpSocket(m_server);
+        filler->connectToHost(QHostAddress::LocalHost, m_port);
+        QTimer::singleShot(m_script.holdConnectionsMs, m_server, [this, filler] {
+            m_fillerPort = filler->localPort();
+            filler->abort();
+            filler->deleteLater();
+            m_server->resumeAccepting();
+        });
+    }
+
     void takeConnections()
     {
         while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+            if (m_fillerPort != 0 && socket->peerPort() == m_fillerPort) {
+                m_fillerPort = 0;
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             auto connection = std::make_shared<Connection>();
             connection->socket = socket;
             connection->line = m_script.mode == Mode::KeepsLine
@@ -259,6 +288,7 @@ private:
     QThread m_thread;
     QTcpServer *m_server = nullptr;
     quint16 m_port = 0;
+    quint16 m_fillerPort = 0; // the held connection, turned away once the server takes it
     mutable QMutex m_mutex;
     Seen m_seen;
 };

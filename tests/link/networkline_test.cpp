@@ -206,6 +206,39 @@ TEST(NetworkSerialLine, ConnectionsThatCannotBeMadeSayWhy)
     }
 }
 
+// A server slow to take the connection (further away, or busy) is waited for, not given up
+// after the first short wait; a stop meanwhile ends the wait. The fake server holds connections
+// back by keeping its queue full, which makes the system here ask again about a second later.
+TEST(NetworkSerialLine, ASlowConnectionIsWaitedForUntilAStop)
+{
+    static constexpr int HoldMs = 300;
+    const DeviceSettings device{At19200N, 258, 5};
+    {
+        FakeDeviceServer server({Mode::Rfc2217, device, 0, false, HoldMs});
+        const ReadRun run = readThrough(server.url(), {At19200N});
+        ASSERT_TRUE(run.opened) << run.openFailure;
+        EXPECT_EQ(run.read.ending, ReadResult::Ending::Answered);
+        EXPECT_EQ(run.read.device, device);
+        EXPECT_EQ(server.seen().connections, 1);
+        if (run.elapsedMs < HoldMs)
+            GTEST_SKIP() << "this system took the held connection at once: nothing was slow";
+    }
+    FakeDeviceServer server({Mode::Rfc2217, device, 0, false, NetworkSerialLine::ConnectTimeoutMs});
+    SystemClock clock;
+    const PortAddress address = PortAddress::parse(server.url());
+    DeviceSession session(LineFactory::create(address), clock);
+    std::thread stopper([&session] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(HoldMs));
+        session.requestStop();
+    });
+    const bool opened = session.open(address);
+    stopper.join();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(session.line().openFailure().kind, OpenFailure::Kind::StoppedConnecting)
+        << EngineText::openFailure(session.line().openFailure(), address);
+    EXPECT_EQ(server.seen().connections, 0);
+}
+
 TEST(NetworkSerialLine, WritesAndChecksThroughADeviceServer)
 {
     const DeviceSettings before{At9600E, 258, 5};
