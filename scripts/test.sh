@@ -45,6 +45,16 @@ if [ "$shielded" = 0 ]; then
     exec bash scripts/port-shield.sh bash scripts/test.sh --shielded
 fi
 
+# ostrel-cli.exe and the Qt it runs on (about ten minutes of both cores the first time) are
+# built meanwhile at idle priority, on what the Linux suites leave of the machine: they spend
+# most of their time waiting on serial timing, and any work at normal priority takes a core back
+# from this build at once. It runs in a session of its own, so that it goes with the script.
+windows_log=$(mktemp)
+setsid chrt --idle 0 ionice -c 3 bash scripts/build-windows.sh --cli build-windows-cli \
+    >"$windows_log" 2>&1 &
+windows_build=$!
+trap 'kill -- -"$windows_build" 2>/dev/null || true' EXIT
+
 # The tests spend most of their time waiting on serial timing, so several run at once; the
 # longest start first (COST in tests/*/CMakeLists.txt) and those that need the machine to
 # themselves run alone (RUN_SERIAL).
@@ -59,4 +69,10 @@ ctest --test-dir build-asan --output-on-failure --timeout 600 -j 2
 scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 
 # The Windows programs, cross-built and run under Wine against the simulated device.
+if ! wait "$windows_build"; then
+    cat "$windows_log"
+    echo "test.sh: building ostrel-cli.exe failed (above)" >&2
+    exit 1
+fi
+tail -n 3 "$windows_log"
 scripts/test-windows.sh build
