@@ -48,11 +48,15 @@ fi
 # ostrel-cli.exe and the Qt it runs on (about ten minutes of both cores the first time) are
 # built meanwhile at idle priority, on what the Linux suites leave of the machine: they spend
 # most of their time waiting on serial timing, and any work at normal priority takes a core back
-# from this build at once. It runs in a session of its own, so that it goes with the script.
+# from this build at once. It runs in a process group of its own, so that it goes with the
+# script, but in the script's session: a session of its own would share the processor with this
+# one as an equal, whatever its priority.
 windows_log=$(mktemp)
-setsid chrt --idle 0 ionice -c 3 bash scripts/build-windows.sh --cli build-windows-cli \
+set -m
+chrt --idle 0 ionice -c 3 bash scripts/build-windows.sh --cli build-windows-cli \
     >"$windows_log" 2>&1 &
 windows_build=$!
+set +m
 trap 'kill -- -"$windows_build" 2>/dev/null || true' EXIT
 
 # The tests spend most of their time waiting on serial timing, so several run at once; the
