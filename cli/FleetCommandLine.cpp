@@ -28,6 +28,15 @@ QString FleetCommandLine::dashed(const QCommandLineOption &option)
     return QStringLiteral("--") + option.names().last();
 }
 
+QStringList FleetCommandLine::given(const QList<const QCommandLineOption *> &options) const
+{
+    QStringList given;
+    for (const QCommandLineOption *option : options)
+        if (m_parser.isSet(*option))
+            given << dashed(*option);
+    return given;
+}
+
 QString FleetCommandLine::helpText() const
 {
     // "Usage: ostrel-cli plan ...", further forms under the first.

@@ -46,6 +46,8 @@ public:
 
     // "--units" for the option.
     static QString dashed(const QCommandLineOption &option);
+    // Those of the options that were given, dashed, in the order asked.
+    QStringList given(const QList<const QCommandLineOption *> &options) const;
 
 private:
     QString m_programName;

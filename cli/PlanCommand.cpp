@@ -42,18 +42,10 @@ PlanCommand::PlanCommand(const QString &programName)
             .arg(ExitStatus::Success)
             .arg(ExitStatus::Usage))
 {
-    m_commandLine.addOptions({m_units, m_firstAddress, m_addressStep, m_unitPrefix, m_output,
-                              m_check, m_record, m_redo, m_planChangedOk});
+    m_commandLine.addOptions(
+        {m_units, m_firstAddress, m_addressStep, m_unitPrefix, m_output, m_check});
+    m_records.addTo(m_commandLine);
     m_defaults.addTo(m_commandLine);
-}
-
-QStringList PlanCommand::givenOf(const QList<const QCommandLineOption *> &options) const
-{
-    QStringList given;
-    for (const QCommandLineOption *option : options)
-        if (m_commandLine.parser().isSet(*option))
-            given << FleetCommandLine::dashed(*option);
-    return given;
 }
 
 int PlanCommand::run(const QStringList &arguments)
@@ -65,7 +57,7 @@ int PlanCommand::run(const QStringList &arguments)
 
 int PlanCommand::generate()
 {
-    if (const QStringList given = givenOf({&m_record, &m_redo, &m_planChangedOk}); !given.isEmpty())
+    if (const QStringList given = m_records.given(m_commandLine); !given.isEmpty())
         return m_commandLine.refuse(
             tr("%1 goes with --check PLAN, which reads a plan instead of writing one")
                 .arg(given.first()));
@@ -186,8 +178,8 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup, const QSt
 
 int PlanCommand::check()
 {
-    if (const QStringList given
-        = givenOf({&m_units, &m_firstAddress, &m_addressStep, &m_unitPrefix, &m_output});
+    if (const QStringList given = m_commandLine.given(
+            {&m_units, &m_firstAddress, &m_addressStep, &m_unitPrefix, &m_output});
         !given.isEmpty())
         return m_commandLine.refuse(
             tr("%1 goes with writing a plan, which --check does not; give one or the other")
@@ -195,15 +187,12 @@ int PlanCommand::check()
 
     ProvisionRequest request;
     if (!m_commandLine.single(m_check, &request.planPath)
-        || !m_commandLine.single(m_record, &request.recordPath)
         || !m_defaults.read(m_commandLine, &request.defaults))
         return m_commandLine.refuse(m_commandLine.error());
     if (request.planPath.isEmpty())
         return m_commandLine.refuse(tr("--check takes the plan file to check"));
-    if (m_commandLine.parser().isSet(m_record) && request.recordPath.isEmpty())
-        return m_commandLine.refuse(tr("--record takes the name of the record file"));
-    request.redo = m_commandLine.parser().values(m_redo);
-    request.planChangedOk = m_commandLine.parser().isSet(m_planChangedOk);
+    if (!m_records.read(m_commandLine, &request))
+        return m_commandLine.refuse(m_commandLine.error());
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
     if (const std::optional<int> refused = tellSetup(setup, request.planPath, m_commandLine))

@@ -2,6 +2,7 @@
 
 #include "FleetCommandLine.h"
 #include "PlanDefaultOptions.h"
+#include "PlanRecordOptions.h"
 #include "ProvisionSetup.h"
 
 // "ostrel-cli plan": writes a plan to start from (units numbered with a label prefix, addresses
@@ -27,11 +28,10 @@ public:
 private:
     int generate();
     int check();
-    // The options of the other form that were given, for a refusal.
-    QStringList givenOf(const QList<const QCommandLineOption *> &options) const;
 
     FleetCommandLine m_commandLine;
     PlanDefaultOptions m_defaults;
+    PlanRecordOptions m_records;
 
     const QCommandLineOption m_units{QStringLiteral("units"),
                                      tr("How many units the plan holds, 1 to 65536."),
@@ -58,16 +58,4 @@ private:
         tr("Check the plan in PLAN and its record as a run would before it opens any port, and "
            "list what is done and what is left."),
         QStringLiteral("PLAN")};
-    const QCommandLineOption m_record{
-        QStringLiteral("record"),
-        tr("The plan's record (default: beside the plan, PLAN without .csv, then .record.jsonl)."),
-        QStringLiteral("FILE")};
-    const QCommandLineOption m_redo{
-        QStringLiteral("redo"),
-        tr("Work on this unit again even where the record says it is done; give it again for "
-           "more units."),
-        QStringLiteral("UNIT")};
-    const QCommandLineOption m_planChangedOk{
-        QStringLiteral("plan-changed-ok"),
-        tr("Go on with a plan that changed since its record was written.")};
 };

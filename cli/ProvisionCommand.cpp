@@ -54,9 +54,10 @@ ProvisionCommand::ProvisionCommand(const QString &programName)
              "port, never cuts a request in half, and records what is known."),
           ExitStatus::provisionHelpText())
 {
-    m_commandLine.addOptions({m_port, m_autoNext, m_record, m_redo, m_planChangedOk, m_line,
-                              m_verifyTimeout, m_dryRun, m_jsonOption, m_traceOption,
-                              m_quietOption});
+    m_commandLine.addOptions({m_port, m_autoNext});
+    m_records.addTo(m_commandLine);
+    m_commandLine.addOptions(
+        {m_line, m_verifyTimeout, m_dryRun, m_jsonOption, m_traceOption, m_quietOption});
     m_defaults.addTo(m_commandLine);
     m_commandLine.parser().addPositionalArgument(QStringLiteral("PLAN"),
                                                  tr("The plan, a CSV file."));
@@ -69,13 +70,9 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
     if (request.planPath.isEmpty())
         return m_commandLine.fail(
             tr("provision needs the plan to work through, such as batch1.csv"));
-    if (!m_commandLine.single(m_record, &request.recordPath)
-        || !m_defaults.read(m_commandLine, &request.defaults))
+    if (!m_defaults.read(m_commandLine, &request.defaults)
+        || !m_records.read(m_commandLine, &request))
         return false;
-    if (parser.isSet(m_record) && request.recordPath.isEmpty())
-        return m_commandLine.fail(tr("--record takes the name of the record file"));
-    request.redo = parser.values(m_redo);
-    request.planChangedOk = parser.isSet(m_planChangedOk);
 
     options.tool = m_programName;
     options.stationPorts = parser.values(m_port);

@@ -2,6 +2,7 @@
 
 #include "FleetCommandLine.h"
 #include "PlanDefaultOptions.h"
+#include "PlanRecordOptions.h"
 #include "ProvisionRun.h"
 
 // "ostrel-cli provision PLAN": works through a plan at the ports. Units with a port of their own
@@ -33,6 +34,7 @@ private:
     QString m_programName;
     FleetCommandLine m_commandLine;
     PlanDefaultOptions m_defaults;
+    PlanRecordOptions m_records;
     bool m_json = false;
     bool m_quiet = false;
     QString m_traceFile;
@@ -47,18 +49,6 @@ private:
         QStringLiteral("auto-next"),
         tr("At the stations, take the next unit as soon as a device answers that is not the one "
            "worked on last, instead of waiting for Enter; needed without a terminal.")};
-    const QCommandLineOption m_record{
-        QStringLiteral("record"),
-        tr("The plan's record (default: beside the plan, PLAN without .csv, then .record.jsonl)."),
-        QStringLiteral("FILE")};
-    const QCommandLineOption m_redo{
-        QStringLiteral("redo"),
-        tr("Work on this unit again even where the record says it is done; give it again for "
-           "more units."),
-        QStringLiteral("UNIT")};
-    const QCommandLineOption m_planChangedOk{
-        QStringLiteral("plan-changed-ok"),
-        tr("Go on with a plan that changed since its record was written.")};
     const QCommandLineOption m_line{
         QStringLiteral("line"),
         tr("Read the units only at these line settings, in the order given (LINE such as "

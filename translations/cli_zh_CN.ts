@@ -305,10 +305,6 @@ problem with its row and column. Opens no port.</source>
         <translation>--check 需要指定要检查的计划表文件</translation>
     </message>
     <message>
-        <source>--record takes the name of the record file</source>
-        <translation>--record 需要指定作业记录文件名</translation>
-    </message>
-    <message>
         <source>the record cannot be used: %1</source>
         <translation>作业记录无法使用：%1</translation>
     </message>
@@ -368,18 +364,6 @@ problem with its row and column. Opens no port.</source>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
         <translation>像实际执行时在打开任何端口之前那样，检查 PLAN 中的计划表及其作业记录，并列出已完成和待处理的单元。</translation>
     </message>
-    <message>
-        <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
-        <translation>计划表的作业记录（默认：位于计划表旁边，文件名为 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
-    </message>
-    <message>
-        <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
-        <translation>即使作业记录显示该单元已完成，也重新处理；要重做多个单元请重复指定此选项。</translation>
-    </message>
-    <message>
-        <source>Go on with a plan that changed since its record was written.</source>
-        <translation>计划表在其作业记录写入后已更改时，仍继续执行。</translation>
-    </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
@@ -426,6 +410,25 @@ problem with its row and column. Opens no port.</source>
     </message>
 </context>
 <context>
+    <name>PlanRecordOptions</name>
+    <message>
+        <source>--record takes the name of the record file</source>
+        <translation>--record 需要指定作业记录文件名</translation>
+    </message>
+    <message>
+        <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
+        <translation>计划表的作业记录（默认：位于计划表旁边，文件名为 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
+    </message>
+    <message>
+        <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
+        <translation>即使作业记录显示该单元已完成，也重新处理；要重做多个单元请重复指定此选项。</translation>
+    </message>
+    <message>
+        <source>Go on with a plan that changed since its record was written.</source>
+        <translation>计划表在其作业记录写入后已更改时，仍继续执行。</translation>
+    </message>
+</context>
+<context>
     <name>ProvisionCommand</name>
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
@@ -463,10 +466,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
     <message>
         <source>provision needs the plan to work through, such as batch1.csv</source>
         <translation>provision 需要指定要处理的计划表，例如 batch1.csv</translation>
-    </message>
-    <message>
-        <source>--record takes the name of the record file</source>
-        <translation>--record 需要指定作业记录文件名</translation>
     </message>
     <message>
         <source>--line takes %1, not &apos;%2&apos;</source>
@@ -533,18 +532,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
     <message>
         <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
         <translation>在工作站上，一有设备应答且不是刚处理过的那一台，就接着处理下一个单元，而不是等待操作员按 Enter；没有终端时必须使用。</translation>
-    </message>
-    <message>
-        <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
-        <translation>计划表的作业记录（默认：位于计划表旁边，文件名为 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
-    </message>
-    <message>
-        <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
-        <translation>即使作业记录显示该单元已完成，也重新处理；要重做多个单元请重复指定此选项。</translation>
-    </message>
-    <message>
-        <source>Go on with a plan that changed since its record was written.</source>
-        <translation>计划表在其作业记录写入后已更改时，仍继续执行。</translation>
     </message>
     <message>
         <source>Read the units only at these line settings, in the order given (LINE such as 19200-8N1); without it the whole scan is tried, at a station from where the last new device answered.</source>

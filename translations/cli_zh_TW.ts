@@ -305,10 +305,6 @@ problem with its row and column. Opens no port.</source>
         <translation>--check 需要指定要檢查的規劃表檔案</translation>
     </message>
     <message>
-        <source>--record takes the name of the record file</source>
-        <translation>--record 需要指定作業記錄檔的名稱</translation>
-    </message>
-    <message>
         <source>the record cannot be used: %1</source>
         <translation>作業記錄無法使用：%1</translation>
     </message>
@@ -368,18 +364,6 @@ problem with its row and column. Opens no port.</source>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
         <translation>像實際執行在開啟任何埠之前那樣，檢查 PLAN 中的規劃表及其作業記錄，並列出已完成與尚待處理的單元。</translation>
     </message>
-    <message>
-        <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
-        <translation>規劃表的作業記錄（預設：位於規劃表旁，檔名為 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
-    </message>
-    <message>
-        <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
-        <translation>即使作業記錄顯示此單元已完成，仍重新處理；要重做多個單元請重複指定此選項。</translation>
-    </message>
-    <message>
-        <source>Go on with a plan that changed since its record was written.</source>
-        <translation>規劃表在其作業記錄寫入後有所變更時，仍繼續執行。</translation>
-    </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
@@ -426,6 +410,25 @@ problem with its row and column. Opens no port.</source>
     </message>
 </context>
 <context>
+    <name>PlanRecordOptions</name>
+    <message>
+        <source>--record takes the name of the record file</source>
+        <translation>--record 需要指定作業記錄檔的名稱</translation>
+    </message>
+    <message>
+        <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
+        <translation>規劃表的作業記錄（預設：位於規劃表旁，檔名為 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
+    </message>
+    <message>
+        <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
+        <translation>即使作業記錄顯示此單元已完成，仍重新處理；要重做多個單元請重複指定此選項。</translation>
+    </message>
+    <message>
+        <source>Go on with a plan that changed since its record was written.</source>
+        <translation>規劃表在其作業記錄寫入後有所變更時，仍繼續執行。</translation>
+    </message>
+</context>
+<context>
     <name>ProvisionCommand</name>
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
@@ -463,10 +466,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     <message>
         <source>provision needs the plan to work through, such as batch1.csv</source>
         <translation>provision 需要指定要處理的規劃表，例如 batch1.csv</translation>
-    </message>
-    <message>
-        <source>--record takes the name of the record file</source>
-        <translation>--record 需要指定作業記錄檔的名稱</translation>
     </message>
     <message>
         <source>--line takes %1, not &apos;%2&apos;</source>
@@ -533,18 +532,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     <message>
         <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
         <translation>在工作站上，一有裝置回應且不是剛處理過的那一台，就接著處理下一個單元，而不是等待使用者按 Enter；沒有終端機時必須使用。</translation>
-    </message>
-    <message>
-        <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
-        <translation>規劃表的作業記錄（預設：位於規劃表旁，檔名為 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
-    </message>
-    <message>
-        <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
-        <translation>即使作業記錄顯示此單元已完成，仍重新處理；要重做多個單元請重複指定此選項。</translation>
-    </message>
-    <message>
-        <source>Go on with a plan that changed since its record was written.</source>
-        <translation>規劃表在其作業記錄寫入後有所變更時，仍繼續執行。</translation>
     </message>
     <message>
         <source>Read the units only at these line settings, in the order given (LINE such as 19200-8N1); without it the whole scan is tried, at a station from where the last new device answered.</source>

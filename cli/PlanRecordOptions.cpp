@@ -1,0 +1,23 @@
+#include "PlanRecordOptions.h"
+
+void PlanRecordOptions::addTo(FleetCommandLine &commandLine) const
+{
+    commandLine.addOptions({m_record, m_redo, m_planChangedOk});
+}
+
+bool PlanRecordOptions::read(FleetCommandLine &commandLine, ProvisionRequest *request) const
+{
+    const QCommandLineParser &parser = commandLine.parser();
+    if (!commandLine.single(m_record, &request->recordPath))
+        return false;
+    if (parser.isSet(m_record) && request->recordPath.isEmpty())
+        return commandLine.fail(tr("--record takes the name of the record file"));
+    request->redo = parser.values(m_redo);
+    request->planChangedOk = parser.isSet(m_planChangedOk);
+    return true;
+}
+
+QStringList PlanRecordOptions::given(const FleetCommandLine &commandLine) const
+{
+    return commandLine.given({&m_record, &m_redo, &m_planChangedOk});
+}

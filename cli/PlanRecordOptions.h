@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FleetCommandLine.h"
+#include "ProvisionSetup.h"
+
+// The options that say which record goes with a plan and how a run takes it: --record,
+// --redo and --plan-changed-ok, the same for checking a plan and for working through it.
+class PlanRecordOptions
+{
+    Q_DECLARE_TR_FUNCTIONS(PlanRecordOptions)
+
+public:
+    // Added through the command line, so that its help explains them as it names them.
+    void addTo(FleetCommandLine &commandLine) const;
+    // False, with the command line's error set, when --record names no file.
+    bool read(FleetCommandLine &commandLine, ProvisionRequest *request) const;
+    // The options given, as typed with their dashes, for a command that takes none of them.
+    QStringList given(const FleetCommandLine &commandLine) const;
+
+private:
+    const QCommandLineOption m_record{
+        QStringLiteral("record"),
+        tr("The plan's record (default: beside the plan, PLAN without .csv, then .record.jsonl)."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption m_redo{
+        QStringLiteral("redo"),
+        tr("Work on this unit again even where the record says it is done; give it again for "
+           "more units."),
+        QStringLiteral("UNIT")};
+    const QCommandLineOption m_planChangedOk{
+        QStringLiteral("plan-changed-ok"),
+        tr("Go on with a plan that changed since its record was written.")};
+};
