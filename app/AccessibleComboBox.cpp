@@ -1,4 +1,4 @@
-#include "AccessibleComboBox.h"
+#include "app/AccessibleComboBox.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "app/IniFile.h"
 
-#include "IntegerText.h"
+#include "utils/IntegerText.h"
 
 #include <QStringDecoder>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceModel.h"
-#include "PortAddress.h"
-#include "SerialPorts.h"
-#include "ValueText.h"
+#include "link/DeviceModel.h"
+#include "link/PortAddress.h"
+#include "link/ValueText.h"
+#include "utils/SerialPorts.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "MessageDialog.h"
+#include "app/MessageDialog.h"
 #include "ui_MessageDialog.h"
 
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
-#include "OstrelApplication.h"
+#include "app/OstrelApplication.h"
 
 #include <QFont>
-#include <QLocale>
 #include <QFontDatabase>
+#include <QLocale>
 #include <QMessageBox>
 
-#include "Language.h"
+#include "utils/Language.h"
 
 OstrelApplication::OstrelApplication(int &argc, char **argv)
     : QApplication(argc, argv)

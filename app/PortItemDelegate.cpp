@@ -1,4 +1,4 @@
-#include "PortItemDelegate.h"
+#include "app/PortItemDelegate.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,14 +1,14 @@
-#include "Program.h"
+#include "app/Program.h"
 
-#include "AppVersion.h"
-#include "HelpText.h"
-#include "Language.h"
-#include "MainWindow.h"
-#include "OstrelApplication.h"
-#include "ProvisionWindow.h"
-#include "SettingsLocation.h"
-#include "SignalCloser.h"
-#include "Trace.h"
+#include "app/MainWindow.h"
+#include "app/OstrelApplication.h"
+#include "app/SettingsLocation.h"
+#include "app/SignalCloser.h"
+#include "app/provision/ProvisionWindow.h"
+#include "utils/AppVersion.h"
+#include "utils/HelpText.h"
+#include "utils/Language.h"
+#include "utils/Trace.h"
 
 #include <QComboBox>
 #include <QCommandLineParser>

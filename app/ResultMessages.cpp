@@ -1,6 +1,6 @@
-#include "ResultMessages.h"
+#include "app/ResultMessages.h"
 
-#include "EngineText.h"
+#include "link/EngineText.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceModel.h"
-#include "OperationResults.h"
-#include "ValueText.h"
+#include "link/DeviceModel.h"
+#include "link/OperationResults.h"
+#include "link/ValueText.h"
 
 #include <QCoreApplication>
 #include <QString>

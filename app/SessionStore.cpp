@@ -1,7 +1,7 @@
-#include "SessionStore.h"
+#include "app/SessionStore.h"
 
-#include "IniFile.h"
-#include "OstrelApplication.h"
+#include "app/IniFile.h"
+#include "app/OstrelApplication.h"
 
 #include <QDir>
 #include <QMessageBox>

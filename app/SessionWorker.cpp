@@ -1,4 +1,4 @@
-#include "SessionWorker.h"
+#include "app/SessionWorker.h"
 
 // The job's moments, sent on as the worker's signals.
 class SessionWorker::Progress : public JobObserver

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceJob.h"
-#include "DeviceModel.h"
-#include "OperationResults.h"
-#include "SteadyClock.h"
+#include "link/DeviceJob.h"
+#include "link/DeviceModel.h"
+#include "link/OperationResults.h"
+#include "link/SteadyClock.h"
 
 #include <QMetaType>
 #include <QObject>

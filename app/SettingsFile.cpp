@@ -1,6 +1,6 @@
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
-#include "SettingsFile_p.h"
+#include "app/SettingsFile_p.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The settings file on Unix: looked at before it is opened, never through a link, replaced by a
 // new file renamed over it once the new one is whole on disk.
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
-#include "SettingsFile_p.h"
+#include "app/SettingsFile_p.h"
 
 #include <QCoreApplication>
 #include <QFile>

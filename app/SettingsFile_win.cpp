@@ -1,9 +1,9 @@
 // The settings file on Windows: no devices or pipes among ordinary paths; a link or a folder at
 // the path is still neither followed nor written, and QSaveFile replaces the file only once the
 // new one is whole.
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
-#include "SettingsFile_p.h"
+#include "app/SettingsFile_p.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "SettingsLocation.h"
+#include "app/SettingsLocation.h"
 
-#include "FileNames.h"
+#include "utils/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "SignalCloser.h"
+#include "app/SignalCloser.h"
 
-#include "SessionStore.h"
-#include "Trace.h"
+#include "app/SessionStore.h"
+#include "utils/Trace.h"
 
 #include <QApplication>
 #include <QCoreApplication>

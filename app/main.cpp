@@ -1,5 +1,5 @@
-#include "Program.h"
-#include "ProgramExit.h"
+#include "app/Program.h"
+#include "utils/ProgramExit.h"
 
 int main(int argc, char *argv[])
 {

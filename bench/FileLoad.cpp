@@ -1,4 +1,4 @@
-#include "FileLoad.h"
+#include "bench/FileLoad.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -3,9 +3,9 @@
 // other programs hold tens of thousands of files open against the same read on an idle machine,
 // and the peak resident memory of a read. Prints the figures beside their targets; it judges
 // nothing for the tests.
-#include "ChildRun.h"
-#include "DeviceSimulator.h"
-#include "FileLoad.h"
+#include "bench/ChildRun.h"
+#include "bench/FileLoad.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
 #include <QStringList>

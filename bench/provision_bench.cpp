@@ -3,8 +3,8 @@
 // loopback), each child's peak memory from its own /proc/PID/status (VmHWM), a stop in the middle
 // of 64 units, and a station's time per unit at a known line and found by a scan. Prints the
 // figures beside their targets; it judges nothing for the tests.
-#include "DeviceSimulator.h"
-#include "Record.h"
+#include "fleet/Record.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

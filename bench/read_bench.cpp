@@ -1,11 +1,11 @@
 // Times a read through the main window against the simulated device: each attempt against the
 // nominal 1345.6 ms, the delay from the device's reply to the fields being set, and the CPU the
 // window's thread uses during a scan that finds no device.
-#include "DeviceSimulator.h"
-#include "FakeDeviceServer.h"
-#include "MainWindow.h"
-#include "MessageDialog.h"
-#include "OstrelApplication.h"
+#include "app/MainWindow.h"
+#include "app/MessageDialog.h"
+#include "app/OstrelApplication.h"
+#include "tests/common/FakeDeviceServer.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QComboBox>
 #include <QEventLoop>

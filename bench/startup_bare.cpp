@@ -1,5 +1,5 @@
 // The toolkit's floor: a plain Qt window built from the same form, with none of the program.
-#include "FirstPaint.h"
+#include "bench/FirstPaint.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>

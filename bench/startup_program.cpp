@@ -1,6 +1,6 @@
 // The program's own start-up, with the first-paint probe on its main window.
-#include "FirstPaint.h"
-#include "Program.h"
+#include "app/Program.h"
+#include "bench/FirstPaint.h"
 
 #include <QWidget>
 

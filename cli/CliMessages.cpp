@@ -1,7 +1,7 @@
-#include "CliMessages.h"
+#include "cli/CliMessages.h"
 
-#include "EngineText.h"
-#include "ValueText.h"
+#include "link/EngineText.h"
+#include "link/ValueText.h"
 
 using DeviceModel::Band;
 using DeviceModel::DeviceSettings;

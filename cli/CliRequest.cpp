@@ -1,4 +1,4 @@
-#include "CliRequest.h"
+#include "cli/CliRequest.h"
 
 QList<DeviceModel::LineSettings> CliRequest::candidates() const
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceModel.h"
-#include "PortAddress.h"
-#include "SettingsChange.h"
+#include "link/DeviceModel.h"
+#include "link/PortAddress.h"
+#include "link/SettingsChange.h"
 
 #include <QList>
 #include <QString>

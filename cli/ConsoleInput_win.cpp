@@ -1,4 +1,4 @@
-#include "ConsoleInput.h"
+#include "cli/ConsoleInput.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "ConsoleText.h"
+#include "cli/ConsoleText.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

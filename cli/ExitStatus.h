@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PortReport.h"
-#include "RecordEntry.h"
+#include "cli/PortReport.h"
+#include "fleet/RecordEntry.h"
 
 // The program's exit codes, as --help and the manual page list them.
 namespace ExitStatus {

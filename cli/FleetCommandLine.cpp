@@ -1,8 +1,8 @@
-#include "FleetCommandLine.h"
+#include "cli/FleetCommandLine.h"
 
-#include "ConsoleText.h"
-#include "ExitStatus.h"
-#include "HelpText.h"
+#include "cli/ConsoleText.h"
+#include "cli/ExitStatus.h"
+#include "utils/HelpText.h"
 
 FleetCommandLine::FleetCommandLine(const QString &programName, const QString &command,
                                    const QStringList &synopses, const QString &purpose,

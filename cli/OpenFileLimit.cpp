@@ -1,4 +1,4 @@
-#include "OpenFileLimit.h"
+#include "cli/OpenFileLimit.h"
 
 #include <QCoreApplication>
 

@@ -1,15 +1,15 @@
-#include "PlanCommand.h"
+#include "cli/PlanCommand.h"
 
-#include "HelpText.h"
+#include "utils/HelpText.h"
 
-#include "ConsoleText.h"
-#include "ExitStatus.h"
-#include "FleetMessages.h"
-#include "FleetSynopsis.h"
-#include "PlanWriter.h"
-#include "ProvisionSetup.h"
-#include "RegularFile.h"
-#include "ValueText.h"
+#include "cli/ConsoleText.h"
+#include "cli/ExitStatus.h"
+#include "cli/FleetSynopsis.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/PlanWriter.h"
+#include "fleet/ProvisionSetup.h"
+#include "fleet/RegularFile.h"
+#include "link/ValueText.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FleetCommandLine.h"
-#include "PlanDefaultOptions.h"
-#include "PlanRecordOptions.h"
-#include "ProvisionSetup.h"
+#include "cli/FleetCommandLine.h"
+#include "cli/PlanDefaultOptions.h"
+#include "cli/PlanRecordOptions.h"
+#include "fleet/ProvisionSetup.h"
 
 // "ostrel-cli plan": writes a plan to start from (units numbered with a label prefix, addresses
 // stepping on), or with --check reads a plan and its record as a run would before opening any

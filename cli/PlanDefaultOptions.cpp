@@ -1,7 +1,7 @@
-#include "PlanDefaultOptions.h"
+#include "cli/PlanDefaultOptions.h"
 
-#include "EngineText.h"
-#include "ValueText.h"
+#include "link/EngineText.h"
+#include "link/ValueText.h"
 
 namespace {
 

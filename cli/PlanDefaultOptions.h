@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FleetCommandLine.h"
-#include "Plan.h"
+#include "cli/FleetCommandLine.h"
+#include "fleet/Plan.h"
 
 // The options that give every unit of a plan the values its empty cells leave open: --model,
 // --set-line, --set-channel and --set-frequency, read with the one grammar of typed values.

@@ -1,4 +1,4 @@
-#include "PlanRecordOptions.h"
+#include "cli/PlanRecordOptions.h"
 
 void PlanRecordOptions::addTo(FleetCommandLine &commandLine) const
 {

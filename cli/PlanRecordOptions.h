@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FleetCommandLine.h"
-#include "ProvisionSetup.h"
+#include "cli/FleetCommandLine.h"
+#include "fleet/ProvisionSetup.h"
 
 // The options that say which record goes with a plan and how a run takes it: --record,
 // --redo and --plan-changed-ok, the same for checking a plan and for working through it.

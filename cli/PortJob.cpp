@@ -1,7 +1,7 @@
-#include "PortJob.h"
+#include "cli/PortJob.h"
 
-#include "CliMessages.h"
-#include "PortProgress.h"
+#include "cli/CliMessages.h"
+#include "cli/PortProgress.h"
 
 using Error = PortReport::Error;
 using Phase = PortReport::Phase;

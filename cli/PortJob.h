@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CliRequest.h"
-#include "DeviceJob.h"
-#include "PortReport.h"
-#include "SteadyClock.h"
+#include "cli/CliRequest.h"
+#include "cli/PortReport.h"
+#include "link/DeviceJob.h"
+#include "link/SteadyClock.h"
 
 class ProgressWriter;
 

@@ -1,6 +1,6 @@
-#include "PortProgress.h"
+#include "cli/PortProgress.h"
 
-#include "CliMessages.h"
+#include "cli/CliMessages.h"
 
 PortProgress::PortProgress(ProgressWriter &writer, const QString &port,
                            const DeviceModel::Band &band)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceJob.h"
-#include "ProgressWriter.h"
+#include "cli/ProgressWriter.h"
+#include "link/DeviceJob.h"
 
 // One port's job as progress lines: which line setting is being tried, the write, and each
 // read-back.

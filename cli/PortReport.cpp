@@ -1,4 +1,4 @@
-#include "PortReport.h"
+#include "cli/PortReport.h"
 
 void PortReport::addAttempts(Phase phase, const QList<Attempt> &list)
 {

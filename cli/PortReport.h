@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceModel.h"
-#include "OperationResults.h"
+#include "link/DeviceModel.h"
+#include "link/OperationResults.h"
 
 #include <QByteArray>
 #include <QList>

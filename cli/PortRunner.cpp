@@ -1,11 +1,11 @@
-#include "PortRunner.h"
+#include "cli/PortRunner.h"
 
-#include "ExitStatus.h"
-#include "PortDiagnosis.h"
-#include "PortJob.h"
-#include "ProgressWriter.h"
-#include "ReportFormatter.h"
-#include "StopSignals.h"
+#include "cli/ExitStatus.h"
+#include "cli/PortJob.h"
+#include "cli/ProgressWriter.h"
+#include "cli/ReportFormatter.h"
+#include "cli/StopSignals.h"
+#include "link/PortDiagnosis.h"
 
 #include <QEventLoop>
 #include <QThread>

@@ -1,6 +1,6 @@
-#include "ProgressWriter.h"
+#include "cli/ProgressWriter.h"
 
-#include "ConsoleText.h"
+#include "cli/ConsoleText.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FleetCommandLine.h"
-#include "PlanDefaultOptions.h"
-#include "PlanRecordOptions.h"
-#include "ProvisionRun.h"
+#include "cli/FleetCommandLine.h"
+#include "cli/PlanDefaultOptions.h"
+#include "cli/PlanRecordOptions.h"
+#include "fleet/ProvisionRun.h"
 
 // "ostrel-cli provision PLAN": works through a plan at the ports. Units with a port of their own
 // are worked all at once; the others are taken in the plan's order at the stations --port names,

@@ -1,6 +1,6 @@
-#include "ProvisionFormatter.h"
+#include "cli/ProvisionFormatter.h"
 
-#include "ConsoleText.h"
+#include "cli/ConsoleText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

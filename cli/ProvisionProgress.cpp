@@ -1,10 +1,10 @@
-#include "ProvisionProgress.h"
+#include "cli/ProvisionProgress.h"
 
-#include "CliMessages.h"
-#include "EngineText.h"
-#include "FleetMessages.h"
-#include "ProvisionFormatter.h"
-#include "StationPrompt.h"
+#include "cli/CliMessages.h"
+#include "cli/ProvisionFormatter.h"
+#include "cli/StationPrompt.h"
+#include "fleet/FleetMessages.h"
+#include "link/EngineText.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProgressWriter.h"
-#include "ProvisionObserver.h"
+#include "cli/ProgressWriter.h"
+#include "fleet/ProvisionObserver.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
-#include "ReportCommand.h"
+#include "cli/ReportCommand.h"
 
-#include "ConsoleText.h"
-#include "ExitStatus.h"
-#include "FleetMessages.h"
-#include "FleetSynopsis.h"
-#include "Report.h"
+#include "cli/ConsoleText.h"
+#include "cli/ExitStatus.h"
+#include "cli/FleetSynopsis.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/Report.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FleetCommandLine.h"
+#include "cli/FleetCommandLine.h"
 
 // "ostrel-cli report RECORD": each unit's last outcome and the summary, for a person, as CSV for
 // a spreadsheet or as JSON. The plan is found from the record unless --plan names it.

@@ -1,7 +1,7 @@
-#include "ReportFormatter.h"
+#include "cli/ReportFormatter.h"
 
-#include "ConsoleText.h"
-#include "ValueText.h"
+#include "cli/ConsoleText.h"
+#include "link/ValueText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PortReport.h"
-#include "SerialPorts.h"
+#include "cli/PortReport.h"
+#include "utils/SerialPorts.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,12 +1,12 @@
-#include "RequestParser.h"
+#include "cli/RequestParser.h"
 
-#include "AppVersion.h"
-#include "EngineText.h"
-#include "ExitStatus.h"
-#include "FleetSynopsis.h"
-#include "HelpText.h"
-#include "PortAddress.h"
-#include "ValueText.h"
+#include "cli/ExitStatus.h"
+#include "cli/FleetSynopsis.h"
+#include "link/EngineText.h"
+#include "link/PortAddress.h"
+#include "link/ValueText.h"
+#include "utils/AppVersion.h"
+#include "utils/HelpText.h"
 
 #include <QCommandLineParser>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "StationPrompt.h"
+#include "cli/StationPrompt.h"
 
-#include "ConsoleInput.h"
+#include "cli/ConsoleInput.h"
 
 StationPrompt::StationPrompt(ProgressWriter &notes, QObject *parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProgressWriter.h"
-#include "ProvisionRun.h"
+#include "cli/ProgressWriter.h"
+#include "fleet/ProvisionRun.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "Csv.h"
+#include "fleet/Csv.h"
 
 namespace Csv {
 

@@ -1,10 +1,10 @@
-#include "FleetMessages.h"
+#include "fleet/FleetMessages.h"
 
-#include "EngineText.h"
+#include "link/EngineText.h"
 
-#include "Plan.h"
-#include "PlanReader.h"
-#include "ValueText.h"
+#include "fleet/Plan.h"
+#include "fleet/PlanReader.h"
+#include "link/ValueText.h"
 
 #include <QDir>
 

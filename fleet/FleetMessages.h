@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PlanProblem.h"
-#include "Record.h"
-#include "RecordEntry.h"
-#include "RegularFile.h"
-#include "UnitJob.h"
+#include "fleet/PlanProblem.h"
+#include "fleet/Record.h"
+#include "fleet/RecordEntry.h"
+#include "fleet/RegularFile.h"
+#include "fleet/UnitJob.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "Plan.h"
+#include "fleet/Plan.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "PlanCheck.h"
+#include "fleet/PlanCheck.h"
 
-#include "PortAddress.h"
-#include "ValueText.h"
+#include "link/PortAddress.h"
+#include "link/ValueText.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Plan.h"
-#include "PlanProblem.h"
-#include "PlanReader.h"
+#include "fleet/Plan.h"
+#include "fleet/PlanProblem.h"
+#include "fleet/PlanReader.h"
 
 #include <QList>
 

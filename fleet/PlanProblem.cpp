@@ -1,4 +1,4 @@
-#include "PlanProblem.h"
+#include "fleet/PlanProblem.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceModel.h"
-#include "RecordEntry.h"
-#include "RegularFile.h"
+#include "fleet/RecordEntry.h"
+#include "fleet/RegularFile.h"
+#include "link/DeviceModel.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PlanReader.h"
+#include "fleet/PlanReader.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

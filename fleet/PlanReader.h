@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Plan.h"
-#include "PlanProblem.h"
+#include "fleet/Plan.h"
+#include "fleet/PlanProblem.h"
 
 #include <QList>
 #include <QStringList>

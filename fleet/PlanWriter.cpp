@@ -1,7 +1,7 @@
-#include "PlanWriter.h"
+#include "fleet/PlanWriter.h"
 
-#include "Csv.h"
-#include "PlanReader.h"
+#include "fleet/Csv.h"
+#include "fleet/PlanReader.h"
 
 QString PlanGeneration::label(int index) const
 {

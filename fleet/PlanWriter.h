@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plan.h"
+#include "fleet/Plan.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnitJob.h"
+#include "fleet/UnitJob.h"
 
 struct RunResult;
 

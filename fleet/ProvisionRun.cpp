@@ -1,6 +1,6 @@
-#include "ProvisionRun.h"
+#include "fleet/ProvisionRun.h"
 
-#include "Station.h"
+#include "fleet/Station.h"
 
 #include <QThread>
 

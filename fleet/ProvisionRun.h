@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ProvisionObserver.h"
-#include "ProvisionSetup.h"
-#include "RunControl.h"
-#include "RunRecord.h"
-#include "SteadyClock.h"
+#include "fleet/ProvisionObserver.h"
+#include "fleet/ProvisionSetup.h"
+#include "fleet/RunControl.h"
+#include "fleet/RunRecord.h"
+#include "link/SteadyClock.h"
 
 #include <QHash>
 

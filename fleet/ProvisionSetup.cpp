@@ -1,4 +1,4 @@
-#include "ProvisionSetup.h"
+#include "fleet/ProvisionSetup.h"
 
 bool ProvisionSetup::canStart() const
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlanCheck.h"
-#include "Record.h"
-#include "ResumeState.h"
+#include "fleet/PlanCheck.h"
+#include "fleet/Record.h"
+#include "fleet/ResumeState.h"
 
 // Everything a run of a plan checks before any port opens: the plan read and checked with its
 // defaults, its record read, what is done and what is left, what the record contradicts, and

@@ -1,4 +1,4 @@
-#include "Record.h"
+#include "fleet/Record.h"
 
 #include <QFileInfo>
 

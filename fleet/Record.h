@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecordEntry.h"
-#include "RegularFile.h"
+#include "fleet/RecordEntry.h"
+#include "fleet/RegularFile.h"
 
 #include <QList>
 

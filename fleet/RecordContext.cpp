@@ -1,8 +1,8 @@
-#include "RecordContext.h"
+#include "fleet/RecordContext.h"
 
-#include "AppVersion.h"
-#include "PortAddress.h"
-#include "SerialPorts.h"
+#include "link/PortAddress.h"
+#include "utils/AppVersion.h"
+#include "utils/SerialPorts.h"
 
 #include <QFileInfo>
 #include <QSysInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Plan.h"
-#include "RecordEntry.h"
-#include "SerialPorts.h"
+#include "fleet/Plan.h"
+#include "fleet/RecordEntry.h"
+#include "utils/SerialPorts.h"
 
 // What every line of one run shares: the program, the machine, the person and the plan.
 struct RecordContext

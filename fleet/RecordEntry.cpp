@@ -1,6 +1,6 @@
-#include "RecordEntry.h"
+#include "fleet/RecordEntry.h"
 
-#include "Plan.h"
+#include "fleet/Plan.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>

@@ -1,4 +1,4 @@
-#include "RecordWriter.h"
+#include "fleet/RecordWriter.h"
 
 namespace {
 // Every line stays far within Record::MaxLineLength, so it can be read back.

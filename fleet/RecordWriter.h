@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Record.h"
+#include "fleet/Record.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "RegularFile.h"
+#include "fleet/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "Report.h"
+#include "fleet/Report.h"
 
-#include "ValueText.h"
+#include "link/ValueText.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlanReader.h"
-#include "Record.h"
+#include "fleet/PlanReader.h"
+#include "fleet/Record.h"
 
 #include <QList>
 

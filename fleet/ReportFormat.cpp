@@ -1,7 +1,7 @@
-#include "Csv.h"
-#include "FleetMessages.h"
-#include "HelpText.h"
-#include "Report.h"
+#include "fleet/Csv.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/Report.h"
+#include "utils/HelpText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -190,12 +190,12 @@ QString text(const Report &report)
     qsizetype portWidth = 0;
     for (const ReportRow &row : report.rows) {
         unitWidth = std::max<qsizetype>(unitWidth, HelpText::columns(row.unit));
-        outcomeWidth = std::max<qsizetype>(
-            outcomeWidth,
-            HelpText::columns(FleetMessages::outcome(row.last ? std::optional(row.last->outcome)
-                                                              : std::nullopt)));
-        portWidth = std::max<qsizetype>(portWidth,
-                                        row.last ? HelpText::columns(row.last->port) : 0);
+        outcomeWidth
+            = std::max<qsizetype>(outcomeWidth,
+                                  HelpText::columns(FleetMessages::outcome(
+                                      row.last ? std::optional(row.last->outcome) : std::nullopt)));
+        portWidth
+            = std::max<qsizetype>(portWidth, row.last ? HelpText::columns(row.last->port) : 0);
     }
     const qsizetype timeWidth = QStringLiteral("2026-01-01 00:00:00 UTC").size();
     for (const ReportRow &row : report.rows) {

@@ -1,4 +1,4 @@
-#include "ResumeState.h"
+#include "fleet/ResumeState.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Plan.h"
-#include "PlanProblem.h"
-#include "RecordEntry.h"
+#include "fleet/Plan.h"
+#include "fleet/PlanProblem.h"
+#include "fleet/RecordEntry.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "RunControl.h"
+#include "fleet/RunControl.h"
 
 RunControl::RunControl(ProvisionObserver *observer)
     : m_observer(observer)

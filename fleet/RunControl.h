@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceJob.h"
-#include "ProvisionObserver.h"
+#include "fleet/ProvisionObserver.h"
+#include "link/DeviceJob.h"
 
 #include <QSet>
 

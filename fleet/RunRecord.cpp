@@ -1,4 +1,4 @@
-#include "RunRecord.h"
+#include "fleet/RunRecord.h"
 
 RunRecord::RunRecord(const ProvisionSetup &setup, const QString &tool)
     : m_context(RecordContext::current(tool, setup.plan))

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ProvisionSetup.h"
-#include "RecordContext.h"
-#include "RecordWriter.h"
+#include "fleet/ProvisionSetup.h"
+#include "fleet/RecordContext.h"
+#include "fleet/RecordWriter.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "Station.h"
+#include "fleet/Station.h"
 
 #include <QElapsedTimer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RunControl.h"
-#include "RunRecord.h"
-#include "UnitJob.h"
+#include "fleet/RunControl.h"
+#include "fleet/RunRecord.h"
+#include "fleet/UnitJob.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "UnitJob.h"
+#include "fleet/UnitJob.h"
 
-#include "FleetMessages.h"
-#include "RunRecord.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/RunRecord.h"
 
 #include <QElapsedTimer>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeviceJob.h"
-#include "Plan.h"
-#include "Record.h"
-#include "RecordEntry.h"
-#include "ResumeState.h"
+#include "fleet/Plan.h"
+#include "fleet/Record.h"
+#include "fleet/RecordEntry.h"
+#include "fleet/ResumeState.h"
+#include "link/DeviceJob.h"
 
 class RunRecord;
 

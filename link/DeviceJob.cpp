@@ -1,7 +1,7 @@
-#include "DeviceJob.h"
+#include "link/DeviceJob.h"
 
-#include "Frames.h"
-#include "LineFactory.h"
+#include "link/Frames.h"
+#include "link/LineFactory.h"
 
 using DeviceModel::DeviceSettings;
 using DeviceModel::LineSettings;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceSession.h"
-#include "PortAddress.h"
-#include "SettingsChange.h"
+#include "link/DeviceSession.h"
+#include "link/PortAddress.h"
+#include "link/SettingsChange.h"
 
 #include <memory>
 #include <mutex>

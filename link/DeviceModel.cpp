@@ -1,6 +1,6 @@
-#include "DeviceModel.h"
+#include "link/DeviceModel.h"
 
-#include "ValueText.h"
+#include "link/ValueText.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "DeviceSession.h"
+#include "link/DeviceSession.h"
 
-#include "Frames.h"
-#include "Trace.h"
-#include "ValueText.h"
+#include "link/Frames.h"
+#include "link/ValueText.h"
+#include "utils/Trace.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AbstractSerialLine.h"
-#include "OperationResults.h"
-#include "ReplyFramer.h"
-#include "SteadyClock.h"
+#include "link/AbstractSerialLine.h"
+#include "link/OperationResults.h"
+#include "link/ReplyFramer.h"
+#include "link/SteadyClock.h"
 
 #include <atomic>
 #include <functional>

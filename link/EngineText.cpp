@@ -1,6 +1,6 @@
-#include "EngineText.h"
+#include "link/EngineText.h"
 
-#include "TelnetCodec.h"
+#include "link/TelnetCodec.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OperationResults.h"
-#include "PortAddress.h"
-#include "PortFailure.h"
+#include "link/OperationResults.h"
+#include "link/PortAddress.h"
+#include "link/PortFailure.h"
 
 #include <QCoreApplication>
 #include <QString>

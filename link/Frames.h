@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceModel.h"
+#include "link/DeviceModel.h"
 
 #include <QByteArray>
 

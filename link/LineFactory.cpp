@@ -1,7 +1,7 @@
-#include "LineFactory.h"
+#include "link/LineFactory.h"
 
-#include "PortAddress.h"
-#include "SerialLine.h"
+#include "link/PortAddress.h"
+#include "link/SerialLine.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AbstractSerialLine.h"
+#include "link/AbstractSerialLine.h"
 
 #include <memory>
 

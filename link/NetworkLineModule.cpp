@@ -1,6 +1,6 @@
 // The device servers' line as a module of its own: the programs load it, and Qt Network with it,
 // only when a device server's port is first used.
-#include "NetworkSerialLine.h"
+#include "link/NetworkSerialLine.h"
 
 #include <QtGlobal>
 

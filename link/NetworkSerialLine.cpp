@@ -1,6 +1,6 @@
-#include "NetworkSerialLine.h"
+#include "link/NetworkSerialLine.h"
 
-#include "Trace.h"
+#include "utils/Trace.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

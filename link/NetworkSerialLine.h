@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AbstractSerialLine.h"
-#include "PortAddress.h"
-#include "TelnetCodec.h"
+#include "link/AbstractSerialLine.h"
+#include "link/PortAddress.h"
+#include "link/TelnetCodec.h"
 
 #include <QHash>
 #include <QTcpSocket>

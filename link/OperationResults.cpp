@@ -1,4 +1,4 @@
-#include "OperationResults.h"
+#include "link/OperationResults.h"
 
 QString outcomeName(AttemptOutcome outcome)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceModel.h"
-#include "PortAddress.h"
-#include "PortFailure.h"
+#include "link/DeviceModel.h"
+#include "link/PortAddress.h"
+#include "link/PortFailure.h"
 
 #include <QByteArray>
 #include <QList>

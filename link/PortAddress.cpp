@@ -1,4 +1,4 @@
-#include "PortAddress.h"
+#include "link/PortAddress.h"
 
 #include <QDir>
 #include <QFileInfo>

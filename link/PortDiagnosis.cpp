@@ -1,6 +1,6 @@
-#include "PortDiagnosis.h"
+#include "link/PortDiagnosis.h"
 
-#include "PortLock.h"
+#include "link/PortLock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PortFailure.h"
+#include "link/PortFailure.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "PortFailure.h"
+#include "link/PortFailure.h"
 
-#include "TelnetCodec.h"
+#include "link/TelnetCodec.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "PortLock.h"
+#include "link/PortLock.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ReplyFramer.h"
+#include "link/ReplyFramer.h"
 
-#include "Frames.h"
+#include "link/Frames.h"
 
 namespace {
 

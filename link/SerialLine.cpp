@@ -1,6 +1,6 @@
-#include "SerialLine.h"
+#include "link/SerialLine.h"
 
-#include "PortDiagnosis.h"
+#include "link/PortDiagnosis.h"
 
 // What both systems' serial lines share: how an open begins and how its failures are recorded.
 

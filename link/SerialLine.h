@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AbstractSerialLine.h"
+#include "link/AbstractSerialLine.h"
 
 #ifdef Q_OS_WIN
 #include <QByteArray>
 #else
-#include "PortLock.h"
+#include "link/PortLock.h"
 
 #include <QSerialPort>
 #endif

@@ -1,8 +1,8 @@
 // The serial port on Unix: QSerialPort, with the checks and locks that keep other programs' ports
 // and files out of reach.
-#include "SerialLine.h"
+#include "link/SerialLine.h"
 
-#include "PortDiagnosis.h"
+#include "link/PortDiagnosis.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The serial port on Windows: blocking calls on a handle opened without sharing, the waits done
 // by the port's own read timeouts.
-#include "SerialLine.h"
+#include "link/SerialLine.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "SteadyClock.h"
+#include "link/SteadyClock.h"
 
 #include <QThread>
 

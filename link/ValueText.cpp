@@ -1,4 +1,4 @@
-#include "ValueText.h"
+#include "link/ValueText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "AppVersion.h"
+#include "utils/AppVersion.h"
 
 namespace AppVersion {
 

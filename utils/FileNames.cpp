@@ -1,4 +1,4 @@
-#include "FileNames.h"
+#include "utils/FileNames.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "HelpText.h"
+#include "utils/HelpText.h"
 
 #include <QStringList>
 

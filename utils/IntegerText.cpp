@@ -1,4 +1,4 @@
-#include "IntegerText.h"
+#include "utils/IntegerText.h"
 
 #include <charconv>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Language.h"
+#include "utils/Language.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ProgramExit.h"
+#include "utils/ProgramExit.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "SerialPorts.h"
+#include "utils/SerialPorts.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "Trace.h"
+#include "utils/Trace.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "PlanCellDelegate.h"
+#include "app/provision/PlanCellDelegate.h"
 
-#include "PlanTableModel.h"
+#include "app/provision/PlanTableModel.h"
 
 #include <QLineEdit>
 #include <QPersistentModelIndex>

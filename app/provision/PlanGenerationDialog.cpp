@@ -1,8 +1,8 @@
-#include "PlanGenerationDialog.h"
+#include "app/provision/PlanGenerationDialog.h"
 
-#include "EngineText.h"
-#include "PlanReader.h"
-#include "ValueText.h"
+#include "fleet/PlanReader.h"
+#include "link/EngineText.h"
+#include "link/ValueText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlanWriter.h"
+#include "fleet/PlanWriter.h"
 
 #include <QDialog>
 

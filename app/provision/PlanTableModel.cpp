@@ -1,7 +1,7 @@
-#include "PlanTableModel.h"
+#include "app/provision/PlanTableModel.h"
 
-#include "FleetMessages.h"
-#include "PlanWriter.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/PlanWriter.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProvisionSetup.h"
+#include "fleet/ProvisionSetup.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "ProvisionPrompt.h"
+#include "app/provision/ProvisionPrompt.h"
 
-#include "EngineText.h"
-#include "FleetMessages.h"
+#include "fleet/FleetMessages.h"
+#include "link/EngineText.h"
 
 void ProvisionPrompt::clear()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProvisionObserver.h"
+#include "fleet/ProvisionObserver.h"
 
 #include <QCoreApplication>
 #include <QHash>

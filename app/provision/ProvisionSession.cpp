@@ -1,4 +1,4 @@
-#include "ProvisionSession.h"
+#include "app/provision/ProvisionSession.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProvisionRun.h"
+#include "fleet/ProvisionRun.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
-#include "ProvisionTexts.h"
+#include "app/provision/ProvisionTexts.h"
 
-#include "EngineText.h"
-#include "FleetMessages.h"
+#include "fleet/FleetMessages.h"
+#include "link/EngineText.h"
 
 QString ProvisionTexts::runProblem(const RunProblem &problem)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlanTableModel.h"
-#include "ProvisionRun.h"
-#include "Report.h"
+#include "app/provision/PlanTableModel.h"
+#include "fleet/ProvisionRun.h"
+#include "fleet/Report.h"
 
 #include <QCoreApplication>
 

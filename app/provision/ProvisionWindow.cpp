@@ -1,13 +1,13 @@
-#include "ProvisionWindow.h"
+#include "app/provision/ProvisionWindow.h"
 
-#include "EngineText.h"
-#include "FleetMessages.h"
-#include "PlanCellDelegate.h"
-#include "PlanGenerationDialog.h"
-#include "PlanTableModel.h"
-#include "ProvisionSession.h"
-#include "ProvisionTexts.h"
-#include "Report.h"
+#include "app/provision/PlanCellDelegate.h"
+#include "app/provision/PlanGenerationDialog.h"
+#include "app/provision/PlanTableModel.h"
+#include "app/provision/ProvisionSession.h"
+#include "app/provision/ProvisionTexts.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/Report.h"
+#include "link/EngineText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlanWriter.h"
-#include "ProvisionPrompt.h"
-#include "ProvisionRun.h"
+#include "app/provision/ProvisionPrompt.h"
+#include "fleet/PlanWriter.h"
+#include "fleet/ProvisionRun.h"
 
 #include <QHash>
 #include <QWidget>

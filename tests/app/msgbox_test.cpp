@@ -1,8 +1,8 @@
-#include "MessageDialog.h"
-#include "OstrelApplication.h"
-#include "ResultMessages.h"
+#include "app/MessageDialog.h"
+#include "app/OstrelApplication.h"
+#include "app/ResultMessages.h"
 
-#include "qt_printers.h"
+#include "tests/common/qt_printers.h"
 
 #include <gtest/gtest.h>
 

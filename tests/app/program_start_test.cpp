@@ -1,4 +1,4 @@
-#include "qt_printers.h"
+#include "tests/common/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The provisioning window's plan table: cells checked as a run checks the plan, at every key of
 // an edit, duplicates marked on both rows at once, the record held against the plan, rows pasted
 // from a spreadsheet, and the file it saves.
-#include "PlanCellDelegate.h"
-#include "PlanTableModel.h"
-#include "PlanWriter.h"
-#include "qt_printers.h"
+#include "app/provision/PlanCellDelegate.h"
+#include "app/provision/PlanTableModel.h"
+#include "fleet/PlanWriter.h"
+#include "tests/common/qt_printers.h"
 
 #include <QBrush>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The window's messages for a device server's port: the port named as typed, and a second line
 // of their own for what only a device server does.
 
-#include "ResultMessages.h"
-#include "qt_printers.h"
+#include "app/ResultMessages.h"
+#include "tests/common/qt_printers.h"
 
 #include <gtest/gtest.h>
 

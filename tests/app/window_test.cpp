@@ -1,12 +1,12 @@
-#include "FakeDeviceServer.h"
-#include "MainWindow.h"
-#include "MessageDialog.h"
-#include "OstrelApplication.h"
-#include "RadioGroup.h"
-#include "SerialPorts.h"
+#include "app/MainWindow.h"
+#include "app/MessageDialog.h"
+#include "app/OstrelApplication.h"
+#include "app/RadioGroup.h"
+#include "tests/common/FakeDeviceServer.h"
+#include "utils/SerialPorts.h"
 
-#include "TypedValueRows.h"
-#include "qt_printers.h"
+#include "tests/common/TypedValueRows.h"
+#include "tests/common/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DevsimTestSupport.h"
-#include "Frames.h"
-#include "SerialLine.h"
-#include "qt_printers.h"
+#include "link/Frames.h"
+#include "link/SerialLine.h"
+#include "tests/common/qt_printers.h"
+#include "tests/devsim/DevsimTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
-#include "CliTestSupport.h"
-#include "PlanCheck.h"
-#include "Record.h"
-#include "RecordWriter.h"
-#include "Report.h"
+#include "fleet/PlanCheck.h"
+#include "fleet/Record.h"
+#include "fleet/RecordWriter.h"
+#include "fleet/Report.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <QCryptographicHash>
 #include <QFile>

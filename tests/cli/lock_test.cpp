@@ -2,8 +2,8 @@
 // one does, the port's lock file is there and names it, so that any program that honours lock
 // files keeps out too.
 
-#include "CliTestSupport.h"
-#include "PortLock.h"
+#include "link/PortLock.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // ostrel-cli on devices behind a device server: scripted servers on loopback in the test, the
 // program as a technician runs it.
 
-#include "CliTestSupport.h"
-#include "FakeDeviceServer.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/common/FakeDeviceServer.h"
 
 using namespace CliTest;
 using DeviceModel::Format;

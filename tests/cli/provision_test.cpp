@@ -1,11 +1,11 @@
 // ostrel-cli provision as a technician runs it: a plan against simulated devices, bound units
 // in parallel and a station where devices are swapped, the record and its resume, the exit
 // codes, the JSON, and the report made from what the run recorded.
-#include "CliTestSupport.h"
-#include "PlanCheck.h"
-#include "Record.h"
-#include "RecordWriter.h"
-#include "Report.h"
+#include "fleet/PlanCheck.h"
+#include "fleet/Record.h"
+#include "fleet/RecordWriter.h"
+#include "fleet/Report.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <QCryptographicHash>
 #include <QFile>

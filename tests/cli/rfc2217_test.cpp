@@ -1,10 +1,10 @@
 // ostrel-cli against a device behind a device server (rfc2217://), served by the simulated
 // device itself on loopback: the line settings travel to the server, so parity is real here.
 
-#include "CliTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
-#include "Frames.h"
-#include "Rfc2217DeviceServer.h"
+#include "link/Frames.h"
+#include "tools/devsim/Rfc2217DeviceServer.h"
 
 using namespace CliTest;
 using DeviceModel::Format;

@@ -1,9 +1,9 @@
-#include "CliTestSupport.h"
-#include "EngineText.h"
-#include "Frames.h"
-#include "PortAddress.h"
-#include "TypedValueRows.h"
-#include "ValueText.h"
+#include "link/EngineText.h"
+#include "link/Frames.h"
+#include "link/PortAddress.h"
+#include "link/ValueText.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/common/TypedValueRows.h"
 
 #include <QFile>
 #include <QFileInfo>

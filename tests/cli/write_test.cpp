@@ -1,6 +1,6 @@
-#include "CliTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
-#include "Frames.h"
+#include "link/Frames.h"
 
 #include <QHash>
 #include <QRegularExpression>

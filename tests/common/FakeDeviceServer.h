@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceModel.h"
-#include "Frames.h"
-#include "TelnetCodec.h"
+#include "link/DeviceModel.h"
+#include "link/Frames.h"
+#include "link/TelnetCodec.h"
 
 #include <QHostAddress>
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Frames.h"
-#include "TelnetCodec.h"
+#include "link/Frames.h"
+#include "link/TelnetCodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MainWindow.h"
-#include "MessageDialog.h"
-#include "SerialLine.h"
+#include "app/MainWindow.h"
+#include "app/MessageDialog.h"
+#include "link/SerialLine.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "OstrelApplication.h"
+#include "app/OstrelApplication.h"
 
 #include <gtest/gtest.h>
 

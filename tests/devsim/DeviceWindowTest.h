@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DevsimTestSupport.h"
-#include "WindowHarness.h"
+#include "tests/common/WindowHarness.h"
+#include "tests/devsim/DevsimTestSupport.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceSimulator.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>

@@ -4,7 +4,6 @@
 include_guard(GLOBAL)
 
 add_library(ostrel_devsim_test_support INTERFACE)
-target_include_directories(ostrel_devsim_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(ostrel_devsim_test_support INTERFACE ostrel_devsim ${CMAKE_DL_LIBS})
 
 # ostrel_with_parity_preload(test): runs the test with the parity helper in front of it, behind

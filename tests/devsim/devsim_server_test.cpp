@@ -1,12 +1,12 @@
 // The simulated device behind its own device server, spoken to as a device server's client
 // speaks: Telnet negotiation, line settings set from afar, frames judged by them.
 
-#include "DeviceSession.h"
-#include "DevsimTestSupport.h"
-#include "Frames.h"
-#include "LineFactory.h"
-#include "Rfc2217DeviceServer.h"
-#include "TelnetCodec.h"
+#include "link/DeviceSession.h"
+#include "link/Frames.h"
+#include "link/LineFactory.h"
+#include "link/TelnetCodec.h"
+#include "tests/devsim/DevsimTestSupport.h"
+#include "tools/devsim/Rfc2217DeviceServer.h"
 
 #include <QProcess>
 #include <QTcpSocket>

@@ -1,9 +1,9 @@
-#include "AppVersion.h"
-#include "DeviceSession.h"
-#include "DevsimTestSupport.h"
-#include "Frames.h"
-#include "SerialLine.h"
-#include "qt_printers.h"
+#include "link/DeviceSession.h"
+#include "link/Frames.h"
+#include "link/SerialLine.h"
+#include "tests/common/qt_printers.h"
+#include "tests/devsim/DevsimTestSupport.h"
+#include "utils/AppVersion.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // A Read in Traditional Chinese against the simulated device: the window's message speaks the
 // language of the run (OSTREL_LANGUAGE=zh_TW), and the fields hold what the device holds.
 
-#include "DeviceWindowTest.h"
-#include "Language.h"
-#include "OstrelApplication.h"
+#include "app/OstrelApplication.h"
+#include "tests/devsim/DeviceWindowTest.h"
+#include "utils/Language.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // in turn, by itself and at the operator's Enter, a unit connected twice, bound units previewed
 // and worked at once, a unit that ignores writes, a stop and a close during a run, the record
 // shown again when the plan is reopened, and the exported report.
-#include "DevsimTestSupport.h"
-#include "FleetMessages.h"
-#include "PlanGenerationDialog.h"
-#include "PlanTableModel.h"
-#include "ProvisionWindow.h"
-#include "Report.h"
-#include "SerialLine.h"
-#include "qt_printers.h"
+#include "app/provision/PlanGenerationDialog.h"
+#include "app/provision/PlanTableModel.h"
+#include "app/provision/ProvisionWindow.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/Report.h"
+#include "link/SerialLine.h"
+#include "tests/common/qt_printers.h"
+#include "tests/devsim/DevsimTestSupport.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

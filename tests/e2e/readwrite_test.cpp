@@ -1,9 +1,9 @@
-#include "DeviceWindowTest.h"
-#include "Frames.h"
-#include "RadioGroup.h"
-#include "SerialLine.h"
-#include "Trace.h"
-#include "qt_printers.h"
+#include "app/RadioGroup.h"
+#include "link/Frames.h"
+#include "link/SerialLine.h"
+#include "tests/common/qt_printers.h"
+#include "tests/devsim/DeviceWindowTest.h"
+#include "utils/Trace.h"
 
 #include <gtest/gtest.h>
 

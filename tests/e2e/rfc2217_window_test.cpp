@@ -1,10 +1,10 @@
 // The window's Read through a device server (rfc2217://), the simulated device serving itself
 // on loopback, where the line settings travel with every attempt, parity included.
 
-#include "DevsimTestSupport.h"
-#include "Rfc2217DeviceServer.h"
-#include "WindowHarness.h"
-#include "qt_printers.h"
+#include "tests/common/WindowHarness.h"
+#include "tests/common/qt_printers.h"
+#include "tests/devsim/DevsimTestSupport.h"
+#include "tools/devsim/Rfc2217DeviceServer.h"
 
 #include <QTemporaryDir>
 

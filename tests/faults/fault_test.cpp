@@ -1,7 +1,7 @@
-#include "DeviceWindowTest.h"
-#include "OstrelApplication.h"
-#include "WindowHarness.h"
-#include "qt_printers.h"
+#include "app/OstrelApplication.h"
+#include "tests/common/WindowHarness.h"
+#include "tests/common/qt_printers.h"
+#include "tests/devsim/DeviceWindowTest.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // every operation ends within its time, noise is never taken for a reply and
 // nothing read from noise is ever written back.
 
-#include "HostileDeviceServer.h"
-#include "qt_printers.h"
+#include "tests/common/HostileDeviceServer.h"
+#include "tests/common/qt_printers.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Presses Read on the given port in an offscreen window and prints the message it ends with.
-#include "MainWindow.h"
-#include "MessageDialog.h"
-#include "OstrelApplication.h"
+#include "app/MainWindow.h"
+#include "app/MessageDialog.h"
+#include "app/OstrelApplication.h"
 
 #include <QComboBox>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlanReader.h"
-#include "RecordEntry.h"
-#include "qt_printers.h"
+#include "fleet/PlanReader.h"
+#include "fleet/RecordEntry.h"
+#include "tests/common/qt_printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "FleetMessages.h"
-#include "FleetTestSupport.h"
-#include "PlanCheck.h"
-#include "PlanWriter.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/PlanCheck.h"
+#include "fleet/PlanWriter.h"
+#include "tests/fleet/FleetTestSupport.h"
 
 using DeviceModel::Format;
 using Kind = PlanProblem::Kind;

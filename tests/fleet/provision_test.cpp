@@ -1,11 +1,11 @@
 // The run that works through a plan, on the device engine, against simulated devices on
 // pseudo-terminals: bound units in parallel, stations with devices swapped in turn, the record
 // and the resume, the stop.
-#include "DevsimTestSupport.h"
-#include "FleetMessages.h"
-#include "FleetTestSupport.h"
-#include "ProvisionRun.h"
-#include "SerialLine.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/ProvisionRun.h"
+#include "link/SerialLine.h"
+#include "tests/devsim/DevsimTestSupport.h"
+#include "tests/fleet/FleetTestSupport.h"
 
 #include <QElapsedTimer>
 

@@ -1,7 +1,7 @@
-#include "FleetMessages.h"
-#include "FleetTestSupport.h"
-#include "RecordContext.h"
-#include "RecordWriter.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/RecordContext.h"
+#include "fleet/RecordWriter.h"
+#include "tests/fleet/FleetTestSupport.h"
 
 #include <QDir>
 #include <QJsonDocument>

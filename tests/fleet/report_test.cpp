@@ -1,5 +1,5 @@
-#include "FleetTestSupport.h"
-#include "Report.h"
+#include "fleet/Report.h"
+#include "tests/fleet/FleetTestSupport.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
-#include "FleetMessages.h"
-#include "FleetTestSupport.h"
-#include "PlanCheck.h"
-#include "ProvisionSetup.h"
-#include "RecordWriter.h"
-#include "ResumeState.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/PlanCheck.h"
+#include "fleet/ProvisionSetup.h"
+#include "fleet/RecordWriter.h"
+#include "fleet/ResumeState.h"
+#include "tests/fleet/FleetTestSupport.h"
 
 using namespace FleetTest;
 using Status = ResumeState::Status;

@@ -1,8 +1,8 @@
 // The simulated device's judging of frames: any bytes, under its own line settings or others, in
 // every mode, one frame after another so that a write it takes governs the frames after it.
 
-#include "DeviceSimulator.h"
-#include "Frames.h"
+#include "link/Frames.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

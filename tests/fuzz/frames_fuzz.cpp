@@ -1,7 +1,7 @@
 // The program's reply check and decode on any bytes, the write request built from any field
 // values read back by the device's side, and the refusal of settings the device cannot hold.
 
-#include "Frames.h"
+#include "link/Frames.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,7 +2,7 @@
 // result again gives that value, leaves every other section and key as it was, and is stable.
 // What a file holds is read here by a small reader of its own, line by line.
 
-#include "IniFile.h"
+#include "app/IniFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

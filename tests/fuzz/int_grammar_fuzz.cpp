@@ -1,7 +1,7 @@
 // The integer grammar of the fields and the settings file against a reader written here from its
 // rules, digit by digit, with none of the library calls the product uses.
 
-#include "IntegerText.h"
+#include "utils/IntegerText.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 // and read again to the same header and cells; the checked plan holds only units whose every
 // value is one the device can take, each label and address once; every problem can be worded.
 
-#include "FleetMessages.h"
-#include "PlanCheck.h"
-#include "PlanWriter.h"
+#include "fleet/FleetMessages.h"
+#include "fleet/PlanCheck.h"
+#include "fleet/PlanWriter.h"
 
 #include <QSet>
 

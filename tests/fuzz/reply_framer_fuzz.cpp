@@ -4,8 +4,8 @@
 // next byte. What comes before the reply is garbled, nothing is a reply until its sixth byte has
 // come, and the framer never holds more than a reply's length.
 
-#include "Frames.h"
-#include "ReplyFramer.h"
+#include "link/Frames.h"
+#include "link/ReplyFramer.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,7 +1,7 @@
 // ostrel-cli's command line: any argument list gives a usage error, a text to show, or a request
 // whose every value is one the device and the program can take.
 
-#include "RequestParser.h"
+#include "cli/RequestParser.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

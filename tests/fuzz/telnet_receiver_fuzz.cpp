@@ -4,7 +4,7 @@
 // byte are dropped together; a subnegotiation growing past its bound, or IAC and anything but IAC
 // or SE inside one, is an error that ends the stream.
 
-#include "TelnetCodec.h"
+#include "link/TelnetCodec.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,6 +1,6 @@
 // Which language the programs speak: from the user's, or from --language and OSTREL_LANGUAGE.
 
-#include "Language.h"
+#include "utils/Language.h"
 
 #include <gtest/gtest.h>
 

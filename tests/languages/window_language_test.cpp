@@ -2,13 +2,13 @@
 // pseudo-language that marks every text of the catalogues "[["), at the scale of the run: every
 // text it shows comes from a catalogue, and every one fits its place.
 
-#include "EngineText.h"
-#include "Language.h"
-#include "MainWindow.h"
-#include "MessageDialog.h"
-#include "OstrelApplication.h"
-#include "ResultMessages.h"
-#include "qt_printers.h"
+#include "app/MainWindow.h"
+#include "app/MessageDialog.h"
+#include "app/OstrelApplication.h"
+#include "app/ResultMessages.h"
+#include "link/EngineText.h"
+#include "tests/common/qt_printers.h"
+#include "utils/Language.h"
 
 #include <gtest/gtest.h>
 

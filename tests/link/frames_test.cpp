@@ -1,9 +1,9 @@
-#include "DeviceModel.h"
-#include "Frames.h"
-#include "ReplyFramer.h"
-#include "TypedValueRows.h"
-#include "ValueText.h"
-#include "qt_printers.h"
+#include "link/DeviceModel.h"
+#include "link/Frames.h"
+#include "link/ReplyFramer.h"
+#include "link/ValueText.h"
+#include "tests/common/TypedValueRows.h"
+#include "tests/common/qt_printers.h"
 
 #include <gtest/gtest.h>
 

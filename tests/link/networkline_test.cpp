@@ -1,13 +1,13 @@
 // The device server's line under the session, against a scripted server on loopback: real
 // sockets, real time. Bounds here are generous; the scan's own timing is tested on the fake clock.
 
-#include "DeviceSession.h"
-#include "EngineText.h"
-#include "FakeDeviceServer.h"
-#include "LineFactory.h"
-#include "NetworkSerialLine.h"
-#include "PortAddress.h"
-#include "qt_printers.h"
+#include "link/DeviceSession.h"
+#include "link/EngineText.h"
+#include "link/LineFactory.h"
+#include "link/NetworkSerialLine.h"
+#include "link/PortAddress.h"
+#include "tests/common/FakeDeviceServer.h"
+#include "tests/common/qt_printers.h"
 
 #include <QElapsedTimer>
 

@@ -1,10 +1,10 @@
-#include "DevsimTestSupport.h"
-#include "EngineText.h"
-#include "Frames.h"
-#include "PortDiagnosis.h"
-#include "PortLock.h"
-#include "SerialLine.h"
-#include "qt_printers.h"
+#include "link/EngineText.h"
+#include "link/Frames.h"
+#include "link/PortDiagnosis.h"
+#include "link/PortLock.h"
+#include "link/SerialLine.h"
+#include "tests/common/qt_printers.h"
+#include "tests/devsim/DevsimTestSupport.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TelnetCodec.h"
+#include "link/TelnetCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DeviceSession.h"
-#include "EngineText.h"
-#include "Frames.h"
-#include "qt_printers.h"
+#include "link/DeviceSession.h"
+#include "link/EngineText.h"
+#include "link/Frames.h"
+#include "tests/common/qt_printers.h"
 
 #include <gtest/gtest.h>
 

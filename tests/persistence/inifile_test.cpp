@@ -1,5 +1,5 @@
-#include "IniFile.h"
-#include "test_support.h"
+#include "app/IniFile.h"
+#include "tests/persistence/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "MainWindow.h"
-#include "OstrelApplication.h"
-#include "RadioGroup.h"
-#include "SessionStore.h"
-#include "test_support.h"
+#include "app/MainWindow.h"
+#include "app/OstrelApplication.h"
+#include "app/RadioGroup.h"
+#include "app/SessionStore.h"
+#include "tests/persistence/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "MainWindow.h"
-#include "SettingsLocation.h"
-#include "qt_printers.h"
+#include "app/MainWindow.h"
+#include "app/SettingsLocation.h"
+#include "tests/common/qt_printers.h"
 
 #include <gtest/gtest.h>
 

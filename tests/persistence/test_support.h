@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qt_printers.h"
+#include "tests/common/qt_printers.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

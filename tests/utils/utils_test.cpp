@@ -1,10 +1,10 @@
-#include "AppVersion.h"
-#include "FileNames.h"
-#include "IntegerText.h"
-#include "SerialPorts.h"
-#include "Trace.h"
+#include "utils/AppVersion.h"
+#include "utils/FileNames.h"
+#include "utils/IntegerText.h"
+#include "utils/SerialPorts.h"
+#include "utils/Trace.h"
 
-#include "qt_printers.h"
+#include "tests/common/qt_printers.h"
 
 #include <gtest/gtest.h>
 

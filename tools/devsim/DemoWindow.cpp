@@ -1,4 +1,4 @@
-#include "DemoWindow.h"
+#include "tools/devsim/DemoWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>

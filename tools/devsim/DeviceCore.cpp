@@ -1,7 +1,7 @@
-#include "DeviceCore.h"
+#include "tools/devsim/DeviceCore.h"
 
-#include "Frames.h"
-#include "ValueText.h"
+#include "link/Frames.h"
+#include "link/ValueText.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "DeviceSimulator.h"
+#include "tools/devsim/DeviceSimulator.h"
 
-#include "KernelLine.h"
+#include "tools/devsim/KernelLine.h"
 
 #include <QFile>
 

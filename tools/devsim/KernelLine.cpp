@@ -1,4 +1,4 @@
-#include "KernelLine.h"
+#include "tools/devsim/KernelLine.h"
 
 // The kernel's own terminal structure carries the speed as a number; it cannot share a file
 // with the C library's <termios.h>.

@@ -1,6 +1,6 @@
-#include "Rfc2217DeviceServer.h"
+#include "tools/devsim/Rfc2217DeviceServer.h"
 
-#include "TelnetCodec.h"
+#include "link/TelnetCodec.h"
 
 #include <QtEndian>
 

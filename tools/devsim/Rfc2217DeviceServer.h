@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceCore.h"
+#include "tools/devsim/DeviceCore.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "AppVersion.h"
-#include "DemoWindow.h"
-#include "DeviceSimulator.h"
-#include "EngineText.h"
-#include "HelpText.h"
-#include "Language.h"
-#include "Rfc2217DeviceServer.h"
+#include "link/EngineText.h"
+#include "tools/devsim/DemoWindow.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/Rfc2217DeviceServer.h"
+#include "utils/AppVersion.h"
+#include "utils/HelpText.h"
+#include "utils/Language.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
