@@ -38,18 +38,14 @@ endforeach()
 install(FILES resources/org.ostrel.programmer.metainfo.xml DESTINATION share/metainfo
     COMPONENT program)
 install(FILES resources/debian/copyright DESTINATION ${OSTREL_DOC_DIR} COMPONENT program)
-if(EXISTS ${PROJECT_SOURCE_DIR}/cli/ostrel-cli.bash-completion)
-    install(FILES cli/ostrel-cli.bash-completion DESTINATION share/bash-completion/completions
-        RENAME ostrel-cli COMPONENT program)
-endif()
+install(FILES cli/ostrel-cli.bash-completion DESTINATION share/bash-completion/completions
+    RENAME ostrel-cli COMPONENT program)
 
 # Manual pages and the changelog travel compressed, as Debian has them.
 set(OSTREL_COMPRESSED)
 foreach(page resources/man/ostrel-programmer.1 resources/man/ostrel-devsim.1 cli/ostrel-cli.1)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${page})
-        get_filename_component(name ${page} NAME)
-        list(APPEND OSTREL_COMPRESSED "${page}|man/${name}|share/man/man1")
-    endif()
+    get_filename_component(name ${page} NAME)
+    list(APPEND OSTREL_COMPRESSED "${page}|man/${name}|share/man/man1")
 endforeach()
 list(APPEND OSTREL_COMPRESSED "resources/debian/changelog|doc/changelog|${OSTREL_DOC_DIR}")
 set(OSTREL_COMPRESSED_FILES)
