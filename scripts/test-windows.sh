@@ -56,6 +56,9 @@ if [ "$status" != 0 ]; then
 fi
 rm -rf "$probe"
 
+# Wine kept in its work folder: shortcuts an installer makes never reach the real home.
+bash tests/windows/wine_home_test.sh "$linux"
+
 start=$SECONDS
 bash scripts/build-windows.sh --cli build-windows-cli
 echo "test-windows: ostrel-cli.exe built in $((SECONDS - start)) s"

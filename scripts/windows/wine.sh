@@ -12,7 +12,10 @@
 #   - WINEPREFIX must name a private prefix (a temporary folder; never ~/.wine), made here on
 #     first use;
 #   - each --port pins a COM name to a path (a simulated device's pseudo-terminal) in
-#     HKLM\Software\Wine\Ports before PROGRAM starts.
+#     HKLM\Software\Wine\Ports before PROGRAM starts;
+#   - Wine's menu builder is off and HOME and the XDG folders lie inside the prefix: the builder
+#     turns every shortcut an installer makes into a desktop entry that starts Wine outside the
+#     shield, in a prefix where COM1 is a real port, and would leave it in the real home.
 # --wait also waits for every process PROGRAM started in the prefix (an uninstaller that runs on
 # from a copy of itself).
 # PROGRAM may be a Windows program or one of Wine's own (wineboot, reg, msiexec). The exit status
@@ -59,8 +62,14 @@ if [ -z "${WINEPREFIX:-}" ] || [ "$(readlink -f "$WINEPREFIX")" = "$(readlink -f
     exit 2
 fi
 export WINEPREFIX WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
-# No downloads of Wine's .NET and HTML engines at the first start.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No downloads of Wine's .NET and HTML engines at the first start; the menu builder off whatever
+# the caller overrides.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};winemenubuilder.exe=d"
+# Whatever Wine or an installer writes for the user stays in the prefix.
+home=$WINEPREFIX/home
+mkdir -p "$home"
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+    XDG_CACHE_HOME=$home/.cache XDG_STATE_HOME=$home/.local/state
 export LD_PRELOAD="$guard${preload[*]:+ ${preload[*]}}"
 
 wine=$(command -v wine64 || command -v wine || true)

@@ -62,3 +62,35 @@ wait_until_gone() {
     done
     fail "the window $1 stayed"
 }
+
+# The places outside the work folder where Wine's menu builder or an installer would leave
+# something a desktop shows or starts: the home folder's own entries, its menus, desktop entries,
+# icons and desktop, and the system's desktop entries and menus.
+outside_places() {
+    local home=$1
+    printf '%s\n' "$home" "$home/.local/share/applications" "$home/.config/menus" \
+        "$home/.local/share/desktop-directories" "$home/.local/share/icons" \
+        "$home/.local/share/mime" "$home/Desktop" "$home/.wine" \
+        /usr/share/applications /usr/local/share/applications /etc/xdg/menus
+}
+# snapshot_outside FILE: every file and folder in those places (the home folder's top level only),
+# with its time of change, into FILE.
+snapshot_outside() {
+    local home=${real_home:-$HOME} place
+    {
+        find "$home" -mindepth 1 -maxdepth 1 -printf '%p %y\n' 2>/dev/null
+        outside_places "$home" | tail -n +2 | while read -r place; do
+            if [ -e "$place" ]; then find "$place" -printf '%p %y %T@\n' 2>/dev/null; fi
+        done
+    } | sort >"$1"
+}
+# check_outside_unchanged BEFORE WHAT: fails when anything in those places differs from the
+# snapshot in BEFORE.
+check_outside_unchanged() {
+    snapshot_outside "$work/outside.after"
+    local changes
+    changes=$(diff "$1" "$work/outside.after" | grep '^[<>]' | head -n 20) || true
+    [ -z "$changes" ] || fail "$2 changed things outside the work folder:
+$changes"
+}
+real_home=$HOME

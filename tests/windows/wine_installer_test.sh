@@ -2,13 +2,15 @@
 # The Windows installer under Wine: a silent install puts the programs under Program Files with a
 # Start menu entry, the installed window starts from there and keeps its settings in the user's
 # application data (not beside the .exe), ostrel-cli.exe runs from there, and the uninstaller
-# leaves no installed file behind. Wine runs only through scripts/windows/wine.sh.
+# leaves no installed file behind; nothing lands outside the work folder (the real home, the
+# system's menus). Wine runs only through scripts/windows/wine.sh.
 # Usage: wine_installer_test.sh LINUX_BUILD_DIR SETUP.exe
 set -euo pipefail
 linux=$(cd "$1" && pwd) setup=$(readlink -f "$2")
 source "$(dirname "$0")/common.sh"
 
 start_display
+snapshot_outside "$work/outside.before"
 bash "$wine_sh" --wait -- "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer ended with $?"
 folder="$WINEPREFIX/drive_c/Program Files/Ostrel-4.5 Programmer"
 for file in ostrel-programmer.exe ostrel-cli.exe Qt6Core.dll Qt6Widgets.dll platforms/qwindows.dll \
@@ -44,3 +46,5 @@ left=$(find "$folder" -type f 2>/dev/null || true)
 ! find "$WINEPREFIX/drive_c" -iname '*.lnk' -path '*Ostrel-4.5 Programmer*' | grep -q . \
     || fail "the Start menu entry stayed"
 echo "ok: the uninstaller removed every installed file"
+check_outside_unchanged "$work/outside.before" "installing, running and uninstalling under Wine"
+echo "ok: nothing changed outside the work folder (home, menus, desktop entries)"
