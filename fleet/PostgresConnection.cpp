@@ -2,6 +2,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 
 #include <libpq-fe.h>
 #include <sys/socket.h>
@@ -187,14 +188,7 @@ std::optional<PostgresProblem> PostgresConnection::exec(QSqlQuery &query, const 
     if (!connection || PQstatus(connection) != CONNECTION_OK)
         return problem(PostgresProblem::Kind::Lost);
     m_watch->arm(PQsocket(connection), m_statementLimitMs);
-    bool done = false;
-    if (values.isEmpty()) {
-        done = query.exec(sql);
-    } else if (query.prepare(sql)) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        done = query.exec();
-    }
+    const bool done = query.exec(values.isEmpty() ? sql : withValues(sql, values));
     const bool timedOut = m_watch->disarm();
     if (done)
         return {};
@@ -251,6 +245,35 @@ PostgresProblem PostgresConnection::problemOf(const QSqlQuery &query) const
     PostgresProblem failed = problem(kind, error.databaseText());
     failed.sqlState = state;
     return failed;
+}
+
+QString PostgresConnection::withValues(const QString &sql, const QVariantList &values) const
+{
+    // The driver's own quoting, as its prepared statements use it for their values; one round
+    // trip instead of the three of a statement prepared, run and given up.
+    const QSqlDriver *driver = m_database.driver();
+    QString text;
+    text.reserve(sql.size() + 16 * values.size());
+    qsizetype next = 0;
+    bool quoted = false;
+    for (const QChar c : sql) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c != u'?' || quoted || next >= values.size()) {
+            text += c;
+            continue;
+        }
+        const QVariant &value = values.at(next++);
+        QSqlField field(QString(), value.metaType());
+        // An empty QString is text, never NULL; NULL is a variant that holds no value.
+        if (value.metaType() == QMetaType::fromType<QString>() && !value.isNull())
+            field.setValue(value.toString().isNull() ? QStringLiteral("") : value.toString());
+        else
+            field.setValue(value);
+        text += driver->formatValue(field);
+    }
+    Q_ASSERT(next == values.size());
+    return text;
 }
 
 QString PostgresConnection::driverOptions() const

@@ -95,7 +95,7 @@ public:
     // A query on this connection that reads its rows forward only, for exec().
     QSqlQuery query() const;
     // Runs sql with values bound to its ? placeholders in order, on query, which then holds
-    // the result.
+    // the result. A QString is text, empty or not; a QVariant without a value is NULL.
     std::optional<PostgresProblem> exec(QSqlQuery &query, const QString &sql,
                                         const QVariantList &values = {});
     // The same, where only success matters.
@@ -115,6 +115,8 @@ private:
     class StatementWatch;
 
     QString driverOptions() const;
+    // sql with each ? outside quotes replaced by the next of values, quoted as SQL.
+    QString withValues(const QString &sql, const QVariantList &values) const;
     PostgresProblem problem(PostgresProblem::Kind kind, const QString &detail = {}) const;
 
     const QString m_applicationName;

@@ -191,6 +191,23 @@ TEST_F(PostgresConnectionTest, ConnectsOnTheSocketAndSaysWhereItWent)
         << "the server's activity list names the program";
     EXPECT_EQ(query.value(1).toInt(), 42);
 
+    // Values reach the server as they are, whatever they hold; an empty text is no NULL.
+    const QString awkward = QStringLiteral("it's '?' a \\ \"test\" ; -- 漢字");
+    const QByteArray bytes("\x00\x01'\\\xff", 5);
+    ASSERT_EQ(
+        connection.exec(query,
+                        QStringLiteral("SELECT ?::text, ?::text IS NULL, ?::text IS NULL, "
+                                       "?::bytea, '?', ?::integer"),
+                        {awkward, QString(), QVariant(QMetaType::fromType<QString>()), bytes, 7}),
+        std::nullopt);
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), awkward);
+    EXPECT_FALSE(query.value(1).toBool());
+    EXPECT_TRUE(query.value(2).toBool());
+    EXPECT_EQ(query.value(3).toByteArray(), bytes);
+    EXPECT_EQ(query.value(4).toString(), u"?") << "a quoted ? takes no value";
+    EXPECT_EQ(query.value(5).toInt(), 7);
+
     const auto refused = connection.exec(QStringLiteral("SELECT * FROM no_such_table"));
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->kind, PostgresProblem::Kind::Failed);
