@@ -17,14 +17,14 @@ constexpr int ChainLockSpace = 0x6f737463; // "ostc"
 const QString LeaseUntil = QStringLiteral("now() + ? * interval '1 millisecond'");
 
 // A claim that is free to take: nobody holds it, or its lease ran out.
-const QString Free = QStringLiteral("(c.station IS NULL OR c.lease_until < now())");
+const QString Free = QStringLiteral("(u.station IS NULL OR u.lease_until < now())");
 // Not failed since the station (the last value) started.
 const QString NotFailedSince = QStringLiteral(
-    "(c.failed_at IS NULL OR c.failed_at < (SELECT started_at FROM ostrel.stations "
+    "(u.failed_at IS NULL OR u.failed_at < (SELECT started_at FROM ostrel.stations "
     "WHERE id = ?))");
 // The plan's (first value) units in its latest version that are taken at stations.
 const QString StationUnitOf
-    = QStringLiteral("c.plan_id = ? AND u.position IS NOT NULL AND u.port IS NULL AND NOT c.done");
+    = QStringLiteral("u.plan_id = ? AND u.position IS NOT NULL AND u.port IS NULL AND NOT u.done");
 
 // The plan's units as jsonb_to_recordset reads them.
 QString unitsJson(const Plan &plan)
@@ -162,12 +162,6 @@ PostgresPlanStored PostgresLedgerDatabase::storePlan(const Plan &plan, const QBy
                     "port = EXCLUDED.port"),
                 {planId, network, units}))
             return refused;
-        if (auto refused = m_connection.exec(
-                QStringLiteral("INSERT INTO ostrel.claims (plan_id, unit_key) SELECT ?, "
-                               "u.unit_key FROM jsonb_to_recordset(?::jsonb) AS u(unit_key text) "
-                               "ON CONFLICT DO NOTHING"),
-                {planId, units}))
-            return refused;
         stored.versionAdded = true;
         stored.plan = {planId, name, network, plan.sha256, content};
         return {};
@@ -250,7 +244,7 @@ std::optional<PostgresProblem> PostgresLedgerDatabase::endStation(const Postgres
 {
     return m_connection.transaction([&]() -> std::optional<PostgresProblem> {
         if (auto refused = m_connection.exec(
-                QStringLiteral("UPDATE ostrel.claims SET station = NULL, host = NULL, "
+                QStringLiteral("UPDATE ostrel.units SET station = NULL, host = NULL, "
                                "claimed_at = NULL, lease_until = NULL WHERE station = ?"),
                 {station.id}))
             return refused;
@@ -271,9 +265,9 @@ PostgresClaimed PostgresLedgerDatabase::claimNext(qint64 planId, const PostgresS
 PostgresClaimed PostgresLedgerDatabase::claimUnit(qint64 planId, const QString &unitKey,
                                                   const PostgresStation &station, bool evenIfDone)
 {
-    return claim(QStringLiteral("c.plan_id = ? AND c.unit_key = ? AND u.position IS NOT NULL "
-                                "AND (? OR NOT c.done) AND (")
-                     + Free + QStringLiteral(" OR c.station = ?)"),
+    return claim(QStringLiteral("u.plan_id = ? AND u.unit_key = ? AND u.position IS NOT NULL "
+                                "AND (? OR NOT u.done) AND (")
+                     + Free + QStringLiteral(" OR u.station = ?)"),
                  {planId, unitKey, evenIfDone, station.id}, station);
 }
 
@@ -283,13 +277,12 @@ PostgresClaimed PostgresLedgerDatabase::claim(const QString &choice, const QVari
     PostgresClaimed claimed;
     // The station named before is the one whose lease ran out: a unit given back has none.
     const QString sql
-        = QStringLiteral(
-              "WITH next AS (SELECT c.plan_id, c.unit_key, c.station AS before "
-              "FROM ostrel.claims c JOIN ostrel.units u USING (plan_id, unit_key) WHERE ")
+        = QStringLiteral("WITH next AS (SELECT u.plan_id, u.unit_key, u.station AS before "
+                         "FROM ostrel.units u WHERE ")
         + choice
         + QStringLiteral(
-              " ORDER BY u.position LIMIT 1 FOR UPDATE OF c SKIP LOCKED), "
-              "taken AS (UPDATE ostrel.claims c SET station = ?, host = ?, claimed_at = now(), "
+              " ORDER BY u.position LIMIT 1 FOR UPDATE SKIP LOCKED), "
+              "taken AS (UPDATE ostrel.units c SET station = ?, host = ?, claimed_at = now(), "
               "lease_until = ")
         + LeaseUntil
         + QStringLiteral(
@@ -319,13 +312,12 @@ PostgresClaimed PostgresLedgerDatabase::peekNext(qint64 planId, const PostgresSt
 {
     PostgresClaimed next;
     QSqlQuery query = m_connection.query();
-    next.problem = m_connection.exec(
-        query,
-        QStringLiteral("SELECT c.unit_key FROM ostrel.claims c JOIN ostrel.units u "
-                       "USING (plan_id, unit_key) WHERE ")
-            + StationUnitOf + QStringLiteral(" AND ") + NotFailedSince + QStringLiteral(" AND ")
-            + Free + QStringLiteral(" ORDER BY u.position LIMIT 1"),
-        {planId, station.id});
+    next.problem = m_connection.exec(query,
+                                     QStringLiteral("SELECT u.unit_key FROM ostrel.units u WHERE ")
+                                         + StationUnitOf + QStringLiteral(" AND ") + NotFailedSince
+                                         + QStringLiteral(" AND ") + Free
+                                         + QStringLiteral(" ORDER BY u.position LIMIT 1"),
+                                     {planId, station.id});
     if (next.problem || !query.next())
         return next;
     PostgresClaim claim;
@@ -341,7 +333,7 @@ std::optional<PostgresProblem> PostgresLedgerDatabase::renew(const PostgresStati
     if (auto refused = m_connection.exec(
             query,
             QStringLiteral("WITH seen AS (UPDATE ostrel.stations SET seen_at = now() "
-                           "WHERE id = ?) UPDATE ostrel.claims SET lease_until = ")
+                           "WHERE id = ?) UPDATE ostrel.units SET lease_until = ")
                 + LeaseUntil
                 + QStringLiteral(" WHERE station = ? AND lease_until >= now() "
                                  "RETURNING unit_key"),
@@ -359,13 +351,12 @@ PostgresPlanProgress PostgresLedgerDatabase::progress(qint64 planId, const Postg
     QSqlQuery query = m_connection.query();
     problem = m_connection.exec(
         query,
-        QStringLiteral("SELECT count(*), count(*) FILTER (WHERE c.done), "
-                       "count(*) FILTER (WHERE c.station IS NOT NULL AND c.lease_until >= now()), "
-                       "count(*) FILTER (WHERE u.port IS NULL AND NOT c.done AND ")
+        QStringLiteral("SELECT count(*), count(*) FILTER (WHERE u.done), "
+                       "count(*) FILTER (WHERE u.station IS NOT NULL AND u.lease_until >= now()), "
+                       "count(*) FILTER (WHERE u.port IS NULL AND NOT u.done AND ")
             + Free + QStringLiteral(" AND ") + NotFailedSince
-            + QStringLiteral(") FROM ostrel.claims c JOIN ostrel.units u "
-                             "USING (plan_id, unit_key) "
-                             "WHERE c.plan_id = ? AND u.position IS NOT NULL"),
+            + QStringLiteral(") FROM ostrel.units u WHERE u.plan_id = ? AND "
+                             "u.position IS NOT NULL"),
         {station.id, planId});
     if (problem || !query.next())
         return progress;
@@ -388,7 +379,7 @@ PostgresLedgerDatabase::append(qint64 planId, const PostgresStation &station, co
         if (step.kind == PostgresClaimStep::Kind::Hold) {
             if (auto refused = m_connection.exec(
                     query,
-                    QStringLiteral("UPDATE ostrel.claims SET lease_until = ") + LeaseUntil
+                    QStringLiteral("UPDATE ostrel.units SET lease_until = ") + LeaseUntil
                         + QStringLiteral(" WHERE plan_id = ? AND unit_key = ? AND station = ? "
                                          "AND lease_until > now()"),
                     {station.leaseMs, planId, unitKey, station.id}))
@@ -425,7 +416,7 @@ PostgresLedgerDatabase::append(qint64 planId, const PostgresStation &station, co
         if (step.kind == PostgresClaimStep::Kind::Release) {
             if (auto refused = m_connection.exec(
                     query,
-                    QStringLiteral("SELECT coalesce(station = ?, false) FROM ostrel.claims "
+                    QStringLiteral("SELECT coalesce(station = ?, false) FROM ostrel.units "
                                    "WHERE plan_id = ? AND unit_key = ? FOR UPDATE"),
                     {station.id, planId, unitKey}))
                 return refused;
@@ -438,7 +429,7 @@ PostgresLedgerDatabase::append(qint64 planId, const PostgresStation &station, co
                                  "lease_until = NULL, done = ?")
                 : QStringLiteral("done = done OR ?");
             if (auto refused = m_connection.exec(
-                    QStringLiteral("UPDATE ostrel.claims SET ") + release
+                    QStringLiteral("UPDATE ostrel.units SET ") + release
                         + QStringLiteral(", failed_at = CASE WHEN ? THEN now() ELSE failed_at "
                                          "END WHERE plan_id = ? AND unit_key = ?"),
                     {step.done, step.failed, planId, unitKey}))
@@ -476,12 +467,15 @@ PostgresLedgerDatabase::forEachEntry(qint64 planId, qint64 afterSeq,
     qint64 after = afterSeq;
     for (;;) {
         QSqlQuery query = m_connection.query();
+        query.setForwardOnly(false);
         if (auto refused = m_connection.exec(
                 query,
-                QStringLiteral("SELECT seq, line, sha256, coalesce(prev_sha256, ''), kind, "
-                               "coalesce(unit_key, ''), coalesce(station, ''), "
-                               "coalesce(host, ''), recorded_at FROM ostrel.entries "
-                               "WHERE plan_id = ? AND seq > ? ORDER BY seq LIMIT ?"),
+                QStringLiteral(
+                    "SELECT seq, line, sha256, coalesce(prev_sha256, ''), kind, "
+                    "coalesce(unit_key, ''), coalesce(station, ''), "
+                    "coalesce(host, ''), "
+                    "(extract(epoch FROM recorded_at) * 1000)::bigint FROM ostrel.entries "
+                    "WHERE plan_id = ? AND seq > ? ORDER BY seq LIMIT ?"),
                 {planId, after, EntryPage}))
             return refused;
         int rows = 0;
@@ -496,7 +490,7 @@ PostgresLedgerDatabase::forEachEntry(qint64 planId, qint64 afterSeq,
             entry.unitKey = query.value(5).toString();
             entry.station = query.value(6).toString();
             entry.host = query.value(7).toString();
-            entry.recordedAt = query.value(8).toDateTime();
+            entry.recordedAt = QDateTime::fromMSecsSinceEpoch(query.value(8).toLongLong(), Qt::UTC);
             after = entry.seq;
             if (!each(entry))
                 return {};

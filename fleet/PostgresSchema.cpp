@@ -47,6 +47,10 @@ const QStringList &creation()
         // A unit of an earlier version that the latest lacks keeps its row (its entries name
         // it) without a position or an address. The network is the plan's, here so that one
         // constraint holds an address once per network.
+        // The unit's claim: station holds it until lease_until; free once that passed. done:
+        // its last outcome left it holding the plan's values. failed_at: when its last attempt
+        // failed, so that a station that started before does not take it again (as a station
+        // passes a failed unit by within one run).
         QStringLiteral(R"(CREATE TABLE ostrel.units (
             plan_id bigint NOT NULL REFERENCES ostrel.plans,
             unit_key text NOT NULL,
@@ -55,22 +59,6 @@ const QStringList &creation()
             address integer,
             port text,
             network text,
-            PRIMARY KEY (plan_id, unit_key),
-            CHECK ((position IS NULL) = (address IS NULL)),
-            CONSTRAINT units_position_once UNIQUE (plan_id, position)
-                DEFERRABLE INITIALLY DEFERRED,
-            CONSTRAINT units_address_once UNIQUE (plan_id, address)
-                DEFERRABLE INITIALLY DEFERRED,
-            CONSTRAINT units_network_address_once UNIQUE (network, address)
-                DEFERRABLE INITIALLY DEFERRED,
-            FOREIGN KEY (plan_id, network) REFERENCES ostrel.plans (id, network)))"),
-
-        // station is the holder; a claim is free once its lease ran out. failed_at: when
-        // the unit's last attempt failed, so that a station that started before it does not
-        // take it again (as a station passes a failed unit by within one run).
-        QStringLiteral(R"(CREATE TABLE ostrel.claims (
-            plan_id bigint NOT NULL,
-            unit_key text NOT NULL,
             station text,
             host text,
             claimed_at timestamptz,
@@ -78,9 +66,19 @@ const QStringList &creation()
             done boolean NOT NULL DEFAULT false,
             failed_at timestamptz,
             PRIMARY KEY (plan_id, unit_key),
-            FOREIGN KEY (plan_id, unit_key) REFERENCES ostrel.units,
-            CHECK ((station IS NULL) = (lease_until IS NULL))))"),
-        QStringLiteral("CREATE INDEX claims_by_station ON ostrel.claims (station)"),
+            CHECK ((position IS NULL) = (address IS NULL)),
+            CHECK ((station IS NULL) = (lease_until IS NULL)),
+            CONSTRAINT units_position_once UNIQUE (plan_id, position)
+                DEFERRABLE INITIALLY DEFERRED,
+            CONSTRAINT units_address_once UNIQUE (plan_id, address)
+                DEFERRABLE INITIALLY DEFERRED,
+            CONSTRAINT units_network_address_once UNIQUE (network, address)
+                DEFERRABLE INITIALLY DEFERRED,
+            FOREIGN KEY (plan_id, network) REFERENCES ostrel.plans (id, network)))"),
+        // The units stations take, in the plan's order: the next is the first one not locked.
+        QStringLiteral("CREATE INDEX units_queue ON ostrel.units (plan_id, position) "
+                       "WHERE port IS NULL AND NOT done"),
+        QStringLiteral("CREATE INDEX units_by_station ON ostrel.units (station)"),
 
         QStringLiteral(R"(CREATE TABLE ostrel.stations (
             id text PRIMARY KEY,
@@ -143,10 +141,11 @@ const QStringList &creation()
             END $$)"),
         QStringLiteral("CREATE TRIGGER entries_announced AFTER INSERT ON ostrel.entries "
                        "FOR EACH ROW EXECUTE FUNCTION ostrel.announce()"),
-        QStringLiteral("CREATE TRIGGER claims_announced AFTER UPDATE ON ostrel.claims "
-                       "FOR EACH ROW EXECUTE FUNCTION ostrel.announce()"),
-        QStringLiteral("CREATE TRIGGER stations_announced AFTER INSERT OR UPDATE ON "
-                       "ostrel.stations FOR EACH ROW EXECUTE FUNCTION ostrel.announce()"),
+        QStringLiteral("CREATE TRIGGER claims_announced AFTER UPDATE OF station, done ON "
+                       "ostrel.units FOR EACH ROW EXECUTE FUNCTION ostrel.announce()"),
+        QStringLiteral("CREATE TRIGGER stations_announced AFTER INSERT OR UPDATE OF ports, "
+                       "ended_at ON ostrel.stations FOR EACH ROW EXECUTE FUNCTION "
+                       "ostrel.announce()"),
     };
     return statements;
 }
@@ -257,8 +256,7 @@ std::optional<PostgresProblem> grantStationRights(PostgresConnection &connection
         QStringLiteral("GRANT SELECT ON ostrel.schema_version TO %1"),
         QStringLiteral("GRANT SELECT, INSERT ON ostrel.plans, ostrel.plan_versions, "
                        "ostrel.entries TO %1"),
-        QStringLiteral("GRANT SELECT, INSERT, UPDATE ON ostrel.units, ostrel.claims, "
-                       "ostrel.stations TO %1"),
+        QStringLiteral("GRANT SELECT, INSERT, UPDATE ON ostrel.units, ostrel.stations TO %1"),
     };
     return connection.transaction([&]() -> std::optional<PostgresProblem> {
         for (const QString &grant : grants) {

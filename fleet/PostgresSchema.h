@@ -8,14 +8,14 @@
 //   plans           one row per plan name, with the network it gives addresses on, if any;
 //   plan_versions   each plan file stored, by its SHA-256, with its bytes;
 //   units           the units of a plan's latest version: one unit once, one address once per
-//                   plan, and one address once per network among all plans that name it;
-//   claims          which station works which unit now, until when (its lease), and whether
-//                   the unit is done;
+//                   plan, and one address once per network among all plans that name it; and
+//                   each unit's claim: which station works it now, until when (its lease),
+//                   whether it is done;
 //   stations        the stations that work or worked a plan, and when each was last seen;
 //   entries         the ledger's entries, appended only, each chained to the one before it
 //                   in its plan (a trigger refuses any other), never changed or removed (a
 //                   trigger refuses UPDATE, DELETE and TRUNCATE, whoever asks).
-// Every change to entries, claims and stations is announced on the notification channel
+// Every entry, claim taken or given back, and station come or gone is announced on the notification channel
 // "ostrel_ledger" with the plan's id, for live views.
 namespace PostgresSchema {
 
@@ -62,7 +62,7 @@ struct Outcome
 Outcome ensure(PostgresConnection &connection, const QString &tool);
 
 // Gives role what a station needs and nothing more: it reads everything, adds plans and
-// entries, and changes only units, claims and stations; it can neither change nor remove an
+// entries, and changes only units (their claims) and stations; it can neither change nor remove an
 // entry, nor change the schema. Run by the schema's owner.
 std::optional<PostgresProblem> grantStationRights(PostgresConnection &connection,
                                                   const QString &role);

@@ -57,7 +57,7 @@ protected:
     // Lets time pass for the station's claims: their leases run out now.
     void leasesRunOut(const PostgresStation &station)
     {
-        ASSERT_TRUE(m_server->run(QStringLiteral("UPDATE ostrel.claims SET lease_until = "
+        ASSERT_TRUE(m_server->run(QStringLiteral("UPDATE ostrel.units SET lease_until = "
                                                  "now() - interval '1 second' WHERE station = "
                                                  "'%1'")
                                       .arg(station.id),
@@ -67,7 +67,7 @@ protected:
     QString holder(const QString &unit)
     {
         return m_server->value(
-            QStringLiteral("SELECT coalesce(station, '-') || ' ' || done FROM ostrel.claims "
+            QStringLiteral("SELECT coalesce(station, '-') || ' ' || done FROM ostrel.units "
                            "WHERE unit_key = '%1'")
                 .arg(unit),
             m_database);

@@ -66,7 +66,7 @@ TEST_F(PostgresSchemaTest, MakesItsTablesOnFirstUseOnceWhoeverComesFirst)
                                              "tablename) FROM pg_tables WHERE schemaname = "
                                              "'ostrel'"),
                               m_database),
-              QStringLiteral("claims,entries,plan_versions,plans,schema_version,stations,units"));
+              QStringLiteral("entries,plan_versions,plans,schema_version,stations,units"));
     EXPECT_EQ(
         m_server->value(QStringLiteral("SELECT created_by FROM ostrel.schema_version"), m_database),
         Tool);
@@ -193,7 +193,7 @@ TEST_F(PostgresSchemaTest, AStationsRoleWorksAndNobodyChangesAnEntry)
          QStringLiteral("TRUNCATE ostrel.entries")},
         {"the role may not switch the entries' guard off", connection,
          QStringLiteral("ALTER TABLE ostrel.entries DISABLE TRIGGER entries_append_only")},
-        {"the role may not remove a table", connection, QStringLiteral("DROP TABLE ostrel.claims")},
+        {"the role may not remove a table", connection, QStringLiteral("DROP TABLE ostrel.units")},
         {"the role may not change the schema's version", connection,
          QStringLiteral("UPDATE ostrel.schema_version SET version = 9")},
         {"the owner may not change an entry either", owner,
