@@ -1,0 +1,85 @@
+#include "cli/DeviceCommand.h"
+
+#include "cli/CliMessages.h"
+#include "cli/CommandLine.h"
+#include "cli/ConsoleText.h"
+#include "cli/ExitStatus.h"
+#include "cli/OpenFileLimit.h"
+#include "cli/PortRunner.h"
+#include "cli/ReportFormatter.h"
+#include "cli/RequestParser.h"
+#include "utils/SerialPorts.h"
+#include "utils/Trace.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+DeviceCommand::DeviceCommand(const QString &programName, CliRequest::Command command)
+    : m_programName(programName)
+    , m_command(command)
+{ }
+
+int DeviceCommand::refuse(const QString &programName, const QString &text, bool json)
+{
+    CommandLine::print(stderr, ConsoleText::line(programName + QStringLiteral(": ") + text));
+    if (json)
+        CommandLine::print(stdout, ReportFormatter(true, DeviceModel::Band433).formatUsage(text));
+    return ExitStatus::Usage;
+}
+
+int DeviceCommand::listPorts(bool json) const
+{
+    QString error;
+    const QList<SerialPortEntry> ports = availableSerialPorts(&error);
+    const ReportFormatter formatter(json, DeviceModel::Band433);
+    for (const SerialPortEntry &port : ports)
+        CommandLine::print(stdout, formatter.formatPort(port));
+    if (!error.isEmpty()) {
+        CommandLine::print(stderr, ConsoleText::line(m_programName + QStringLiteral(": ") + error));
+        return ExitStatus::PortFailure;
+    }
+    return ExitStatus::Success;
+}
+
+int DeviceCommand::run(const QStringList &arguments)
+{
+    const ParseResult parsed = RequestParser(m_programName, m_command).parse(arguments);
+    switch (parsed.action) {
+    case CommandLine::Parsed::Help:
+    case CommandLine::Parsed::Version:
+        CommandLine::print(
+            stdout,
+            ConsoleText::bytes(parsed.text.endsWith(u'\n') ? parsed.text : parsed.text + u'\n'));
+        return ExitStatus::Success;
+    case CommandLine::Parsed::Refused:
+        return refuse(m_programName, parsed.text, parsed.json);
+    case CommandLine::Parsed::Run:
+        break;
+    }
+
+    const CliRequest &request = parsed.request;
+    if (request.command == CliRequest::Command::Ports)
+        return listPorts(request.json);
+
+    if (!request.traceFile.isEmpty()) {
+        QString error;
+        if (!Trace::start(request.traceFile, m_programName, &error))
+            return refuse(m_programName, CliMessages::traceRefused(error), request.json);
+        qCDebug(lcProgram, "%s", qUtf8Printable(QCoreApplication::arguments().mid(1).join(u' ')));
+    }
+    if (const QString refusal = OpenFileLimit::refusalFor(int(request.ports.size()));
+        !refusal.isEmpty())
+        return refuse(m_programName, refusal, request.json);
+    const int status = PortRunner(request).run();
+    // The ports' results stand; the trace's own failure is told once, after them.
+    if (const QString failure = Trace::failure(); !failure.isEmpty()) {
+        CommandLine::print(
+            stderr,
+            ConsoleText::bytes(
+                m_programName + QStringLiteral(": ")
+                + CliMessages::traceIncomplete(QDir::toNativeSeparators(request.traceFile), failure)
+                + u'\n'));
+    }
+    Trace::stop();
+    return status;
+}
