@@ -2,6 +2,7 @@
 
 #include "cli/CliMessages.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandTrace.h"
 #include "cli/ConsoleText.h"
 #include "cli/ExitStatus.h"
 #include "cli/OpenFileLimit.h"
@@ -9,10 +10,6 @@
 #include "cli/ReportFormatter.h"
 #include "cli/RequestParser.h"
 #include "utils/SerialPorts.h"
-#include "utils/Trace.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 DeviceCommand::DeviceCommand(const QString &programName, CliRequest::Command command)
     : m_programName(programName)
@@ -61,25 +58,13 @@ int DeviceCommand::run(const QStringList &arguments)
     if (request.command == CliRequest::Command::Ports)
         return listPorts(request.json);
 
-    if (!request.traceFile.isEmpty()) {
-        QString error;
-        if (!Trace::start(request.traceFile, m_programName, &error))
-            return refuse(m_programName, CliMessages::traceRefused(error), request.json);
-        qCDebug(lcProgram, "%s", qUtf8Printable(QCoreApplication::arguments().mid(1).join(u' ')));
-    }
+    CommandTrace trace(request.traceFile, m_programName);
+    if (const QString refusal = trace.start(); !refusal.isEmpty())
+        return refuse(m_programName, refusal, request.json);
     if (const QString refusal = OpenFileLimit::refusalFor(int(request.ports.size()));
         !refusal.isEmpty())
         return refuse(m_programName, refusal, request.json);
     const int status = PortRunner(request).run();
-    // The ports' results stand; the trace's own failure is told once, after them.
-    if (const QString failure = Trace::failure(); !failure.isEmpty()) {
-        CommandLine::print(
-            stderr,
-            ConsoleText::bytes(
-                m_programName + QStringLiteral(": ")
-                + CliMessages::traceIncomplete(QDir::toNativeSeparators(request.traceFile), failure)
-                + u'\n'));
-    }
-    Trace::stop();
+    trace.tellFailure();
     return status;
 }

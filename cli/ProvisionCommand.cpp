@@ -2,6 +2,7 @@
 
 #include "cli/CliMessages.h"
 #include "cli/CommandSynopsis.h"
+#include "cli/CommandTrace.h"
 #include "cli/ConsoleInput.h"
 #include "cli/ConsoleText.h"
 #include "cli/ExitStatus.h"
@@ -16,7 +17,6 @@
 #include "fleet/Report.h"
 #include "link/EngineText.h"
 #include "link/ValueText.h"
-#include "utils/Trace.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -138,17 +138,11 @@ int ProvisionCommand::run(const QStringList &arguments)
     if (const QString refusal = OpenFileLimit::refusalFor(ports); !refusal.isEmpty())
         return m_commandLine.refuse(refusal);
 
-    if (!m_traceFile.isEmpty()) {
-        QString error;
-        if (!Trace::start(m_traceFile, m_programName, &error))
-            return m_commandLine.refuse(CliMessages::traceRefused(error));
-        qCDebug(lcProgram, "%s", qUtf8Printable(arguments.mid(1).join(u' ')));
-    }
+    CommandTrace trace(m_traceFile, m_programName);
+    if (const QString refusal = trace.start(); !refusal.isEmpty())
+        return m_commandLine.refuse(refusal);
     const int status = work(setup, options);
-    if (const QString failure = Trace::failure(); !failure.isEmpty())
-        m_commandLine.note(
-            CliMessages::traceIncomplete(QDir::toNativeSeparators(m_traceFile), failure));
-    Trace::stop();
+    trace.tellFailure();
     return status;
 }
 
