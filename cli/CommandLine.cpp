@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CliMessages.h"
-#include "cli/ConsoleText.h"
+#include "cli/Console.h"
 #include "cli/ExitStatus.h"
 #include "link/EngineText.h"
 #include "link/ValueText.h"
@@ -341,10 +341,10 @@ std::optional<int> CommandLine::parseToRun(const QStringList &arguments)
 {
     switch (parse(arguments)) {
     case Parsed::Help:
-        print(stdout, ConsoleText::bytes(helpText()));
+        Console::writeText(Console::Stream::Out, helpText());
         return ExitStatus::Success;
     case Parsed::Version:
-        print(stdout, ConsoleText::bytes(versionText(m_programName) + u'\n'));
+        Console::writeLine(Console::Stream::Out, versionText(m_programName));
         return ExitStatus::Success;
     case Parsed::Refused:
         return refuse(m_error);
@@ -354,15 +354,9 @@ std::optional<int> CommandLine::parseToRun(const QStringList &arguments)
     return std::nullopt;
 }
 
-void CommandLine::print(std::FILE *stream, const QByteArray &bytes)
-{
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 void CommandLine::note(const QString &text) const
 {
-    print(stderr, ConsoleText::bytes(m_programName + QStringLiteral(": ") + text + u'\n'));
+    Console::writeLine(Console::Stream::Err, m_programName, text);
 }
 
 int CommandLine::refuse(const QString &text) const

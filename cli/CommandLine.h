@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QStringList>
 
-#include <cstdio>
 #include <optional>
 
 // One command of ostrel-cli as its command line takes it: the options it accepts, in the order
@@ -92,7 +91,6 @@ public:
     void note(const QString &text) const;
     // The refusal on standard error; the usage exit status.
     int refuse(const QString &text) const;
-    static void print(std::FILE *stream, const QByteArray &bytes);
 
 private:
     // What the value of the option named name is, for a refusal.

@@ -1,8 +1,7 @@
 #include "cli/CommandTrace.h"
 
 #include "cli/CliMessages.h"
-#include "cli/CommandLine.h"
-#include "cli/ConsoleText.h"
+#include "cli/Console.h"
 #include "utils/Trace.h"
 
 #include <QDir>
@@ -34,9 +33,6 @@ QString CommandTrace::start()
 void CommandTrace::tellFailure() const
 {
     if (const QString failure = Trace::failure(); !m_file.isEmpty() && !failure.isEmpty())
-        CommandLine::print(
-            stderr,
-            ConsoleText::bytes(
-                m_programName + QStringLiteral(": ")
-                + CliMessages::traceIncomplete(QDir::toNativeSeparators(m_file), failure) + u'\n'));
+        Console::writeLine(Console::Stream::Err, m_programName,
+                           CliMessages::traceIncomplete(QDir::toNativeSeparators(m_file), failure));
 }

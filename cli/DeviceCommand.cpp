@@ -3,7 +3,7 @@
 #include "cli/CliMessages.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandTrace.h"
-#include "cli/ConsoleText.h"
+#include "cli/Console.h"
 #include "cli/ExitStatus.h"
 #include "cli/OpenFileLimit.h"
 #include "cli/PortRunner.h"
@@ -18,9 +18,9 @@ DeviceCommand::DeviceCommand(const QString &programName, CliRequest::Command com
 
 int DeviceCommand::refuse(const QString &programName, const QString &text, bool json)
 {
-    CommandLine::print(stderr, ConsoleText::line(programName + QStringLiteral(": ") + text));
+    Console::writeLine(Console::Stream::Err, programName, text);
     if (json)
-        CommandLine::print(stdout, ReportFormatter(true, DeviceModel::Band433).formatUsage(text));
+        Console::writeData(Console::Stream::Out, ReportFormatter::usageJson(text));
     return ExitStatus::Usage;
 }
 
@@ -30,9 +30,9 @@ int DeviceCommand::listPorts(bool json) const
     const QList<SerialPortEntry> ports = availableSerialPorts(&error);
     const ReportFormatter formatter(json, DeviceModel::Band433);
     for (const SerialPortEntry &port : ports)
-        CommandLine::print(stdout, formatter.formatPort(port));
+        formatter.writePort(port);
     if (!error.isEmpty()) {
-        CommandLine::print(stderr, ConsoleText::line(m_programName + QStringLiteral(": ") + error));
+        Console::writeLine(Console::Stream::Err, m_programName, error);
         return ExitStatus::PortFailure;
     }
     return ExitStatus::Success;
@@ -44,9 +44,7 @@ int DeviceCommand::run(const QStringList &arguments)
     switch (parsed.action) {
     case CommandLine::Parsed::Help:
     case CommandLine::Parsed::Version:
-        CommandLine::print(
-            stdout,
-            ConsoleText::bytes(parsed.text.endsWith(u'\n') ? parsed.text : parsed.text + u'\n'));
+        Console::writeText(Console::Stream::Out, parsed.text);
         return ExitStatus::Success;
     case CommandLine::Parsed::Refused:
         return refuse(m_programName, parsed.text, parsed.json);

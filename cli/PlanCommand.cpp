@@ -3,7 +3,7 @@
 #include "utils/HelpText.h"
 
 #include "cli/CommandSynopsis.h"
-#include "cli/ConsoleText.h"
+#include "cli/Console.h"
 #include "cli/ExitStatus.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanWriter.h"
@@ -107,7 +107,7 @@ int PlanCommand::generate()
         return m_commandLine.refuse(m_commandLine.error());
     const QByteArray plan = PlanWriter::generate(generation);
     if (!m_commandLine.parser().isSet(m_output)) {
-        CommandLine::print(stdout, plan);
+        Console::writeData(Console::Stream::Out, plan);
         return ExitStatus::Success;
     }
     if (output.isEmpty())
@@ -138,7 +138,7 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup, const QSt
         QString list;
         for (const PlanProblem &problem : setup.problems)
             list += QStringLiteral("  ") + FleetMessages::planProblem(problem) + u'\n';
-        CommandLine::print(stderr, ConsoleText::bytes(list));
+        Console::writeText(Console::Stream::Err, list);
         if (!recordRefusal.isEmpty())
             commandLine.note(recordRefusal);
         return ExitStatus::Usage;
@@ -209,6 +209,6 @@ int PlanCommand::check()
     list += tr("Units: %n; done: %1, to do: %2.", nullptr, int(setup.plan.units.size()))
                 .arg(QString::number(done), QString::number(setup.plan.units.size() - done))
         + u'\n';
-    CommandLine::print(stdout, ConsoleText::bytes(list));
+    Console::writeText(Console::Stream::Out, list);
     return ExitStatus::Success;
 }

@@ -3,8 +3,8 @@
 #include "cli/CliMessages.h"
 #include "cli/CommandSynopsis.h"
 #include "cli/CommandTrace.h"
+#include "cli/Console.h"
 #include "cli/ConsoleInput.h"
-#include "cli/ConsoleText.h"
 #include "cli/ExitStatus.h"
 #include "cli/OpenFileLimit.h"
 #include "cli/PlanCommand.h"
@@ -187,14 +187,13 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     thread->wait();
 
     if (m_json) {
-        CommandLine::print(
-            stdout, result.units.isEmpty() ? QByteArray() : ProvisionFormatter::json(result));
+        Console::writeData(Console::Stream::Out, ProvisionFormatter::json(result));
     } else if (result.dryRun) {
-        CommandLine::print(stdout, ConsoleText::line(ProvisionFormatter::previewSummary(result)));
+        Console::writeLine(Console::Stream::Out, ProvisionFormatter::previewSummary(result));
     } else {
         const PlanTable table = PlanReader::read(setup.plan.path);
         const Report report = Report::build(Record::read(setup.recordPath), &table);
-        CommandLine::print(stdout, ConsoleText::line(ReportFormat::summaryText(report.summary)));
+        Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
     }
     if (result.recordProblem
         && !std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {

@@ -1,7 +1,7 @@
 #include "cli/ReportCommand.h"
 
 #include "cli/CommandSynopsis.h"
-#include "cli/ConsoleText.h"
+#include "cli/Console.h"
 #include "cli/ExitStatus.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
@@ -67,7 +67,7 @@ int ReportCommand::run(const QStringList &arguments)
     const Report report = Report::build(record, plan ? &*plan : nullptr);
 
     if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
-        CommandLine::print(stdout, ConsoleText::bytes(ReportFormat::text(report)));
+        Console::writeText(Console::Stream::Out, ReportFormat::text(report));
     } else {
         // The output is data for a program or a spreadsheet; what a person must know goes beside.
         for (const RecordProblem &problem : report.recordProblems)
@@ -76,8 +76,9 @@ int ReportCommand::run(const QStringList &arguments)
             m_commandLine.note(FleetMessages::planProblem(problem));
         if (report.planChanged)
             m_commandLine.note(FleetMessages::planChanged(recordPath));
-        CommandLine::print(
-            stdout, parser.isSet(m_csv) ? ReportFormat::csv(report) : ReportFormat::json(report));
+        Console::writeData(Console::Stream::Out,
+                           parser.isSet(m_csv) ? ReportFormat::csv(report)
+                                               : ReportFormat::json(report));
         if (parser.isSet(m_csv))
             m_commandLine.note(ReportFormat::summaryText(report.summary));
     }

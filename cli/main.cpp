@@ -1,5 +1,4 @@
-#include "cli/CommandLine.h"
-#include "cli/ConsoleText.h"
+#include "cli/Console.h"
 #include "cli/DeviceCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/PlanCommand.h"
@@ -46,7 +45,7 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     QCoreApplication app(argc, argv);
-    ConsoleText::prepare();
+    Console::prepare();
     QCoreApplication::setApplicationName(ProgramName);
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
 
@@ -61,9 +60,7 @@ int main(int argc, char *argv[])
     switch (given.action) {
     case ProgramCommandLine::Action::Help:
     case ProgramCommandLine::Action::Version:
-        CommandLine::print(
-            stdout,
-            ConsoleText::bytes(given.text.endsWith(u'\n') ? given.text : given.text + u'\n'));
+        Console::writeText(Console::Stream::Out, given.text);
         return ExitStatus::Success;
     case ProgramCommandLine::Action::Refused:
         return DeviceCommand::refuse(ProgramName, given.text, given.json);
