@@ -179,15 +179,14 @@ int ProvisionCommand::run(const QStringList &arguments)
         return m_commandLine.refuse(refusal);
 
     if (!m_traceFile.isEmpty()) {
-        QString error;
-        if (!Trace::start(m_traceFile, m_programName, &error))
-            return m_commandLine.refuse(CliMessages::traceRefused(error));
+        if (const RegularFile::Problem problem = Trace::start(m_traceFile, m_programName);
+            !problem.isNone())
+            return m_commandLine.refuse(CliMessages::traceRefused(problem));
         qCDebug(lcProgram, "%s", qUtf8Printable(arguments.mid(1).join(u' ')));
     }
     const int status = work(setup, options);
-    if (const QString failure = Trace::failure(); !failure.isEmpty())
-        m_commandLine.note(
-            CliMessages::traceIncomplete(QDir::toNativeSeparators(m_traceFile), failure));
+    if (const RegularFile::Problem failure = Trace::failure(); !failure.isNone())
+        m_commandLine.note(CliMessages::traceIncomplete(failure));
     Trace::stop();
     return status;
 }

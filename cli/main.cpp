@@ -15,7 +15,6 @@
 #include "utils/Trace.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <csignal>
 #include <cstdio>
@@ -102,9 +101,9 @@ int main(int argc, char *argv[])
         return listPorts(request.json);
 
     if (!request.traceFile.isEmpty()) {
-        QString error;
-        if (!Trace::start(request.traceFile, ProgramName, &error))
-            return refuse(CliMessages::traceRefused(error), request.json);
+        if (const RegularFile::Problem problem = Trace::start(request.traceFile, ProgramName);
+            !problem.isNone())
+            return refuse(CliMessages::traceRefused(problem), request.json);
         qCDebug(lcProgram, "%s", qUtf8Printable(arguments.mid(1).join(u' ')));
     }
     if (const QString refusal = OpenFileLimit::refusalFor(int(request.ports.size()));
@@ -112,12 +111,10 @@ int main(int argc, char *argv[])
         return refuse(refusal, request.json);
     const int status = PortRunner(request).run();
     // The ports' results stand; the trace's own failure is told once, after them.
-    if (const QString failure = Trace::failure(); !failure.isEmpty()) {
+    if (const RegularFile::Problem failure = Trace::failure(); !failure.isNone()) {
         print(stderr,
               ConsoleText::bytes(ProgramName + QStringLiteral(": ")
-                                 + CliMessages::traceIncomplete(
-                                     QDir::toNativeSeparators(request.traceFile), failure)
-                                 + u'\n'));
+                                 + CliMessages::traceIncomplete(failure) + u'\n'));
     }
     Trace::stop();
     return finishProgram(status);
