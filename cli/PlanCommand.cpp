@@ -8,8 +8,9 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanWriter.h"
 #include "fleet/ProvisionSetup.h"
-#include "fleet/RegularFile.h"
 #include "link/ValueText.h"
+#include "utils/FileMessages.h"
+#include "utils/RegularFile.h"
 
 #include <QDir>
 
@@ -114,7 +115,7 @@ int PlanCommand::generate()
         return m_commandLine.refuse(tr("--output takes the name of the file to write"));
     if (const RegularFile::Problem problem = RegularFile::createNew(output, plan);
         !problem.isNone())
-        return m_commandLine.refuse(FleetMessages::fileProblem(problem));
+        return m_commandLine.refuse(FileMessages::problem(problem));
     return ExitStatus::Success;
 }
 

@@ -5,6 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
+#include "utils/FileMessages.h"
 
 #include <QDir>
 
@@ -50,7 +51,7 @@ int ReportCommand::run(const QStringList &arguments)
         RegularFile::Problem missing;
         missing.kind = RegularFile::Problem::Kind::Missing;
         missing.path = recordPath;
-        return m_commandLine.refuse(FleetMessages::fileProblem(missing));
+        return m_commandLine.refuse(FileMessages::problem(missing));
     }
 
     if (planPath.isEmpty())
