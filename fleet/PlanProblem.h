@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fleet/RecordEntry.h"
-#include "fleet/RegularFile.h"
+#include "utils/RegularFile.h"
 #include "link/DeviceModel.h"
 
 #include <QDateTime>

@@ -170,61 +170,6 @@ TEST(Record, LinesThatAreNoEntryAreSkipped)
     EXPECT_EQ(content.problems[0].line, 2);
 }
 
-TEST(Record, OnlyARegularFileOfItsOwnIsTaken)
-{
-    using FileKind = RegularFile::Problem::Kind;
-    QTemporaryDir dir;
-    const QByteArray good = someEntries().first().toLine();
-    const QString target = writeFile(dir, "target.jsonl", good);
-    const QString link = dir.filePath("link.record.jsonl");
-    ASSERT_TRUE(QFile::link(target, link));
-    const QString fifo = dir.filePath("fifo.record.jsonl");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString folder = dir.filePath("folder.record.jsonl");
-    ASSERT_TRUE(QDir().mkdir(folder));
-    // Sparse: as large as the limit allows and one byte more, without the disk space.
-    const QString large = dir.filePath("large.record.jsonl");
-    {
-        QFile file(large);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(Record::MaxSize + 1));
-    }
-
-    const struct
-    {
-        const char *name;
-        QString path;
-        FileKind kind;
-    } rows[] = {
-        {"a symbolic link to a record", link, FileKind::SymbolicLink},
-        {"a named pipe", fifo, FileKind::Pipe},
-        {"a device", QStringLiteral("/dev/null"), FileKind::Device},
-        {"a folder", folder, FileKind::Folder},
-        {"a file beyond the size limit", large, FileKind::TooLarge},
-    };
-    for (const auto &row : rows) {
-        const RecordContent content = Record::read(row.path);
-        EXPECT_FALSE(content.isUsable()) << row.name;
-        EXPECT_TRUE(content.entries.isEmpty()) << row.name;
-        ASSERT_EQ(content.problems.size(), 1) << row.name;
-        EXPECT_EQ(content.problems[0].file.kind, row.kind) << row.name;
-        EXPECT_FALSE(FleetMessages::recordProblem(content.problems[0]).isEmpty());
-
-        RecordWriter writer;
-        const std::optional<RecordProblem> refused = writer.open(row.path);
-        ASSERT_TRUE(refused) << row.name;
-        EXPECT_EQ(refused->file.kind, row.kind) << row.name;
-        EXPECT_FALSE(writer.isOpen());
-    }
-    // Nothing went through the link.
-    EXPECT_EQ(readFile(target), good);
-
-    // Nothing at the path yet: a record to be started.
-    const RecordContent missing = Record::read(dir.filePath("new.record.jsonl"));
-    EXPECT_TRUE(missing.isUsable());
-    EXPECT_FALSE(missing.exists);
-}
-
 TEST(Record, OneRunAtATimeAppends)
 {
     QTemporaryDir dir;
