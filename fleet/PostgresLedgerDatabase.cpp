@@ -22,9 +22,12 @@ const QString Free = QStringLiteral("(u.station IS NULL OR u.lease_until < now()
 const QString NotFailedSince = QStringLiteral(
     "(u.failed_at IS NULL OR u.failed_at < (SELECT started_at FROM ostrel.stations "
     "WHERE id = ?))");
-// The plan's (first value) units in its latest version that are taken at stations.
-const QString StationUnitOf
-    = QStringLiteral("u.plan_id = ? AND u.position IS NOT NULL AND u.port IS NULL AND NOT u.done");
+// The plan's (first value) units in its latest version that are taken at stations, not done,
+// free and not failed since the station (the second value) started.
+const QString NextStationUnit
+    = QStringLiteral("u.plan_id = ? AND u.position IS NOT NULL AND u.port IS NULL AND NOT u.done "
+                     "AND ")
+    + NotFailedSince + QStringLiteral(" AND ") + Free;
 
 // The plan's units as jsonb_to_recordset reads them.
 QString unitsJson(const Plan &plan)
@@ -257,9 +260,7 @@ std::optional<PostgresProblem> PostgresLedgerDatabase::endStation(const Postgres
 
 PostgresClaimed PostgresLedgerDatabase::claimNext(qint64 planId, const PostgresStation &station)
 {
-    return claim(StationUnitOf + QStringLiteral(" AND ") + NotFailedSince + QStringLiteral(" AND ")
-                     + Free,
-                 {planId, station.id}, station);
+    return claim(NextStationUnit, {planId, station.id}, station);
 }
 
 PostgresClaimed PostgresLedgerDatabase::claimUnit(qint64 planId, const QString &unitKey,
@@ -312,12 +313,11 @@ PostgresClaimed PostgresLedgerDatabase::peekNext(qint64 planId, const PostgresSt
 {
     PostgresClaimed next;
     QSqlQuery query = m_connection.query();
-    next.problem = m_connection.exec(query,
-                                     QStringLiteral("SELECT u.unit_key FROM ostrel.units u WHERE ")
-                                         + StationUnitOf + QStringLiteral(" AND ") + NotFailedSince
-                                         + QStringLiteral(" AND ") + Free
-                                         + QStringLiteral(" ORDER BY u.position LIMIT 1"),
-                                     {planId, station.id});
+    next.problem
+        = m_connection.exec(query,
+                            QStringLiteral("SELECT u.unit_key FROM ostrel.units u WHERE ")
+                                + NextStationUnit + QStringLiteral(" ORDER BY u.position LIMIT 1"),
+                            {planId, station.id});
     if (next.problem || !query.next())
         return next;
     PostgresClaim claim;
