@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QVersionNumber>
 
+#include <qplatformdefs.h>
+
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
@@ -102,6 +104,26 @@ QString findBinFolder()
     return {};
 }
 
+// Where the cluster's folder goes: the system's temporary folder when the server's user can
+// reach it and the socket's path stays within the system's limit, /tmp otherwise.
+QString folderTemplate()
+{
+    constexpr qsizetype SocketRoom = 80;
+    const QString temporary = QDir::tempPath();
+    bool reachable = temporary.size() < SocketRoom;
+    if (serverUser().drop) {
+        for (QDir folder(temporary); reachable;) {
+            QT_STATBUF status;
+            reachable = QT_STAT(QFile::encodeName(folder.path()).constData(), &status) == 0
+                && (status.st_mode & S_IXOTH);
+            if (folder.isRoot())
+                break;
+            folder.cdUp();
+        }
+    }
+    return (reachable ? temporary : QStringLiteral("/tmp")) + QStringLiteral("/ostrel-pg-XXXXXX");
+}
+
 int freePort()
 {
     QTcpServer probe;
@@ -125,6 +147,7 @@ QString tail(const QString &path)
 
 PostgresServer::PostgresServer(const Options &options)
     : m_options(options)
+    , m_folder(folderTemplate())
     , m_binFolder(findBinFolder())
 { }
 
