@@ -14,9 +14,9 @@ inline void PrintTo(const PostgresProblem &problem, std::ostream *out)
          << qPrintable(problem.detail);
 }
 
-// The test program's PostgreSQL server, started by the first test that asks for it and stopped
-// when the tests end. A server that cannot start fails the test that asked (with why): the
-// ledger's tests never pass by skipping.
+// The test program's PostgreSQL server (PostgresServer::shared()), started by the first test
+// that asks for it, is stopped when the tests end. A test without one fails, saying why
+// (PostgresServer::sharedProblem()): the ledger's tests never pass by skipping.
 namespace PostgresTestSupport {
 
 class SharedServerEnd : public ::testing::Environment
@@ -29,7 +29,3 @@ inline const ::testing::Environment *const sharedServerEnd
     = ::testing::AddGlobalTestEnvironment(new SharedServerEnd);
 
 } // namespace PostgresTestSupport
-
-#define OSTREL_SHARED_POSTGRES(server)                                                             \
-    PostgresServer *server = PostgresServer::shared();                                             \
-    ASSERT_NE(server, nullptr) << qPrintable(PostgresServer::sharedProblem())
