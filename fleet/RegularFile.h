@@ -59,6 +59,35 @@ struct Content
 // The whole file, at most maxSize bytes; Missing when nothing is at path.
 Content read(const QString &path, qint64 maxSize, Links links);
 
+// A regular file read in pieces, whatever its length: taken as read() takes it.
+class Reader
+{
+public:
+    Reader() = default;
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    // Missing when nothing is at path.
+    Problem open(const QString &path, Links links);
+    // Up to size bytes into data: how many, 0 at the end, -1 when the system refused (problem()
+    // says why).
+    qint64 read(char *data, qint64 size);
+    // The file's size as it was opened; -1 when the system does not say.
+    qint64 size() const;
+    const Problem &problem() const { return m_problem; }
+    void close();
+
+private:
+    int m_fd = -1;
+    Problem m_problem;
+};
+
+// Creates a file at path that holds data from its first moment on: written and flushed under
+// another name, then linked into place, so that nobody ever finds it empty or half written.
+// Anything already at path is left as it is and refused (Exists).
+Problem createWhole(const QString &path, const QByteArray &data);
+
 // Creates a new file at path holding data, flushed to disk. Anything already at path is left
 // as it is and refused (Exists), so a file somebody edited is never overwritten.
 Problem createNew(const QString &path, const QByteArray &data);
@@ -85,6 +114,12 @@ public:
     Problem append(const QByteArray &line);
     void close();
     QString path() const { return m_path; }
+    // The file at the path is still the one opened: not removed, renamed, replaced, nor its
+    // folder gone. What is appended to a file that is no longer there is lost.
+    bool isAtPath() const;
+    // The last line has no line end yet (the power lost while it was written): the next append
+    // ends it first.
+    bool lastLineOpen() const { return m_lastLineOpen; }
 
 private:
     int m_fd = -1;

@@ -154,6 +154,103 @@ Content read(const QString &path, qint64 maxSize, Links links)
     return content;
 }
 
+Reader::~Reader()
+{
+    close();
+}
+
+void Reader::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+Problem Reader::open(const QString &path, Links links)
+{
+    close();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    const int looked = links == Links::Refused ? ::lstat(name.constData(), &info)
+                                               : ::stat(name.constData(), &info);
+    if (looked != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return m_problem = RegularFile::problem(Problem::Kind::Missing, path);
+        return m_problem
+            = RegularFile::problem(Problem::Kind::ReadFailed, path, systemError(error));
+    }
+    if (const Problem::Kind kind = kindOf(info); kind != Problem::Kind::None)
+        return m_problem = RegularFile::problem(kind, path);
+    const int flags
+        = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0);
+    const int fd = ::open(name.constData(), flags);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return m_problem = RegularFile::problem(Problem::Kind::Missing, path);
+        if (error == ELOOP)
+            return m_problem = RegularFile::problem(Problem::Kind::SymbolicLink, path);
+        return m_problem
+            = RegularFile::problem(Problem::Kind::ReadFailed, path, systemError(error));
+    }
+    // Whatever came to be at the path between the look and the opening.
+    Problem why;
+    if (::fstat(fd, &info) != 0)
+        why = RegularFile::problem(Problem::Kind::ReadFailed, path, systemError(errno));
+    else if (const Problem::Kind kind = kindOf(info); kind != Problem::Kind::None)
+        why = RegularFile::problem(kind, path);
+    if (!why.isNone()) {
+        ::close(fd);
+        return m_problem = why;
+    }
+    m_fd = fd;
+    m_problem = {};
+    m_problem.path = path;
+    return {};
+}
+
+qint64 Reader::size() const
+{
+    struct stat info = {};
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
+}
+
+qint64 Reader::read(char *data, qint64 size)
+{
+    for (;;) {
+        const ssize_t n = ::read(m_fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            m_problem = RegularFile::problem(Problem::Kind::ReadFailed, m_problem.path,
+                                             systemError(errno));
+        return n;
+    }
+}
+
+Problem createWhole(const QString &path, const QByteArray &data)
+{
+    const QFileInfo info(path);
+    const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+        + QStringLiteral(".%1.new").arg(::getpid());
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    ::unlink(temporaryName.constData());
+    if (const Problem written = createNew(temporary, data); !written.isNone()) {
+        Problem why = written;
+        why.path = path;
+        return why;
+    }
+    const int linked = ::link(temporaryName.constData(), QFile::encodeName(path).constData());
+    const int error = errno;
+    ::unlink(temporaryName.constData());
+    if (linked != 0)
+        return error == EEXIST ? problem(Problem::Kind::Exists, path)
+                               : problem(Problem::Kind::WriteFailed, path, systemError(error));
+    flushFolderOf(path);
+    return {};
+}
+
 Problem createNew(const QString &path, const QByteArray &data)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -253,6 +350,15 @@ Problem Appender::open(const QString &path, qint64 maxSize)
         flushFolderOf(path);
     m_fd = fd;
     return {};
+}
+
+bool Appender::isAtPath() const
+{
+    struct stat opened = {};
+    struct stat atPath = {};
+    return m_fd >= 0 && ::fstat(m_fd, &opened) == 0 && opened.st_nlink > 0
+        && ::lstat(QFile::encodeName(m_path).constData(), &atPath) == 0
+        && opened.st_dev == atPath.st_dev && opened.st_ino == atPath.st_ino;
 }
 
 Problem Appender::append(const QByteArray &line)

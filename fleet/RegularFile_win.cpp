@@ -105,6 +105,60 @@ Content read(const QString &path, qint64 maxSize, Links links)
     return content;
 }
 
+Reader::~Reader()
+{
+    close();
+}
+
+void Reader::close()
+{
+    if (m_fd >= 0)
+        ::_close(m_fd);
+    m_fd = -1;
+}
+
+Problem Reader::open(const QString &path, Links links)
+{
+    close();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return m_problem = RegularFile::problem(Problem::Kind::Missing, path);
+    if (const Problem::Kind kind = kindOf(info, links); kind != Problem::Kind::None)
+        return m_problem = RegularFile::problem(kind, path);
+    int fd = -1;
+    // A record being appended to is read all the same.
+    const errno_t opened
+        = ::_wsopen_s(&fd, nativePath(path).c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, _S_IREAD);
+    if (opened != 0)
+        return m_problem = RegularFile::problem(opened == ENOENT ? Problem::Kind::Missing
+                                                                 : Problem::Kind::ReadFailed,
+                                                path, systemError(opened));
+    m_fd = fd;
+    m_problem = {};
+    m_problem.path = path;
+    return {};
+}
+
+qint64 Reader::size() const
+{
+    return m_fd >= 0 ? qint64(::_filelengthi64(m_fd)) : -1;
+}
+
+qint64 Reader::read(char *data, qint64 size)
+{
+    const int n = ::_read(m_fd, data, unsigned(std::min<qint64>(size, 1 << 30)));
+    if (n < 0)
+        m_problem
+            = RegularFile::problem(Problem::Kind::ReadFailed, m_problem.path, systemError(errno));
+    return n;
+}
+
+// A file created new is shut to everyone until it is whole and closed.
+Problem createWhole(const QString &path, const QByteArray &data)
+{
+    return createNew(path, data);
+}
+
 Problem createNew(const QString &path, const QByteArray &data)
 {
     const QFileInfo info(path);
@@ -187,6 +241,13 @@ Problem Appender::open(const QString &path, qint64 maxSize)
     }
     m_fd = fd;
     return {};
+}
+
+// A file open for appending cannot be removed or renamed on Windows: it is at its path while it
+// is there at all.
+bool Appender::isAtPath() const
+{
+    return m_fd >= 0 && QFileInfo::exists(m_path);
 }
 
 Problem Appender::append(const QByteArray &line)
