@@ -5,6 +5,7 @@
 #include "fleet/Plan.h"
 #include "fleet/PlanReader.h"
 #include "link/ValueText.h"
+#include "utils/FileMessages.h"
 
 #include <QDir>
 
@@ -29,45 +30,6 @@ QString letters(int column)
 
 } // namespace
 
-QString FleetMessages::fileProblem(const RegularFile::Problem &problem)
-{
-    using Kind = RegularFile::Problem::Kind;
-    const QString path = shown(problem.path);
-    switch (problem.kind) {
-    case Kind::None:
-        return {};
-    case Kind::Missing:
-        return tr("%1 does not exist.").arg(path);
-    case Kind::SymbolicLink:
-        return tr("%1 is a symbolic link, which is not followed; nothing is read from it or "
-                  "written to it.")
-            .arg(path);
-    case Kind::Folder:
-        return tr("%1 is a folder, not a file.").arg(path);
-    case Kind::Pipe:
-        return tr("%1 is a named pipe, not a file; nothing is read from it or written to it.")
-            .arg(path);
-    case Kind::Device:
-        return tr("%1 is a device, not a file; nothing is read from it or written to it.")
-            .arg(path);
-    case Kind::NotRegular:
-        return tr("%1 is not a regular file; nothing is read from it or written to it.").arg(path);
-    case Kind::TooLarge:
-        return tr("%1 is too large: such a file may hold at most %2 bytes.")
-            .arg(path, QString::number(problem.limit));
-    case Kind::Exists:
-        return tr("%1 already exists and is not overwritten; remove it or choose another name.")
-            .arg(path);
-    case Kind::InUse:
-        return tr("%1 is in use by another run of the program, which appends to it.").arg(path);
-    case Kind::ReadFailed:
-        return tr("%1 cannot be read: %2.").arg(path, problem.systemReason);
-    case Kind::WriteFailed:
-        return tr("%1 cannot be written: %2.").arg(path, problem.systemReason);
-    }
-    return {};
-}
-
 QString FleetMessages::planProblem(const PlanProblem &p)
 {
     using Kind = PlanProblem::Kind;
@@ -76,7 +38,7 @@ QString FleetMessages::planProblem(const PlanProblem &p)
     const DeviceModel::Band band = DeviceModel::bandOf(p.model);
     switch (p.kind) {
     case Kind::File:
-        return fileProblem(p.file);
+        return FileMessages::problem(p.file);
     case Kind::NotUtf8:
         return tr("Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as "
                   "\"CSV UTF-8\".")
@@ -201,7 +163,7 @@ QString FleetMessages::recordProblem(const RecordProblem &problem)
     const QString line = QString::number(problem.line);
     switch (problem.kind) {
     case RecordProblem::Kind::File:
-        return fileProblem(problem.file);
+        return FileMessages::problem(problem.file);
     case RecordProblem::Kind::TornLine:
         return tr("Line %1 of the record %2 was cut short while it was written (the program was "
                   "stopped or the power lost); it is skipped.")

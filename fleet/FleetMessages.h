@@ -3,7 +3,6 @@
 #include "fleet/PlanProblem.h"
 #include "fleet/Record.h"
 #include "fleet/RecordEntry.h"
-#include "fleet/RegularFile.h"
 #include "fleet/UnitJob.h"
 
 #include <QCoreApplication>
@@ -16,8 +15,6 @@ class FleetMessages
     Q_DECLARE_TR_FUNCTIONS(FleetMessages)
 
 public:
-    // "plan.csv is a symbolic link, which is not followed; ...".
-    static QString fileProblem(const RegularFile::Problem &problem);
     // "Row 5, column B (address): \"70000\" is not an address: ...".
     static QString planProblem(const PlanProblem &problem);
     static QString recordProblem(const RecordProblem &problem);

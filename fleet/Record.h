@@ -2,7 +2,7 @@
 
 #include "fleet/LedgerState.h"
 #include "fleet/RecordEntry.h"
-#include "fleet/RegularFile.h"
+#include "utils/RegularFile.h"
 
 #include <QList>
 

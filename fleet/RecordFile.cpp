@@ -126,14 +126,21 @@ std::optional<RecordProblem> RecordFile::open(const RecordHeader &header,
     m_state = {};
     m_setAside.clear();
 
-    // A record is never found without its header: it is made whole under another name.
+    // What stands at the path is looked at first: only nothing there makes a new record, and
+    // one is never found without its header, for it is made whole under another name.
     bool created = false;
-    const QByteArray headerLine = header.toLine();
-    const RegularFile::Problem made = RegularFile::createWhole(m_path, headerLine + '\n');
-    if (made.isNone())
-        created = true;
-    else if (made.kind != RegularFile::Problem::Kind::Exists)
-        return fileProblem(made);
+    RegularFile::Reader looked;
+    if (const RegularFile::Problem there = looked.open(m_path, RegularFile::Links::Refused);
+        there.kind == RegularFile::Problem::Kind::Missing) {
+        const RegularFile::Problem made = RegularFile::createWhole(m_path, header.toLine() + '\n');
+        if (made.isNone())
+            created = true;
+        else if (made.kind != RegularFile::Problem::Kind::Exists)
+            return fileProblem(made);
+    } else if (!there.isNone()) {
+        return fileProblem(there);
+    }
+    looked.close();
 
     if (const RegularFile::Problem opened = m_appender.open(m_path, Record::MaxSize);
         !opened.isNone())

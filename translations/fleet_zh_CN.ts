@@ -4,50 +4,6 @@
 <context>
     <name>FleetMessages</name>
     <message>
-        <source>%1 does not exist.</source>
-        <translation>%1 不存在。</translation>
-    </message>
-    <message>
-        <source>%1 is a symbolic link, which is not followed; nothing is read from it or written to it.</source>
-        <translation>%1 是符号链接，不会跟随其目标；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is a folder, not a file.</source>
-        <translation>%1 是文件夹，不是文件。</translation>
-    </message>
-    <message>
-        <source>%1 is a named pipe, not a file; nothing is read from it or written to it.</source>
-        <translation>%1 是命名管道，不是文件；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is a device, not a file; nothing is read from it or written to it.</source>
-        <translation>%1 是设备，不是文件；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file; nothing is read from it or written to it.</source>
-        <translation>%1 不是普通文件；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is too large: such a file may hold at most %2 bytes.</source>
-        <translation>%1 太大：此类文件最多只能有 %2 字节。</translation>
-    </message>
-    <message>
-        <source>%1 already exists and is not overwritten; remove it or choose another name.</source>
-        <translation>%1 已存在，不会覆盖；请删除它或改用其他文件名。</translation>
-    </message>
-    <message>
-        <source>%1 is in use by another run of the program, which appends to it.</source>
-        <translation>%1 正被本程序的另一个运行实例使用，它正在向该文件追加写入。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2.</source>
-        <translation>无法读取 %1：%2。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2.</source>
-        <translation>无法写入 %1：%2。</translation>
-    </message>
-    <message>
         <source>Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as &quot;CSV UTF-8&quot;.</source>
         <translation>计划表的第 %1 行不是 UTF-8 文本：请在电子表格中将计划表另存为 &quot;CSV UTF-8&quot;。</translation>
     </message>

@@ -4,50 +4,6 @@
 <context>
     <name>FleetMessages</name>
     <message>
-        <source>%1 does not exist.</source>
-        <translation>%1 不存在。</translation>
-    </message>
-    <message>
-        <source>%1 is a symbolic link, which is not followed; nothing is read from it or written to it.</source>
-        <translation>%1 是符號連結，不會追隨其目標；不會從中讀取，也不會寫入任何內容。</translation>
-    </message>
-    <message>
-        <source>%1 is a folder, not a file.</source>
-        <translation>%1 是資料夾，不是檔案。</translation>
-    </message>
-    <message>
-        <source>%1 is a named pipe, not a file; nothing is read from it or written to it.</source>
-        <translation>%1 是具名管道，不是檔案；不會從中讀取，也不會寫入任何內容。</translation>
-    </message>
-    <message>
-        <source>%1 is a device, not a file; nothing is read from it or written to it.</source>
-        <translation>%1 是裝置，不是檔案；不會從中讀取，也不會寫入任何內容。</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file; nothing is read from it or written to it.</source>
-        <translation>%1 不是一般檔案；不會從中讀取，也不會寫入任何內容。</translation>
-    </message>
-    <message>
-        <source>%1 is too large: such a file may hold at most %2 bytes.</source>
-        <translation>%1 太大：此類檔案最多只能有 %2 位元組。</translation>
-    </message>
-    <message>
-        <source>%1 already exists and is not overwritten; remove it or choose another name.</source>
-        <translation>%1 已存在，不會覆寫；請刪除它或改用其他名稱。</translation>
-    </message>
-    <message>
-        <source>%1 is in use by another run of the program, which appends to it.</source>
-        <translation>%1 正被本程式的另一個執行個體使用，它正在附加寫入此檔案。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2.</source>
-        <translation>無法讀取 %1：%2。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2.</source>
-        <translation>無法寫入 %1：%2。</translation>
-    </message>
-    <message>
         <source>Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as &quot;CSV UTF-8&quot;.</source>
         <translation>規劃表的第 %1 行不是 UTF-8 文字：請在試算表中將規劃表另存為 &quot;CSV UTF-8&quot;。</translation>
     </message>

@@ -1107,10 +1107,5 @@
         <source>The folder %1 cannot be made. Check that your home folder exists and that you can write to it.</source>
         <translation>无法创建文件夹 %1。请确认您的主文件夹存在且可写入。</translation>
     </message>
-    <message>
-        <source>%1.</source>
-        <comment>the system&apos;s words as a sentence</comment>
-        <translation>%1。</translation>
-    </message>
 </context>
 </TS>

@@ -1107,10 +1107,5 @@
         <source>The folder %1 cannot be made. Check that your home folder exists and that you can write to it.</source>
         <translation>無法建立資料夾 %1。請確認您的主資料夾存在且可寫入。</translation>
     </message>
-    <message>
-        <source>%1.</source>
-        <comment>the system&apos;s words as a sentence</comment>
-        <translation>%1。</translation>
-    </message>
 </context>
 </TS>

@@ -286,11 +286,11 @@ TEST(CliUsage, TraceGoesOnlyToARegularFile)
         {"a missing folder, which is not made", dir.filePath("missing/trace.log"),
          "folder does not exist"},
         {"a folder", dir.path(), "a folder"},
-        {"a named pipe", fifo, "a pipe"},
+        {"a named pipe", fifo, "a named pipe"},
         {"another device's line", bystander->portPath(), "a device"},
         {"the port itself", device->portPath(), "a device"},
         {"a device that takes nothing", "/dev/full", "a device"},
-        {"a file that takes no writing", "/proc/version", "takes no writing"},
+        {"a file that takes no writing", "/proc/version", "cannot be written"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -298,7 +298,7 @@ TEST(CliUsage, TraceGoesOnlyToARegularFile)
             {"read", "--port", device->portPath(), "--line", "9600-8E1", "--trace", row.trace});
         EXPECT_EQ(run.exitCode, 2) << run.describe();
         ASSERT_EQ(run.errLines().size(), 1) << run.describe();
-        EXPECT_TRUE(run.errLines().first().startsWith("ostrel-cli: --trace: " + row.trace + ": "))
+        EXPECT_TRUE(run.errLines().first().startsWith("ostrel-cli: --trace: " + row.trace + " "))
             << run.describe();
         EXPECT_TRUE(run.errLines().first().contains(row.mention)) << run.describe();
         EXPECT_TRUE(run.out.isEmpty()) << run.describe();

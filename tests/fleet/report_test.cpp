@@ -131,6 +131,27 @@ TEST(Report, AUnitWrittenByAnEarlierRunAndCheckedLaterShowsBothTimes)
     EXPECT_EQ(unit.value("time").toString(), "2026-05-03T10:40:00.000Z");
 }
 
+// A label or a port that a spreadsheet would run (a record of an older version may hold any)
+// is written as text; JSON and the text report show it as it is.
+TEST(Report, CsvCellsASpreadsheetWouldRunAreWrittenAsText)
+{
+    RecordEntry entry = FleetTest::entry("@SUM(1)", Outcome::Verified, settings(101));
+    entry.port = QStringLiteral("=HYPERLINK(\"http://x\",\"y\")");
+    const Report report = Report::build(recordOf({entry}), nullptr);
+    const QByteArray csv = ReportFormat::csv(report);
+    EXPECT_TRUE(csv.contains("\r\n'@SUM(1),verified,2026-05-03 10:32:07,"
+                             "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",101,"))
+        << csv.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(ReportFormat::json(report))
+                  .object()
+                  .value("units")
+                  .toArray()[0]
+                  .toObject()
+                  .value("unit")
+                  .toString(),
+              "@SUM(1)");
+}
+
 TEST(Report, JsonAndTextSayTheSame)
 {
     PlanTable plan = PlanReader::parse(Plan);
