@@ -891,6 +891,14 @@
         <source>The plan has changes that are not saved. Save them before closing?</source>
         <translation>计划表有尚未保存的更改。关闭前要保存吗？</translation>
     </message>
+    <message>
+        <source>Go on with the record&apos;s entries as they stand?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>
