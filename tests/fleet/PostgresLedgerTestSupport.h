@@ -72,6 +72,25 @@ inline PostgresStation station(const QString &id, int leaseMs = 30000)
     return {id, QStringLiteral("host-") + id, leaseMs};
 }
 
+// Each test on a database of its own, on the test program's server.
+class FreshDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_server = PostgresServer::shared();
+        ASSERT_NE(m_server, nullptr) << qPrintable(PostgresServer::sharedProblem());
+        m_database = m_server->createDatabase();
+        ASSERT_FALSE(m_database.isEmpty()) << qPrintable(m_server->problem());
+    }
+
+    // The server's superuser on the test's database.
+    QString admin() const { return m_server->adminConnection(m_database); }
+
+    PostgresServer *m_server = nullptr;
+    QString m_database;
+};
+
 } // namespace PostgresLedgerTest
 
 inline void PrintTo(const PostgresPlanProblem &problem, std::ostream *out)

@@ -21,20 +21,17 @@ QString key(const char *label)
     return PlanText::unitKey(QString::fromLatin1(label));
 }
 
-class PostgresClaimsTest : public ::testing::Test
+class PostgresClaimsTest : public FreshDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        m_server = PostgresServer::shared();
-        ASSERT_NE(m_server, nullptr) << qPrintable(PostgresServer::sharedProblem());
-        m_database = m_server->createDatabase();
-        ASSERT_FALSE(m_database.isEmpty()) << qPrintable(m_server->problem());
+        FreshDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(m_connection.open(info(admin())), std::nullopt);
         ASSERT_EQ(PostgresSchema::ensure(m_connection, Tool).problem, std::nullopt);
     }
-
-    QString admin() const { return m_server->adminConnection(m_database); }
 
     PostgresPlanStored store(const TestPlan &test, const QString &name, const QString &network = {},
                              bool changeAllowed = false)
@@ -73,8 +70,6 @@ protected:
             m_database);
     }
 
-    PostgresServer *m_server = nullptr;
-    QString m_database;
     PostgresConnection m_connection{QStringLiteral("ostrel-test")};
     PostgresLedgerDatabase m_ledger{m_connection};
 };

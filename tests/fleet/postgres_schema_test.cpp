@@ -11,26 +11,7 @@
 
 using namespace PostgresLedgerTest;
 
-namespace {
-
-class PostgresSchemaTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_server = PostgresServer::shared();
-        ASSERT_NE(m_server, nullptr) << qPrintable(PostgresServer::sharedProblem());
-        m_database = m_server->createDatabase();
-        ASSERT_FALSE(m_database.isEmpty()) << qPrintable(m_server->problem());
-    }
-
-    QString admin() const { return m_server->adminConnection(m_database); }
-
-    PostgresServer *m_server = nullptr;
-    QString m_database;
-};
-
-} // namespace
+using PostgresSchemaTest = FreshDatabaseTest;
 
 TEST_F(PostgresSchemaTest, MakesItsTablesOnFirstUseOnceWhoeverComesFirst)
 {
