@@ -40,12 +40,32 @@ bool RecordProblem::isDamage() const
         || kind == Kind::HeadDiffers;
 }
 
+bool RecordProblem::isUnreachable() const
+{
+    return kind == Kind::Server && server.isUnreachable();
+}
+
+bool RecordProblem::isPassing() const
+{
+    return kind == Kind::Taken || kind == Kind::ClaimLost || isUnreachable();
+}
+
 bool LedgerCheck::isUsable() const
 {
     return std::none_of(problems.begin(), problems.end(), [](const RecordProblem &problem) {
-        return problem.kind == RecordProblem::Kind::File
-            || problem.kind == RecordProblem::Kind::NotARecord
-            || problem.kind == RecordProblem::Kind::NewerVersion;
+        switch (problem.kind) {
+        case RecordProblem::Kind::File:
+        case RecordProblem::Kind::NotARecord:
+        case RecordProblem::Kind::NewerVersion:
+        case RecordProblem::Kind::Connection:
+        case RecordProblem::Kind::ModuleMissing:
+        case RecordProblem::Kind::Server:
+        case RecordProblem::Kind::Schema:
+        case RecordProblem::Kind::PlanUnknown:
+            return true;
+        default:
+            return false;
+        }
     });
 }
 

@@ -81,6 +81,9 @@ struct UnitIdentity
     QDateTime time;
     DeviceModel::DeviceSettings settings;
     Outcome outcome = Outcome::Verified;
+    // The plan's name in a shared ledger when the unit is another plan's; empty for the plan
+    // being worked on.
+    QString plan;
 };
 
 // What one attempt at a unit came to, as facts: what the read found, what was decided, what the
@@ -169,6 +172,8 @@ struct RecordEntry
     // written): its number from 1 and the SHA-256 of its line; 0 and empty outside a chain.
     qint64 sequence = 0;
     QByteArray sha256;
+    // The station that appended it to a shared ledger, as the ledger knows it (never written).
+    QString station;
 
     QJsonObject toJson() const;
     // The entry as one line of compact JSON, without its line end.

@@ -1,0 +1,110 @@
+#include "fleet/LedgerServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+namespace {
+
+const QString ModuleName = QStringLiteral("ostrel-postgres-ledger");
+// Where the module sits: beside the programs in the build tree, lib/ostrel-programmer next to
+// their bin folder when installed or unpacked.
+const QString InstalledModuleFolder = QStringLiteral("../lib/ostrel-programmer");
+
+struct LoadedModule
+{
+    LedgerServerModule *module = nullptr;
+    QString problem;
+};
+
+// Loaded once, on the first ledger on a server, and kept for the program's life: the ledgers
+// it makes run its code until their end.
+const LoadedModule &loadedModule()
+{
+    static const LoadedModule module = [] {
+        LoadedModule loaded;
+        if (!QCoreApplication::instance()) {
+            loaded.problem = QStringLiteral("the program has no folder to find it in");
+            return loaded;
+        }
+        const QDir programFolder(QCoreApplication::applicationDirPath());
+        QStringList errors;
+        for (const QString &folder : {QStringLiteral("."), InstalledModuleFolder}) {
+            QLibrary library(QDir::cleanPath(programFolder.filePath(folder + u'/' + ModuleName)));
+            if (auto maker = reinterpret_cast<LedgerServerModuleMaker>(
+                    library.resolve("ostrelLedgerServerModule"))) {
+                loaded.module = maker();
+                return loaded;
+            }
+            errors << library.errorString();
+        }
+        loaded.problem = errors.join(QStringLiteral("; "));
+        return loaded;
+    }();
+    return module;
+}
+
+RecordProblem moduleMissing()
+{
+    RecordProblem problem;
+    problem.kind = RecordProblem::Kind::ModuleMissing;
+    problem.text = loadedModule().problem;
+    return problem;
+}
+
+// Stands for a run's ledger when the module cannot be loaded: nothing opens.
+class UnavailableLedger : public Ledger
+{
+public:
+    QString location() const override { return {}; }
+    LedgerCheck stream(const std::function<void(const RecordEntry &)> &) override
+    {
+        LedgerCheck check;
+        check.exists = true;
+        check.problems << moduleMissing();
+        return check;
+    }
+    std::optional<RecordProblem> open(const RecordHeader &, const LedgerOpening &) override
+    {
+        return moduleMissing();
+    }
+    bool isOpen() const override { return false; }
+    std::optional<RecordProblem> claim(const PlanUnit &, const QString &) override
+    {
+        return moduleMissing();
+    }
+    std::optional<RecordProblem> append(QList<RecordEntry> &) override { return moduleMissing(); }
+    const LedgerState &state() const override { return m_state; }
+    LedgerHead head() const override { return {}; }
+    void close() override { }
+    bool isShared() const override { return true; }
+
+private:
+    LedgerState m_state;
+};
+
+} // namespace
+
+LedgerServer::Connected LedgerServer::connect(const QString &text, const QString &tool,
+                                              bool makeTables)
+{
+    if (LedgerServerModule *module = loadedModule().module)
+        return module->connect(text, tool, makeTables);
+    Connected failed;
+    failed.problem = moduleMissing();
+    return failed;
+}
+
+std::unique_ptr<Ledger> LedgerServer::runLedger(const SharedLedgerRun &run)
+{
+    if (LedgerServerModule *module = loadedModule().module)
+        return module->runLedger(run);
+    return std::make_unique<UnavailableLedger>();
+}
+
+QString LedgerServer::shownText(const QString &text)
+{
+    if (LedgerServerModule *module = loadedModule().module)
+        return module->shownText(text);
+    return {};
+}
