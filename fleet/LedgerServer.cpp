@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace {
@@ -100,6 +101,41 @@ std::unique_ptr<Ledger> LedgerServer::runLedger(const SharedLedgerRun &run)
     if (LedgerServerModule *module = loadedModule().module)
         return module->runLedger(run);
     return std::make_unique<UnavailableLedger>();
+}
+
+LedgerServer::PlanRecord LedgerServer::readPlan(const QString &text, const QString &tool,
+                                                const QString &name, const QByteArray &sha256)
+{
+    PlanRecord read;
+    Connected connected = connect(text, tool, false);
+    const QString shown = connected.server ? connected.server->location() : shownText(text);
+    read.record.path = shown.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, shown);
+    if (!connected.server) {
+        read.record.check.exists = true;
+        read.record.check.problems << *connected.problem;
+        return read;
+    }
+    read.server = std::move(connected.server);
+    std::optional<RecordProblem> problem;
+    read.plan = read.server->findPlan(name, sha256, problem);
+    if (problem) {
+        read.record.check.exists = true;
+        read.record.check.problems << *problem;
+        return read;
+    }
+    if (!read.plan)
+        return read;
+    read.record.path = QStringLiteral("%1 (%2)").arg(read.plan->name, shown);
+    LedgerState &state = read.record.state;
+    read.record.check
+        = read.server->stream(*read.plan, [&state](const RecordEntry &entry) { state.add(entry); });
+    return read;
+}
+
+QString LedgerServer::planName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? name.chopped(4) : name;
 }
 
 QString LedgerServer::shownText(const QString &text)

@@ -88,6 +88,24 @@ public:
     // loaded to take it apart.
     static QString shownText(const QString &text);
 
+    // A plan and its record as a ledger holds them, read through.
+    struct PlanRecord
+    {
+        // The connection, for more; nothing when it could not be made.
+        std::unique_ptr<LedgerServer> server;
+        // The plan found; nothing when the ledger does not hold it (or could not be asked).
+        std::optional<LedgerPlan> plan;
+        // Its record: path says where ("north-2027 (host=db1 dbname=fleet)"), the check holds a
+        // server that cannot be used as its only problem. Empty for a plan not yet held.
+        RecordContent record;
+    };
+    // Connects without making anything, finds the plan of the file whose SHA-256 is sha256 (or
+    // else the latest of name) and reads its record.
+    static PlanRecord readPlan(const QString &text, const QString &tool, const QString &name,
+                               const QByteArray &sha256);
+    // The name a plan file is stored under: its file name without ".csv" ("north-2027").
+    static QString planName(const QString &path);
+
     virtual ~LedgerServer() = default;
 
     // Where the ledger is, without a password ("host=db1 dbname=fleet sslmode=require").

@@ -252,7 +252,7 @@ PlanTable parse(const QByteArray &bytes)
     return table;
 }
 
-PlanTable read(const QString &path)
+PlanTable read(const QString &path, QByteArray *bytes)
 {
     const RegularFile::Content content
         = RegularFile::read(path, MaxSize, RegularFile::Links::Followed);
@@ -268,6 +268,8 @@ PlanTable read(const QString &path)
     table.path = QFileInfo(path).absoluteFilePath();
     if (content.isRead())
         table.sha256 = QCryptographicHash::hash(content.data, QCryptographicHash::Sha256).toHex();
+    if (bytes)
+        *bytes = content.data;
     return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "fleet/Station.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -22,11 +23,13 @@ ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &
     : m_setup(setup)
     , m_options(options)
     , m_control(observer)
-    , m_record(setup, options.tool)
+    , m_record(setup, options.tool, options.stationPorts, options.leaseMs)
 {
     Units units = unitsOf(setup, options);
     m_bound = std::move(units.bound);
     m_stationUnits = std::move(units.atStations);
+    // Other stations' work ends this one's waits, so that it looks at what comes next.
+    m_record.setNewsHandler([this] { m_control.tellNews(); });
 }
 
 ProvisionRun::Units ProvisionRun::unitsOf(const ProvisionSetup &setup,
@@ -166,6 +169,9 @@ RunResult ProvisionRun::run()
             thread->start();
         for (const auto &thread : threads)
             thread->wait();
+        // What every station did counts for whether the plan is done.
+        if (m_record.isShared())
+            m_record.refresh();
         m_record.close();
     }
 
@@ -187,38 +193,164 @@ RunResult ProvisionRun::run()
     return result;
 }
 
+bool ProvisionRun::claimBound(const PlanUnit &unit)
+{
+    const PortAddress address = PortAddress::parse(unit.port);
+    const auto passed = [&](UnitResult::Passed why) {
+        UnitResult result;
+        result.unit = unit;
+        result.port = unit.port;
+        result.entry = m_record.entryFor(unit, unit.port, QString());
+        result.tried = false;
+        result.passed = why;
+        finish(result);
+        return false;
+    };
+    // A local port that this machine lacks is another machine's.
+    if (!address.isNetwork() && !QFileInfo::exists(address.devicePath))
+        return passed(UnitResult::Passed::PortNotHere);
+    for (;;) {
+        const quint64 seen = m_control.news();
+        const std::optional<RecordProblem> refused = m_record.claim(unit, unit.port);
+        if (!refused)
+            return true;
+        if (refused->kind == RecordProblem::Kind::Taken && refused->number == 1)
+            return passed(UnitResult::Passed::DoneElsewhere);
+        if (refused->isUnreachable()) {
+            if (!waitForLedger(*refused))
+                return false;
+            continue;
+        }
+        if (refused->kind != RecordProblem::Kind::Taken) {
+            // The ledger refused: the run stops.
+            UnitResult result;
+            result.unit = unit;
+            result.port = unit.port;
+            result.entry = m_record.entryFor(unit, unit.port, QString());
+            result.tried = false;
+            result.recordProblem = refused;
+            finish(result);
+            return false;
+        }
+        // Another station works it now; its claim may run out.
+        if (!m_control.waitForNews(seen, Station::SharedPollMs))
+            return false;
+    }
+}
+
 void ProvisionRun::workBound(const PlanUnit &unit)
 {
-    DeviceJob job(PortAddress::parse(unit.port), m_clock);
-    // A unit whose thread starts after the stop is not begun: its port never opens.
-    if (!m_control.enlist(job)) {
+    for (;;) {
+        if (m_record.isShared() && !m_options.dryRun && !claimBound(unit))
+            return;
+        DeviceJob job(PortAddress::parse(unit.port), m_clock);
+        // A unit whose thread starts after the stop is not begun: its port never opens.
+        if (!m_control.enlist(job)) {
+            m_control.delist(job);
+            m_record.release(unit);
+            return;
+        }
+        m_control.notify(
+            [&](ProvisionObserver &observer) { observer.unitStarted(unit, unit.port); });
+        UnitJob unitJob(
+            job, m_record,
+            unitOptions(m_options.lines.isEmpty() ? DeviceModel::scanOrder() : m_options.lines));
+        unitJob.setObserver(m_control.progress());
+        UnitResult result = unitJob.run(unit, unit.port, adapterSerialOf(unit.port));
         m_control.delist(job);
-        return;
+        // The port is released before the record is written.
+        job.release();
+        const bool claimLost
+            = result.recordProblem && result.recordProblem->kind == RecordProblem::Kind::ClaimLost;
+        if (claimLost)
+            result.passed = UnitResult::Passed::ClaimLost;
+        finish(result);
+        // Nothing was sent: the unit is tried again once it is this station's again.
+        if (!claimLost || m_control.stopRequested())
+            return;
     }
-    m_control.notify([&](ProvisionObserver &observer) { observer.unitStarted(unit, unit.port); });
-    UnitJob unitJob(
-        job, m_record,
-        unitOptions(m_options.lines.isEmpty() ? DeviceModel::scanOrder() : m_options.lines));
-    unitJob.setObserver(m_control.progress());
-    UnitResult result = unitJob.run(unit, unit.port, adapterSerialOf(unit.port));
-    m_control.delist(job);
-    // The port is released before the record is written.
-    job.release();
-    finish(result);
+}
+
+Station::Turn ProvisionRun::turnOf(const LedgerTurn &turn) const
+{
+    Station::Turn made;
+    switch (turn.kind) {
+    case LedgerTurn::Kind::Unit:
+        if (const PlanUnit *unit = m_setup.plan.find(turn.unit)) {
+            made.kind = Station::Turn::Kind::Unit;
+            made.unit = *unit;
+        }
+        break;
+    case LedgerTurn::Kind::Lost:
+        made.kind = Station::Turn::Kind::LedgerLost;
+        break;
+    case LedgerTurn::Kind::Wait:
+    case LedgerTurn::Kind::Done:
+        break;
+    }
+    return made;
+}
+
+bool ProvisionRun::waitForLedger(const RecordProblem &problem)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!std::exchange(m_ledgerAway, true))
+            m_control.notify([&](ProvisionObserver &observer) { observer.ledgerLost(problem); });
+    }
+    for (;;) {
+        const quint64 seen = m_control.news();
+        if (m_record.isReachable())
+            break;
+        if (!m_control.waitForNews(seen, Station::SharedPollMs))
+            return false;
+    }
+    std::lock_guard lock(m_mutex);
+    if (std::exchange(m_ledgerAway, false))
+        m_control.notify([&](ProvisionObserver &observer) { observer.ledgerBack(); });
+    return true;
 }
 
 void ProvisionRun::workStation(int station)
 {
     const QString port = m_options.stationPorts.at(station);
+    const bool shared = m_record.isShared();
+    const auto lostProblem = [this] {
+        RecordProblem lost;
+        lost.kind = RecordProblem::Kind::Server;
+        lost.server.kind = PostgresProblem::Kind::Lost;
+        return m_record.failure().value_or(lost);
+    };
     Station::Run run{
         m_control,
         m_record,
         m_clock,
-        [this]() -> std::optional<PlanUnit> {
-            std::lock_guard lock(m_mutex);
-            if (m_control.stopRequested() || m_nextStationUnit >= m_stationUnits.size())
-                return std::nullopt;
-            return m_stationUnits.at(m_nextStationUnit++);
+        [this, shared]() -> Station::Turn {
+            if (!shared) {
+                std::lock_guard lock(m_mutex);
+                if (m_control.stopRequested() || m_nextStationUnit >= m_stationUnits.size())
+                    return {};
+                return {Station::Turn::Kind::Unit, m_stationUnits.at(m_nextStationUnit++)};
+            }
+            // The next unit this station would be given; while the others hold the last ones,
+            // the station waits: a claim that runs out comes back.
+            for (;;) {
+                if (m_control.stopRequested())
+                    return {};
+                const quint64 seen = m_control.news();
+                const LedgerTurn turn = m_record.stationTurn(false);
+                if (turn.kind == LedgerTurn::Kind::Wait) {
+                    if (!m_control.waitForNews(seen, Station::SharedPollMs))
+                        return {};
+                    continue;
+                }
+                return turnOf(turn);
+            }
+        },
+        [this, shared](const PlanUnit &asked) -> Station::Turn {
+            if (!shared)
+                return {Station::Turn::Kind::Unit, asked};
+            return turnOf(m_record.stationTurn(true));
         },
         [this] {
             if (!m_options.lines.isEmpty())
@@ -230,29 +362,45 @@ void ProvisionRun::workStation(int station)
             std::lock_guard lock(m_mutex);
             m_newDeviceLine = line;
         },
-        [this](UnitResult &result) { finish(result); },
+        [this](UnitResult &result, const std::function<void()> &releasePort) {
+            finish(result, releasePort);
+        },
+        [this, lostProblem] { return waitForLedger(lostProblem()); },
     };
     Station(station, port, adapterSerialOf(port), m_options.autoNext, unitOptions(m_options.lines),
             run)
         .work();
 }
 
-void ProvisionRun::finish(UnitResult &result)
+void ProvisionRun::finish(UnitResult &result, const std::function<void()> &releasePort)
 {
     const ReadResult &read = result.update.read;
     // A unit stopped before its port opened was never tried: nothing is known of it.
     const bool tried
         = result.tried && (read.portOpened || read.ending != ReadResult::Ending::Stopped);
-    if (!m_options.dryRun && tried && !result.recordProblem) {
-        result.recordProblem = m_record.append(result.entry);
+    // What the station did is appended even when the shared ledger cannot take it now: once it
+    // is back, before anything else goes out. A claim lost sent nothing, and another station
+    // may be writing the unit now: nothing of this attempt is appended.
+    const bool toAppend = !m_options.dryRun && tried
+        && (!result.recordProblem || result.recordProblem->isUnreachable());
+    if (toAppend) {
+        for (;;) {
+            result.recordProblem = m_record.append(result.entry);
+            if (!result.recordProblem || !result.recordProblem->isUnreachable())
+                break;
+            if (releasePort)
+                releasePort();
+            if (!waitForLedger(*result.recordProblem))
+                break;
+        }
         result.recorded = !result.recordProblem;
     }
     if (!m_options.dryRun)
         m_record.release(result.unit);
     // Without its record no unit may go on: what it did would be lost.
-    if (result.recordProblem)
+    if (result.recordProblem && !result.recordProblem->isPassing())
         m_control.requestStop();
-    if (tried) {
+    if (tried && result.passed == UnitResult::Passed::No) {
         std::lock_guard lock(m_mutex);
         const QString key = PlanText::unitKey(result.unit.unit);
         m_results.insert(key, result);

@@ -4,6 +4,7 @@
 #include "fleet/ProvisionSetup.h"
 #include "fleet/RunControl.h"
 #include "fleet/RunRecord.h"
+#include "fleet/Station.h"
 #include "link/SteadyClock.h"
 
 #include <QHash>
@@ -26,6 +27,8 @@ struct ProvisionOptions
     // Read the bound units and show what would change; send nothing, record nothing. Units at
     // stations are not reached.
     bool dryRun = false;
+    // A ledger that several stations share: how long a claim lasts unless renewed.
+    int leaseMs = SharedLedgerRun::DefaultLeaseMs;
 };
 
 // Why a run with its options cannot start, besides the plan's and the record's own problems.
@@ -131,10 +134,19 @@ public:
 
 private:
     void workBound(const PlanUnit &unit);
+    // A ledger that several stations share: the bound unit is this station's to work now
+    // (true), or done elsewhere, not at this machine, or the run stopped (false, told).
+    bool claimBound(const PlanUnit &unit);
     void workStation(int station);
     // Appends the attempt's entry (unless nothing was tried or it is a dry run), keeps the
-    // result and tells the observer; a record that fails stops the run.
-    void finish(UnitResult &result);
+    // result and tells the observer; a record that fails stops the run. An outcome a shared
+    // ledger cannot take now is appended once it is back, releasePort called first.
+    void finish(UnitResult &result, const std::function<void()> &releasePort = {});
+    // A shared ledger cannot be reached: told once for the run, waited for until it is back
+    // (true) or the run stops (false).
+    bool waitForLedger(const RecordProblem &problem);
+    // The unit of the plan a shared ledger names.
+    Station::Turn turnOf(const LedgerTurn &turn) const;
     UnitJob::Options unitOptions(const QList<DeviceModel::LineSettings> &candidates) const;
     QString adapterSerialOf(const QString &port) const;
 
@@ -157,4 +169,6 @@ private:
     qsizetype m_nextStationUnit = 0;
     std::optional<DeviceModel::LineSettings> m_newDeviceLine;
     bool m_ran = false;
+    // The shared ledger was told lost and not yet back.
+    bool m_ledgerAway = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fleet/LedgerServer.h"
 #include "fleet/PlanCheck.h"
 #include "fleet/Record.h"
 #include "fleet/ResumeState.h"
@@ -20,6 +21,27 @@ struct ProvisionRequest
     bool planChangedOk = false;
     // Go on with a record whose chain is damaged, taking its entries as they stand.
     bool damageOk = false;
+    // A ledger on a server that holds the plan's record instead of the file beside it, which
+    // several stations share: a URL or keyword text as libpq takes it (LedgerServer). planPath
+    // then names the plan's file or, when there is no such file, a plan the ledger holds.
+    QString ledger;
+    // With a ledger: the network the plan gives addresses on, when the ledger first stores it.
+    QString network;
+};
+
+// The plan's ledger on a server, as a set-up found it.
+struct SharedLedgerSetup
+{
+    // The connection as typed.
+    QString connection;
+    // The plan as the ledger holds it, or is to store it (id 0): name, network, version.
+    LedgerPlan plan;
+    // The plan file's bytes, as stored.
+    QByteArray content;
+    // The ledger holds another file under the plan's name (plan.sha256 is this one's).
+    bool otherFile = false;
+    // The plan was read from the ledger by its name.
+    bool byName = false;
 };
 
 struct ProvisionSetup
@@ -36,6 +58,8 @@ struct ProvisionSetup
     bool planChanged = false;
     bool planChangedOk = false;
     bool damageOk = false;
+    // The ledger on a server that holds the record; nothing for the record file at recordPath.
+    std::optional<SharedLedgerSetup> shared;
 
     // The record cannot be used: unreadable, no record, of a newer version, or continued by a
     // newer version (damage aside).
@@ -47,6 +71,8 @@ struct ProvisionSetup
     bool canStart() const;
 
     static ProvisionSetup prepare(const ProvisionRequest &request);
+    // The plan's record as it stands now: the file, or the plan's entries in the ledger.
+    RecordContent readRecord() const;
     // The same for a plan and a record in hand (a window's plan as it is being edited): the
     // plan checked with defaults, held against the record, its problems by row. The record's
     // path is record's.
