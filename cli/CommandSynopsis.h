@@ -33,7 +33,7 @@ inline QStringList plan()
     return {QStringLiteral("plan  --units N --first-address A [--address-step K]\n"
                            "      [--unit-prefix P] [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ] [--output FILE]"),
-            QStringLiteral("plan  --check PLAN [--record FILE] [--redo UNIT ...]\n"
+            QStringLiteral("plan  --check PLAN [--record FILE | --ledger URL] [--redo UNIT ...]\n"
                            "      [--plan-changed-ok] [--damage-ok] [--model 433|915]\n"
                            "      [--set-line LINE] [--set-channel N | --set-frequency MHZ]")};
 }
@@ -41,6 +41,7 @@ inline QStringList plan()
 inline QStringList provision()
 {
     return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--record FILE]\n"
+                           "          [--ledger URL [--network NAME] [--lease SECONDS]]\n"
                            "          [--redo UNIT ...] [--plan-changed-ok] [--damage-ok]\n"
                            "          [--line LINE ...]\n"
                            "          [--model 433|915] [--set-line LINE]\n"
@@ -52,13 +53,21 @@ inline QStringList provision()
 inline QStringList report()
 {
     return {QStringLiteral("report RECORD [--plan FILE] [--csv | --json]\n"
-                           "       [--expect-head COUNT:HASH]")};
+                           "       [--expect-head COUNT:HASH]"),
+            QStringLiteral("report --ledger URL --plan NAME|FILE [--csv | --json | --jsonl]\n"
+                           "       [--follow] [--expect-head COUNT:HASH]")};
+}
+
+inline QStringList ledger()
+{
+    return {QStringLiteral("ledger import RECORD --ledger URL [--plan FILE] [--network NAME]"),
+            QStringLiteral("ledger grant ROLE --ledger URL")};
 }
 
 // Every form of every command, in the order the general help lists them.
 inline QStringList all()
 {
-    return ports() + read() + write() + plan() + provision() + report();
+    return ports() + read() + write() + plan() + provision() + report() + ledger();
 }
 
 } // namespace CommandSynopsis

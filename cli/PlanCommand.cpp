@@ -122,19 +122,13 @@ int PlanCommand::generate()
 std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup, const QString &planPath,
                                           const CommandLine &commandLine)
 {
-    const auto refusesRecord = [](const RecordProblem &problem) {
-        return problem.kind == RecordProblem::Kind::File
-            || problem.kind == RecordProblem::Kind::NotARecord
-            || problem.kind == RecordProblem::Kind::NewerVersion
-            || problem.kind == RecordProblem::Kind::UnknownKinds;
-    };
     for (const RecordProblem &problem : setup.recordProblems)
-        if (!refusesRecord(problem))
+        if (!problem.refusesRecord())
             commandLine.note(FleetMessages::recordProblem(problem));
     // A record that cannot be taken is told with the plan's problems, so all is mended at once.
     QString recordRefusal;
     for (const RecordProblem &problem : setup.recordProblems)
-        if (refusesRecord(problem))
+        if (problem.refusesRecord())
             recordRefusal
                 = tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem));
     const QStringList &unvouched = setup.record.check.unvouched;

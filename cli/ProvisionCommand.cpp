@@ -39,6 +39,7 @@ ProvisionCommand::ProvisionCommand(const QString &programName)
 {
     m_commandLine.addOptions({CommandLine::languageOption(false), m_port, m_autoNext});
     m_records.addTo(m_commandLine);
+    m_commandLine.addOptions({m_network, m_lease});
     m_commandLine.addOptions(
         {m_line, m_verifyTimeout, m_dryRun, m_jsonOption, m_traceOption, m_quietOption});
     m_defaults.addTo(m_commandLine);
@@ -55,6 +56,24 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
     if (!m_defaults.read(m_commandLine, &request.defaults)
         || !m_records.read(m_commandLine, &request))
         return false;
+
+    if (!m_commandLine.single(m_network, &request.network))
+        return false;
+    std::optional<int> leaseS;
+    if (!m_commandLine.readWholeNumber(m_lease, SharedLedgerRun::MinLeaseMs / 1000,
+                                       SharedLedgerRun::MaxLeaseMs / 1000, &leaseS))
+        return false;
+    if (request.ledger.isEmpty()) {
+        if (const QStringList given = m_commandLine.given({&m_network, &m_lease});
+            !given.isEmpty())
+            return m_commandLine.fail(
+                tr("%1 goes with --ledger, the ledger that several stations share")
+                    .arg(given.first()));
+    }
+    if (leaseS)
+        options.leaseMs = *leaseS * 1000;
+    // The first run on a ledger makes its tables, and says so.
+    request.makeTables = !parser.isSet(m_dryRun);
 
     options.tool = m_programName;
     options.stationPorts = parser.values(m_port);
@@ -117,6 +136,9 @@ int ProvisionCommand::run(const QStringList &arguments)
         return m_commandLine.refuse(m_commandLine.error());
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
+    if (setup.shared && setup.shared->madeTables)
+        m_commandLine.note(tr("made the ledger's tables (schema \"ostrel\") in %1")
+                               .arg(setup.shared->location));
     if (const std::optional<int> refused
         = PlanCommand::tellSetup(setup, request.planPath, m_commandLine))
         return *refused;
@@ -195,8 +217,8 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     } else if (result.dryRun) {
         Console::writeLine(Console::Stream::Out, ProvisionFormatter::previewSummary(result));
     } else {
-        const PlanTable table = PlanReader::read(setup.plan.path);
-        const Report report = Report::build(Record::read(setup.recordPath), &table);
+        const PlanTable table = setup.planTable();
+        const Report report = Report::build(setup.readRecord(), &table);
         Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
     }
     if (result.recordProblem

@@ -114,3 +114,27 @@ void ProvisionProgress::stationPortBack(const ConnectRequest &request)
 {
     m_notes.write(request.port, ProgressWords::tr("the port works again."));
 }
+
+void ProvisionProgress::stationGivenOther(const ConnectRequest &request, const PlanUnit &given)
+{
+    m_notes.write(request.port,
+                  ProgressWords::tr("%1 was taken at another station meanwhile: this device is "
+                                    "%2 (address %3).")
+                      .arg(request.unit.unit, given.unit)
+                      .arg(given.address));
+}
+
+void ProvisionProgress::ledgerLost(const RecordProblem &problem)
+{
+    m_notes.write(QStringLiteral("ostrel-cli"),
+                  ProgressWords::tr("%1 Every port is released and nothing is sent until the "
+                                    "ledger is back; the run goes on by itself then.",
+                                    "after why the ledger cannot be reached")
+                      .arg(FleetMessages::recordProblem(problem)));
+}
+
+void ProvisionProgress::ledgerBack()
+{
+    m_notes.write(QStringLiteral("ostrel-cli"),
+                  ProgressWords::tr("the ledger is back; the run goes on."));
+}

@@ -28,6 +28,9 @@ public:
     void sameUnitAgain(const ConnectRequest &request, const ResumeState::Given &given) override;
     void stationPortFailed(const ConnectRequest &request, const ReadResult &read) override;
     void stationPortBack(const ConnectRequest &request) override;
+    void stationGivenOther(const ConnectRequest &request, const PlanUnit &given) override;
+    void ledgerLost(const RecordProblem &problem) override;
+    void ledgerBack() override;
 
 private:
     QString nameOf(const PlanUnit &unit) const;

@@ -1,6 +1,7 @@
 #include "cli/StationPrompt.h"
 
 #include "cli/ConsoleInput.h"
+#include "fleet/FleetMessages.h"
 
 StationPrompt::StationPrompt(ProgressWriter &notes, QObject *parent)
     : QObject(parent)
@@ -16,14 +17,42 @@ void StationPrompt::attach(ProvisionRun &run, ConsoleInput *input)
     }
 }
 
+namespace {
+
+// What the station says of a unit whose last write was not read back: its device is the one to
+// connect.
+QString inDoubtNote(const ConnectRequest &request)
+{
+    if (!request.inDoubt)
+        return {};
+    const RecordEntry &intent = *request.inDoubt;
+    return u' '
+        + StationPrompt::tr("Its write at %1 on %2 was not read back: connect that device; it "
+                            "is read first.")
+              .arg(intent.host, FleetMessages::time(intent.time));
+}
+
+} // namespace
+
 void StationPrompt::ask(const ConnectRequest &request)
 {
     if (request.autoNext) {
         m_notes.write(request.port,
                       tr("connect %1 (address %2); it is worked on as soon as it "
                          "answers.")
-                          .arg(request.unit.unit)
-                          .arg(request.unit.address));
+                              .arg(request.unit.unit)
+                              .arg(request.unit.address)
+                          + inDoubtNote(request));
+        return;
+    }
+    // A station asked anew (a shared ledger's news changed which unit comes next) asks for
+    // that one instead.
+    for (qsizetype i = 0; i < m_waiting.size(); ++i) {
+        if (m_waiting.at(i).station != request.station)
+            continue;
+        m_waiting[i] = request;
+        if (i == 0)
+            showFirst();
         return;
     }
     m_waiting << request;
@@ -42,8 +71,9 @@ void StationPrompt::showFirst()
     const ConnectRequest &request = m_waiting.first();
     m_notes.write(request.port,
                   tr("connect %1 (address %2), then press Enter.")
-                      .arg(request.unit.unit)
-                      .arg(request.unit.address));
+                          .arg(request.unit.unit)
+                          .arg(request.unit.address)
+                      + inDoubtNote(request));
 }
 
 void StationPrompt::confirmFirst()

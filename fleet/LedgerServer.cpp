@@ -104,10 +104,12 @@ std::unique_ptr<Ledger> LedgerServer::runLedger(const SharedLedgerRun &run)
 }
 
 LedgerServer::PlanRecord LedgerServer::readPlan(const QString &text, const QString &tool,
-                                                const QString &name, const QByteArray &sha256)
+                                                const QString &name, const QByteArray &sha256,
+                                                bool makeTables,
+                                                const std::optional<LedgerHead> &expect)
 {
     PlanRecord read;
-    Connected connected = connect(text, tool, false);
+    Connected connected = connect(text, tool, makeTables);
     const QString shown = connected.server ? connected.server->location() : shownText(text);
     read.record.path = shown.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, shown);
     if (!connected.server) {
@@ -125,10 +127,14 @@ LedgerServer::PlanRecord LedgerServer::readPlan(const QString &text, const QStri
     }
     if (!read.plan)
         return read;
-    read.record.path = QStringLiteral("%1 (%2)").arg(read.plan->name, shown);
-    LedgerState &state = read.record.state;
-    read.record.check
-        = read.server->stream(*read.plan, [&state](const RecordEntry &entry) { state.add(entry); });
+    LedgerServer &server = *read.server;
+    const LedgerPlan &plan = *read.plan;
+    read.record = Record::readThrough(
+        QStringLiteral("%1 (%2)").arg(plan.name, shown),
+        [&](const std::function<void(const RecordEntry &)> &visit) {
+            return server.stream(plan, visit);
+        },
+        expect);
     return read;
 }
 

@@ -23,7 +23,7 @@ struct LedgerPlan
 // A station that works or worked a plan, as a live view shows it.
 struct LedgerStation
 {
-    // The station's name in the ledger ("bench-2/ttyUSB0#1").
+    // The station's name in the ledger ("bench-2:ttyUSB0#1").
     QString id;
     QString host;
     // Its station ports as given, separated by commas; empty for a run of bound units only.
@@ -99,10 +99,13 @@ public:
         // server that cannot be used as its only problem. Empty for a plan not yet held.
         RecordContent record;
     };
-    // Connects without making anything, finds the plan of the file whose SHA-256 is sha256 (or
-    // else the latest of name) and reads its record.
+    // Connects (making the tables where there are none when makeTables), finds the plan of the
+    // file whose SHA-256 is sha256 (or else the latest of name) and reads its record.
+    // With expect, a head kept from an earlier report is looked for in the chain as
+    // Record::read() does.
     static PlanRecord readPlan(const QString &text, const QString &tool, const QString &name,
-                               const QByteArray &sha256);
+                               const QByteArray &sha256, bool makeTables,
+                               const std::optional<LedgerHead> &expect = std::nullopt);
     // The name a plan file is stored under: its file name without ".csv" ("north-2027").
     static QString planName(const QString &path);
 

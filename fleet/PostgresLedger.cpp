@@ -3,6 +3,7 @@
 #include "fleet/PostgresLedgerRows.h"
 #include "fleet/PostgresSchema.h"
 #include "fleet/ResumeState.h"
+#include "utils/AppVersion.h"
 
 #include <QCryptographicHash>
 #include <QSqlDriver>
@@ -141,7 +142,7 @@ std::optional<PostgresProblem> PostgresLedger::takeName()
 {
     QString base = m_station.host;
     if (!m_run.stationPorts.isEmpty())
-        base += u'/' + m_run.stationPorts.join(u',');
+        base += u':' + m_run.stationPorts.join(u',');
     std::optional<PostgresProblem> failed;
     // The name held before first, so that the station keeps its claims.
     if (!m_station.id.isEmpty() && m_database->takeStationName(m_station.id, failed))
@@ -176,7 +177,8 @@ std::optional<PostgresProblem> PostgresLedger::connectNow(std::optional<RecordPr
     }
     if (auto failed = m_connection->open(m_info))
         return failed;
-    const PostgresSchema::Outcome tables = PostgresSchema::ensure(*m_connection, m_run.tool);
+    const PostgresSchema::Outcome tables = PostgresSchema::ensure(
+        *m_connection, QStringLiteral("%1 %2").arg(m_run.tool, AppVersion::fileVersion()));
     if (tables.problem) {
         if (tables.problem->kind == PostgresSchema::Problem::Kind::Server)
             return tables.problem->server;
@@ -287,10 +289,11 @@ std::optional<RecordProblem> PostgresLedger::openNow(const RecordHeader &header,
         }
     }
 
-    m_renewTimer = m_renewTimer ? m_renewTimer : new QTimer(m_context);
+    if (!m_renewTimer) {
+        m_renewTimer = new QTimer(m_context);
+        QObject::connect(m_renewTimer, &QTimer::timeout, m_context, [this] { renew(); });
+    }
     m_renewTimer->setInterval(std::max(100, m_run.leaseMs / 3));
-    QObject::connect(
-        m_renewTimer, &QTimer::timeout, m_context, [this] { renew(); }, Qt::UniqueConnection);
     m_renewTimer->start();
     m_reachable = true;
     m_open = true;

@@ -13,7 +13,7 @@ class QTimer;
 
 // One station's run on a plan in a ledger on a PostgreSQL server, which several stations share
 // (Ledger::isShared()). The station has a name of its own in the ledger (its host and ports,
-// and a number: a name is held by one live session at a time, so a station started again on
+// "bench-2:ttyUSB0#1", and a number: a name is held by one live session at a time, so a station started again on
 // the same bench takes back what it held before it stopped). Units are claimed with a lease
 // before their first request; the ledger renews the leases while the run works, hears the other
 // stations' news from the server's notifications, and reads their entries into state() before

@@ -2,6 +2,7 @@
 
 #include "fleet/PostgresLedgerRows.h"
 #include "fleet/PostgresSchema.h"
+#include "utils/AppVersion.h"
 #include "utils/RegularFile.h"
 
 #include <QEventLoop>
@@ -112,8 +113,11 @@ std::optional<RecordProblem> PostgresLedgerServer::connect(const QString &text, 
 
 std::optional<RecordProblem> PostgresLedgerServer::ensureTables(bool make)
 {
-    const PostgresSchema::Outcome outcome = make ? PostgresSchema::ensure(m_connection, m_tool)
-                                                 : PostgresSchema::inspect(m_connection);
+    // The tables' maker is kept as "ostrel-cli 4.5.2.0".
+    const PostgresSchema::Outcome outcome
+        = make ? PostgresSchema::ensure(m_connection,
+                                        QStringLiteral("%1 %2").arg(m_tool, AppVersion::fileVersion()))
+               : PostgresSchema::inspect(m_connection);
     if (outcome.problem)
         return PostgresLedgerRows::schemaProblem(*outcome.problem, location());
     m_hasTables = outcome.state.version > 0;
@@ -148,9 +152,26 @@ LedgerCheck PostgresLedgerServer::stream(const LedgerPlan &plan,
 {
     if (plan.id == 0)
         return {};
+    if (const std::optional<RecordProblem> failed = reopened()) {
+        LedgerCheck check;
+        check.exists = true;
+        check.problems << *failed;
+        return check;
+    }
     return PostgresLedgerRows::read(m_database, plan.id,
                                     PostgresLedgerRows::where(plan.name, location()), visit)
         .check;
+}
+
+std::optional<RecordProblem> PostgresLedgerServer::reopened()
+{
+    if (m_connection.isOpen())
+        return std::nullopt;
+    // Notifications come on the new connection only once it is subscribed to again.
+    m_listener.reset();
+    if (auto failed = m_connection.reopen())
+        return serverProblem(*failed);
+    return std::nullopt;
 }
 
 std::optional<RecordProblem>
@@ -159,6 +180,8 @@ PostgresLedgerServer::lines(const LedgerPlan &plan, qint64 afterLine,
 {
     if (plan.id == 0)
         return std::nullopt;
+    if (auto failed = reopened())
+        return failed;
     if (auto failed
         = m_database.forEachEntry(plan.id, afterLine - 1, [&](const PostgresEntry &row) {
               return visit(row.seq + 1, row.line.toUtf8());
@@ -274,6 +297,8 @@ QList<LedgerStation> PostgresLedgerServer::stations(const LedgerPlan &plan,
     problem.reset();
     QList<LedgerStation> stations;
     if (plan.id == 0)
+        return stations;
+    if ((problem = reopened()))
         return stations;
     std::optional<PostgresProblem> failed;
     for (const PostgresStationRow &row : m_database.stations(plan.id, failed))

@@ -42,6 +42,8 @@ private:
     RecordProblem serverProblem(const PostgresProblem &problem, const QString &planName = {}) const;
     // The tables, made when asked for and missing; a problem when they cannot be used.
     std::optional<RecordProblem> ensureTables(bool make);
+    // The connection, made again when it was lost.
+    std::optional<RecordProblem> reopened();
 
     QString m_tool;
     PostgresConnection m_connection;

@@ -27,8 +27,13 @@ ProvisionSetup prepareShared(const ProvisionRequest &request)
         shared.plan.name = request.planPath;
         shared.byName = true;
     }
-    const LedgerServer::PlanRecord read = LedgerServer::readPlan(
-        request.ledger, QCoreApplication::applicationName(), shared.plan.name, table.sha256);
+    const LedgerServer::PlanRecord read
+        = LedgerServer::readPlan(request.ledger, QCoreApplication::applicationName(),
+                                 shared.plan.name, table.sha256, request.makeTables);
+    if (read.server) {
+        shared.location = read.server->location();
+        shared.madeTables = read.server->madeTables();
+    }
     if (read.plan && !isFile) {
         table = PlanReader::parse(read.plan->content);
         table.path = read.plan->name;
@@ -78,8 +83,18 @@ RecordContent ProvisionSetup::readRecord() const
     if (!shared)
         return Record::read(recordPath);
     return LedgerServer::readPlan(shared->connection, QCoreApplication::applicationName(),
-                                  shared->plan.name, plan.sha256)
+                                  shared->plan.name, plan.sha256, false)
         .record;
+}
+
+PlanTable ProvisionSetup::planTable() const
+{
+    if (!shared || !shared->byName)
+        return PlanReader::read(plan.path);
+    PlanTable table = PlanReader::parse(shared->content);
+    table.path = plan.path;
+    table.sha256 = plan.sha256;
+    return table;
 }
 
 ProvisionSetup ProvisionSetup::prepare(const ProvisionRequest &request)

@@ -27,6 +27,9 @@ struct ProvisionRequest
     QString ledger;
     // With a ledger: the network the plan gives addresses on, when the ledger first stores it.
     QString network;
+    // With a ledger: a ledger without tables gets them now (a run), rather than being found
+    // empty (a check).
+    bool makeTables = false;
 };
 
 // The plan's ledger on a server, as a set-up found it.
@@ -42,6 +45,9 @@ struct SharedLedgerSetup
     bool otherFile = false;
     // The plan was read from the ledger by its name.
     bool byName = false;
+    // Where the ledger is, as messages show it; the set-up made its tables.
+    QString location;
+    bool madeTables = false;
 };
 
 struct ProvisionSetup
@@ -73,6 +79,8 @@ struct ProvisionSetup
     static ProvisionSetup prepare(const ProvisionRequest &request);
     // The plan's record as it stands now: the file, or the plan's entries in the ledger.
     RecordContent readRecord() const;
+    // The plan's table as its file holds it, or as the ledger stored it.
+    PlanTable planTable() const;
     // The same for a plan and a record in hand (a window's plan as it is being edited): the
     // plan checked with defaults, held against the record, its problems by row. The record's
     // path is record's.

@@ -50,22 +50,29 @@ bool RecordProblem::isPassing() const
     return kind == Kind::Taken || kind == Kind::ClaimLost || isUnreachable();
 }
 
+bool RecordProblem::refusesRecord() const
+{
+    switch (kind) {
+    case Kind::File:
+    case Kind::NotARecord:
+    case Kind::NewerVersion:
+    case Kind::UnknownKinds:
+    case Kind::Connection:
+    case Kind::ModuleMissing:
+    case Kind::Server:
+    case Kind::Schema:
+    case Kind::PlanUnknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool LedgerCheck::isUsable() const
 {
+    // Entries of kinds a newer version wrote are passed over by a report; only a run refuses.
     return std::none_of(problems.begin(), problems.end(), [](const RecordProblem &problem) {
-        switch (problem.kind) {
-        case RecordProblem::Kind::File:
-        case RecordProblem::Kind::NotARecord:
-        case RecordProblem::Kind::NewerVersion:
-        case RecordProblem::Kind::Connection:
-        case RecordProblem::Kind::ModuleMissing:
-        case RecordProblem::Kind::Server:
-        case RecordProblem::Kind::Schema:
-        case RecordProblem::Kind::PlanUnknown:
-            return true;
-        default:
-            return false;
-        }
+        return problem.refusesRecord() && problem.kind != RecordProblem::Kind::UnknownKinds;
     });
 }
 
@@ -88,11 +95,22 @@ QString pathBeside(const QString &planPath)
 
 RecordContent read(const QString &path, const std::optional<LedgerHead> &expect)
 {
+    RecordFile file(path);
+    return readThrough(
+        path,
+        [&file](const std::function<void(const RecordEntry &)> &visit) {
+            return file.stream(visit);
+        },
+        expect);
+}
+
+RecordContent readThrough(const QString &path, const Stream &stream,
+                          const std::optional<LedgerHead> &expect)
+{
     RecordContent content;
     content.path = path;
-    RecordFile file(path);
     QByteArray kept;
-    content.check = file.stream([&](const RecordEntry &entry) {
+    content.check = stream([&](const RecordEntry &entry) {
         content.state.add(entry);
         if (expect && entry.sequence == expect->count)
             kept = entry.sha256;

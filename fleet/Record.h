@@ -120,6 +120,9 @@ struct RecordProblem
     bool isPassing() const;
     // The ledger's server cannot be reached now; it may come back.
     bool isUnreachable() const;
+    // The record (or ledger) cannot be used at all: it cannot be read or reached, is no record,
+    // is of a newer version or was continued by one, or does not hold the plan asked for.
+    bool refusesRecord() const;
 };
 
 // What reading a ledger through found, besides its entries.
@@ -179,6 +182,11 @@ QString pathBeside(const QString &planPath);
 // looked for in the chain: a record that does not hold it has damage (HeadBeyondEnd,
 // HeadDiffers).
 RecordContent read(const QString &path, const std::optional<LedgerHead> &expect = std::nullopt);
+// The same for any ledger's entries, as stream reads them through (Ledger::stream), at path
+// (where the ledger is, for messages).
+using Stream = std::function<LedgerCheck(const std::function<void(const RecordEntry &)> &visit)>;
+RecordContent readThrough(const QString &path, const Stream &stream,
+                          const std::optional<LedgerHead> &expect = std::nullopt);
 // The same for the record's bytes in hand.
 RecordContent parse(const QByteArray &data, const QString &path);
 // Every entry of the record at path, in its order, with what the check found: for tests and

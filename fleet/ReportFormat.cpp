@@ -67,6 +67,26 @@ QString problemName(RecordProblem::Kind kind)
         return QStringLiteral("head-beyond-end");
     case RecordProblem::Kind::HeadDiffers:
         return QStringLiteral("head-differs");
+    case RecordProblem::Kind::Connection:
+        return QStringLiteral("connection");
+    case RecordProblem::Kind::ModuleMissing:
+        return QStringLiteral("module-missing");
+    case RecordProblem::Kind::Server:
+        return QStringLiteral("server");
+    case RecordProblem::Kind::Schema:
+        return QStringLiteral("schema");
+    case RecordProblem::Kind::PlanRefused:
+        return QStringLiteral("plan-refused");
+    case RecordProblem::Kind::PlanUnknown:
+        return QStringLiteral("plan-unknown");
+    case RecordProblem::Kind::PlanHasEntries:
+        return QStringLiteral("plan-has-entries");
+    case RecordProblem::Kind::LineNotText:
+        return QStringLiteral("line-not-text");
+    case RecordProblem::Kind::Taken:
+        return QStringLiteral("taken");
+    case RecordProblem::Kind::ClaimLost:
+        return QStringLiteral("claim-lost");
     }
     return {};
 }
@@ -118,15 +138,26 @@ namespace ReportFormat {
 
 QByteArray csv(const Report &report)
 {
-    QByteArray file = Csv::ByteOrderMark
-        + Csv::row({QStringLiteral("unit"), QStringLiteral("outcome"), QStringLiteral("time_utc"),
-                    QStringLiteral("port"), QStringLiteral("address"), QStringLiteral("channel"),
-                    QStringLiteral("frequency_mhz"), QStringLiteral("line"),
-                    QStringLiteral("read_address"), QStringLiteral("read_channel"),
-                    QStringLiteral("read_frequency_mhz"), QStringLiteral("read_line"),
-                    QStringLiteral("attempts"), QStringLiteral("in_plan"),
-                    QStringLiteral("plan_changed"), QStringLiteral("written_utc"),
-                    QStringLiteral("vouched")});
+    QStringList header{QStringLiteral("unit"),
+                       QStringLiteral("outcome"),
+                       QStringLiteral("time_utc"),
+                       QStringLiteral("port"),
+                       QStringLiteral("address"),
+                       QStringLiteral("channel"),
+                       QStringLiteral("frequency_mhz"),
+                       QStringLiteral("line"),
+                       QStringLiteral("read_address"),
+                       QStringLiteral("read_channel"),
+                       QStringLiteral("read_frequency_mhz"),
+                       QStringLiteral("read_line"),
+                       QStringLiteral("attempts"),
+                       QStringLiteral("in_plan"),
+                       QStringLiteral("plan_changed"),
+                       QStringLiteral("written_utc"),
+                       QStringLiteral("vouched")};
+    if (report.shared)
+        header << QStringLiteral("station") << QStringLiteral("host");
+    QByteArray file = Csv::ByteOrderMark + Csv::row(header);
     for (const ReportRow &row : report.rows) {
         QStringList cells{row.unit, outcomeName(row),
                           row.last ? row.last->time.toUTC().toString(CsvTime) : QString(),
@@ -134,6 +165,9 @@ QByteArray csv(const Report &report)
         cells << valueCells(row);
         cells << QString::number(row.attempts) << yesNo(row.inPlan) << (row.planChanged ? Yes : No)
               << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes);
+        if (report.shared)
+            cells << (row.last ? row.last->station : QString())
+                  << (row.last ? row.last->host : QString());
         file += Csv::row(cells);
     }
     // The head closes the table, so a kept file says how far the record went.
@@ -176,6 +210,11 @@ QByteArray json(const Report &report)
         unit.insert(QStringLiteral("plan_changed"), row.planChanged);
         unit.insert(QStringLiteral("planned"), row.planned.toJson(band));
         unit.insert(QStringLiteral("after"), row.after.toJson(band));
+        if (report.shared) {
+            unit.insert(QStringLiteral("station"),
+                        textOrNull(row.last ? row.last->station : QString()));
+            unit.insert(QStringLiteral("host"), textOrNull(row.last ? row.last->host : QString()));
+        }
         units.append(unit);
     }
 
@@ -223,7 +262,9 @@ QString summaryText(const ReportSummary &summary)
 QString text(const Report &report)
 {
     QStringList lines;
-    lines << ReportWords::tr("Record: %1").arg(QDir::toNativeSeparators(report.recordPath));
+    lines << (report.shared
+                  ? ReportWords::tr("Ledger: %1").arg(report.recordPath)
+                  : ReportWords::tr("Record: %1").arg(QDir::toNativeSeparators(report.recordPath)));
     if (report.planPath.isEmpty())
         lines << ReportWords::tr(
             "Plan: none found, so units the record does not name are not counted.");
@@ -256,6 +297,7 @@ QString text(const Report &report)
     qsizetype unitWidth = 0;
     qsizetype outcomeWidth = 0;
     qsizetype portWidth = 0;
+    qsizetype hostWidth = 0;
     for (const ReportRow &row : report.rows) {
         unitWidth = std::max<qsizetype>(unitWidth, HelpText::columns(row.unit));
         outcomeWidth
@@ -264,6 +306,8 @@ QString text(const Report &report)
                                       row.last ? std::optional(row.last->outcome) : std::nullopt)));
         portWidth
             = std::max<qsizetype>(portWidth, row.last ? HelpText::columns(row.last->port) : 0);
+        hostWidth = std::max<qsizetype>(
+            hostWidth, row.last && report.shared ? HelpText::columns(row.last->host) : 0);
     }
     const qsizetype timeWidth = QStringLiteral("2026-01-01 00:00:00 UTC").size();
     for (const ReportRow &row : report.rows) {
@@ -274,6 +318,8 @@ QString text(const Report &report)
                      outcomeWidth)
             + padded(row.last ? row.last->time.toUTC().toString(TextTime) : QString(), timeWidth)
             + padded(row.last ? row.last->port : QString(), portWidth)
+            + (report.shared ? padded(row.last ? row.last->host : QString(), hostWidth)
+                             : QString())
             + FleetMessages::values(row.planned, band);
         if (readOtherwise(row))
             line += ReportWords::tr("; read back: %1").arg(FleetMessages::values(row.after, band));

@@ -352,6 +352,9 @@ QJsonObject UnitFacts::toJson(const DeviceModel::Band &band) const
         againObject.insert(QStringLiteral("unit"), again->unit);
         againObject.insert(QStringLiteral("time"), again->time.toUTC().toString(Qt::ISODateWithMs));
         againObject.insert(QStringLiteral("outcome"), Outcomes::name(again->outcome));
+        // Another plan's unit, in a ledger several plans share.
+        if (!again->plan.isEmpty())
+            againObject.insert(QStringLiteral("plan"), again->plan);
         object.insert(QStringLiteral("again"), againObject);
     } else {
         object.insert(QStringLiteral("again"), null);
@@ -414,6 +417,7 @@ std::optional<UnitFacts> UnitFacts::fromJson(const QJsonValue &value, const QStr
             return std::nullopt;
         again.outcome = *outcome;
         again.settings = *settings;
+        again.plan = reader.text(againObject, QStringLiteral("plan"));
         facts.again = again;
     }
     if (!reader.ok)

@@ -566,10 +566,7 @@ void ProvisionWindow::start(bool dryRun)
     for (const PlanProblem &problem : setup.problems)
         problems << FleetMessages::planProblem(problem);
     for (const RecordProblem &problem : setup.recordProblems)
-        if (problem.kind == RecordProblem::Kind::File
-            || problem.kind == RecordProblem::Kind::NotARecord
-            || problem.kind == RecordProblem::Kind::NewerVersion
-            || problem.kind == RecordProblem::Kind::UnknownKinds)
+        if (problem.refusesRecord())
             problems << FleetMessages::recordProblem(problem);
     if (!problems.isEmpty()) {
         showMessage(tr("Nothing was opened and nothing was sent:") + u'\n' + problems.join(u'\n'));
