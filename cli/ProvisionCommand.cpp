@@ -64,8 +64,7 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
                                        SharedLedgerRun::MaxLeaseMs / 1000, &leaseS))
         return false;
     if (request.ledger.isEmpty()) {
-        if (const QStringList given = m_commandLine.given({&m_network, &m_lease});
-            !given.isEmpty())
+        if (const QStringList given = m_commandLine.given({&m_network, &m_lease}); !given.isEmpty())
             return m_commandLine.fail(
                 tr("%1 goes with --ledger, the ledger that several stations share")
                     .arg(given.first()));
@@ -137,8 +136,8 @@ int ProvisionCommand::run(const QStringList &arguments)
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
     if (setup.shared && setup.shared->madeTables)
-        m_commandLine.note(tr("made the ledger's tables (schema \"ostrel\") in %1")
-                               .arg(setup.shared->location));
+        m_commandLine.note(
+            tr("made the ledger's tables (schema \"ostrel\") in %1").arg(setup.shared->location));
     if (const std::optional<int> refused
         = PlanCommand::tellSetup(setup, request.planPath, m_commandLine))
         return *refused;
@@ -223,7 +222,8 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     }
     if (result.recordProblem
         && !std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
-               return state.last && state.last->recordProblem;
+               return state.last && state.last->recordProblem
+                   && !state.last->recordProblem->isPassing();
            }))
         m_commandLine.note(FleetMessages::recordProblem(*result.recordProblem));
     return exitStatus(result, signalled);

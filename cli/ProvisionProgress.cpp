@@ -63,7 +63,7 @@ void ProvisionProgress::unitFinished(const UnitResult &result)
         Console::writeLine(Console::Stream::Out,
                            ProvisionFormatter::unitName(result.unit, result.port),
                            FleetMessages::unitOutcome(result));
-    if (result.recordProblem && !m_recordTold) {
+    if (result.recordProblem && !result.recordProblem->isPassing() && !m_recordTold) {
         m_recordTold = true;
         m_notes.write(QStringLiteral("ostrel-cli"),
                       ProgressWords::tr("%1 The run stops: no unit goes on without its record.",

@@ -143,6 +143,7 @@ std::optional<PostgresProblem> PostgresLedger::takeName()
     QString base = m_station.host;
     if (!m_run.stationPorts.isEmpty())
         base += u':' + m_run.stationPorts.join(u',');
+    m_station.bench = base;
     std::optional<PostgresProblem> failed;
     // The name held before first, so that the station keeps its claims.
     if (!m_station.id.isEmpty() && m_database->takeStationName(m_station.id, failed))
@@ -243,6 +244,16 @@ std::optional<RecordProblem> PostgresLedger::openNow(const RecordHeader &header,
 
     if (auto failed = rejoin(true))
         return problem(*failed);
+    // A station started again on its bench goes on with the units it held first: their devices
+    // are still there.
+    std::optional<PostgresProblem> failed;
+    QStringList held = m_database->heldAtStations(m_planId, m_station, failed);
+    if (failed)
+        return problem(*failed);
+    for (const QString &key : std::as_const(m_redoAtStations))
+        if (!held.contains(key))
+            held << key;
+    m_redoAtStations = held;
 
     m_state = {};
     m_head = {};
@@ -472,7 +483,9 @@ PostgresClaimStep PostgresLedger::stepFor(const RecordEntry &entry) const
     }
     if (entry.kind != EntryKind::Outcome)
         return step;
-    step.kind = PostgresClaimStep::Kind::Release;
+    step.kind = entry.sentNothing() ? PostgresClaimStep::Kind::ReleaseIfHeld
+                                    : PostgresClaimStep::Kind::Release;
+    step.settles = entry.settlesIntent();
     const PlanUnit *unit = m_run.plan.find(entry.unit);
     step.done
         = unit && Outcomes::isDone(entry.outcome) && ResumeState::holdsPlanned(*unit, entry.held());
@@ -558,6 +571,11 @@ std::optional<RecordProblem> PostgresLedger::appendNow(RecordEntry &entry)
         m_claimed.remove(key);
         return problem(RecordProblem::Kind::ClaimLost);
     }
+    if (appended.claimLost && stepFor(entry).kind == PostgresClaimStep::Kind::ReleaseIfHeld) {
+        // Nothing was sent and the unit is another station's now: nothing to tell of it.
+        m_claimed.remove(key);
+        return problem(RecordProblem::Kind::ClaimLost);
+    }
     entry.sha256 = appended.head.sha256.toLatin1();
     entry.sequence = ++m_head.count;
     entry.station = m_station.id;
@@ -616,6 +634,15 @@ LedgerTurn PostgresLedger::turnNow(bool claim)
             if (claimed.claim)
                 return take(key);
         }
+        // The unit the operator was told to connect, while it is free; else the next.
+        if (!m_expected.isEmpty()) {
+            const PostgresClaimed expected
+                = m_database->claimUnit(m_planId, m_expected, m_station, false);
+            if (expected.problem)
+                return fail(*expected.problem);
+            if (expected.claim)
+                return take(m_expected);
+        }
         const PostgresClaimed claimed = m_database->claimNext(m_planId, m_station);
         if (claimed.problem)
             return fail(*claimed.problem);
@@ -635,6 +662,7 @@ LedgerTurn PostgresLedger::turnNow(bool claim)
         const PostgresClaimed next = m_database->peekNext(m_planId, m_station);
         if (next.problem)
             return fail(*next.problem);
+        m_expected = next.claim ? next.claim->unitKey : QString();
         if (next.claim) {
             turn.kind = LedgerTurn::Kind::Unit;
             turn.unit = labelOf(next.claim->unitKey);

@@ -13,11 +13,11 @@ class QTimer;
 
 // One station's run on a plan in a ledger on a PostgreSQL server, which several stations share
 // (Ledger::isShared()). The station has a name of its own in the ledger (its host and ports,
-// "bench-2:ttyUSB0#1", and a number: a name is held by one live session at a time, so a station started again on
-// the same bench takes back what it held before it stopped). Units are claimed with a lease
-// before their first request; the ledger renews the leases while the run works, hears the other
-// stations' news from the server's notifications, and reads their entries into state() before
-// each claim and append, in the chain's order.
+// "bench-2:ttyUSB0#1", and a number: a name is held by one live session at a time, so a station
+// started again on the same bench takes back what it held before it stopped). Units are claimed
+// with a lease before their first request; the ledger renews the leases while the run works, hears
+// the other stations' news from the server's notifications, and reads their entries into state()
+// before each claim and append, in the chain's order.
 //
 // The connection lives on a thread of the ledger's own: calls from the run's threads (one at a
 // time, as RunRecord makes them) are carried out there, and so are the renewals. When the
@@ -109,7 +109,10 @@ private:
     qint64 m_planId = 0;
     // The units this station holds, by key.
     QSet<QString> m_claimed;
-    // Units without a port of their own to be redone, by key, until this station takes them.
+    // The unit the station last said comes next, by key.
+    QString m_expected;
+    // Units without a port of their own that this station held when it stopped before (their
+    // devices are still at its ports), then those to be redone, by key, until it takes them.
     QStringList m_redoAtStations;
     QSet<QString> m_redo;
     PostgresChainHead m_lastRow;

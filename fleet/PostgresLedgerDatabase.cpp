@@ -24,12 +24,21 @@ const QString Free = QStringLiteral("(u.station IS NULL OR u.lease_until < now()
 const QString NotFailedSince = QStringLiteral(
     "(u.failed_at IS NULL OR u.failed_at < (SELECT started_at FROM ostrel.stations "
     "WHERE id = ?))");
+// Not in doubt at another bench (the last value): a unit whose write at a station was not read
+// back is that bench's, for its device is there; another station's device would be another.
+const QString NotInDoubtElsewhere = QStringLiteral("(u.doubt_bench IS NULL OR u.doubt_bench = ?)");
 // The plan's (first value) units in its latest version that are taken at stations, not done,
-// free and not failed since the station (the second value) started.
+// free, not failed since the station (the second value) started and not in doubt at another
+// bench than the station's (the third value).
 const QString NextStationUnit
     = QStringLiteral("u.plan_id = ? AND u.position IS NOT NULL AND u.port IS NULL AND NOT u.done "
                      "AND ")
-    + NotFailedSince + QStringLiteral(" AND ") + Free;
+    + NotFailedSince + QStringLiteral(" AND ") + Free + QStringLiteral(" AND ")
+    + NotInDoubtElsewhere;
+
+// The free units among which a station's next is chosen so that each station asks for another:
+// more than stations ever work one plan.
+constexpr int ExpectedAmong = 256;
 
 // The plan's units as jsonb_to_recordset reads them.
 QString unitsJson(const Plan &plan)
@@ -267,6 +276,23 @@ std::optional<PostgresProblem> PostgresLedgerDatabase::releaseUnit(qint64 planId
         {planId, unitKey, station.id});
 }
 
+QStringList PostgresLedgerDatabase::heldAtStations(qint64 planId, const PostgresStation &station,
+                                                   std::optional<PostgresProblem> &problem)
+{
+    QStringList held;
+    QSqlQuery query = m_connection.query();
+    problem = m_connection.exec(
+        query,
+        QStringLiteral("SELECT unit_key FROM ostrel.units WHERE plan_id = ? AND port IS NULL "
+                       "AND NOT done AND position IS NOT NULL AND ((station = ? AND lease_until "
+                       ">= now()) OR (doubt_bench = ? AND (station IS NULL OR lease_until < "
+                       "now()))) ORDER BY position"),
+        {planId, station.id, station.bench});
+    while (!problem && query.next())
+        held << query.value(0).toString();
+    return held;
+}
+
 PostgresUnitClaim PostgresLedgerDatabase::unitClaim(qint64 planId, const QString &unitKey,
                                                     std::optional<PostgresProblem> &problem)
 {
@@ -362,7 +388,7 @@ std::optional<PostgresProblem> PostgresLedgerDatabase::endStation(const Postgres
 
 PostgresClaimed PostgresLedgerDatabase::claimNext(qint64 planId, const PostgresStation &station)
 {
-    return claim(NextStationUnit, {planId, station.id}, station);
+    return claim(NextStationUnit, {planId, station.id, station.bench}, station);
 }
 
 PostgresClaimed PostgresLedgerDatabase::claimUnit(qint64 planId, const QString &unitKey,
@@ -415,11 +441,21 @@ PostgresClaimed PostgresLedgerDatabase::peekNext(qint64 planId, const PostgresSt
 {
     PostgresClaimed next;
     QSqlQuery query = m_connection.query();
-    next.problem
-        = m_connection.exec(query,
-                            QStringLiteral("SELECT u.unit_key FROM ostrel.units u WHERE ")
-                                + NextStationUnit + QStringLiteral(" ORDER BY u.position LIMIT 1"),
-                            {planId, station.id});
+    // Among the first free units, one no other working station asks for already: each
+    // station's operator is told another unit, and the station says it expects this one.
+    next.problem = m_connection.exec(
+        query,
+        QStringLiteral("WITH choice AS (SELECT c.unit_key FROM (SELECT u.plan_id, u.unit_key, "
+                       "u.position FROM ostrel.units u WHERE ")
+            + NextStationUnit
+            + QStringLiteral(
+                " ORDER BY u.position LIMIT ?) c ORDER BY EXISTS (SELECT 1 FROM "
+                "ostrel.stations s WHERE s.plan_id = c.plan_id AND s.id <> ? AND s.expecting = "
+                "c.unit_key AND s.ended_at IS NULL AND s.seen_at + s.lease_ms * interval "
+                "'1 millisecond' >= now()), c.position LIMIT 1), "
+                "told AS (UPDATE ostrel.stations SET expecting = (SELECT unit_key FROM choice) "
+                "WHERE id = ?) SELECT unit_key FROM choice"),
+        {planId, station.id, station.bench, ExpectedAmong, station.id, station.id});
     if (next.problem || !query.next())
         return next;
     PostgresClaim claim;
@@ -456,12 +492,13 @@ PostgresPlanProgress PostgresLedgerDatabase::progress(qint64 planId, const Postg
         QStringLiteral("SELECT count(*), count(*) FILTER (WHERE u.done), "
                        "count(*) FILTER (WHERE u.station IS NOT NULL AND u.lease_until >= now()), "
                        "count(*) FILTER (WHERE u.port IS NULL AND NOT u.done AND ")
-            + Free + QStringLiteral(" AND ") + NotFailedSince
+            + Free + QStringLiteral(" AND ") + NotFailedSince + QStringLiteral(" AND ")
+            + NotInDoubtElsewhere
             + QStringLiteral("), count(*) FILTER (WHERE u.port IS NULL AND NOT u.done AND "
                              "u.station IS NOT NULL AND u.lease_until >= now()) "
                              "FROM ostrel.units u WHERE u.plan_id = ? AND "
                              "u.position IS NOT NULL"),
-        {station.id, planId});
+        {station.id, station.bench, planId});
     if (problem || !query.next())
         return progress;
     progress.units = query.value(0).toInt();
@@ -482,14 +519,29 @@ PostgresLedgerDatabase::append(qint64 planId, const PostgresStation &station, co
     const auto failed = m_connection.transaction([&]() -> std::optional<PostgresProblem> {
         QSqlQuery query = m_connection.query();
         if (step.kind == PostgresClaimStep::Kind::Hold) {
+            // The write about to go out puts the unit in doubt at this bench until an outcome
+            // settles it.
             if (auto refused = m_connection.exec(
                     query,
                     QStringLiteral("UPDATE ostrel.units SET lease_until = ") + LeaseUntil
-                        + QStringLiteral(" WHERE plan_id = ? AND unit_key = ? AND station = ? "
-                                         "AND lease_until > now()"),
-                    {station.leaseMs, planId, unitKey, station.id}))
+                        + QStringLiteral(", doubt_bench = ? WHERE plan_id = ? AND unit_key = ? "
+                                         "AND station = ? AND lease_until > now()"),
+                    {station.leaseMs, station.bench, planId, unitKey, station.id}))
                 return refused;
             if (query.numRowsAffected() != 1) {
+                appended.claimLost = true;
+                return {};
+            }
+        }
+        if (step.kind == PostgresClaimStep::Kind::ReleaseIfHeld) {
+            // An attempt that sent nothing says nothing of a unit that is another's now.
+            if (auto refused = m_connection.exec(
+                    query,
+                    QStringLiteral("SELECT 1 FROM ostrel.units WHERE plan_id = ? AND unit_key = ? "
+                                   "AND station = ? FOR UPDATE"),
+                    {planId, unitKey, station.id}))
+                return refused;
+            if (!query.next()) {
                 appended.claimLost = true;
                 return {};
             }
@@ -519,7 +571,8 @@ PostgresLedgerDatabase::append(qint64 planId, const PostgresStation &station, co
                 {planId, head.seq, line, head.sha256, before.sha256, kind, unitKey, station.id,
                  station.host}))
             return refused;
-        if (step.kind == PostgresClaimStep::Kind::Release) {
+        if (step.kind == PostgresClaimStep::Kind::Release
+            || step.kind == PostgresClaimStep::Kind::ReleaseIfHeld) {
             if (auto refused = m_connection.exec(
                     query,
                     QStringLiteral("SELECT coalesce(station = ?, false) FROM ostrel.units "
@@ -537,8 +590,9 @@ PostgresLedgerDatabase::append(qint64 planId, const PostgresStation &station, co
             if (auto refused = m_connection.exec(
                     QStringLiteral("UPDATE ostrel.units SET ") + release
                         + QStringLiteral(", failed_at = CASE WHEN ? THEN now() ELSE failed_at "
-                                         "END WHERE plan_id = ? AND unit_key = ?"),
-                    {step.done, step.failed, planId, unitKey}))
+                                         "END, doubt_bench = CASE WHEN ? THEN NULL ELSE "
+                                         "doubt_bench END WHERE plan_id = ? AND unit_key = ?"),
+                    {step.done, step.failed, step.settles, planId, unitKey}))
                 return refused;
             if (step.given != PostgresClaimStep::Given::Keep) {
                 const bool set = step.given == PostgresClaimStep::Given::Set;

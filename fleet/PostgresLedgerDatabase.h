@@ -37,6 +37,9 @@ struct PostgresStation
     QString id;
     QString host;
     int leaseMs = 30000;
+    // Where its devices are: its host and ports, the same whenever it starts again there. A
+    // unit in doubt at a bench is that bench's.
+    QString bench;
 };
 
 // A unit a station claimed, with what the ledger last says of it.
@@ -89,10 +92,15 @@ struct PostgresClaimStep
         // The claim is given back, the unit done or failed (an outcome). The entry is
         // appended whoever holds the claim now: what happened at the device is a fact.
         Release,
+        // The same for an attempt that sent nothing: appended only while the station holds
+        // the claim, for it says nothing of a unit that is another station's now.
+        ReleaseIfHeld,
     };
     Kind kind = Kind::None;
     bool done = false;
     bool failed = false;
+    // The outcome says what the device holds now: the unit is no longer in doubt.
+    bool settles = false;
     // An outcome's effect on the values the unit is known by from any plan: those it was
     // given and read back (Set: givenLine, givenAddress, givenChannel), none (Clear: the device
     // answered with other values), or as they were.
@@ -208,7 +216,8 @@ public:
     // The next unit without a port of its own, in the plan's order, that is not done, held or
     // failed since the station started.
     PostgresClaimed claimNext(qint64 planId, const PostgresStation &station);
-    // The unit the station claims next most likely, without claiming it.
+    // The unit the station claims next most likely, without claiming it: the first free one
+    // that no other working station expects, which the station expects from now on.
     PostgresClaimed peekNext(qint64 planId, const PostgresStation &station);
     // unitKey (a bound unit, or one to redo), unless another station holds it; a done unit
     // only when evenIfDone.
@@ -219,6 +228,11 @@ public:
                                                const PostgresStation &station);
     PostgresUnitClaim unitClaim(qint64 planId, const QString &unitKey,
                                 std::optional<PostgresProblem> &problem);
+    // The units without a port of their own the station holds, or in doubt at its bench and
+    // held by nobody, in the plan's order: what a station started again held or wrote
+    // before it stopped.
+    QStringList heldAtStations(qint64 planId, const PostgresStation &station,
+                               std::optional<PostgresProblem> &problem);
     // The unit of a plan other than planId this tool gave line (as text), address and channel
     // last; nothing when none.
     std::optional<PostgresGiven> givenElsewhere(qint64 planId, const QString &line, int address,

@@ -52,7 +52,8 @@ const QStringList &creation()
         // failed, so that a station that started before does not take it again (as a station
         // passes a failed unit by within one run). given_*: the values this tool last wrote to
         // the unit and read back (or found it holding as planned), and when, so that a device
-        // answering with them is known as this unit from any plan.
+        // answering with them is known as this unit from any plan. doubt_bench: the station
+        // (host and ports) whose write the unit was sent and not read back since.
         QStringLiteral(R"(CREATE TABLE ostrel.units (
             plan_id bigint NOT NULL REFERENCES ostrel.plans,
             unit_key text NOT NULL,
@@ -71,6 +72,7 @@ const QStringList &creation()
             given_address integer,
             given_channel integer,
             given_at timestamptz,
+            doubt_bench text,
             PRIMARY KEY (plan_id, unit_key),
             CHECK ((given_at IS NULL) = (given_address IS NULL)),
             CHECK ((position IS NULL) = (address IS NULL)),
@@ -89,6 +91,8 @@ const QStringList &creation()
         QStringLiteral("CREATE INDEX units_by_given ON ostrel.units (given_address) "
                        "WHERE given_address IS NOT NULL"),
 
+        // expecting: the unit a station told its operator to connect, which the others pass
+        // over while they have another to ask for; nobody holds it until it is claimed.
         QStringLiteral(R"(CREATE TABLE ostrel.stations (
             id text PRIMARY KEY,
             plan_id bigint NOT NULL REFERENCES ostrel.plans,
@@ -96,6 +100,7 @@ const QStringList &creation()
             ports text NOT NULL DEFAULT '',
             tool text NOT NULL,
             lease_ms integer NOT NULL DEFAULT 30000 CHECK (lease_ms > 0),
+            expecting text,
             started_at timestamptz NOT NULL DEFAULT now(),
             seen_at timestamptz NOT NULL DEFAULT now(),
             ended_at timestamptz))"),

@@ -394,6 +394,9 @@ void ProvisionRun::finish(UnitResult &result, const std::function<void()> &relea
                 break;
         }
         result.recorded = !result.recordProblem;
+        // Nothing was sent, and the unit is another station's now.
+        if (result.recordProblem && result.recordProblem->kind == RecordProblem::Kind::ClaimLost)
+            result.passed = UnitResult::Passed::ClaimLost;
     }
     if (!m_options.dryRun)
         m_record.release(result.unit);

@@ -188,6 +188,12 @@ struct RecordEntry
     // Whether a request went out that the device may have taken without it being read back:
     // the outcome's facts say so, or (before facts) a write without a read-back.
     bool mayHaveWritten() const;
+    // An outcome that says what the unit's device holds now, whatever an intent before it sent:
+    // it read the device (not another unit's) and sent nothing it did not read back. The
+    // attempt's own intent stays unsettled while its write may have been taken unread.
+    bool settlesIntent() const;
+    // An outcome of an attempt that sent no request changing the device.
+    bool sentNothing() const;
 };
 
 // The first line of a record: what the file is, for which plan it was started, when and by

@@ -711,7 +711,7 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
 {
     m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
     m_prompt.finished(result);
-    if (result.recordProblem)
+    if (result.recordProblem && !result.recordProblem->isPassing())
         showMessage(tr("%1 The run stops: no unit goes on without its record.",
                        "after why the record cannot be written")
                         .arg(FleetMessages::recordFailure(result)));
@@ -772,7 +772,8 @@ void ProvisionWindow::onRunFinished(const RunResult &result)
         updateSummary();
     const bool toldWithItsUnit
         = std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
-              return state.last && state.last->recordProblem;
+              return state.last && state.last->recordProblem
+                  && !state.last->recordProblem->isPassing();
           });
     if (result.recordProblem && !toldWithItsUnit)
         showMessage(recordStopsTheRun(*result.recordProblem));
