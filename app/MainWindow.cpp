@@ -125,15 +125,6 @@ QList<SessionStore::Key> sessionKeys(QWidget *form, Ui::MainWindow &ui, QStringL
              true}};
 }
 
-// "9600, 19200 or 38400".
-QString oneOf(const QStringList &values)
-{
-    if (values.size() < 2)
-        return values.join(QString());
-    return MainWindow::tr("%1 or %2", "the last of a list of choices")
-        .arg(EngineText::list(values.first(values.size() - 1)), values.last());
-}
-
 QPixmap bannerLogo()
 {
     const QResource pixels(LogoPixels);
@@ -548,7 +539,7 @@ void MainWindow::updatePortToolTip()
 
 void MainWindow::describeFields()
 {
-    const QString speeds = oneOf(DeviceModel::speedTexts());
+    const QString speeds = EngineText::oneOf(DeviceModel::speedTexts());
     const QString formats = tr("8E1 (even parity) or 8N1 (no parity)");
     m_fieldTips[m_ui->cbBaud]
         = tr("Speed the device uses now: %1 baud (Read fills it in, Write sends at it)")

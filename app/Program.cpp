@@ -63,14 +63,11 @@ QString programName(const char *argv0)
 struct Options
 {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            Program::tr("Show this help and end.")};
+                            HelpText::helpDescription()};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               Program::tr("Show the version and end.")};
-    QCommandLineOption language{
-        QStringLiteral("language"),
-        Program::tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system is "
-                    "set to; OSTREL_LANGUAGE does the same."),
-        QStringLiteral("CODE")};
+                               HelpText::versionDescription()};
+    QCommandLineOption language{QStringLiteral("language"), HelpText::languageDescription(),
+                                QStringLiteral("CODE")};
     QCommandLineOption trace{
         QStringLiteral("trace"),
         Program::tr("Append a byte trace of every port opened, line setting applied, frame sent "
@@ -160,7 +157,7 @@ Request readArguments(const QStringList &arguments)
 
 QString helpText(const QString &name)
 {
-    return Program::tr("Usage: %1 [options]").arg(name) + QStringLiteral("\n")
+    return HelpText::usage(name) + QStringLiteral("\n")
         + Program::tr("       %1 --provision [PLAN]", "the second usage line, under the first")
               .arg(name)
         + QStringLiteral("\n")
@@ -339,11 +336,10 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
         ? runProvisioning(app, closer, request.plan, traceError, beforeShow)
         : runMainWindow(app, closer, request.port, traceError, beforeShow);
     if (const QString failure = Trace::failure(); !failure.isEmpty()) {
-        printLine(stderr,
-                  QStringLiteral("%1: %2").arg(
-                      name,
-                      Program::tr("the trace %1 is incomplete: %2")
-                          .arg(QDir::toNativeSeparators(request.trace), failure)));
+        printLine(
+            stderr,
+            QStringLiteral("%1: %2").arg(
+                name, Trace::incompleteText(QDir::toNativeSeparators(request.trace), failure)));
     }
     Trace::stop();
     return status;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "utils/HelpText.h"
 #include <QCommandLineParser>
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -59,11 +61,8 @@ private:
     QCommandLineParser m_parser;
     QList<QCommandLineOption> m_options;
     const QCommandLineOption m_help{{QStringLiteral("h"), QStringLiteral("help")},
-                                    tr("Show this help and end.")};
+                                    HelpText::helpDescription()};
     // Taken before anything is said (main); listed here so that the command accepts it.
-    const QCommandLineOption m_language{
-        QStringLiteral("language"),
-        tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; "
-           "OSTREL_LANGUAGE does the same."),
-        QStringLiteral("CODE")};
+    const QCommandLineOption m_language{QStringLiteral("language"), HelpText::languageDescription(),
+                                        QStringLiteral("CODE")};
 };

@@ -37,10 +37,7 @@ bool PlanDefaultOptions::read(FleetCommandLine &commandLine, PlanDefaults *defau
                 tr("--set-line takes a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; "
                    "format %2), not '%3'")
                     .arg(EngineText::list(DeviceModel::speedTexts()),
-                         tr("%1 or %2", "the last of a list of choices")
-                             .arg(DeviceModel::formatTexts().first(),
-                                  DeviceModel::formatTexts().last()),
-                         text));
+                         EngineText::oneOf(DeviceModel::formatTexts()), text));
     }
 
     if (parser.isSet(m_setChannel) && parser.isSet(m_setFrequency))

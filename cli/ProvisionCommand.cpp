@@ -33,8 +33,7 @@ QString lineSettingsText()
     return ProvisionCommand::tr("a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format "
                                 "%2)")
         .arg(EngineText::list(DeviceModel::speedTexts()),
-             ProvisionCommand::tr("%1 or %2", "the last of a list of choices")
-                 .arg(DeviceModel::formatTexts().first(), DeviceModel::formatTexts().last()));
+             EngineText::oneOf(DeviceModel::formatTexts()));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "cli/ProvisionFormatter.h"
 #include "cli/StationPrompt.h"
 #include "fleet/FleetMessages.h"
-#include "link/EngineText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,9 +70,7 @@ void ProvisionProgress::unitFinished(const UnitResult &result)
     if (result.recordProblem && !m_recordTold) {
         m_recordTold = true;
         m_notes.write(QStringLiteral("ostrel-cli"),
-                      ProgressWords::tr("%1 The run stops: no unit goes on without its record.",
-                                        "after why the record cannot be written")
-                          .arg(FleetMessages::recordProblem(*result.recordProblem)));
+                      FleetMessages::recordStopsTheRun(*result.recordProblem));
     }
 }
 
@@ -108,10 +105,7 @@ void ProvisionProgress::sameUnitAgain(const ConnectRequest &request,
 
 void ProvisionProgress::stationPortFailed(const ConnectRequest &request, const ReadResult &read)
 {
-    m_notes.write(
-        request.port,
-        ProgressWords::tr("%1 Trying again until it works.", "after why the station's port failed")
-            .arg(EngineText::readFailure(read)));
+    m_notes.write(request.port, FleetMessages::stationRetried(read));
 }
 
 void ProvisionProgress::stationPortBack(const ConnectRequest &request)

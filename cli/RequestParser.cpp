@@ -29,9 +29,10 @@ constexpr double MsPerSecond = 1000;
 
 QString languageHelp()
 {
-    return RequestParser::tr("Speak this language (zh_TW, zh_CN or en) instead of the one the "
-                             "system is set to; OSTREL_LANGUAGE does the same. The --json output "
-                             "and the exit codes never change with the language.");
+    return RequestParser::tr("%1 The --json output and the exit codes never change with the "
+                             "language.",
+                             "after what --language does")
+        .arg(HelpText::languageDescription());
 }
 
 QString portNameText()
@@ -111,11 +112,9 @@ QString purpose(Command command)
 
 QString lineSettingsText()
 {
-    const QStringList formats = DeviceModel::formatTexts();
     return RequestParser::tr("a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)")
         .arg(EngineText::list(DeviceModel::speedTexts()),
-             RequestParser::tr("%1 or %2", "the last of a list of choices")
-                 .arg(EngineText::list(formats.first(formats.size() - 1)), formats.last()));
+             EngineText::oneOf(DeviceModel::formatTexts()));
 }
 
 // What the value of an option is, for the message that finds it missing.
@@ -580,9 +579,9 @@ private:
     QList<QCommandLineOption> m_options;
 
     const QCommandLineOption m_help{{QStringLiteral("h"), QStringLiteral("help")},
-                                    RequestParser::tr("Show this help and end.")};
+                                    HelpText::helpDescription()};
     const QCommandLineOption m_version{{QStringLiteral("v"), QStringLiteral("version")},
-                                       RequestParser::tr("Show the version and end.")};
+                                       HelpText::versionDescription()};
     const QCommandLineOption m_language{QStringLiteral("language"), languageHelp(),
                                         QStringLiteral("CODE")};
     const QCommandLineOption m_json{

@@ -24,11 +24,6 @@
         <translation>在设备应答之前已停止。</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why nothing was read</comment>
-        <translation>%1未写入任何内容。</translation>
-    </message>
-    <message>
         <source>stopped before the port was opened</source>
         <translation>在打开端口之前已停止</translation>
     </message>
@@ -46,37 +41,16 @@
         <translation>在发出请求之前已停止。未写入任何内容。</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why the line could not be set</comment>
-        <translation>%1未写入任何内容。</translation>
-    </message>
-    <message>
-        <source>wrote %1, verified</source>
-        <translation>已写入 %1；已确认</translation>
-    </message>
-    <message>
-        <source>wrote %1, but the device holds %2</source>
-        <translation>已写入 %1；但设备当前为 %2</translation>
-    </message>
-    <message>
         <source>wrote %1, but nothing answered within %2: the device may not have taken it; read the device to see what it holds</source>
-        <translation>已写入 %1；但 %2 内没有应答：设备可能未接受；请读取设备以查看其当前参数</translation>
+        <translation>已写入 %1；但 %2 内都无应答：设备可能未接受；请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered at %2 within %3: the device may not have taken it; read the device to see what it holds</source>
-        <translation>已写入 %1；但以 %2 在 %3 内没有应答：设备可能未接受；请读取设备以查看其当前参数</translation>
-    </message>
-    <message>
-        <source>wrote %1, but before it was read back: %2</source>
-        <translation>已写入 %1；但在回读确认之前：%2</translation>
+        <translation>已写入 %1；但在 %2 下 %3 内都无应答：设备可能未接受；请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back: read the device to see what it holds</source>
         <translation>已写入 %1；在回读确认之前已停止：请读取设备以查看其当前参数</translation>
-    </message>
-    <message>
-        <source>already holds %1; nothing was sent</source>
-        <translation>设备已为 %1；未发送任何内容</translation>
     </message>
     <message>
         <source>would write %1 at %2 with the request %3; nothing was sent</source>
@@ -103,20 +77,8 @@
         <translation>正在以 %1 回读确认（第 %2 次）</translation>
     </message>
     <message>
-        <source>writing %1 at %2</source>
-        <translation>正在以 %2 写入 %1</translation>
-    </message>
-    <message>
         <source>--trace: %1</source>
         <translation>--trace: %1</translation>
-    </message>
-    <message>
-        <source>the trace %1 is incomplete: %2</source>
-        <translation>跟踪日志 %1 不完整：%2</translation>
-    </message>
-    <message>
-        <source>%1 is not what the device can hold. Nothing was written.</source>
-        <translation>设备无法接受 %1。未写入任何内容。</translation>
     </message>
 </context>
 <context>
@@ -136,7 +98,7 @@
   %2    有设备未应答
   %3    用法错误：未打开任何端口，也未发送任何内容
   %4    无法打开端口（或串口服务器），或连接中断
-  %5    已写入，但设备未应答回读确认
+  %5    已写入，但回读确认时设备无应答
   %6    回读确认读到的值与写入的不同
   %7  已中断（Ctrl+C、SIGINT 或 SIGTERM）
 </translation>
@@ -169,7 +131,7 @@
   %2    有设备未应答
   %3    用法错误：未打开任何端口，也未发送任何内容
   %4    无法打开端口（或串口服务器），或连接中断
-  %5    已写入，但设备未应答回读确认
+  %5    已写入，但回读确认时设备无应答
   %6    回读确认读到的值与写入的不同
   %7    provision 命令：没有单元失败，但计划表尚未完成
   %8  已中断（Ctrl+C、SIGINT 或 SIGTERM）
@@ -191,7 +153,7 @@
   %2    有单元的设备未应答
   %3    用法错误，或计划表、作业记录无法使用：未打开任何端口，也未发送任何内容
   %4    无法打开端口（或串口服务器），或连接中断
-  %5    已写入，但设备未应答回读确认
+  %5    已写入，但回读确认时设备无应答
   %6    回读确认读到的值与写入的不同
   %7    计划表尚未完成：没有单元失败，但仍有单元尚未完成
   %8  已中断（Ctrl+C、SIGINT 或 SIGTERM）
@@ -219,14 +181,6 @@
     <message>
         <source>unexpected argument &apos;%1&apos;; see &apos;%2 %3 --help&apos;</source>
         <translation>多余的参数 &apos;%1&apos;；请参阅 &apos;%2 %3 --help&apos;</translation>
-    </message>
-    <message>
-        <source>Show this help and end.</source>
-        <translation>显示此帮助后退出。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。</translation>
     </message>
 </context>
 <context>
@@ -350,11 +304,11 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>How far each unit&apos;s address is from the one before, 1 to 65535 (default 1).</source>
-        <translation>每个单元的地址比前一个单元多多少，1 至 65535（默认 1）。</translation>
+        <translation>相邻单元地址的步长，1 至 65535（默认 1）。</translation>
     </message>
     <message>
         <source>What each unit&apos;s label starts with, before its number (default U-: U-001, U-002...).</source>
-        <translation>每个单元标签在编号前面的开头文字（默认 U-：U-001、U-002……）。</translation>
+        <translation>单元标签中编号前的前缀（默认 U-：U-001、U-002……）。</translation>
     </message>
     <message>
         <source>Write the plan to FILE, a new file, instead of standard output. An existing file is never overwritten.</source>
@@ -362,7 +316,7 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
-        <translation>像实际执行时在打开任何端口之前那样，检查 PLAN 中的计划表及其作业记录，并列出已完成和待处理的单元。</translation>
+        <translation>如同实际执行时在打开任何端口之前所做的那样，检查 PLAN 中的计划表及其作业记录，并列出已完成和待处理的单元。</translation>
     </message>
 </context>
 <context>
@@ -403,11 +357,6 @@ problem with its row and column. Opens no port.</source>
         <source>The radio frequency in MHz of the units whose frequency and channel cells are empty, in each unit&apos;s band.</source>
         <translation>频率和信道都未填写的单元所用的无线频率（MHz），须在各单元的频段内。</translation>
     </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
-    </message>
 </context>
 <context>
     <name>PlanRecordOptions</name>
@@ -433,11 +382,6 @@ problem with its row and column. Opens no port.</source>
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
         <translation>通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>Works through a plan at the ports. Units with a port of their own are worked all
@@ -495,7 +439,7 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
     </message>
     <message>
         <source>--port &quot;%1&quot; is no port: %2</source>
-        <translation>--port &quot;%1&quot; 不是端口：%2</translation>
+        <translation>--port &quot;%1&quot; 不是有效的端口：%2</translation>
     </message>
     <message>
         <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
@@ -563,7 +507,7 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
     <message>
         <source>%1 (%2)</source>
         <comment>a unit and its port</comment>
-        <translation>%1（%2）</translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message numerus="yes">
         <source>Units: %n; to be written: %1, no change: %2, not read: %3, done: %4.</source>
@@ -575,19 +519,9 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
 <context>
     <name>ProvisionProgress</name>
     <message>
-        <source>%1 The run stops: no unit goes on without its record.</source>
-        <comment>after why the record cannot be written</comment>
-        <translation>%1本次执行停止：没有作业记录，任何单元都不会继续处理。</translation>
-    </message>
-    <message>
         <source>%1; nothing is sent to it. Connect %2 (address %3).</source>
         <comment>after which unit the device is</comment>
         <translation>%1；不会向其发送任何内容。请连接 %2（地址 %3）。</translation>
-    </message>
-    <message>
-        <source>%1 Trying again until it works.</source>
-        <comment>after why the station&apos;s port failed</comment>
-        <translation>%1将持续重试，直到恢复正常。</translation>
     </message>
     <message>
         <source>the port works again.</source>
@@ -652,17 +586,13 @@ or the plan file the record names, or the plan beside the record. Opens no port.
 <context>
     <name>RequestParser</name>
     <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same. The --json output and the exit codes never change with the language.</source>
-        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。--json 输出和退出代码不随语言改变。</translation>
-    </message>
-    <message>
         <source>a port name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
         <translation>端口名（例如 ttyUSB0）或路径（例如 /dev/ttyUSB0）</translation>
     </message>
     <message>
         <source>Lists the machine&apos;s serial ports with what the system knows of each:
 description, manufacturer, serial number, USB vendor:product. Opens no port.</source>
-        <translation>列出本机的串口，以及系统掌握的各端口信息：
+        <translation>列出本机的串口，以及系统已知的各端口信息：
 描述、制造商、序列号、USB 厂商 ID:产品 ID。不打开任何端口。</translation>
     </message>
     <message>
@@ -691,11 +621,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
         <translation>通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>433 or 915</source>
@@ -862,14 +787,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--verify-timeout 需要大于 0 且不超过 %1 的秒数，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
-        <source>Show this help and end.</source>
-        <translation>显示此帮助后退出。</translation>
-    </message>
-    <message>
-        <source>Show the version and end.</source>
-        <translation>显示版本后退出。</translation>
-    </message>
-    <message>
         <source>One JSON object per port per line on standard output instead of the human line.</source>
         <translation>在标准输出为每个端口输出一行 JSON 对象，而不是供人阅读的文字。</translation>
     </message>
@@ -998,6 +915,11 @@ device per port, several ports in parallel.
     <message>
         <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision and report; see &apos;%2 --help&apos;</source>
         <translation>未知命令 &apos;%1&apos;；可用的命令有 ports、read、write、plan、provision 和 report；请参阅 &apos;%2 --help&apos;</translation>
+    </message>
+    <message>
+        <source>%1 The --json output and the exit codes never change with the language.</source>
+        <comment>after what --language does</comment>
+        <translation>%1--json 输出和退出代码不随语言改变。</translation>
     </message>
 </context>
 <context>

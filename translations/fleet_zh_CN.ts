@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as &quot;CSV UTF-8&quot;.</source>
-        <translation>计划表的第 %1 行不是 UTF-8 文本：请在电子表格中将计划表另存为 &quot;CSV UTF-8&quot;。</translation>
+        <translation>计划表的第 %1 行不是 UTF-8 文本：请在电子表格中将计划表另存为“CSV UTF-8(逗号分隔)”。</translation>
     </message>
     <message>
         <source>The plan is empty: its first row must name the columns, such as unit,address,frequency.</source>
@@ -101,27 +101,27 @@
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是地址：应为十进制 %5 至 %6，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是有效的地址：应为十进制 %5 至 %6，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a channel: %5 to %6 in decimal.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是信道：应为十进制 %5 至 %6。</translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是有效的信道：应为十进制 %5 至 %6。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是 %5 的频率：应为 %6 至 %7 MHz，以整数 MHz 表示。</translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是 %5 的有效频率：应为 %6 至 %7 MHz，以整数 MHz 表示。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是通信参数：应为波特率（%5）加数据格式（%6），例如 19200-8N1。</translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是有效的通信参数：应为波特率（%5）加数据格式（%6），例如 19200-8N1。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a model: %5 or %6 (or %7, %8).</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是型号：应为 %5 或 %6（或 %7、%8）。</translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是有效的型号：应为 %5 或 %6（或 %7、%8）。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): &quot;%4&quot; is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是端口：应为名称（例如 ttyUSB0）、路径，或串口服务器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
+        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是有效的端口：应为名称（例如 ttyUSB0）、路径，或串口服务器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the row gives both a frequency and a channel; give one of them.</source>
@@ -208,10 +208,6 @@
         <translation>信道 %1（%2 MHz）</translation>
     </message>
     <message>
-        <source>channel %1</source>
-        <translation>信道 %1</translation>
-    </message>
-    <message>
         <source>Row %1, column %2 (%3): the port &quot;%4&quot; is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
         <translation>第 %1 行第 %2 列（%3）：端口 &quot;%4&quot; 也出现在第 %5 行；一个端口一次只接一个单元。要在工作站依次连接的单元，请将此单元格留空。</translation>
     </message>
@@ -233,21 +229,12 @@
         <translation>在设备应答之前已停止；未写入任何内容</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why nothing was read</comment>
-        <translation>%1未写入任何内容。</translation>
-    </message>
-    <message>
         <source>the line settings of &quot;%1&quot; are fixed at the device server and unknown here, and the unit is given none; nothing was written</source>
         <translation>&quot;%1&quot; 的通信参数固定在串口服务器上，此处无法得知，而该单元未给出通信参数；未写入任何内容</translation>
     </message>
     <message>
         <source>%1 is not what the device can hold; nothing was written</source>
         <translation>设备无法接受 %1；未写入任何内容</translation>
-    </message>
-    <message>
-        <source>already holds %1; nothing was sent</source>
-        <translation>设备已为 %1；未发送任何内容</translation>
     </message>
     <message>
         <source>the system did not send the whole request for %1; the device may have taken part of it</source>
@@ -263,25 +250,8 @@
         <translation>在发出请求之前已停止；未写入任何内容</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why the line could not be set</comment>
-        <translation>%1未写入任何内容。</translation>
-    </message>
-    <message>
-        <source>wrote %1, verified</source>
-        <translation>已写入 %1；已确认</translation>
-    </message>
-    <message>
-        <source>wrote %1, but the device holds %2</source>
-        <translation>已写入 %1；但设备当前为 %2</translation>
-    </message>
-    <message>
         <source>wrote %1, but nothing answered at %2 afterwards: the device may not have taken it</source>
-        <translation>已写入 %1；但此后以 %2 一直没有应答：设备可能未接受</translation>
-    </message>
-    <message>
-        <source>wrote %1, but before it was read back: %2</source>
-        <translation>已写入 %1；但在回读确认之前：%2</translation>
+        <translation>已写入 %1；但之后在 %2 下一直无应答：设备可能未接受</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back</source>
@@ -289,7 +259,7 @@
     </message>
     <message>
         <source>no change: holds %1</source>
-        <translation>无需更改：设备已为 %1</translation>
+        <translation>无需更改：设备参数已是 %1</translation>
     </message>
     <message>
         <source>line: fixed at the device server, %1 planned</source>
@@ -330,6 +300,24 @@
         <comment>between the values of a preview</comment>
         <translation>；</translation>
     </message>
+    <message>
+        <source>%1 The run stops: no unit goes on without its record.</source>
+        <comment>after why the record cannot be written</comment>
+        <translation>%1本次执行停止：没有作业记录，任何单元都不会继续处理。</translation>
+    </message>
+    <message>
+        <source>%1 Trying again until it works.</source>
+        <comment>after why the station&apos;s port failed</comment>
+        <translation>%1将持续重试，直到恢复正常。</translation>
+    </message>
+    <message>
+        <source>Plan: %1</source>
+        <translation>计划表：%1</translation>
+    </message>
+    <message>
+        <source>Record: %1</source>
+        <translation>作业记录：%1</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>
@@ -340,16 +328,8 @@
         </translation>
     </message>
     <message>
-        <source>Record: %1</source>
-        <translation>作业记录：%1</translation>
-    </message>
-    <message>
         <source>Plan: none found, so units the record does not name are not counted.</source>
         <translation>计划表：未找到，因此未统计作业记录中未提及的单元。</translation>
-    </message>
-    <message>
-        <source>Plan: %1</source>
-        <translation>计划表：%1</translation>
     </message>
     <message>
         <source>The plan changed after the record&apos;s last entry was made: the record was written for another version of it.</source>
@@ -363,7 +343,7 @@
     </message>
     <message>
         <source>; read back: %1</source>
-        <translation>；回读：%1</translation>
+        <translation>；回读值：%1</translation>
     </message>
 </context>
 </TS>

@@ -106,6 +106,27 @@ QStringList wrapped(const QString &text, int width)
 
 } // namespace
 
+QString HelpText::helpDescription()
+{
+    return tr("Show this help and end.");
+}
+
+QString HelpText::versionDescription()
+{
+    return tr("Show the version and end.");
+}
+
+QString HelpText::languageDescription()
+{
+    return tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; "
+              "OSTREL_LANGUAGE does the same.");
+}
+
+QString HelpText::usage(const QString &program)
+{
+    return tr("Usage: %1 [options]").arg(program);
+}
+
 int HelpText::columns(const QString &text)
 {
     int width = 0;

@@ -15,6 +15,13 @@ class HelpText
 public:
     static constexpr int LineWidth = 79;
 
+    // The descriptions of the options every program takes, and its usage line.
+    static QString helpDescription();
+    static QString versionDescription();
+    static QString languageDescription();
+    // "Usage: NAME [options]".
+    static QString usage(const QString &program);
+
     // "Options:" and one entry per option, in the order given.
     static QString options(const QList<QCommandLineOption> &options);
     // One option's entry, for a help that lists only some.

@@ -255,6 +255,11 @@ bool isRunning()
     return s.fd >= 0;
 }
 
+QString incompleteText(const QString &file, const QString &why)
+{
+    return QCoreApplication::translate("Trace", "the trace %1 is incomplete: %2").arg(file, why);
+}
+
 QString failure()
 {
     State &s = state();

@@ -24,6 +24,8 @@ void stop();
 bool isRunning();
 // Why the trace file stopped taking lines (the first failure); empty while every line went in.
 QString failure();
+// "the trace FILE is incomplete: WHY", as every program tells it after its work.
+QString incompleteText(const QString &file, const QString &why);
 
 // A trace line for text written now, without its line end.
 QString line(const QString &text);

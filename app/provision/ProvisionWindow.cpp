@@ -730,9 +730,7 @@ void ProvisionWindow::onStationPortBack(const ConnectRequest &request)
 
 QString ProvisionWindow::recordStopsTheRun(const RecordProblem &problem) const
 {
-    return tr("%1 The run stops: no unit goes on without its record.",
-              "after why the record cannot be written")
-        .arg(FleetMessages::recordProblem(problem));
+    return FleetMessages::recordStopsTheRun(problem);
 }
 
 void ProvisionWindow::onRunFinished(const RunResult &result)
@@ -776,9 +774,9 @@ void ProvisionWindow::updatePlanLabel()
                                               : QDir::toNativeSeparators(m_planPath);
     QString text = m_model->isModified() && !m_planPath.isEmpty()
         ? tr("Plan: %1 (changed, not saved)").arg(plan)
-        : tr("Plan: %1").arg(plan);
+        : FleetMessages::planLine(plan);
     if (!m_recordPath.isEmpty())
-        text += u'\n' + tr("Record: %1").arg(QDir::toNativeSeparators(m_recordPath));
+        text += u'\n' + FleetMessages::recordLine(QDir::toNativeSeparators(m_recordPath));
     m_planLabel->setText(text);
     const QString name = m_planPath.isEmpty() ? tr("New plan") : QFileInfo(m_planPath).fileName();
     setWindowTitle(tr("%1 — Ostrel-4.5 Provisioning").arg(name));

@@ -155,8 +155,8 @@ TEST_F(WindowLanguage, TheFixedHeadingsInEachLanguage)
         {"en",
          {"Read Parameter OK !", "Read Parameter Error !", "Write Parameter Completed !",
           "Write Parameter Error !"}},
-        {"zh_TW", {"讀取參數成功！", "讀取參數錯誤！", "寫入參數完成！", "寫入參數錯誤！"}},
-        {"zh_CN", {"读取参数成功！", "读取参数错误！", "写入参数完成！", "写入参数错误！"}},
+        {"zh_TW", {"讀取參數成功！", "讀取參數失敗！", "寫入參數完成！", "寫入參數失敗！"}},
+        {"zh_CN", {"读取参数成功！", "读取参数失败！", "写入参数完成！", "写入参数失败！"}},
     };
     if (!headings.contains(g_language))
         GTEST_SKIP() << "no fixed headings for " << g_language.toStdString();

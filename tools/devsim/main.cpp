@@ -75,20 +75,17 @@ int main(int argc, char *argv[])
         "line of its output and runs until interrupted."));
     // Qt's own help option would add --help-all, about options this program does not take.
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        Words::tr("Show this help and end."));
+                                        HelpText::helpDescription());
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           Words::tr("Show the version and end."));
+                                           HelpText::versionDescription());
     const QCommandLineOption languageOption(
         QStringLiteral("language"),
-        Words::tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system is set "
-                  "to; the frame log is the same in every language."),
+        Words::tr("%1 The frame log is the same in every language.", "after what --language does")
+            .arg(HelpText::languageDescription()),
         QStringLiteral("CODE"));
     const Devsim::DeviceSettings defaults = Devsim::defaultSettings();
     const QString speeds = EngineText::list(DeviceModel::speedTexts());
-    const QStringList formatList = DeviceModel::formatTexts();
-    const QString formats
-        = Words::tr("%1 or %2", "the last of a list of choices")
-              .arg(EngineText::list(formatList.first(formatList.size() - 1)), formatList.last());
+    const QString formats = EngineText::oneOf(DeviceModel::formatTexts());
     const QCommandLineOption baudOption(
         QStringLiteral("baud"), Words::tr("Line speed: %1.").arg(speeds), QStringLiteral("baud"),
         QString::number(defaults.line.baud));
@@ -162,7 +159,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(helpOption)) {
         // Named as the user calls it, not by the path it was started from.
         std::printf(
-            "%s\n%s\n\n%s", qPrintable(Words::tr("Usage: %1 [options]").arg(ProgramName)),
+            "%s\n%s\n\n%s", qPrintable(HelpText::usage(ProgramName)),
             qPrintable(HelpText::paragraph(parser.applicationDescription())),
             qPrintable(HelpText::options(
                 {helpOption, versionOption, languageOption, baudOption, formatOption, addressOption,
