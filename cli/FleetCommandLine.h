@@ -1,8 +1,8 @@
 #pragma once
 
 #include "utils/HelpText.h"
-#include <QCommandLineParser>
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
 
