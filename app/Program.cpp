@@ -5,9 +5,11 @@
 #include "app/SettingsLocation.h"
 #include "app/SignalCloser.h"
 #include "app/provision/ProvisionWindow.h"
+#include "link/EngineText.h"
 #include "utils/AppVersion.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
+#include "utils/LocalText.h"
 #include "utils/Trace.h"
 
 #include <QComboBox>
@@ -169,7 +171,7 @@ QString helpText(const QString &name)
 
 void printLine(std::FILE *stream, const QString &text)
 {
-    std::fprintf(stream, "%s\n", qPrintable(text));
+    std::fprintf(stream, "%s\n", LocalText::encoded(text).constData());
 }
 
 // The arguments without Qt's own options (-platform offscreen, -style fusion...), which the
@@ -283,12 +285,15 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
 
     // The options are read before any display is needed, so --help works on any machine.
     const QStringList arguments = ownArguments(argc, argv);
-    const QString language = Language::choose(Language::fromArguments(arguments));
+    const Language::Choice choice = Language::choose(Language::fromArguments(arguments));
+    const QString language = choice.language;
     Request request = readArguments(arguments);
     if (request.help || request.version || !request.error.isEmpty()) {
         // Only words to say: an application object without a display says them.
         QCoreApplication words(argc, argv);
         Language::install(language, WindowCatalogues);
+        if (const QString refusal = EngineText::languageRefused(choice); !refusal.isEmpty())
+            printLine(stderr, QStringLiteral("%1: %2").arg(name, refusal));
         request = readArguments(arguments);
         if (!request.error.isEmpty()) {
             printLine(stderr, QStringLiteral("%1: %2").arg(name, request.error));
@@ -296,7 +301,7 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
             return UsageError;
         }
         if (request.help)
-            std::fputs(qPrintable(helpText(name)), stdout);
+            std::fputs(LocalText::encoded(helpText(name)).constData(), stdout);
         else
             printLine(stdout, QStringLiteral("%1 %2").arg(name, AppVersion::fileVersion()));
         return 0;
@@ -321,6 +326,11 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     qInstallMessageHandler(g_previousHandler);
     Language::install(language, request.provision ? ProvisioningCatalogues : WindowCatalogues);
     OstrelApplication::useFontsFor(language);
+    // A language named that is not there is told, and the window opens in the system's own: a
+    // window started from a desktop has nobody to read an exit code.
+    const QString languageRefusal = EngineText::languageRefused(choice);
+    if (!languageRefusal.isEmpty())
+        printLine(stderr, QStringLiteral("%1: %2").arg(name, languageRefusal));
 
     SignalCloser closer;
 
@@ -331,6 +341,8 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
         traceError = Program::tr("The trace cannot be written: %1").arg(traceError);
         printLine(stderr, QStringLiteral("%1: %2").arg(name, traceError));
     }
+    if (!languageRefusal.isEmpty())
+        qCDebug(lcProgram, "%s", qUtf8Printable(languageRefusal));
 
     const int status = request.provision
         ? runProvisioning(app, closer, request.plan, traceError, beforeShow)

@@ -1,5 +1,7 @@
 #include "cli/ConsoleText.h"
 
+#include "utils/LocalText.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -8,11 +10,7 @@ namespace ConsoleText {
 
 QByteArray bytes(const QString &text)
 {
-#ifdef Q_OS_WIN
-    return text.toUtf8();
-#else
-    return text.toLocal8Bit();
-#endif
+    return LocalText::encoded(text);
 }
 
 QByteArray line(const QString &text)

@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Text as the terminal shows it: the system's own encoding on Unix; UTF-8 on Windows, whose
-// console is switched to UTF-8 when the program starts, so names and units show as typed.
+// Text as the terminal shows it: the locale's character set on Unix (LocalText); UTF-8 on
+// Windows, whose console is switched to UTF-8 when the program starts, so names and units show
+// as typed.
 namespace ConsoleText {
 
 QByteArray bytes(const QString &text);

@@ -8,6 +8,7 @@
 #include "cli/ReportCommand.h"
 #include "cli/ReportFormatter.h"
 #include "cli/RequestParser.h"
+#include "link/EngineText.h"
 #include "utils/AppVersion.h"
 #include "utils/Language.h"
 #include "utils/ProgramExit.h"
@@ -71,12 +72,17 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
 
     const QStringList arguments = QCoreApplication::arguments();
+    const bool json = arguments.contains(QStringLiteral("--json"));
+    const Language::Choice language = Language::choose(Language::fromArguments(arguments));
     // The JSON a script reads is the same in every language: with --json the program speaks
     // English, the source of its texts.
-    if (!arguments.contains(QStringLiteral("--json")))
+    if (!json)
         Language::install(
-            Language::choose(Language::fromArguments(arguments)),
+            language.language,
             {QStringLiteral("engine"), QStringLiteral("fleet"), QStringLiteral("cli")});
+    // A language named that is not there is a mistake to correct, not English to guess at.
+    if (const QString refusal = EngineText::languageRefused(language); !refusal.isEmpty())
+        return refuse(refusal, json);
     // The commands that work with a plan or a record; plan and report open no port.
     if (arguments.value(1) == PlanCommand::name())
         return PlanCommand(ProgramName).run(arguments);

@@ -112,6 +112,18 @@ QString EngineText::writingAt(const QString &settings, const DeviceModel::LineSe
     return tr("writing %1 at %2").arg(settings, current.toString());
 }
 
+QString EngineText::languageRefused(const Language::Choice &choice)
+{
+    if (choice.refusedFrom == Language::Choice::Given::System)
+        return {};
+    const QString named = choice.refusedFrom == Language::Choice::Given::Option
+        ? QStringLiteral("--language")
+        : QStringLiteral("OSTREL_LANGUAGE");
+    return tr("%1 takes %2, not '%3'",
+              "--language or OSTREL_LANGUAGE, the languages, the code given")
+        .arg(named, oneOf(Language::available()), choice.refused);
+}
+
 QString EngineText::seconds(int ms)
 {
     return tr("%1 s", "seconds").arg(ms / MsPerSecond);

@@ -3,6 +3,7 @@
 #include "link/OperationResults.h"
 #include "link/PortAddress.h"
 #include "link/PortFailure.h"
+#include "utils/Language.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -59,4 +60,7 @@ public:
     static QString bandRange(const DeviceModel::Band &band);
     // "5 s".
     static QString seconds(int ms);
+    // Why the language named with --language or OSTREL_LANGUAGE is not spoken: "--language
+    // takes zh_TW, zh_CN or en, not 'tw'"; empty where none was refused.
+    static QString languageRefused(const Language::Choice &choice);
 };

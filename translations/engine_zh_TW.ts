@@ -255,6 +255,11 @@
         <source>writing %1 at %2</source>
         <translation>正在以 %2 寫入 %1</translation>
     </message>
+    <message>
+        <source>%1 takes %2, not &apos;%3&apos;</source>
+        <comment>--language or OSTREL_LANGUAGE, the languages, the code given</comment>
+        <translation>%1 需要語言代碼 %2，而不是 &apos;%3&apos;</translation>
+    </message>
 </context>
 <context>
     <name>HelpText</name>

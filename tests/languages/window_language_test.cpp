@@ -32,7 +32,7 @@ class LanguageEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        g_language = Language::choose();
+        g_language = Language::choose().language;
         const QStringList missing
             = Language::install(g_language, {QStringLiteral("engine"), QStringLiteral("window")});
         ASSERT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();

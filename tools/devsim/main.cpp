@@ -5,6 +5,7 @@
 #include "utils/AppVersion.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
+#include "utils/LocalText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ constexpr int MaxSwapMs = 600000;
 
 int fail(int code, const QString &text)
 {
-    std::fprintf(stderr, "ostrel-devsim: %s\n", qPrintable(text));
+    std::fprintf(stderr, "ostrel-devsim: %s\n", LocalText::encoded(text).constData());
     return code;
 }
 
@@ -65,8 +66,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(ProgramName);
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
-    Language::install(Language::choose(Language::fromArguments(QCoreApplication::arguments())),
-                      {QStringLiteral("engine"), QStringLiteral("devsim")});
+    const Language::Choice language
+        = Language::choose(Language::fromArguments(QCoreApplication::arguments()));
+    Language::install(language.language, {QStringLiteral("engine"), QStringLiteral("devsim")});
+    if (const QString refusal = EngineText::languageRefused(language); !refusal.isEmpty())
+        return fail(UsageError, refusal);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(Words::tr(
@@ -158,13 +162,17 @@ int main(int argc, char *argv[])
                         .arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(helpOption)) {
         // Named as the user calls it, not by the path it was started from.
-        std::printf(
-            "%s\n%s\n\n%s", qPrintable(HelpText::usage(ProgramName)),
-            qPrintable(HelpText::paragraph(parser.applicationDescription())),
-            qPrintable(HelpText::options(
-                {helpOption, versionOption, languageOption, baudOption, formatOption, addressOption,
-                 channelOption, linkOption, modeOption, logOption, windowOption, rfc2217Option,
-                 listenAnywhereOption, devicesOption, swapAfterOption, swapGapOption})));
+        std::fputs(LocalText::encoded(
+                       HelpText::usage(ProgramName) + u'\n'
+                       + HelpText::paragraph(parser.applicationDescription())
+                       + QStringLiteral("\n\n")
+                       + HelpText::options({helpOption, versionOption, languageOption, baudOption,
+                                            formatOption, addressOption, channelOption, linkOption,
+                                            modeOption, logOption, windowOption, rfc2217Option,
+                                            listenAnywhereOption, devicesOption, swapAfterOption,
+                                            swapGapOption}))
+                       .constData(),
+                   stdout);
         return 0;
     }
     if (parser.isSet(versionOption)) {
