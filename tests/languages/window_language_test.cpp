@@ -21,6 +21,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -216,6 +219,57 @@ TEST_F(WindowLanguage, EveryTextFitsItsPlace)
           MainWindow::tr("Writing %1").arg(QStringLiteral("38400 8N1")),
           MainWindow::tr("Checking %1 (%2)").arg(QStringLiteral("38400 8N1")).arg(99)})
         EXPECT_LE(bar->fontMetrics().horizontalAdvance(text), bar->width()) << text.toStdString();
+}
+
+// The message box as it lays a message out: a word and its number ("位址 258") stay on one line
+// wherever the line ends, and no paragraph ends in a line of a character or three ("在。").
+TEST_F(WindowLanguage, TheMessageBoxKeepsPairsAndWordsWhole)
+{
+    const DeviceModel::DeviceSettings settings{{38400, DeviceModel::Format::None8N1}, 258, 5};
+    const QString held = ResultMessages::tr("The device now holds %1.")
+                             .arg(ResultMessages::settings(settings, DeviceModel::Band433));
+    // A Chinese word of two characters, or a word of letters, and its number.
+    static const QRegularExpression pair(QStringLiteral("(?:\\p{Han}{1,2}|[A-Za-z]+) [0-9]+"));
+    auto *memo = form->messageDialog().findChild<QTextEdit *>("mmMsg");
+    ASSERT_TRUE(memo);
+    // A lead of growing length puts each pair at every place of a line.
+    const QString filler = MainWindow::tr("Port");
+    for (int lead = 0; lead < 24; ++lead) {
+        const QString paragraph = filler.repeated(lead) + held;
+        form->messageDialog().present(ResultMessages::writeCompleted() + u'\n' + paragraph);
+        const QTextBlock block = memo->document()->lastBlock();
+        const QTextLayout *layout = block.layout();
+        ASSERT_TRUE(layout) << lead;
+        // The box may join characters with invisible ones: positions are counted past them.
+        const QString shown = block.text();
+        const auto lineOf = [layout, &shown](int index) {
+            int position = 0;
+            for (int seen = 0; position < shown.size(); ++position) {
+                if (shown.at(position).category() == QChar::Other_Format)
+                    continue;
+                if (seen++ == index)
+                    break;
+            }
+            return layout->lineForTextPosition(position).lineNumber();
+        };
+        for (auto it = pair.globalMatch(paragraph); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            EXPECT_EQ(lineOf(int(match.capturedStart())), lineOf(int(match.capturedEnd()) - 1))
+                << lead << ": " << match.captured().toStdString() << " in " << [&] {
+                       QStringList lines;
+                       for (int i = 0; i < layout->lineCount(); ++i)
+                           lines << shown.mid(layout->lineAt(i).textStart(),
+                                              layout->lineAt(i).textLength());
+                       return lines.join(QStringLiteral(" | ")).toStdString();
+                   }();
+        }
+        if (layout->lineCount() > 1) {
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            EXPECT_GE(block.text().mid(last.textStart(), last.textLength()).trimmed().size(), 4)
+                << lead << ": " << paragraph.toStdString();
+        }
+        form->messageDialog().done(MessageDialog::OkResult);
+    }
 }
 
 } // namespace
