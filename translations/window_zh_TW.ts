@@ -2,6 +2,16 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>FileListText</name>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <comment>the size of a file</comment>
+        <translation>
+            <numerusform>%n 位元組</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Modbus Parm.</source>

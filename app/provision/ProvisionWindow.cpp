@@ -1,5 +1,6 @@
 #include "app/provision/ProvisionWindow.h"
 
+#include "app/FileDialog.h"
 #include "app/provision/PlanCellDelegate.h"
 #include "app/provision/PlanGenerationDialog.h"
 #include "app/provision/PlanTableModel.h"
@@ -15,7 +16,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -493,8 +493,8 @@ void ProvisionWindow::pasteFromClipboard()
 void ProvisionWindow::askOpen()
 {
     const QString path
-        = QFileDialog::getOpenFileName(this, tr("Open plan"), QFileInfo(m_planPath).absolutePath(),
-                                       tr("Plans (%1);;All files (*)").arg(CsvFilter));
+        = FileDialog::openFileName(this, tr("Open plan"), QFileInfo(m_planPath).absolutePath(),
+                                   tr("Plans (%1);;All files (*)").arg(CsvFilter));
     if (!path.isEmpty())
         openPlan(path);
 }
@@ -508,7 +508,7 @@ void ProvisionWindow::askNew()
 
 void ProvisionWindow::askSaveAs()
 {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = FileDialog::saveFileName(
         this, tr("Save plan"), m_planPath.isEmpty() ? QDir::homePath() : m_planPath,
         tr("Plans (%1)").arg(CsvFilter));
     if (!path.isEmpty())
@@ -520,8 +520,8 @@ void ProvisionWindow::askExport()
     const QFileInfo plan(m_planPath);
     const QString suggested
         = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-report.csv"));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export report"), suggested,
-                                                      tr("Reports (%1)").arg(CsvFilter));
+    const QString path = FileDialog::saveFileName(this, tr("Export report"), suggested,
+                                                  tr("Reports (%1)").arg(CsvFilter));
     if (!path.isEmpty())
         exportReport(path);
 }
