@@ -2,6 +2,7 @@
 #include "ui_MessageDialog.h"
 
 #include "app/OstrelApplication.h"
+#include "utils/Trace.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -141,6 +142,8 @@ void MessageDialog::prepare(const QString &text)
         m_ui->btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
     m_ui->mmMsg->setPlainText(withPairsHeld(text));
+    // What the user was told, for support.
+    qCDebug(lcProgram, "message: %s", qUtf8Printable(QString(text).replace(u'\n', u' ')));
     // A screen reader reads the message with the box, before OK takes the focus.
     m_ui->mmMsg->setAccessibleDescription(text);
     QTextCursor all(m_ui->mmMsg->document());

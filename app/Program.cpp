@@ -343,6 +343,8 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     }
     if (!languageRefusal.isEmpty())
         qCDebug(lcProgram, "%s", qUtf8Printable(languageRefusal));
+    qCDebug(lcProgram, "language %s, face %s", qUtf8Printable(language),
+            qUtf8Printable(OstrelApplication::faceFor(QStringLiteral("Arial Narrow"))));
 
     const int status = request.provision
         ? runProvisioning(app, closer, request.plan, traceError, beforeShow)
