@@ -7,6 +7,7 @@
 #include "app/provision/ProvisionWindow.h"
 #include "link/EngineText.h"
 #include "utils/AppVersion.h"
+#include "utils/FileMessages.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
 #include "utils/LocalText.h"
@@ -336,10 +337,14 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
 
     // Without its trace the program still does its work: the user is told and goes on.
     QString traceError;
-    if (!request.trace.isEmpty()
-        && !Trace::start(request.trace, QStringLiteral("ostrel-programmer"), &traceError)) {
-        traceError = Program::tr("The trace cannot be written: %1").arg(traceError);
-        printLine(stderr, QStringLiteral("%1: %2").arg(name, traceError));
+    if (!request.trace.isEmpty()) {
+        if (const RegularFile::Problem problem
+            = Trace::start(request.trace, QStringLiteral("ostrel-programmer"));
+            !problem.isNone()) {
+            traceError = Program::tr("The trace cannot be written: %1")
+                             .arg(FileMessages::problem(problem));
+            printLine(stderr, QStringLiteral("%1: %2").arg(name, traceError));
+        }
     }
     if (!languageRefusal.isEmpty())
         qCDebug(lcProgram, "%s", qUtf8Printable(languageRefusal));
@@ -349,11 +354,9 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     const int status = request.provision
         ? runProvisioning(app, closer, request.plan, traceError, beforeShow)
         : runMainWindow(app, closer, request.port, traceError, beforeShow);
-    if (const QString failure = Trace::failure(); !failure.isEmpty()) {
-        printLine(
-            stderr,
-            QStringLiteral("%1: %2").arg(
-                name, Trace::incompleteText(QDir::toNativeSeparators(request.trace), failure)));
+    if (const RegularFile::Problem failure = Trace::failure(); !failure.isNone()) {
+        printLine(stderr,
+                  QStringLiteral("%1: %2").arg(name, FileMessages::traceIncomplete(failure)));
     }
     Trace::stop();
     return status;

@@ -2,7 +2,7 @@
 
 #include "link/EngineText.h"
 #include "link/ValueText.h"
-#include "utils/Trace.h"
+#include "utils/FileMessages.h"
 
 using DeviceModel::Band;
 using DeviceModel::DeviceSettings;
@@ -165,12 +165,12 @@ QString CliMessages::writing(const DeviceSettings &target, const DeviceModel::Li
     return EngineText::writingAt(settings(target, band), current);
 }
 
-QString CliMessages::traceRefused(const QString &why)
+QString CliMessages::traceRefused(const RegularFile::Problem &why)
 {
-    return tr("--trace: %1").arg(why);
+    return tr("--trace: %1").arg(FileMessages::problem(why));
 }
 
-QString CliMessages::traceIncomplete(const QString &file, const QString &why)
+QString CliMessages::traceIncomplete(const RegularFile::Problem &why)
 {
-    return Trace::incompleteText(file, why);
+    return FileMessages::traceIncomplete(why);
 }

@@ -1,6 +1,7 @@
 #include "cli/ProvisionProgress.h"
 
 #include "cli/CliMessages.h"
+#include "cli/Console.h"
 #include "cli/ProvisionFormatter.h"
 #include "cli/StationPrompt.h"
 #include "fleet/FleetMessages.h"
@@ -9,21 +10,12 @@
 #include <QDir>
 #include <QMetaObject>
 
-#include <cstdio>
-
 namespace {
 
 class ProgressWords
 {
     Q_DECLARE_TR_FUNCTIONS(ProvisionProgress)
 };
-
-void printOut(const QByteArray &bytes)
-{
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    // A script reading a pipe sees each unit's line as soon as the unit is done.
-    std::fflush(stdout);
-}
 
 } // namespace
 
@@ -66,11 +58,14 @@ void ProvisionProgress::unitWriting(const PlanUnit &unit, const DeviceModel::Lin
 void ProvisionProgress::unitFinished(const UnitResult &result)
 {
     if (!m_json)
-        printOut(ProvisionFormatter::unitLine(result));
+        // A script reading a pipe sees each unit's line as soon as the unit is done.
+        Console::writeLine(Console::Stream::Out,
+                           ProvisionFormatter::unitName(result.unit, result.port),
+                           FleetMessages::unitOutcome(result));
     if (result.recordProblem && !m_recordTold) {
         m_recordTold = true;
         m_notes.write(QStringLiteral("ostrel-cli"),
-                      FleetMessages::recordStopsTheRun(*result.recordProblem));
+                      FleetMessages::recordStopsTheRun(FleetMessages::recordFailure(result)));
     }
 }
 
@@ -99,13 +94,16 @@ void ProvisionProgress::sameUnitAgain(const ConnectRequest &request,
         request.port,
         ProgressWords::tr("%1; nothing is sent to it. Connect %2 (address %3).",
                           "after which unit the device is")
-            .arg(FleetMessages::sameUnitAgain(given, request.unit.model), request.unit.unit)
+            .arg(FleetMessages::sameUnitAgain(given, request.unit.model, request.lastUnit),
+                 request.unit.unit)
             .arg(request.unit.address));
 }
 
 void ProvisionProgress::stationPortFailed(const ConnectRequest &request, const ReadResult &read)
 {
-    m_notes.write(request.port, FleetMessages::stationRetried(read));
+    m_notes.write(
+        request.port,
+        FleetMessages::stationRetried(read));
 }
 
 void ProvisionProgress::stationPortBack(const ConnectRequest &request)

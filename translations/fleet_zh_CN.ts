@@ -4,50 +4,6 @@
 <context>
     <name>FleetMessages</name>
     <message>
-        <source>%1 does not exist.</source>
-        <translation>%1 不存在。</translation>
-    </message>
-    <message>
-        <source>%1 is a symbolic link, which is not followed; nothing is read from it or written to it.</source>
-        <translation>%1 是符号链接，不会跟随其目标；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is a folder, not a file.</source>
-        <translation>%1 是文件夹，不是文件。</translation>
-    </message>
-    <message>
-        <source>%1 is a named pipe, not a file; nothing is read from it or written to it.</source>
-        <translation>%1 是命名管道，不是文件；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is a device, not a file; nothing is read from it or written to it.</source>
-        <translation>%1 是设备，不是文件；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file; nothing is read from it or written to it.</source>
-        <translation>%1 不是普通文件；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is too large: such a file may hold at most %2 bytes.</source>
-        <translation>%1 太大：此类文件最多只能有 %2 字节。</translation>
-    </message>
-    <message>
-        <source>%1 already exists and is not overwritten; remove it or choose another name.</source>
-        <translation>%1 已存在，不会覆盖；请删除它或改用其他文件名。</translation>
-    </message>
-    <message>
-        <source>%1 is in use by another run of the program, which appends to it.</source>
-        <translation>%1 正被本程序的另一个运行实例使用，它正在向该文件追加写入。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2.</source>
-        <translation>无法读取 %1：%2。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2.</source>
-        <translation>无法写入 %1：%2。</translation>
-    </message>
-    <message>
         <source>Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as &quot;CSV UTF-8&quot;.</source>
         <translation>计划表的第 %1 行不是 UTF-8 文本：请在电子表格中将计划表另存为“CSV UTF-8(逗号分隔)”。</translation>
     </message>
@@ -301,6 +257,88 @@
         <translation>；</translation>
     </message>
     <message>
+        <source>%1 is not a record of this program: it does not begin with a record&apos;s header. Nothing is written to it; check the file name.</source>
+        <translation>%1 不是本程序的作业记录：它的开头不是作业记录的文件头。不会写入任何内容；请检查文件名。</translation>
+    </message>
+    <message>
+        <source>The record %1 is of format version %2, which this version of the program does not read; use a newer version.</source>
+        <translation>作业记录 %1 的格式版本为 %2，此版本的程序无法读取；请使用更新的版本。</translation>
+    </message>
+    <message>
+        <source>Damage in the record %1: line %2 does not follow what comes before it; lines were removed, changed or added there.</source>
+        <translation>作业记录 %1 有损坏：第 %2 行与前面的内容接不上；该处有行被删除、更改或添加。</translation>
+    </message>
+    <message>
+        <source>Damage in the record %1: the entry on line %2 does not follow the one on line %3; an entry was changed, removed or moved there, or the line is another record&apos;s.</source>
+        <translation>作业记录 %1 有损坏：第 %2 行的条目与第 %3 行的条目接不上；该处有条目被更改、删除或移动，或者该行属于另一个作业记录。</translation>
+    </message>
+    <message>
+        <source>Damage in the record %1: line %2 is not an entry of it; its bytes were changed, or it was added.</source>
+        <translation>作业记录 %1 有损坏：第 %2 行不是它的条目；该行的字节被更改，或是后来添加的。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The record %1 holds %n entries of kinds this version of the program does not read (the first on line %2): a newer version continued it. The report passes over them; only the newer version goes on with the record.</source>
+        <translation>
+            <numerusform>作业记录 %1 含有 %n 个此版本程序无法读取的条目（第一个在第 %2 行）：更新的版本曾继续写入。报告会跳过这些条目；只有更新的版本才能继续使用该作业记录。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The record %1 is no longer the file the run opened: it was removed or renamed, or its folder is gone. Nothing more can be recorded.</source>
+        <translation>作业记录 %1 已不是本次执行打开的文件：它被删除或重命名，或者所在的文件夹已不存在。无法再记录任何内容。</translation>
+    </message>
+    <message>
+        <source>The record %1 was appended to after it was read: another run works on it. Nothing was opened; start again once it is done.</source>
+        <translation>作业记录 %1 在读取后又被追加写入：另一次执行正在使用它。未打开任何端口；请待其完成后再重新开始。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The record %1 does not hold the head %2: it has %n entries, so entries were cut from its end.</source>
+        <translation>
+            <numerusform>作业记录 %1 不含指纹 %2：它只有 %n 个条目，因此末尾的条目已被截断。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The record %1 does not hold the head %2: its entry %3 has another SHA-256, so it or an entry before it was changed.</source>
+        <translation>作业记录 %1 不含指纹 %2：其第 %3 个条目的 SHA-256 不同，因此该条目或之前的条目已被更改。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%n entries)</source>
+        <translation>
+            <numerusform>%1（%n 个条目）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 was not begun, for the record cannot take it: %2</source>
+        <translation>%1 未开始处理，因为无法记入作业记录：%2</translation>
+    </message>
+    <message>
+        <source>%1 was not written: what was to be sent could not be recorded first: %2</source>
+        <translation>%1 未写入：要发送的内容无法先记入作业记录：%2</translation>
+    </message>
+    <message>
+        <source>%1 was written and checked, but the record could not take it: %2</source>
+        <translation>%1 已写入并确认，但无法记入作业记录：%2</translation>
+    </message>
+    <message>
+        <source>%1 holds its values already, but the record could not take it: %2</source>
+        <translation>%1 的参数已是计划的值，但无法记入作业记录：%2</translation>
+    </message>
+    <message>
+        <source>%1: what became of it could not be recorded: %2</source>
+        <translation>%1：其结果无法记入作业记录：%2</translation>
+    </message>
+    <message>
+        <source>this is %1, just finished</source>
+        <translation>这是刚处理完的 %1</translation>
+    </message>
+    <message>
+        <source>holds %1 as written on %2, not read back then; verified now</source>
+        <translation>设备参数为 %2 写入的 %1，当时未回读确认；现已确认</translation>
+    </message>
+    <message>
+        <source>nothing was sent</source>
+        <translation>未发送任何内容</translation>
+    </message>
+    <message>
         <source>%1 The run stops: no unit goes on without its record.</source>
         <comment>after why the record cannot be written</comment>
         <translation>%1本次执行停止：没有作业记录，任何单元都不会继续处理。</translation>
@@ -344,6 +382,36 @@
     <message>
         <source>; read back: %1</source>
         <translation>；回读值：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Damage in %n places in all.</source>
+        <translation>
+            <numerusform>共有 %n 处损坏。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The record cannot vouch for %1, whose entries come after the damage.</source>
+        <translation>作业记录无法保证 %1 的内容，其条目位于损坏处之后。</translation>
+    </message>
+    <message>
+        <source>Record head: %1</source>
+        <translation>作业记录指纹：%1</translation>
+    </message>
+    <message>
+        <source>The record is of the format before chained entries: damage in it cannot be shown, and it has no head to keep.</source>
+        <translation>该作业记录是链式条目之前的格式：无法指出其中的损坏，也没有可保存的指纹。</translation>
+    </message>
+    <message>
+        <source>; written %1 by an earlier run, checked %2</source>
+        <translation>；之前的执行于 %1 写入，于 %2 确认</translation>
+    </message>
+    <message>
+        <source>; a write went out %1 and was not read back</source>
+        <translation>；于 %1 发出写入请求，未回读确认</translation>
+    </message>
+    <message>
+        <source>; after the damage</source>
+        <translation>；位于损坏处之后</translation>
     </message>
 </context>
 </TS>

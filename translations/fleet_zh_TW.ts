@@ -4,50 +4,6 @@
 <context>
     <name>FleetMessages</name>
     <message>
-        <source>%1 does not exist.</source>
-        <translation>%1 不存在。</translation>
-    </message>
-    <message>
-        <source>%1 is a symbolic link, which is not followed; nothing is read from it or written to it.</source>
-        <translation>%1 是符號連結，不會追隨其目標；不會從中讀取，也不會寫入任何內容。</translation>
-    </message>
-    <message>
-        <source>%1 is a folder, not a file.</source>
-        <translation>%1 是資料夾，不是檔案。</translation>
-    </message>
-    <message>
-        <source>%1 is a named pipe, not a file; nothing is read from it or written to it.</source>
-        <translation>%1 是具名管道，不是檔案；不會從中讀取，也不會寫入任何內容。</translation>
-    </message>
-    <message>
-        <source>%1 is a device, not a file; nothing is read from it or written to it.</source>
-        <translation>%1 是裝置，不是檔案；不會從中讀取，也不會寫入任何內容。</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file; nothing is read from it or written to it.</source>
-        <translation>%1 不是一般檔案；不會從中讀取，也不會寫入任何內容。</translation>
-    </message>
-    <message>
-        <source>%1 is too large: such a file may hold at most %2 bytes.</source>
-        <translation>%1 太大：此類檔案最多只能有 %2 位元組。</translation>
-    </message>
-    <message>
-        <source>%1 already exists and is not overwritten; remove it or choose another name.</source>
-        <translation>%1 已存在，不會覆寫；請刪除它或改用其他名稱。</translation>
-    </message>
-    <message>
-        <source>%1 is in use by another run of the program, which appends to it.</source>
-        <translation>%1 正被本程式的另一個執行個體使用，它正在附加寫入此檔案。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2.</source>
-        <translation>無法讀取 %1：%2。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2.</source>
-        <translation>無法寫入 %1：%2。</translation>
-    </message>
-    <message>
         <source>Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as &quot;CSV UTF-8&quot;.</source>
         <translation>規劃表的第 %1 行不是 UTF-8 文字：請在試算表中將規劃表另存為「CSV UTF-8 (逗號分隔)」。</translation>
     </message>
@@ -301,6 +257,88 @@
         <translation>；</translation>
     </message>
     <message>
+        <source>%1 is not a record of this program: it does not begin with a record&apos;s header. Nothing is written to it; check the file name.</source>
+        <translation>%1 不是本程式的作業紀錄：它的開頭不是作業紀錄的標頭。不會寫入任何內容；請檢查檔案名稱。</translation>
+    </message>
+    <message>
+        <source>The record %1 is of format version %2, which this version of the program does not read; use a newer version.</source>
+        <translation>作業紀錄 %1 的格式版本為 %2，此版本的程式無法讀取；請使用較新的版本。</translation>
+    </message>
+    <message>
+        <source>Damage in the record %1: line %2 does not follow what comes before it; lines were removed, changed or added there.</source>
+        <translation>作業紀錄 %1 有損壞：第 %2 行與前面的內容接不上；該處有行被刪除、更改或加入。</translation>
+    </message>
+    <message>
+        <source>Damage in the record %1: the entry on line %2 does not follow the one on line %3; an entry was changed, removed or moved there, or the line is another record&apos;s.</source>
+        <translation>作業紀錄 %1 有損壞：第 %2 行的項目與第 %3 行的項目接不上；該處有項目被更改、刪除或移動，或該行屬於另一份作業紀錄。</translation>
+    </message>
+    <message>
+        <source>Damage in the record %1: line %2 is not an entry of it; its bytes were changed, or it was added.</source>
+        <translation>作業紀錄 %1 有損壞：第 %2 行不是它的項目；該行的位元組被更改，或是後來加入的。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The record %1 holds %n entries of kinds this version of the program does not read (the first on line %2): a newer version continued it. The report passes over them; only the newer version goes on with the record.</source>
+        <translation>
+            <numerusform>作業紀錄 %1 含有 %n 個此版本程式無法讀取的項目（第一個在第 %2 行）：較新的版本曾接續寫入。報告會略過這些項目；只有較新的版本能繼續使用此作業紀錄。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The record %1 is no longer the file the run opened: it was removed or renamed, or its folder is gone. Nothing more can be recorded.</source>
+        <translation>作業紀錄 %1 已不是本次執行開啟的檔案：它被刪除或改名，或所在的資料夾已不存在。無法再記錄任何內容。</translation>
+    </message>
+    <message>
+        <source>The record %1 was appended to after it was read: another run works on it. Nothing was opened; start again once it is done.</source>
+        <translation>作業紀錄 %1 在讀取後又被附加寫入：另一次執行正在使用它。未開啟任何埠；請待其完成後再重新開始。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The record %1 does not hold the head %2: it has %n entries, so entries were cut from its end.</source>
+        <translation>
+            <numerusform>作業紀錄 %1 不含指紋 %2：它只有 %n 個項目，因此末端的項目已被截斷。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The record %1 does not hold the head %2: its entry %3 has another SHA-256, so it or an entry before it was changed.</source>
+        <translation>作業紀錄 %1 不含指紋 %2：其第 %3 個項目的 SHA-256 不同，因此該項目或之前的項目已被更改。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%n entries)</source>
+        <translation>
+            <numerusform>%1（%n 個項目）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 was not begun, for the record cannot take it: %2</source>
+        <translation>%1 未開始處理，因為無法記入作業紀錄：%2</translation>
+    </message>
+    <message>
+        <source>%1 was not written: what was to be sent could not be recorded first: %2</source>
+        <translation>%1 未寫入：要送出的內容無法先記入作業紀錄：%2</translation>
+    </message>
+    <message>
+        <source>%1 was written and checked, but the record could not take it: %2</source>
+        <translation>%1 已寫入並確認，但無法記入作業紀錄：%2</translation>
+    </message>
+    <message>
+        <source>%1 holds its values already, but the record could not take it: %2</source>
+        <translation>%1 的設定已是規劃的值，但無法記入作業紀錄：%2</translation>
+    </message>
+    <message>
+        <source>%1: what became of it could not be recorded: %2</source>
+        <translation>%1：其結果無法記入作業紀錄：%2</translation>
+    </message>
+    <message>
+        <source>this is %1, just finished</source>
+        <translation>這是剛處理完的 %1</translation>
+    </message>
+    <message>
+        <source>holds %1 as written on %2, not read back then; verified now</source>
+        <translation>裝置的設定為 %2 寫入的 %1，當時未回讀確認；現已確認</translation>
+    </message>
+    <message>
+        <source>nothing was sent</source>
+        <translation>未傳送任何內容</translation>
+    </message>
+    <message>
         <source>%1 The run stops: no unit goes on without its record.</source>
         <comment>after why the record cannot be written</comment>
         <translation>%1本次執行停止：沒有作業紀錄，任何單元都不會繼續處理。</translation>
@@ -344,6 +382,36 @@
     <message>
         <source>; read back: %1</source>
         <translation>；回讀值：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Damage in %n places in all.</source>
+        <translation>
+            <numerusform>共有 %n 處損壞。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The record cannot vouch for %1, whose entries come after the damage.</source>
+        <translation>作業紀錄無法保證 %1 的內容，其項目位於損壞處之後。</translation>
+    </message>
+    <message>
+        <source>Record head: %1</source>
+        <translation>作業紀錄指紋：%1</translation>
+    </message>
+    <message>
+        <source>The record is of the format before chained entries: damage in it cannot be shown, and it has no head to keep.</source>
+        <translation>此作業紀錄是鏈結項目之前的格式：無法指出其中的損壞，也沒有可保存的指紋。</translation>
+    </message>
+    <message>
+        <source>; written %1 by an earlier run, checked %2</source>
+        <translation>；先前的執行於 %1 寫入，於 %2 確認</translation>
+    </message>
+    <message>
+        <source>; a write went out %1 and was not read back</source>
+        <translation>；於 %1 送出寫入請求，未回讀確認</translation>
+    </message>
+    <message>
+        <source>; after the damage</source>
+        <translation>；位於損壞處之後</translation>
     </message>
 </context>
 </TS>
