@@ -164,9 +164,9 @@ QString helpText(const QString &name)
         + Program::tr("       %1 --provision [PLAN]", "the second usage line, under the first")
               .arg(name)
         + QStringLiteral("\n")
-        + Program::tr("%1: reads and writes the settings of an Ostrel-4.5 device over a serial "
-                      "line.")
-              .arg(OstrelApplication::title())
+        + HelpText::paragraph(Program::tr("%1: reads and writes the settings of an Ostrel-4.5 "
+                                          "device over a serial line.")
+                                  .arg(OstrelApplication::title()))
         + QStringLiteral("\n\n") + HelpText::options(Options().all());
 }
 

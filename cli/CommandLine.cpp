@@ -113,7 +113,8 @@ QString CommandLine::helpText() const
         forms << HelpText::indented(synopsis, prefix);
     }
     return QStringLiteral("%1\n\n%2\n\n%3\n%4")
-        .arg(forms.join(u'\n'), m_purpose, HelpText::options(m_options), m_exitCodes);
+        .arg(forms.join(u'\n'), HelpText::paragraph(m_purpose), HelpText::options(m_options),
+             HelpText::paragraph(m_exitCodes));
 }
 
 bool CommandLine::fail(const QString &text)
