@@ -47,8 +47,8 @@ bool opens(const QString &token)
 struct Token
 {
     QString text;
-    // A blank stood before it: a line joins it with one.
-    bool blankBefore = false;
+    // The blanks before it, which a line keeps between it and the token before ("0    every").
+    QString gap;
 };
 
 // Words, and each wide character on its own: East Asian text breaks between any two. What
@@ -58,12 +58,12 @@ QList<Token> tokensOf(const QString &text)
 {
     QList<Token> found;
     QString word;
-    bool wordBlank = false;
-    bool blank = false;
+    QString wordGap;
+    QString gap;
     int brackets = 0;
     const auto flush = [&] {
         if (!word.isEmpty())
-            found.append({word, wordBlank});
+            found.append({word, wordGap});
         word.clear();
     };
     for (const char32_t c : text.toUcs4()) {
@@ -75,15 +75,15 @@ QList<Token> tokensOf(const QString &text)
             word += u' ';
         } else if (c == U' ') {
             flush();
-            blank = true;
+            gap += u' ';
         } else if (isWide(c)) {
             flush();
-            found.append({QString::fromUcs4(&c, 1), blank});
-            blank = false;
+            found.append({QString::fromUcs4(&c, 1), gap});
+            gap.clear();
         } else {
             if (word.isEmpty()) {
-                wordBlank = blank;
-                blank = false;
+                wordGap = gap;
+                gap.clear();
             }
             word += QString::fromUcs4(&c, 1);
         }
@@ -127,8 +127,7 @@ QStringList wrapped(const QString &text, int width, int indent)
     const auto lineText = [&](const QList<Token> &tokens) {
         QString joined = lines.isEmpty() ? leading : hanging;
         for (qsizetype i = 0; i < tokens.size(); ++i)
-            joined += (i > 0 && tokens.at(i).blankBefore ? QStringLiteral(" ") : QString())
-                + tokens.at(i).text;
+            joined += (i > 0 ? tokens.at(i).gap : QString()) + tokens.at(i).text;
         return joined;
     };
     const auto room = [&] {
@@ -144,7 +143,7 @@ QStringList wrapped(const QString &text, int width, int indent)
                 const QStringList pieces = piecesOf(token.text, room());
                 token.text = pieces.first().trimmed();
                 tokens[i] = token;
-                tokens.insert(i + 1, {pieces.mid(1).join(QString()), true});
+                tokens.insert(i + 1, {pieces.mid(1).join(QString()), QString()});
             }
             line.append(token);
             continue;

@@ -1,6 +1,8 @@
 // ostrel-cli and ostrel-devsim in the user's language: the words change, the JSON a script reads
 // and the exit codes never do, and --language wins over the language the user's locale names.
 
+#include "utils/LineWrap.h"
+
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -322,6 +324,66 @@ TEST_F(CliLanguage, ATerminalInBig5OrGb18030GetsItsOwnCharacterSet)
     }
     const Outcome json = cli(QStringLiteral("zh_TW.Big5"), {"read", "--port", port(), "--json"});
     EXPECT_EQ(json.out, cli(QStringLiteral("C"), {"read", "--port", port(), "--json"}).out);
+}
+
+// Every line the programs print for a person fits the terminal (COLUMNS, as a terminal of that
+// width sets it) in every language: one column free, East Asian characters two wide, no line
+// begun with closing punctuation, a long path broken only after a separator.
+TEST_F(CliLanguage, EveryLineFitsTheTerminalInEveryLanguage)
+{
+    const QString longPath = scratch.filePath(
+        QStringLiteral("a/folder/with/a/rather/long/name/for/the/adapter/ttyUSB0"));
+    const struct
+    {
+        const char *program;
+        QStringList arguments;
+    } runs[] = {
+        {OSTREL_CLI_PROGRAM, {"--help"}},
+        {OSTREL_CLI_PROGRAM, {"ports", "--help"}},
+        {OSTREL_CLI_PROGRAM, {"read", "--help"}},
+        {OSTREL_CLI_PROGRAM, {"write", "--help"}},
+        {OSTREL_CLI_PROGRAM, {"plan", "--help"}},
+        {OSTREL_CLI_PROGRAM, {"provision", "--help"}},
+        {OSTREL_CLI_PROGRAM, {"report", "--help"}},
+        {OSTREL_CLI_PROGRAM, {"read", "--port", longPath}},
+        {OSTREL_CLI_PROGRAM, {"write", "--port", longPath}},
+        {OSTREL_CLI_PROGRAM, {"plan", "--units", "0"}},
+        {OSTREL_CLI_PROGRAM, {"provision", longPath + QStringLiteral(".csv")}},
+        {OSTREL_CLI_PROGRAM, {"report", longPath + QStringLiteral(".record.jsonl")}},
+        {OSTREL_DEVSIM_PROGRAM, {"--help"}},
+        {OSTREL_WINDOW_PROGRAM, {"--help"}},
+    };
+    static const QString closing = QStringLiteral("，。、；：！？）」』〉》】");
+    for (const QString &locale :
+         {QStringLiteral("C"), QStringLiteral("zh_TW.UTF-8"), QStringLiteral("zh_CN.UTF-8")}) {
+        for (const int width : {80, 60}) {
+            for (const auto &run : runs) {
+                const Outcome said = ::run(run.program, locale, run.arguments,
+                                           {{"COLUMNS", QString::number(width)}});
+                const QStringList lines
+                    = QString::fromUtf8(said.out + said.err).split(u'\n', Qt::SkipEmptyParts);
+                const std::string what
+                    = (locale + u' ' + QString::number(width) + u' ' + run.arguments.join(u' '))
+                          .toStdString();
+                ASSERT_FALSE(lines.isEmpty()) << what;
+                for (const QString &line : lines) {
+                    EXPECT_LE(LineWrap::columns(line), width - 1)
+                        << what << "\n  " << line.toStdString();
+                    const QString text = line.trimmed();
+                    EXPECT_FALSE(closing.contains(text.front()))
+                        << what << "\n  " << line.toStdString();
+                }
+                // Where the long path runs over a line's end, it breaks after a separator.
+                const QString folder = longPath.section(u'/', 0, -2);
+                for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+                    const QString end = lines.at(i).trimmed();
+                    if (!end.isEmpty() && folder.contains(end.section(u' ', -1))
+                        && end.section(u' ', -1).size() > 8)
+                        EXPECT_TRUE(end.endsWith(u'/')) << what << "\n  " << end.toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace
