@@ -2,6 +2,7 @@
 #include "ui_MessageDialog.h"
 
 #include "app/OstrelApplication.h"
+#include "utils/LineWrap.h"
 #include "utils/Trace.h"
 
 #include <QCloseEvent>
@@ -70,11 +71,8 @@ constexpr char16_t WordJoiner = 0x2060;
 // the blank between them does not break, nor a two-character Chinese word before the number.
 QString withPairsHeld(const QString &text)
 {
-    static const QRegularExpression pairBlank(QStringLiteral("(?<=[\\p{L}0-9]) (?=[0-9$])"));
     static const QRegularExpression chineseWord(QStringLiteral("(?<=\\p{Han})(?=\\p{Han} [0-9$])"));
-    return QString(text)
-        .replace(chineseWord, QString(QChar(WordJoiner)))
-        .replace(pairBlank, QString(QChar(QChar::Nbsp)));
+    return LineWrap::withPairsHeld(QString(text).replace(chineseWord, QString(QChar(WordJoiner))));
 }
 
 } // namespace

@@ -62,7 +62,11 @@ QList<Token> tokensOf(const QString &text)
     QString gap;
     int brackets = 0;
     const auto flush = [&] {
-        if (!word.isEmpty())
+        // A word held to the one before it by a no-break space goes with it ("位址 5").
+        if (!word.isEmpty() && word.front() == QChar(QChar::Nbsp) && wordGap.isEmpty()
+            && !found.isEmpty())
+            found.last().text += word;
+        else if (!word.isEmpty())
             found.append({word, wordGap});
         word.clear();
     };
@@ -180,13 +184,27 @@ int columns(const QString &text)
     return width;
 }
 
+QString withPairsHeld(const QString &text)
+{
+    static const QRegularExpression pairBlank(
+        QStringLiteral("(?<=[\\p{L}0-9]) (?=[0-9$])|(?<=[0-9]) (?=MHz\\b)"));
+    return QString(text).replace(pairBlank, QString(QChar(QChar::Nbsp)));
+}
+
 QStringList lines(const QString &text, int width, int indent)
 {
     width = std::max(width, NarrowestWidth);
     indent = std::clamp(indent, 0, width / 2);
     QStringList all;
-    for (const QString &given : text.split(u'\n'))
-        all << (given.isEmpty() ? QStringList{QString()} : wrapped(given, width, indent));
+    for (const QString &given : text.split(u'\n')) {
+        if (given.isEmpty()) {
+            all << QString();
+            continue;
+        }
+        // The blanks of a word and its number ("位址 5", "410 MHz") hold while the line is cut.
+        for (QString &line : wrapped(withPairsHeld(given), width, indent))
+            all << line.replace(QChar(QChar::Nbsp), u' ');
+    }
     return all;
 }
 

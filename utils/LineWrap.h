@@ -14,6 +14,10 @@ namespace LineWrap {
 
 // How many columns a terminal gives text.
 int columns(const QString &text);
+// text with the blank between a word and the number it names ("address 258", "位址 258",
+// "19200 8N1") and between a number and its unit ("410 MHz") made a no-break space: the pair
+// stays on one line wherever the line ends.
+QString withPairsHeld(const QString &text);
 // text on lines of at most width columns; its own line breaks stay. Lines after the first begin
 // with indent blanks (a hanging indent), within the width.
 QStringList lines(const QString &text, int width, int indent = 0);

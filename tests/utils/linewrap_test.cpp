@@ -69,6 +69,11 @@ TEST(LineWrap, WhereLinesBreak)
          2,
          {"read", "  [--line LINE ...]", "  [--json]"}},
         {"the text's own line breaks stay", "one\ntwo", 20, 0, {"one", "two"}},
+        {"a number keeps its unit and the word it is",
+         "請設定頻道 0（410 MHz），位址 5",
+         20,
+         0,
+         {"請設定頻道 0", "（410 MHz），位址 5"}},
     };
     for (const auto &row : rows) {
         const QStringList lines
