@@ -141,7 +141,8 @@ void MessageDialog::prepare(const QString &text)
 
     m_ui->mmMsg->setPlainText(withPairsHeld(text));
     // What the user was told, for support.
-    qCDebug(lcProgram, "message: %s", qUtf8Printable(QString(text).replace(u'\n', u' ')));
+    qCDebug(lcProgram, "message: %s",
+            qUtf8Printable(QString(text).replace(u'\n', u' ').replace(QChar(QChar::Nbsp), u' ')));
     // A screen reader reads the message with the box, before OK takes the focus.
     m_ui->mmMsg->setAccessibleDescription(text);
     QTextCursor all(m_ui->mmMsg->document());
