@@ -12,7 +12,8 @@ inline QStringList plan()
                            "      [--unit-prefix P] [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ] [--output FILE]"),
             QStringLiteral("plan  --check PLAN [--record FILE] [--redo UNIT ...]\n"
-                           "      [--plan-changed-ok] [--model 433|915] [--set-line LINE]\n"
+                           "      [--plan-changed-ok] [--port PORT ...] [--auto-next]\n"
+                           "      [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ]")};
 }
 
