@@ -2,9 +2,9 @@
 
 #include "utils/HelpText.h"
 
-#include "cli/ConsoleText.h"
+#include "cli/CommandSynopsis.h"
+#include "cli/Console.h"
 #include "cli/ExitStatus.h"
-#include "cli/FleetSynopsis.h"
 #include "cli/StationOptions.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanWriter.h"
@@ -19,20 +19,11 @@ namespace {
 
 constexpr int ColumnGap = 2;
 
-std::optional<int> wholeNumber(const QString &text, int low, int high)
-{
-    bool isNumber = false;
-    const int value = text.trimmed().toInt(&isNumber, 10);
-    if (!isNumber || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 PlanCommand::PlanCommand(const QString &programName)
     : m_commandLine(
-        programName, name(), FleetSynopsis::plan(),
+        programName, name(), CommandSynopsis::plan(),
         tr("Writes a plan to start from: a CSV file (UTF-8 with a byte-order mark) with a\n"
            "header row and one row per unit, its label, address and the values given here,\n"
            "for a spreadsheet. With --check, reads a plan and its record as a run would\n"
@@ -44,8 +35,8 @@ PlanCommand::PlanCommand(const QString &programName)
             .arg(ExitStatus::Success)
             .arg(ExitStatus::Usage))
 {
-    m_commandLine.addOptions(
-        {m_units, m_firstAddress, m_addressStep, m_unitPrefix, m_output, m_check});
+    m_commandLine.addOptions({CommandLine::languageOption(false), m_units, m_firstAddress,
+                              m_addressStep, m_unitPrefix, m_output, m_check});
     m_records.addTo(m_commandLine);
     m_stations.addTo(m_commandLine);
     m_defaults.addTo(m_commandLine);
@@ -53,7 +44,7 @@ PlanCommand::PlanCommand(const QString &programName)
 
 int PlanCommand::run(const QStringList &arguments)
 {
-    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments, 0))
+    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments))
         return *ended;
     return m_commandLine.parser().isSet(m_check) ? check() : generate();
 }
@@ -67,43 +58,29 @@ int PlanCommand::generate()
                 .arg(given.first()));
 
     PlanGeneration generation;
-    QString text;
-    if (!m_commandLine.single(m_units, &text))
+    std::optional<int> units;
+    if (!m_commandLine.readWholeNumber(m_units, 1, PlanReader::MaxUnits, &units))
         return m_commandLine.refuse(m_commandLine.error());
-    if (!m_commandLine.parser().isSet(m_units))
+    if (!units)
         return m_commandLine.refuse(
             tr("plan needs --units N, how many units, and --first-address A, the first unit's "
                "address; or --check PLAN to check a plan"));
-    const std::optional<int> units = wholeNumber(text, 1, PlanReader::MaxUnits);
-    if (!units)
-        return m_commandLine.refuse(tr("--units takes a whole number from 1 to %1, not '%2'")
-                                        .arg(QString::number(PlanReader::MaxUnits), text));
     generation.units = *units;
 
-    if (!m_commandLine.single(m_firstAddress, &text))
+    std::optional<int> first;
+    if (!m_commandLine.readAddress(m_firstAddress, &first))
         return m_commandLine.refuse(m_commandLine.error());
-    if (!m_commandLine.parser().isSet(m_firstAddress))
+    if (!first)
         return m_commandLine.refuse(
             tr("plan needs --first-address A, the first unit's address (decimal, or hexadecimal "
                "as $1F or 0x1F)"));
-    const ValueText::Reading<int> first = ValueText::address(text);
-    if (!first)
-        return m_commandLine.refuse(
-            tr("--first-address takes an address from 0 to %1 (decimal, or hexadecimal as $1F or "
-               "0x1F), not '%2'")
-                .arg(QString::number(DeviceModel::MaxAddress), text));
-    generation.firstAddress = *first.value;
+    generation.firstAddress = *first;
 
-    if (!m_commandLine.single(m_addressStep, &text))
+    std::optional<int> step;
+    if (!m_commandLine.readWholeNumber(m_addressStep, 1, DeviceModel::MaxAddress, &step))
         return m_commandLine.refuse(m_commandLine.error());
-    if (m_commandLine.parser().isSet(m_addressStep)) {
-        const std::optional<int> step = wholeNumber(text, 1, DeviceModel::MaxAddress);
-        if (!step)
-            return m_commandLine.refuse(
-                tr("--address-step takes a whole number from 1 to %1, not '%2'")
-                    .arg(QString::number(DeviceModel::MaxAddress), text));
+    if (step)
         generation.addressStep = *step;
-    }
     if (generation.problem() == PlanGeneration::Problem::PastLastAddress)
         return m_commandLine.refuse(
             tr("%1 units from address %2 with --address-step %3 reach address %4, past %5; give "
@@ -113,6 +90,7 @@ int PlanCommand::generate()
                      QString::number(generation.lastAddress()),
                      QString::number(DeviceModel::MaxAddress)));
 
+    QString text;
     if (!m_commandLine.single(m_unitPrefix, &text))
         return m_commandLine.refuse(m_commandLine.error());
     if (m_commandLine.parser().isSet(m_unitPrefix))
@@ -133,7 +111,7 @@ int PlanCommand::generate()
         return m_commandLine.refuse(m_commandLine.error());
     const QByteArray plan = PlanWriter::generate(generation);
     if (!m_commandLine.parser().isSet(m_output)) {
-        FleetCommandLine::print(stdout, plan);
+        Console::writeData(Console::Stream::Out, plan);
         return ExitStatus::Success;
     }
     if (output.isEmpty())
@@ -146,8 +124,7 @@ int PlanCommand::generate()
 
 std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup,
                                           const QList<RunProblem> &runProblems,
-                                          const QString &planPath,
-                                          const FleetCommandLine &commandLine)
+                                          const QString &planPath, const CommandLine &commandLine)
 {
     for (const RecordProblem &problem : setup.recordProblems)
         if (problem.kind != RecordProblem::Kind::File)
@@ -160,10 +137,9 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup,
                             "sent. Problems found: %n",
                             nullptr, int(setup.problems.size()))
                              .arg(QDir::toNativeSeparators(planPath)));
-        QByteArray list;
+        // One line each, whatever a cell holds: a line break in it is shown, not made.
         for (const QString &problem : FleetMessages::planProblems(setup.problems))
-            list += ConsoleText::line(QStringLiteral("  ") + problem);
-        FleetCommandLine::print(stderr, list);
+            Console::writeLine(Console::Stream::Err, QStringLiteral("  ") + problem);
     }
     for (const RunProblem &problem : runProblems)
         commandLine.note(StationOptions::problem(problem));
@@ -244,6 +220,6 @@ int PlanCommand::check()
     list += tr("Units: %n; done: %1, to do: %2.", nullptr, int(setup.plan.units.size()))
                 .arg(QString::number(done), QString::number(setup.plan.units.size() - done))
         + u'\n';
-    FleetCommandLine::print(stdout, ConsoleText::bytes(list));
+    Console::writeText(Console::Stream::Out, list);
     return ExitStatus::Success;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/FleetCommandLine.h"
+#include "cli/CommandLine.h"
 #include "cli/PlanDefaultOptions.h"
 #include "cli/PlanRecordOptions.h"
 #include "cli/StationOptions.h"
@@ -27,14 +27,13 @@ public:
     // start; nothing when it can.
     static std::optional<int> tellSetup(const ProvisionSetup &setup,
                                         const QList<RunProblem> &runProblems,
-                                        const QString &planPath,
-                                        const FleetCommandLine &commandLine);
+                                        const QString &planPath, const CommandLine &commandLine);
 
 private:
     int generate();
     int check();
 
-    FleetCommandLine m_commandLine;
+    CommandLine m_commandLine;
     PlanDefaultOptions m_defaults;
     PlanRecordOptions m_records;
     StationOptions m_stations;

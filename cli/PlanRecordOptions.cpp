@@ -1,11 +1,11 @@
 #include "cli/PlanRecordOptions.h"
 
-void PlanRecordOptions::addTo(FleetCommandLine &commandLine) const
+void PlanRecordOptions::addTo(CommandLine &commandLine) const
 {
     commandLine.addOptions({m_record, m_redo, m_planChangedOk});
 }
 
-bool PlanRecordOptions::read(FleetCommandLine &commandLine, ProvisionRequest *request) const
+bool PlanRecordOptions::read(CommandLine &commandLine, ProvisionRequest *request) const
 {
     const QCommandLineParser &parser = commandLine.parser();
     if (!commandLine.single(m_record, &request->recordPath))
@@ -17,7 +17,7 @@ bool PlanRecordOptions::read(FleetCommandLine &commandLine, ProvisionRequest *re
     return true;
 }
 
-QStringList PlanRecordOptions::given(const FleetCommandLine &commandLine) const
+QStringList PlanRecordOptions::given(const CommandLine &commandLine) const
 {
     return commandLine.given({&m_record, &m_redo, &m_planChangedOk});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/FleetCommandLine.h"
+#include "cli/CommandLine.h"
 #include "fleet/ProvisionSetup.h"
 
 // The options that say which record goes with a plan and how a run takes it: --record,
@@ -11,11 +11,11 @@ class PlanRecordOptions
 
 public:
     // Added through the command line, so that its help explains them as it names them.
-    void addTo(FleetCommandLine &commandLine) const;
+    void addTo(CommandLine &commandLine) const;
     // False, with the command line's error set, when --record names no file.
-    bool read(FleetCommandLine &commandLine, ProvisionRequest *request) const;
+    bool read(CommandLine &commandLine, ProvisionRequest *request) const;
     // The options given, as typed with their dashes, for a command that takes none of them.
-    QStringList given(const FleetCommandLine &commandLine) const;
+    QStringList given(const CommandLine &commandLine) const;
 
 private:
     const QCommandLineOption m_record{

@@ -1,7 +1,5 @@
 #include "cli/ProvisionFormatter.h"
 
-#include "cli/ConsoleText.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -22,12 +20,6 @@ QJsonValue settingsOrNull(const RecordSettings &settings, const DeviceModel::Ban
 QString ProvisionFormatter::unitName(const PlanUnit &unit, const QString &port)
 {
     return port.isEmpty() ? unit.unit : tr("%1 (%2)", "a unit and its port").arg(unit.unit, port);
-}
-
-QByteArray ProvisionFormatter::unitLine(const UnitResult &result)
-{
-    return ConsoleText::line(unitName(result.unit, result.port) + QStringLiteral(": ")
-                             + result.entry.message);
 }
 
 QStringList ProvisionFormatter::changes(const UpdateResult &update)

@@ -1,6 +1,7 @@
 #include "cli/ProvisionProgress.h"
 
 #include "cli/CliMessages.h"
+#include "cli/Console.h"
 #include "cli/ProvisionFormatter.h"
 #include "cli/StationPrompt.h"
 #include "fleet/FleetMessages.h"
@@ -10,21 +11,12 @@
 #include <QDir>
 #include <QMetaObject>
 
-#include <cstdio>
-
 namespace {
 
 class ProgressWords
 {
     Q_DECLARE_TR_FUNCTIONS(ProvisionProgress)
 };
-
-void printOut(const QByteArray &bytes)
-{
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    // A script reading a pipe sees each unit's line as soon as the unit is done.
-    std::fflush(stdout);
-}
 
 } // namespace
 
@@ -67,7 +59,10 @@ void ProvisionProgress::unitWriting(const PlanUnit &unit, const DeviceModel::Lin
 void ProvisionProgress::unitFinished(const UnitResult &result)
 {
     if (!m_json)
-        printOut(ProvisionFormatter::unitLine(result));
+        // A script reading a pipe sees each unit's line as soon as the unit is done.
+        Console::writeLine(Console::Stream::Out,
+                           ProvisionFormatter::unitName(result.unit, result.port),
+                           result.entry.message);
     if (result.recordProblem && !m_recordTold) {
         m_recordTold = true;
         m_notes.write(QStringLiteral("ostrel-cli"),

@@ -1,8 +1,8 @@
 #include "cli/ReportCommand.h"
 
-#include "cli/ConsoleText.h"
+#include "cli/CommandSynopsis.h"
+#include "cli/Console.h"
 #include "cli/ExitStatus.h"
-#include "cli/FleetSynopsis.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
 #include "utils/FileMessages.h"
@@ -11,7 +11,7 @@
 
 ReportCommand::ReportCommand(const QString &programName)
     : m_commandLine(
-        programName, name(), FleetSynopsis::report(),
+        programName, name(), CommandSynopsis::report(),
         tr("Reports on a plan's record: one line per unit with its last outcome, time, port\n"
            "and values, and how many units are verified, unchanged, failed and not yet done.\n"
            "Units the record does not name are counted from the plan: the one --plan names,\n"
@@ -22,14 +22,14 @@ ReportCommand::ReportCommand(const QString &programName)
             .arg(ExitStatus::Success)
             .arg(ExitStatus::Usage))
 {
-    m_commandLine.addOptions({m_plan, m_csv, m_json});
-    m_commandLine.parser().addPositionalArgument(QStringLiteral("RECORD"),
-                                                 tr("The record, a .record.jsonl file."));
+    m_commandLine.addOptions({CommandLine::languageOption(false), m_plan, m_csv, m_json});
+    m_commandLine.addPositionalArgument(QStringLiteral("RECORD"),
+                                        tr("The record, a .record.jsonl file."));
 }
 
 int ReportCommand::run(const QStringList &arguments)
 {
-    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments, 1))
+    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments))
         return *ended;
     const QCommandLineParser &parser = m_commandLine.parser();
     const QString recordPath = parser.positionalArguments().value(0);
@@ -68,7 +68,7 @@ int ReportCommand::run(const QStringList &arguments)
     const Report report = Report::build(record, plan ? &*plan : nullptr);
 
     if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
-        FleetCommandLine::print(stdout, ConsoleText::bytes(ReportFormat::text(report)));
+        Console::writeText(Console::Stream::Out, ReportFormat::text(report));
     } else {
         // The output is data for a program or a spreadsheet; what a person must know goes beside.
         for (const RecordProblem &problem : report.recordProblems)
@@ -77,8 +77,9 @@ int ReportCommand::run(const QStringList &arguments)
             m_commandLine.note(problem);
         if (report.planChanged)
             m_commandLine.note(FleetMessages::planChanged(recordPath));
-        FleetCommandLine::print(
-            stdout, parser.isSet(m_csv) ? ReportFormat::csv(report) : ReportFormat::json(report));
+        Console::writeData(Console::Stream::Out,
+                           parser.isSet(m_csv) ? ReportFormat::csv(report)
+                                               : ReportFormat::json(report));
         if (parser.isSet(m_csv))
             m_commandLine.note(ReportFormat::summaryText(report.summary));
     }

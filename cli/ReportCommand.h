@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/FleetCommandLine.h"
+#include "cli/CommandLine.h"
 
 // "ostrel-cli report RECORD": each unit's last outcome and the summary, for a person, as CSV for
 // a spreadsheet or as JSON. The plan is found from the record unless --plan names it.
@@ -15,7 +15,7 @@ public:
     int run(const QStringList &arguments);
 
 private:
-    FleetCommandLine m_commandLine;
+    CommandLine m_commandLine;
 
     const QCommandLineOption m_plan{
         QStringLiteral("plan"),

@@ -3,18 +3,18 @@
 #include "link/EngineText.h"
 #include "link/PortAddress.h"
 
-void StationOptions::addTo(FleetCommandLine &commandLine) const
+void StationOptions::addTo(CommandLine &commandLine) const
 {
     commandLine.addOptions({m_port, m_autoNext});
 }
 
-void StationOptions::read(const FleetCommandLine &commandLine, ProvisionOptions *options) const
+void StationOptions::read(const CommandLine &commandLine, ProvisionOptions *options) const
 {
     options->stationPorts = commandLine.parser().values(m_port);
     options->autoNext = commandLine.parser().isSet(m_autoNext);
 }
 
-QStringList StationOptions::given(const FleetCommandLine &commandLine) const
+QStringList StationOptions::given(const CommandLine &commandLine) const
 {
     return commandLine.given({&m_port, &m_autoNext});
 }

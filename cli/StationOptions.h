@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/FleetCommandLine.h"
+#include "cli/CommandLine.h"
 #include "fleet/ProvisionRun.h"
 
 // The options that say where the units without a port of their own are connected in turn:
@@ -12,10 +12,10 @@ class StationOptions
 
 public:
     // Added through the command line, so that its help explains them as it names them.
-    void addTo(FleetCommandLine &commandLine) const;
-    void read(const FleetCommandLine &commandLine, ProvisionOptions *options) const;
+    void addTo(CommandLine &commandLine) const;
+    void read(const CommandLine &commandLine, ProvisionOptions *options) const;
     // The options given, as typed with their dashes, for a command that takes none of them.
-    QStringList given(const FleetCommandLine &commandLine) const;
+    QStringList given(const CommandLine &commandLine) const;
 
     // Why a run cannot start with these options, as the command line names them.
     static QString problem(const RunProblem &problem);

@@ -2,9 +2,31 @@
 
 #include <QStringList>
 
-// The usage lines of the commands that work with a plan or a record, one text per form, for
-// the program's general help and their own. Later lines of a form line up under its options.
-namespace FleetSynopsis {
+// The usage lines of ostrel-cli's commands, one text per form, for the program's general help
+// and each command's own. Later lines of a form line up under its options.
+namespace CommandSynopsis {
+
+inline QStringList ports()
+{
+    return {QStringLiteral("ports [--json]")};
+}
+
+inline QStringList read()
+{
+    return {QStringLiteral("read  --port PORT [--port PORT ...]\n"
+                           "      [--line LINE ... | --line-hint LINE] [--model 433|915]\n"
+                           "      [--json] [--trace FILE] [--quiet]")};
+}
+
+inline QStringList write()
+{
+    return {QStringLiteral("write --port PORT [--port PORT ...] [--line LINE ...]\n"
+                           "      [--model 433|915] [--set-line LINE] [--set-address N]\n"
+                           "      [--set-channel N | --set-frequency MHZ]\n"
+                           "      [--address-step K] [--allow-same-address]\n"
+                           "      [--no-verify] [--verify-timeout SECONDS] [--force]\n"
+                           "      [--dry-run] [--json] [--trace FILE] [--quiet]")};
+}
 
 inline QStringList plan()
 {
@@ -32,10 +54,10 @@ inline QStringList report()
     return {QStringLiteral("report RECORD [--plan FILE] [--csv | --json]")};
 }
 
-// Every form of them, for the general help.
+// Every form of every command, in the order the general help lists them.
 inline QStringList all()
 {
-    return plan() + provision() + report();
+    return ports() + read() + write() + plan() + provision() + report();
 }
 
-} // namespace FleetSynopsis
+} // namespace CommandSynopsis
