@@ -891,6 +891,11 @@
         <source>The plan has changes that are not saved. Save them before closing?</source>
         <translation>计划表有尚未保存的更改。关闭前要保存吗？</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a port, and what was done at it</comment>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>

@@ -891,6 +891,11 @@
         <source>The plan has changes that are not saved. Save them before closing?</source>
         <translation>規劃表有尚未儲存的變更。關閉前要儲存嗎？</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a port, and what was done at it</comment>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>

@@ -329,6 +329,14 @@ void ProvisionWindow::connectSession()
             &ProvisionWindow::onStationPortFailed, Queued);
     connect(m_session, &ProvisionSession::stationPortBack, this,
             &ProvisionWindow::onStationPortBack, Queued);
+    connect(
+        m_session, &ProvisionSession::staleLockRemoved, this,
+        [this](const QString &port, const StaleLock &lock) {
+            showMessage(tr("%1: %2", "a port, and what was done at it")
+                            .arg(port, EngineText::staleLockRemoved(lock)),
+                        false);
+        },
+        Queued);
     connect(m_session, &ProvisionSession::finished, this, &ProvisionWindow::onRunFinished, Queued);
 }
 

@@ -132,4 +132,32 @@ TEST(CliLock, ProcessesStartedTogetherTakeThePortInTurnUnderOneLockFile)
     EXPECT_GT(heldSamples, 0) << "never saw the port held in " << samples << " looks";
 }
 
+// A lock left empty by a program that ended while it made it is taken away once it is stale,
+// and the program says so on standard error, naming the file; the output stays the device's.
+TEST(CliLock, AStaleEmptyLockIsTakenAwayWithANote)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    const QString folder = PortLock::folders().value(0);
+    if (folder.isEmpty() || !QFileInfo(folder).isWritable())
+        GTEST_SKIP() << "no lock folder this user may write";
+    const auto device = startDevice(deviceAt(9600, Format::Even8E1, 258, 5));
+    const QString lockPath = folder + u'/' + PortLock::fileNameFor(device->portPath());
+    {
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    }
+    const CliRun run
+        = runCli({"read", "--port", device->portPath(), "--line", "9600-8E1", "--json"});
+    QFile::remove(lockPath);
+    EXPECT_EQ(run.exitCode, 0) << run.describe();
+    ASSERT_EQ(run.json().size(), 1) << run.describe();
+    ASSERT_EQ(run.errLines().size(), 1) << run.describe();
+    EXPECT_TRUE(run.errLines().first().startsWith(device->portPath() + ": The lock file " + lockPath
+                                                  + " was empty and unchanged for "))
+        << run.describe();
+    EXPECT_TRUE(run.errLines().first().endsWith("It was removed.")) << run.describe();
+}
+
 } // namespace
