@@ -126,12 +126,37 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup,
                                           const QList<RunProblem> &runProblems,
                                           const QString &planPath, const CommandLine &commandLine)
 {
+    const auto refusesRecord = [](const RecordProblem &problem) {
+        return problem.kind == RecordProblem::Kind::File
+            || problem.kind == RecordProblem::Kind::NotARecord
+            || problem.kind == RecordProblem::Kind::NewerVersion
+            || problem.kind == RecordProblem::Kind::UnknownKinds;
+    };
     for (const RecordProblem &problem : setup.recordProblems)
-        if (problem.kind != RecordProblem::Kind::File)
+        if (!refusesRecord(problem))
             commandLine.note(FleetMessages::recordProblem(problem));
+    QString recordRefusal;
+    for (const RecordProblem &problem : setup.recordProblems)
+        if (refusesRecord(problem))
+            recordRefusal
+                = tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem));
+    const QStringList &unvouched = setup.record.check.unvouched;
+    if (recordRefusal.isEmpty() && setup.recordDamaged() && !setup.damageOk)
+        recordRefusal = unvouched.isEmpty()
+            ? tr("the record %1 is damaged (see above); give --damage-ok to go on with its "
+                 "entries as they stand")
+                  .arg(QDir::toNativeSeparators(setup.recordPath))
+            : tr("the record %1 is damaged (see above) and can no longer vouch for %2; give "
+                 "--damage-ok to go on with its entries as they stand")
+                  .arg(QDir::toNativeSeparators(setup.recordPath),
+                       unvouched.join(QStringLiteral(", ")));
+    else if (setup.recordDamaged() && !unvouched.isEmpty())
+        commandLine.note(tr("going on past the damage: the record can no longer vouch for %1")
+                             .arg(unvouched.join(QStringLiteral(", "))));
+
     // Everything that keeps the run from starting is told at once, so that all is mended at
     // once: the plan's problems, the stations', the record's, a changed plan.
-    bool refused = !setup.problems.isEmpty() || !runProblems.isEmpty();
+    bool refused = !setup.problems.isEmpty() || !runProblems.isEmpty() || !recordRefusal.isEmpty();
     if (!setup.problems.isEmpty()) {
         commandLine.note(tr("the plan %1 cannot be used; nothing was opened and nothing was "
                             "sent. Problems found: %n",
@@ -143,13 +168,8 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup,
     }
     for (const RunProblem &problem : runProblems)
         commandLine.note(StationOptions::problem(problem));
-    for (const RecordProblem &problem : setup.recordProblems) {
-        if (problem.kind == RecordProblem::Kind::File) {
-            commandLine.note(
-                tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem)));
-            refused = true;
-        }
-    }
+    if (!recordRefusal.isEmpty())
+        commandLine.note(recordRefusal);
     if (setup.planChanged && !setup.planChangedOk) {
         commandLine.note(tr("%1 Give --plan-changed-ok to go on with the plan as it is now.")
                              .arg(FleetMessages::planChanged(setup.recordPath)));

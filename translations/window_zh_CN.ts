@@ -892,9 +892,17 @@
         <translation>计划表有尚未保存的更改。关闭前要保存吗？</translation>
     </message>
     <message>
+        <source>Go on with the record&apos;s entries as they stand?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1: %2</source>
         <comment>a port, and what was done at it</comment>
-        <translation>%1：%2</translation>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

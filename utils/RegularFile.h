@@ -91,9 +91,37 @@ struct Content
 // The whole file, at most maxSize bytes; Missing when nothing is at path.
 Content read(const QString &path, qint64 maxSize, Links links);
 
+// A regular file read in pieces, whatever its length, taken as read() takes it.
+class Reader
+{
+public:
+    Reader() = default;
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    // Missing when nothing is at path.
+    Problem open(const QString &path, Links links);
+    // The file's size as it was opened; -1 when the system does not say.
+    qint64 size() const;
+    // Up to size bytes into data: how many, 0 at the end, -1 when the system refused (problem()
+    // says why).
+    qint64 read(char *data, qint64 size);
+    const Problem &problem() const { return m_problem; }
+    void close();
+
+private:
+    int m_fd = -1;
+    Problem m_problem;
+};
+
 // Creates a new file at path holding data, flushed to disk. Anything already at path is left
 // as it is and refused (Exists), so a file somebody edited is never overwritten.
 Problem createNew(const QString &path, const QByteArray &data);
+
+// The same, and nobody ever finds the file empty or half written: it is written and flushed
+// under another name, then linked into place (a record is never without its header).
+Problem createWhole(const QString &path, const QByteArray &data);
 
 // Replaces the regular file at path by one holding data, or creates it in its existing folder;
 // a link is never followed. The previous file stays whole until the new one is complete on
@@ -138,6 +166,11 @@ public:
     Problem append(const QByteArray &line);
     void close();
     QString path() const { return m_path; }
+    // The file at the path is still the one opened: not removed, renamed or replaced, nor its
+    // folder gone. What is appended to a file that is no longer there is lost.
+    bool isAtPath() const;
+    // The last line has no line end yet: the next append ends it first.
+    bool lastLineOpen() const { return m_lastLineOpen; }
 
 private:
     int m_fd = -1;

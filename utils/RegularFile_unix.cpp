@@ -175,6 +175,106 @@ Content read(const QString &path, qint64 maxSize, Links links)
     return content;
 }
 
+Reader::~Reader()
+{
+    close();
+}
+
+void Reader::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+Problem Reader::open(const QString &path, Links links)
+{
+    close();
+    m_problem = Problem::of(Kind::None, path);
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before opening: opening a device or a pipe already acts on it.
+    struct stat info = {};
+    if (lookAt(name, links, &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return m_problem = Problem::of(Kind::Missing, path);
+        return m_problem = Problem::of(Kind::ReadFailed, path, systemError(error));
+    }
+    if (const Kind kind = kindOf(info); kind != Kind::None)
+        return m_problem = Problem::of(kind, path);
+    const int fd = ::open(name.constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
+                              | (links == Links::Refused ? O_NOFOLLOW : 0));
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return m_problem = Problem::of(Kind::Missing, path);
+        if (error == ELOOP)
+            return m_problem = Problem::of(Kind::SymbolicLink, path);
+        return m_problem = Problem::of(Kind::ReadFailed, path, systemError(error));
+    }
+    // Whatever came to be at the path between the look and the opening.
+    Problem why;
+    if (::fstat(fd, &info) != 0)
+        why = Problem::of(Kind::ReadFailed, path, systemError(errno));
+    else if (const Kind kind = kindOf(info); kind != Kind::None)
+        why = Problem::of(kind, path);
+    if (!why.isNone()) {
+        ::close(fd);
+        return m_problem = why;
+    }
+    m_fd = fd;
+    return {};
+}
+
+qint64 Reader::size() const
+{
+    struct stat info = {};
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
+}
+
+qint64 Reader::read(char *data, qint64 size)
+{
+    for (;;) {
+        const ssize_t n = ::read(m_fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            m_problem = Problem::of(Kind::ReadFailed, m_problem.path, systemError(errno));
+        return n;
+    }
+}
+
+Problem createWhole(const QString &path, const QByteArray &data)
+{
+    QByteArray temporary;
+    const int fd = createTemporary(path, NewFileMode, temporary);
+    if (fd < 0)
+        return creationRefused(path, errno);
+    int error = 0;
+    bool ok = writeAll(fd, data, error);
+    if (ok && ::fsync(fd) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    // Linked, not renamed: a file that came to the path meanwhile is left as it is.
+    const int linked = ok ? ::link(temporary.constData(), QFile::encodeName(path).constData()) : -1;
+    if (ok && linked != 0)
+        error = errno;
+    ::unlink(temporary.constData());
+    if (!ok)
+        return Problem::of(Kind::WriteFailed, path, systemError(error));
+    if (linked != 0)
+        return error == EEXIST ? Problem::of(Kind::Exists, path)
+                               : Problem::of(Kind::WriteFailed, path, systemError(error));
+    flushFolderOf(path);
+    return {};
+}
+
 Problem createNew(const QString &path, const QByteArray &data)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -335,6 +435,15 @@ Problem Appender::open(const QString &path, qint64 maxSize, AppendMode mode)
         flushFolderOf(path);
     m_fd = fd;
     return {};
+}
+
+bool Appender::isAtPath() const
+{
+    struct stat opened = {};
+    struct stat atPath = {};
+    return m_fd >= 0 && ::fstat(m_fd, &opened) == 0 && opened.st_nlink > 0
+        && lookAt(QFile::encodeName(m_path), m_mode.links, &atPath) == 0
+        && opened.st_dev == atPath.st_dev && opened.st_ino == atPath.st_ino;
 }
 
 Problem Appender::append(const QByteArray &line)

@@ -108,6 +108,57 @@ Content read(const QString &path, qint64 maxSize, Links links)
     return content;
 }
 
+Reader::~Reader()
+{
+    close();
+}
+
+void Reader::close()
+{
+    if (m_fd >= 0)
+        ::_close(m_fd);
+    m_fd = -1;
+}
+
+Problem Reader::open(const QString &path, Links links)
+{
+    close();
+    m_problem = Problem::of(Kind::None, path);
+    const QFileInfo info(path);
+    if (!isThere(info))
+        return m_problem = Problem::of(Kind::Missing, path);
+    if (const Kind kind = kindOf(info, links); kind != Kind::None)
+        return m_problem = Problem::of(kind, path);
+    int fd = -1;
+    // A record being appended to is read all the same.
+    const errno_t opened
+        = ::_wsopen_s(&fd, nativePath(path).c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, _S_IREAD);
+    if (opened != 0)
+        return m_problem = Problem::of(opened == ENOENT ? Kind::Missing : Kind::ReadFailed, path,
+                                       systemError(opened));
+    m_fd = fd;
+    return {};
+}
+
+qint64 Reader::size() const
+{
+    return m_fd >= 0 ? qint64(::_filelengthi64(m_fd)) : -1;
+}
+
+qint64 Reader::read(char *data, qint64 size)
+{
+    const int n = ::_read(m_fd, data, unsigned(std::min<qint64>(size, 1 << 30)));
+    if (n < 0)
+        m_problem = Problem::of(Kind::ReadFailed, m_problem.path, systemError(errno));
+    return n;
+}
+
+// A file created new is shut to everyone else until it is whole and closed.
+Problem createWhole(const QString &path, const QByteArray &data)
+{
+    return createNew(path, data);
+}
+
 Problem createNew(const QString &path, const QByteArray &data)
 {
     if (isThere(QFileInfo(path)))
@@ -215,6 +266,13 @@ Problem Appender::open(const QString &path, qint64 maxSize, AppendMode mode)
     }
     m_fd = fd;
     return {};
+}
+
+// A file open for appending cannot be removed or renamed on Windows: it is at its path while it
+// is there at all.
+bool Appender::isAtPath() const
+{
+    return m_fd >= 0 && QFileInfo::exists(m_path);
 }
 
 Problem Appender::append(const QByteArray &line)

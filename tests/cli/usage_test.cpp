@@ -313,8 +313,9 @@ TEST(CliUsage, HelpAndVersion)
 {
     // Listing ports talks to no device: its help lists only the codes it can end with.
     const QStringList allCodes{"0", "1", "2", "3", "4", "5", "130"};
-    // The program's own help lists every command's, provision's "plan not finished" among them.
-    const QStringList generalCodes{"0", "1", "2", "3", "4", "5", "6", "130"};
+    // The program's own help lists every command's, provision's "plan not finished" and
+    // "record failed" and report's "record damaged" among them.
+    const QStringList generalCodes{"0", "1", "2", "3", "4", "5", "6", "7", "8", "130"};
     const QStringList portsCodes{"0", "2", "3"};
     const QString version = QStringLiteral("ostrel-cli 4.5.2.0\n");
     const struct

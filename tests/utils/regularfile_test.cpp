@@ -4,7 +4,7 @@
 #include "app/SettingsFile.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Record.h"
-#include "fleet/RecordWriter.h"
+#include "fleet/RecordFile.h"
 #include "utils/FileMessages.h"
 #include "utils/RegularFile.h"
 #include "utils/Trace.h"
@@ -66,24 +66,34 @@ const User Users[] = {
     {"the record, read", false,
      [](const QString &path) {
          const RecordContent content = Record::read(path);
-         for (const RecordProblem &problem : content.problems) {
+         for (const RecordProblem &problem : content.check.problems) {
              if (problem.kind == RecordProblem::Kind::File) {
                  EXPECT_FALSE(FleetMessages::recordProblem(problem).isEmpty());
                  return problem.file.kind;
              }
          }
-         return content.exists ? Kind::None : Kind::Missing;
+         return content.exists() ? Kind::None : Kind::Missing;
      }},
     {"the record, appended to", true,
      [](const QString &path) {
-         RecordWriter writer;
-         std::optional<RecordProblem> problem = writer.open(path);
+         RecordFile file(path);
+         LedgerOpening opening;
+         opening.expected = file.stream([](const RecordEntry &) {}).head;
+         RecordHeader header;
+         header.created = QDateTime::currentDateTimeUtc();
+         std::optional<RecordProblem> problem = file.open(header, opening);
          if (!problem) {
              RecordEntry entry;
              entry.unit = QStringLiteral("R-016");
              entry.outcome = Outcome::Verified;
-             problem = writer.append(entry);
+             entry.time = QDateTime::currentDateTimeUtc();
+             entry.planSha256 = QByteArray(64, 'a');
+             QList<RecordEntry> entries{entry};
+             problem = file.append(entries);
          }
+         // A file that holds something other than a record is refused as another kind of file.
+         if (problem && problem->kind == RecordProblem::Kind::NotARecord)
+             return Kind::NotRegular;
          return problem ? problem->file.kind : Kind::None;
      }},
 };
@@ -192,9 +202,10 @@ TEST(RegularFile, TheSettingsFileTheTraceAndTheRecordAreCheckedAlike)
         {"a missing folder: only the settings file makes its own",
          missingFolder,
          {Kind::Missing, N, Kind::NoFolder, Kind::Missing, Kind::NoFolder}},
-        {"a file that takes no writing, read-only for the settings file, even for root",
+        {"a file that takes no writing, read-only for the settings file, even for root; no "
+         "record either, and refused as one before anything is written",
          [](const QString &) { return QStringLiteral("/proc/version"); },
-         {N, Kind::ReadOnly, Kind::WriteFailed, N, Kind::WriteFailed}},
+         {N, Kind::ReadOnly, Kind::WriteFailed, N, Kind::NotRegular}},
         {"an empty regular file, which each of them takes", empty, {N, N, N, N, N}},
         {"nothing there yet: each that writes makes a new file",
          nothing,
