@@ -899,6 +899,11 @@
         <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a port, and what was done at it</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>
