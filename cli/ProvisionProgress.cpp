@@ -5,6 +5,7 @@
 #include "cli/ProvisionFormatter.h"
 #include "cli/StationPrompt.h"
 #include "fleet/FleetMessages.h"
+#include "link/EngineText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,12 +102,15 @@ void ProvisionProgress::sameUnitAgain(const ConnectRequest &request,
 
 void ProvisionProgress::stationPortFailed(const ConnectRequest &request, const ReadResult &read)
 {
-    m_notes.write(
-        request.port,
-        FleetMessages::stationRetried(read));
+    m_notes.write(request.port, FleetMessages::stationRetried(read));
 }
 
 void ProvisionProgress::stationPortBack(const ConnectRequest &request)
 {
     m_notes.write(request.port, ProgressWords::tr("the port works again."));
+}
+
+void ProvisionProgress::staleLockRemoved(const QString &port, const StaleLock &lock)
+{
+    m_notes.write(port, EngineText::staleLockRemoved(lock));
 }

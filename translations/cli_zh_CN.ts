@@ -397,6 +397,10 @@ problem with its row and column. Opens no port.</source>
         <source>going on past the damage: the record can no longer vouch for %1</source>
         <translation>越过损坏处继续：作业记录已无法保证 %1 的内容</translation>
     </message>
+    <message>
+        <source>at a station</source>
+        <translation>在工作站</translation>
+    </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
@@ -524,36 +528,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
         <translation>provision 需要指定要处理的计划表，例如 batch1.csv</translation>
     </message>
     <message numerus="yes">
-        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
-        <translation>
-            <numerusform>计划表中有 %n 个单元没有专用端口（第一个是第 %2 行的 %1）：请用 --port PORT 指定依次连接这些单元的工作站</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要端口，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能为空</translation>
-    </message>
-    <message>
-        <source>--port &quot;%1&quot; is no port: %2</source>
-        <translation>--port &quot;%1&quot; 不是有效的端口：%2</translation>
-    </message>
-    <message>
-        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
-        <translation>--port %1 和 --port %2 是同一个端口；每个工作站一次只接一个单元</translation>
-    </message>
-    <message>
-        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
-        <translation>--port %1 是计划表中 %2（第 %3 行）的端口；一个端口一次只接一个单元</translation>
-    </message>
-    <message>
-        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
-        <translation>--port %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知，而 %2（第 %3 行）未给出通信参数：请在计划表中为这些单元填写通信参数，或用 --set-line 指定服务器的通信参数</translation>
-    </message>
-    <message>
-        <source>--auto-next is for the stations --port names; give --port too</source>
-        <translation>--auto-next 用于 --port 指定的工作站；请同时指定 --port</translation>
-    </message>
-    <message numerus="yes">
         <source>%n unit(s) are to be connected in turn at --port, and standard input is no terminal where Enter could say each is connected: give --auto-next to take each as soon as it answers</source>
         <translation>
             <numerusform>有 %n 个单元要在 --port 依次连接，但标准输入不是终端，无法用 Enter 告知每个单元已连接：请加上 --auto-next，使每个单元一应答就开始处理</numerusform>
@@ -564,14 +538,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
         <translation>
             <numerusform>%1：共 %n 个单元要处理，其中 %2 个在专用端口，%3 个在工作站。</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
-        <translation>工作站：没有专用端口的单元按计划表顺序逐个连接的端口（写法与 read 命令相同）。可重复指定，以使用更多工作站。</translation>
-    </message>
-    <message>
-        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
-        <translation>在工作站上，一有设备应答且不是刚处理过的那一台，就接着处理下一个单元，而不是等待操作员按 Enter；没有终端时必须使用。</translation>
     </message>
     <message>
         <source>Read the units only at these line settings, in the order given (LINE such as 19200-8N1); without it the whole scan is tried, at a station from where the last new device answered.</source>
@@ -896,6 +862,47 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 会让 %2 个端口都使用地址 %3，但同一网络中的无线设备各需独立的地址；请指定 --address-step 1（或更大）使每个端口各有一个地址，或指定 --allow-same-address</translation>
+    </message>
+</context>
+<context>
+    <name>StationOptions</name>
+    <message numerus="yes">
+        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
+        <translation>
+            <numerusform>计划表中有 %n 个单元没有专用端口（第一个是第 %2 行的 %1）：请用 --port PORT 指定依次连接这些单元的工作站</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要端口，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能为空</translation>
+    </message>
+    <message>
+        <source>--port &quot;%1&quot; is no port: %2</source>
+        <translation>--port &quot;%1&quot; 不是有效的端口：%2</translation>
+    </message>
+    <message>
+        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
+        <translation>--port %1 和 --port %2 是同一个端口；每个工作站一次只接一个单元</translation>
+    </message>
+    <message>
+        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
+        <translation>--port %1 是计划表中 %2（第 %3 行）的端口；一个端口一次只接一个单元</translation>
+    </message>
+    <message>
+        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
+        <translation>--port %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知，而 %2（第 %3 行）未给出通信参数：请在计划表中为这些单元填写通信参数，或用 --set-line 指定服务器的通信参数</translation>
+    </message>
+    <message>
+        <source>--auto-next is for the stations --port names; give --port too</source>
+        <translation>--auto-next 用于 --port 指定的工作站；请同时指定 --port</translation>
+    </message>
+    <message>
+        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
+        <translation>工作站：没有专用端口的单元按计划表顺序逐个连接的端口（写法与 read 命令相同）。可重复指定，以使用更多工作站。</translation>
+    </message>
+    <message>
+        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
+        <translation>在工作站上，一有设备应答且不是刚处理过的那一台，就接着处理下一个单元，而不是等待操作员按 Enter；没有终端时必须使用。</translation>
     </message>
 </context>
 <context>

@@ -862,6 +862,11 @@
         <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
         <translation>作业记录已无法保证 %1 的内容。要按现有的条目继续吗？</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a port, and what was done at it</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>

@@ -862,6 +862,11 @@
         <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
         <translation>作業紀錄已無法保證 %1 的內容。要照現有的項目繼續嗎？</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a port, and what was done at it</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>
