@@ -43,7 +43,7 @@ inline QStringList provision()
 {
     return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--record FILE]\n"
                            "          [--redo UNIT ...] [--plan-changed-ok] [--damage-ok]\n"
-                           "          [--line LINE ...]\n"
+                           "          [--operator NAME] [--line LINE ...]\n"
                            "          [--model 433|915] [--set-line LINE]\n"
                            "          [--set-channel N | --set-frequency MHZ]\n"
                            "          [--verify-timeout SECONDS] [--dry-run] [--json]\n"
@@ -52,8 +52,8 @@ inline QStringList provision()
 
 inline QStringList report()
 {
-    return {QStringLiteral("report RECORD [--plan FILE] [--csv | --json]\n"
-                           "       [--expect-head COUNT:HASH]")};
+    return {QStringLiteral("report RECORD [--plan FILE] [--csv [--separator SEP] | --json]\n"
+                           "       [--html FILE] [--expect-head COUNT:HASH]")};
 }
 
 // Every form of every command, in the order the general help lists them.

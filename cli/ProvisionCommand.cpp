@@ -40,8 +40,8 @@ ProvisionCommand::ProvisionCommand(const QString &programName)
     m_commandLine.addOptions({CommandLine::languageOption(false)});
     m_stations.addTo(m_commandLine);
     m_records.addTo(m_commandLine);
-    m_commandLine.addOptions(
-        {m_line, m_verifyTimeout, m_dryRun, m_jsonOption, m_traceOption, m_quietOption});
+    m_commandLine.addOptions({m_operator, m_line, m_verifyTimeout, m_dryRun, m_jsonOption,
+                              m_traceOption, m_quietOption});
     m_defaults.addTo(m_commandLine);
     m_commandLine.addPositionalArgument(QStringLiteral("PLAN"), tr("The plan, a CSV file."));
 }
@@ -58,6 +58,19 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
         return false;
 
     options.tool = m_programName;
+    QString operatorName;
+    if (!m_commandLine.single(m_operator, &operatorName))
+        return false;
+    if (parser.isSet(m_operator)) {
+        operatorName = PlanText::stripBlanks(operatorName);
+        if (!RecordContext::isUsableOperator(operatorName))
+            return m_commandLine.fail(
+                tr("--operator takes the technician's name as it is to stand in the record: at "
+                   "most %1 characters, no control characters, not empty and not beginning with "
+                   "= + - or @")
+                    .arg(RecordContext::MaxOperatorLength));
+        options.operatorName = operatorName;
+    }
     m_stations.read(m_commandLine, &options);
     options.dryRun = parser.isSet(m_dryRun);
     if (!m_commandLine.readLines(m_line, &options.lines)

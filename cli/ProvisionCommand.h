@@ -61,6 +61,11 @@ private:
         QStringLiteral("trace"),
         tr("Append a byte trace of every port's work to FILE, each line naming its port."),
         QStringLiteral("FILE")};
+    const QCommandLineOption m_operator{
+        QStringLiteral("operator"),
+        tr("The technician working the units, as NAME is to appear in the record and the "
+           "report: recorded with every entry beside the system's user."),
+        QStringLiteral("NAME")};
     const QCommandLineOption m_quietOption{
         QStringLiteral("quiet"),
         tr("No progress on standard error (it is shown only on a terminal), and no word of the "

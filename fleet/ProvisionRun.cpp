@@ -22,7 +22,7 @@ ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &
     : m_setup(setup)
     , m_options(options)
     , m_control(observer)
-    , m_record(setup, options.tool)
+    , m_record(setup, options.tool, options.operatorName)
 {
     Units units = unitsOf(setup, options);
     m_bound = std::move(units.bound);

@@ -13,6 +13,9 @@ struct ProvisionOptions
 {
     // The program named in the record ("ostrel-cli").
     QString tool;
+    // The technician who works the units, recorded with each entry beside the system's user;
+    // empty when nobody was named (RecordContext::isUsableOperator otherwise).
+    QString operatorName;
     // The ports, as typed, where the units without a port of their own are connected in turn
     // (stations), taking them in the plan's order.
     QStringList stationPorts;

@@ -130,7 +130,11 @@ struct RecordEntry
     QString tool;
     QString toolVersion;
     QString host;
+    // The account the program ran as, and the technician who worked the unit as they named
+    // themselves (empty when nobody did). An entry without "operator" (the version before it)
+    // reads as one without a technician.
     QString user;
+    QString operatorName;
     // The plan's absolute path and the SHA-256 of its bytes (lower-case hexadecimal).
     QString planFile;
     QByteArray planSha256;

@@ -1,5 +1,6 @@
 #include "fleet/Csv.h"
 #include "fleet/FleetMessages.h"
+#include "fleet/PlanWriter.h"
 #include "fleet/Report.h"
 #include "utils/HelpText.h"
 
@@ -76,7 +77,7 @@ QString outcomeName(const ReportRow &row)
     return row.last ? Outcomes::name(row.last->outcome) : NotDone;
 }
 
-// The planned values, then what was read back.
+// The planned values, then what was read back; line settings in the plan's own form.
 QStringList valueCells(const ReportRow &row)
 {
     const DeviceModel::Band band = DeviceModel::bandOf(row.model);
@@ -85,7 +86,7 @@ QStringList valueCells(const ReportRow &row)
         const std::optional<int> mhz
             = settings->channel ? band.frequencyOf(*settings->channel) : std::nullopt;
         cells << number(settings->address) << number(settings->channel) << number(mhz)
-              << (settings->line ? settings->line->toString() : QString());
+              << (settings->line ? PlanWriter::lineText(*settings->line) : QString());
     }
     return cells;
 }
@@ -116,7 +117,7 @@ QString padded(const QString &text, qsizetype width)
 
 namespace ReportFormat {
 
-QByteArray csv(const Report &report)
+QByteArray csv(const Report &report, QChar separator)
 {
     QByteArray file = Csv::ByteOrderMark
         + Csv::row({QStringLiteral("unit"), QStringLiteral("outcome"), QStringLiteral("time_utc"),
@@ -126,20 +127,25 @@ QByteArray csv(const Report &report)
                     QStringLiteral("read_frequency_mhz"), QStringLiteral("read_line"),
                     QStringLiteral("attempts"), QStringLiteral("in_plan"),
                     QStringLiteral("plan_changed"), QStringLiteral("written_utc"),
-                    QStringLiteral("vouched")});
+                    QStringLiteral("vouched"), QStringLiteral("operator"),
+                    QStringLiteral("adapter_serial")},
+                   separator);
     for (const ReportRow &row : report.rows) {
         QStringList cells{row.unit, outcomeName(row),
                           row.last ? row.last->time.toUTC().toString(CsvTime) : QString(),
                           row.last ? row.last->port : QString()};
         cells << valueCells(row);
         cells << QString::number(row.attempts) << yesNo(row.inPlan) << (row.planChanged ? Yes : No)
-              << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes);
-        file += Csv::row(cells);
+              << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes)
+              << (row.last ? row.last->operatorName : QString())
+              << (row.last ? row.last->adapterSerial : QString());
+        file += Csv::row(cells, separator);
     }
     // The head closes the table, so a kept file says how far the record went.
-    file += Csv::row({});
+    file += Csv::row({}, separator);
     file += Csv::row({QStringLiteral("record_head"),
-                      report.check.head.isEmpty() ? QString() : report.check.head.text()});
+                      report.check.head.isEmpty() ? QString() : report.check.head.text()},
+                     separator);
     return file;
 }
 
@@ -169,6 +175,8 @@ QByteArray json(const Report &report)
         unit.insert(QStringLiteral("port"), textOrNull(row.last ? row.last->port : QString()));
         unit.insert(QStringLiteral("adapter_serial"),
                     textOrNull(row.last ? row.last->adapterSerial : QString()));
+        unit.insert(QStringLiteral("operator"),
+                    textOrNull(row.last ? row.last->operatorName : QString()));
         unit.insert(QStringLiteral("model"), DeviceModel::modelName(row.model));
         unit.insert(QStringLiteral("attempts"), row.attempts);
         unit.insert(QStringLiteral("in_plan"),

@@ -1,7 +1,7 @@
 #include "fleet/RunRecord.h"
 
-RunRecord::RunRecord(const ProvisionSetup &setup, const QString &tool)
-    : m_context(RecordContext::current(tool, setup.plan))
+RunRecord::RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName)
+    : m_context(RecordContext::current(tool, setup.plan, operatorName))
     , m_setup(setup)
     , m_ledger(openLedgerAt(setup.recordPath))
 { }

@@ -16,8 +16,9 @@
 class RunRecord
 {
 public:
-    // tool names the program in the record ("ostrel-cli").
-    RunRecord(const ProvisionSetup &setup, const QString &tool);
+    // tool names the program in the record ("ostrel-cli"), operatorName the technician (empty
+    // when nobody was named).
+    RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName = {});
 
     // Opens the ledger for appending: another run holding it, a file that is no record, a
     // damaged one (unless the set-up accepted the damage), or one appended to since the set-up
