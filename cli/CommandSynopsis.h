@@ -41,13 +41,13 @@ inline QStringList plan()
 
 inline QStringList provision()
 {
-    return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--record FILE]\n"
-                           "          [--redo UNIT ...] [--plan-changed-ok] [--damage-ok]\n"
-                           "          [--operator NAME] [--line LINE ...]\n"
+    return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--ask-label]\n"
+                           "          [--record FILE] [--redo UNIT ...] [--plan-changed-ok]\n"
+                           "          [--damage-ok] [--operator NAME] [--line LINE ...]\n"
                            "          [--model 433|915] [--set-line LINE]\n"
                            "          [--set-channel N | --set-frequency MHZ]\n"
                            "          [--verify-timeout SECONDS] [--dry-run] [--json]\n"
-                           "          [--trace FILE] [--quiet]")};
+                           "          [--trace FILE] [--quiet] [--bell]")};
 }
 
 inline QStringList report()

@@ -28,4 +28,18 @@ void writeText(Stream stream, const QString &text);
 // Data for a program, as it is.
 void writeData(Stream stream, const QByteArray &bytes);
 
+// The lines kept at the bottom of a terminal while a run goes on (its status line, the prompt
+// the operator answers): everything written to the terminal goes above them, and they are drawn
+// again below it, each cut to the terminal's width, the cursor at the end of the last, where
+// what the operator types shows. Only while standard error is a terminal that takes cursor
+// movements (canKeepFooter()); no lines take the footer away.
+bool canKeepFooter();
+void setFooter(const QStringList &lines);
+// The operator pressed Enter at the footer's last line, and the terminal moved down a line by
+// itself: the footer is drawn anew as footer, with answered (the prompt and what was typed) left
+// above it as a line of its own.
+void answerFooter(const QString &answered, const QStringList &footer);
+// The terminal's bell, when standard error is a terminal.
+void bell();
+
 } // namespace Console

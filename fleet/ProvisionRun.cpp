@@ -238,9 +238,92 @@ void ProvisionRun::workStation(int station)
         },
         [this](UnitResult &result) { finish(result); },
     };
+    if (m_options.askLabel) {
+        run.askForLabel = [this, station] {
+            return askForLabel(station);
+        };
+        run.pickedUnit = [this, station] {
+            return pickedUnit(station);
+        };
+    }
     Station(station, port, adapterSerialOf(port), m_options.autoNext, unitOptions(m_options.lines),
             run)
         .work();
+}
+
+bool ProvisionRun::askForLabel(int station)
+{
+    std::lock_guard lock(m_mutex);
+    m_picked.remove(station);
+    const bool left
+        = std::any_of(m_stationUnits.begin(), m_stationUnits.end(), [this](const PlanUnit &unit) {
+              return !m_taken.contains(PlanText::unitKey(unit.unit));
+          });
+    if (!left || m_control.stopRequested())
+        return false;
+    m_asking.insert(station);
+    return true;
+}
+
+std::optional<PlanUnit> ProvisionRun::pickedUnit(int station)
+{
+    std::lock_guard lock(m_mutex);
+    return m_picked.value(station);
+}
+
+std::optional<LabelRefusal> ProvisionRun::pickUnit(int station, const QString &label)
+{
+    LabelRefusal refusal;
+    refusal.label = PlanText::stripBlanks(label);
+    const QString key = PlanText::unitKey(label);
+    const PlanUnit *unit = m_setup.plan.find(label);
+    if (unit)
+        refusal.unit = *unit;
+    std::lock_guard lock(m_mutex);
+    if (!m_asking.contains(station)) {
+        refusal.kind = LabelRefusal::Kind::NotAsked;
+        return refusal;
+    }
+    if (!unit) {
+        refusal.kind = LabelRefusal::Kind::NotInPlan;
+        return refusal;
+    }
+    if (const auto working = m_working.constFind(key); working != m_working.constEnd()) {
+        refusal.kind = LabelRefusal::Kind::AtAnotherStation;
+        refusal.port = m_options.stationPorts.value(*working);
+        return refusal;
+    }
+    if (m_record.isDone(*unit)) {
+        refusal.kind = LabelRefusal::Kind::Done;
+        refusal.last = m_record.lastEntry(unit->unit);
+        return refusal;
+    }
+    if (isBound(*unit)) {
+        refusal.kind = LabelRefusal::Kind::OwnPort;
+        refusal.port = unit->port;
+        return refusal;
+    }
+    if (std::none_of(m_stationUnits.begin(), m_stationUnits.end(),
+                     [&](const PlanUnit &left) { return PlanText::unitKey(left.unit) == key; })) {
+        refusal.kind = LabelRefusal::Kind::NotInRun;
+        return refusal;
+    }
+    m_asking.remove(station);
+    m_picked.insert(station, *unit);
+    m_working.insert(key, station);
+    m_taken.insert(key);
+    m_control.confirm(station);
+    // The last unit is taken: a station still asking has nothing left to ask for.
+    if (std::all_of(m_stationUnits.begin(), m_stationUnits.end(), [this](const PlanUnit &left) {
+            return m_taken.contains(PlanText::unitKey(left.unit));
+        })) {
+        for (int other : std::as_const(m_asking)) {
+            m_picked.insert(other, std::nullopt);
+            m_control.confirm(other);
+        }
+        m_asking.clear();
+    }
+    return std::nullopt;
 }
 
 void ProvisionRun::finish(UnitResult &result)
@@ -258,11 +341,17 @@ void ProvisionRun::finish(UnitResult &result)
     // Without its record no unit may go on: what it did would be lost.
     if (result.recordProblem)
         m_control.requestStop();
-    if (tried) {
+    {
         std::lock_guard lock(m_mutex);
         const QString key = PlanText::unitKey(result.unit.unit);
-        m_results.insert(key, result);
-        ++m_attempts[key];
+        m_working.remove(key);
+        // Another unit's device was connected: the label may be given again.
+        if (result.again)
+            m_taken.remove(key);
+        if (tried) {
+            m_results.insert(key, result);
+            ++m_attempts[key];
+        }
     }
     m_control.notify([&](ProvisionObserver &observer) { observer.unitFinished(result); });
 }

@@ -7,6 +7,7 @@
 #include "link/SteadyClock.h"
 
 #include <QHash>
+#include <QSet>
 
 // How a run works through its plan.
 struct ProvisionOptions
@@ -29,6 +30,9 @@ struct ProvisionOptions
     // Read the bound units and show what would change; send nothing, record nothing. Units at
     // stations are not reached.
     bool dryRun = false;
+    // A station takes the unit whose label the operator gives (ProvisionRun::pickUnit) instead
+    // of the next in the plan's order.
+    bool askLabel = false;
 };
 
 // Why a run with its options cannot start, besides the plan's and the record's own problems.
@@ -57,6 +61,24 @@ struct RunProblem
     QString unit;
     int row = 0;
     int count = 0;
+};
+
+// Why a label given at a station picks no unit: none of the plan's units has it, it is done
+// (last says how), it is worked at its own port, at another station, or not in this run (the
+// technician set it aside), or the station asks for no label now.
+struct LabelRefusal
+{
+    enum class Kind : quint8 { NotInPlan, Done, OwnPort, AtAnotherStation, NotInRun, NotAsked };
+
+    Kind kind = Kind::NotInPlan;
+    // The label as given, blanks around it dropped.
+    QString label;
+    // The unit it names (all but NotInPlan).
+    PlanUnit unit;
+    // Its port (OwnPort) or the other station's (AtAnotherStation).
+    QString port;
+    // Done: the entry that says so.
+    std::optional<RecordEntry> last;
 };
 
 // Where a unit of the plan stands after a run.
@@ -131,6 +153,11 @@ public:
     bool stopRequested() const { return m_control.stopRequested(); }
     // Any thread: the operator has connected the unit the station asked for last.
     void confirmConnected(int station) { m_control.confirm(station); }
+    // Any thread, with askLabel: the station asking for a label takes the unit the operator
+    // gave (scanned or typed, any letter case), which must be one of the plan's units left to do
+    // at the stations and not worked elsewhere now; refused, the station goes on asking. The
+    // stations end once every unit at them has been taken in this run.
+    std::optional<LabelRefusal> pickUnit(int station, const QString &label);
 
 private:
     void workBound(const PlanUnit &unit);
@@ -139,6 +166,9 @@ private:
     // result and tells the observer; a record that fails stops the run.
     void finish(UnitResult &result);
     UnitJob::Options unitOptions(const QList<DeviceModel::LineSettings> &candidates) const;
+    // With askLabel: the station asks for a label now; false once every station unit is taken.
+    bool askForLabel(int station);
+    std::optional<PlanUnit> pickedUnit(int station);
     QString adapterSerialOf(const QString &port) const;
 
     ProvisionSetup m_setup;
@@ -159,5 +189,11 @@ private:
     // station answered at.
     qsizetype m_nextStationUnit = 0;
     std::optional<DeviceModel::LineSettings> m_newDeviceLine;
+    // With askLabel: the stations asking for a label now, the unit each was given, the units
+    // worked at a station now (by unitKey, its station), and those taken in this run.
+    QSet<int> m_asking;
+    QHash<int, std::optional<PlanUnit>> m_picked;
+    QHash<QString, int> m_working;
+    QSet<QString> m_taken;
     bool m_ran = false;
 };

@@ -79,6 +79,14 @@ bool RunRecord::isDone(const PlanUnit &unit) const
                                         : m_setup.resume.ledger().unit(unit.unit));
 }
 
+std::optional<RecordEntry> RunRecord::lastEntry(const QString &unit) const
+{
+    std::lock_guard lock(m_ledgerMutex);
+    const UnitHistory *history
+        = m_opened ? m_ledger->state().unit(unit) : m_setup.resume.ledger().unit(unit);
+    return history ? history->last : std::nullopt;
+}
+
 std::optional<RecordProblem> RunRecord::claim(const PlanUnit &unit, const QString &port)
 {
     {

@@ -36,6 +36,8 @@ public:
     std::optional<RecordEntry> unsettledIntent(const QString &unit) const;
     // The ledger says the unit holds the plan's values now.
     bool isDone(const PlanUnit &unit) const;
+    // The unit's last outcome in the ledger.
+    std::optional<RecordEntry> lastEntry(const QString &unit) const;
 
     // Before the unit's first request (ledger claim); refused, no request may go out.
     std::optional<RecordProblem> claim(const PlanUnit &unit, const QString &port);

@@ -560,8 +560,32 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
         <translation>將各埠作業的位元組追蹤紀錄附加到 FILE，每行都註明所屬的埠。</translation>
     </message>
     <message>
-        <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
-        <translation>不在標準錯誤顯示進度（進度只在終端機顯示）；使用 --auto-next 時，也不提示要連接的單元。</translation>
+        <source>--operator takes the technician&apos;s name as it is to stand in the record: at most %1 characters, no control characters, not empty and not beginning with = + - or @</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--ask-label is for the stations --port names; give --port too</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--ask-label takes each unit&apos;s label at the terminal, and standard input is no terminal where a scanner or a keyboard could give it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The technician working the units, as NAME is to appear in the record and the report: recorded with every entry beside the system&apos;s user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No progress and no status line on standard error; the prompts at the stations and each unit&apos;s line stay.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ring the terminal&apos;s bell on each unit&apos;s verdict.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At the stations, ask for the label of each unit connected (scanned, or typed and Enter) and work the plan&apos;s row it names, instead of the next unit in the plan&apos;s order; a label not in the plan, or of a unit done already, is refused with its reason.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -658,6 +682,34 @@ checked later with --expect-head. Opens no port.</source>
     <message>
         <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
         <translation>檢查作業紀錄是否仍含有所保存報告印出的指紋（COUNT:HASH）：末端未被截斷，此前的內容也未被更改。</translation>
+    </message>
+    <message>
+        <source>--separator goes with --csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--separator takes a comma (,) or a semicolon (;), not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--html takes the name of the page to write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record head: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the report&apos;s page is in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With --csv, the character between cells: a comma (the default) or a semicolon (;), which spreadsheets in locales that write a decimal comma expect.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the report to FILE as one page to print (A4), which holds all it shows: the batch, technicians, hosts, tool version, time span, totals, one row per unit with failures first and their reasons, and the record&apos;s head. An existing FILE is replaced. Standard output then has only the summary, unless --csv or --json asks for more.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -918,6 +970,99 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>standard input is closed, so nobody can confirm that %1 is connected; the run stops.</source>
         <translation>標準輸入已關閉，無法確認 %1 已連接；本次執行停止。</translation>
+    </message>
+    <message>
+        <source>scan the label of the unit connected here (or type it), then Enter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no unit of the plan is labelled &quot;%1&quot;; scan the label of a unit of the plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is done already (%2, %3): take it away and scan the next unit&apos;s label.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is done already: take it away and scan the next unit&apos;s label.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has a port of its own in the plan (%2) and is worked there; scan the label of a unit for this station.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is being worked at %2 now; scan another label.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not among the units this run works on; scan another label.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>standard input is closed, so nobody can give the next unit&apos;s label; the run stops.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>reading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 again, nothing sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: scan the next label</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2; scan the next label</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: waiting for %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2; waiting for %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 at its own port: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unit(s) at their own ports at work</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 done, %2 left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>about %1 left</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
