@@ -34,7 +34,8 @@ inline QStringList plan()
                            "      [--unit-prefix P] [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ] [--output FILE]"),
             QStringLiteral("plan  --check PLAN [--record FILE] [--redo UNIT ...]\n"
-                           "      [--plan-changed-ok] [--damage-ok] [--port PORT ...]\n"
+                           "      [--bind UNIT=PORT ...] [--plan-changed-ok] [--damage-ok]\n"
+                           "      [--port PORT ...]\n"
                            "      [--auto-next] [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ]")};
 }
@@ -42,8 +43,9 @@ inline QStringList plan()
 inline QStringList provision()
 {
     return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--ask-label]\n"
-                           "          [--record FILE] [--redo UNIT ...] [--plan-changed-ok]\n"
-                           "          [--damage-ok] [--operator NAME] [--line LINE ...]\n"
+                           "          [--record FILE] [--redo UNIT ...] [--bind UNIT=PORT ...]\n"
+                           "          [--plan-changed-ok] [--damage-ok] [--operator NAME]\n"
+                           "          [--line LINE ...]\n"
                            "          [--model 433|915] [--set-line LINE]\n"
                            "          [--set-channel N | --set-frequency MHZ]\n"
                            "          [--verify-timeout SECONDS] [--dry-run] [--json]\n"

@@ -443,6 +443,26 @@ problem with its row and column. Opens no port.</source>
         <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
         <translation>作业记录的链已损坏时，仍按现有的条目继续；会列出作业记录已无法保证的单元。</translation>
     </message>
+    <message>
+        <source>--bind takes a unit and its port, UNIT=PORT such as R-017=ttyUSB3, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--bind %1=%2: no unit of the plan is labelled &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--bind %1=%2: the plan gives %1 the port %3 (row %4); empty its port cell to bind it here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--bind %1=%2: %1 is bound to %3 already; a unit takes one port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Work the unit UNIT at PORT, as if its port cell named it, without the plan being edited (its units with a port of their own are worked all at once); give it again for more units.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProgramCommandLine</name>

@@ -309,6 +309,43 @@ TEST(CliPlan, CheckRefusesWhatARunWouldAllAtOnce)
     }
 }
 
+// Ports given to rows on the command line, the plan file untouched: the rows are bound as if
+// their port cells named them, and a binding that names no unit, or a unit the plan binds
+// elsewhere or that is bound twice, is refused with the rest before anything opens.
+TEST(CliPlan, BindGivesRowsTheirPortsWithoutTheFileEdited)
+{
+    QTemporaryDir dir;
+    const QByteArray planText = "unit,address,port\r\nR-001,101,\r\nR-002,102,ttyUSB2\r\n"
+                                "R-003,103,\r\n";
+    const QString planPath = writeFile(dir, "bind.csv", planText);
+    const CliRun bound = runCli({"plan", "--check", planPath, "--bind", "r-001=ttyUSB7", "--bind",
+                                 "R-002=ttyUSB2", "--port", "ttyUSB9"});
+    EXPECT_EQ(bound.exitCode, 0) << bound.describe();
+    ASSERT_EQ(bound.outLines().size(), 4) << bound.describe();
+    EXPECT_TRUE(bound.outLines()[0].endsWith("port ttyUSB7")) << bound.describe();
+    EXPECT_TRUE(bound.outLines()[1].endsWith("port ttyUSB2")) << bound.describe();
+    EXPECT_TRUE(bound.outLines()[2].endsWith("at a station")) << bound.describe();
+    EXPECT_EQ(readFile(planPath), planText);
+
+    const CliRun refused
+        = runCli({"plan", "--check", planPath, "--bind", "R-009=ttyUSB5", "--bind", "R-002=ttyUSB3",
+                  "--bind", "R-001=ttyUSB4", "--bind", "R-001=ttyUSB6"});
+    EXPECT_EQ(refused.exitCode, 2) << refused.describe();
+    EXPECT_TRUE(refused.out.isEmpty()) << refused.describe();
+    EXPECT_EQ(refused.errLines().mid(0, 3),
+              QStringList({"ostrel-cli: --bind R-009=ttyUSB5: no unit of the plan is labelled "
+                           "\"R-009\"",
+                           "ostrel-cli: --bind R-002=ttyUSB3: the plan gives R-002 the port "
+                           "ttyUSB2 (row 3); empty its port cell to bind it here",
+                           "ostrel-cli: --bind R-001=ttyUSB6: R-001 is bound to ttyUSB4 already; "
+                           "a unit takes one port"}))
+        << refused.describe();
+    const CliRun malformed = runCli({"provision", planPath, "--bind", "R-001"});
+    EXPECT_EQ(malformed.exitCode, 2) << malformed.describe();
+    EXPECT_TRUE(malformed.err.contains("--bind takes a unit and its port, UNIT=PORT"))
+        << malformed.describe();
+}
+
 TEST(CliReport, TheReportIsTheRecordsAsTheLibraryMakesIt)
 {
     QTemporaryDir dir;
