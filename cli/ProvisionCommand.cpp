@@ -191,9 +191,10 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     } else if (result.dryRun) {
         Console::writeLine(Console::Stream::Out, ProvisionFormatter::previewSummary(result));
     } else {
-        const PlanTable table = PlanReader::read(setup.plan.path);
-        const Report report = Report::build(Record::read(setup.recordPath), &table);
-        Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
+        RecordContent record = setup.record;
+        record.entries << result.recorded;
+        Console::writeLine(Console::Stream::Out,
+                           ReportFormat::summaryText(Report::build(record, setup.plan).summary));
     }
     if (result.recordProblem
         && !std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {

@@ -165,6 +165,7 @@ RunResult ProvisionRun::run()
     }
 
     result.recordProblem = opened ? opened : m_record.failure();
+    result.recorded = m_record.written();
     result.stopped = m_control.stopRequested();
     for (const PlanUnit &unit : std::as_const(m_setup.plan.units)) {
         UnitState state;

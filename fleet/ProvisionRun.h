@@ -76,6 +76,8 @@ struct RunResult
     QList<UnitState> units;
     // The record could not be opened, or could not take an entry: the run stopped there.
     std::optional<RecordProblem> recordProblem;
+    // The entries the run appended to the record, in its order.
+    QList<RecordEntry> recorded;
     // The run was asked to stop.
     bool stopped = false;
 };

@@ -45,6 +45,12 @@ std::optional<RecordProblem> RunRecord::failure() const
     return m_failure;
 }
 
+QList<RecordEntry> RunRecord::written() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_written;
+}
+
 std::optional<RecordProblem> RunRecord::append(RecordEntry &entry)
 {
     if (!entry.time.isValid())
@@ -73,6 +79,7 @@ std::optional<RecordProblem> RunRecord::append(RecordEntry &entry)
         } else {
             for (const RecordEntry &written : batch)
                 m_resume.add(written);
+            m_written << batch;
             m_onDisk = last;
         }
         m_flushed.notify_all();

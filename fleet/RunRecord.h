@@ -35,6 +35,8 @@ public:
     std::optional<RecordProblem> append(RecordEntry &entry);
     // The first append that failed, if any.
     std::optional<RecordProblem> failure() const;
+    // The entries on disk so far, in the record's order.
+    QList<RecordEntry> written() const;
 
 private:
     RecordContext m_context;
@@ -44,6 +46,7 @@ private:
     std::condition_variable m_flushed;
     ResumeState m_resume;
     RecordWriter m_writer;
+    QList<RecordEntry> m_written;
     // Entries handed in and not yet on disk; the number of the last handed in, and of the
     // last on disk; whether a thread is writing now.
     QList<RecordEntry> m_waiting;
