@@ -1,12 +1,13 @@
 #include "fleet/PlanReader.h"
 
+#include "utils/Utf8.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
 
-const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 constexpr QChar Quote = u'"';
 
 bool isBlank(QChar c)
@@ -216,7 +217,7 @@ PlanTable parse(const QByteArray &bytes)
 {
     PlanTable table;
     const QByteArray body
-        = bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
+        = bytes.startsWith(Utf8::ByteOrderMark) ? bytes.mid(Utf8::ByteOrderMark.size()) : bytes;
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInvalidToNull);
     const QString text = decoder.decode(body);
     // A byte that is no UTF-8 became a null character; a null byte is no text either (a file
