@@ -6,6 +6,7 @@
 #include "app/SignalCloser.h"
 #include "app/provision/ProvisionWindow.h"
 #include "utils/AppVersion.h"
+#include "utils/ArgumentsOnly.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
 #include "utils/Trace.h"
@@ -302,6 +303,11 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
             std::fputs(qPrintable(helpText(name)), stdout);
         else
             printLine(stdout, QStringLiteral("%1 %2").arg(name, AppVersion::fileVersion()));
+        return 0;
+    }
+    if (ArgumentsOnly::isAsked()) {
+        // The scripts' words, for the test that runs the manual's commands; never translated.
+        printLine(stdout, QStringLiteral("%1: would start the window").arg(name));
         return 0;
     }
     {

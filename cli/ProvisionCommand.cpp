@@ -115,6 +115,8 @@ int ProvisionCommand::run(const QStringList &arguments)
     ProvisionOptions options;
     if (!readOptions(request, options))
         return m_commandLine.refuse(m_commandLine.error());
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
     if (const std::optional<int> refused

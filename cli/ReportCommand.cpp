@@ -42,6 +42,8 @@ int ReportCommand::run(const QStringList &arguments)
         return m_commandLine.refuse(m_commandLine.error());
     if (parser.isSet(m_plan) && planPath.isEmpty())
         return m_commandLine.refuse(tr("--plan takes the plan file"));
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
 
     const RecordContent record = Record::read(recordPath);
     if (!record.isUsable())
