@@ -90,7 +90,7 @@ scripts/screenshot.sh|a.png build surplus
 scripts/test-windows.sh|build surplus
 scripts/fuzz.sh|soon
 scripts/fuzz.sh|10 no_such_fuzz
-scripts/run.sh|build
+scripts/run.sh|build surplus
 scripts/test.sh|now
 scripts/update-translations.sh|--check surplus
 bench/run-startup-bench.sh|--runs none
@@ -129,6 +129,8 @@ scripts/build-windows.sh|--cli|build-windows.sh: would build ostrel-cli.exe into
 scripts/build-windows.sh|--cli build-windows-cli|build-windows.sh: would build ostrel-cli.exe into build-windows-cli
 scripts/build-windows.sh|build-windows|build-windows.sh: would build the programs into build-windows and the packages into out/
 scripts/build.sh||build.sh: would build into build
+scripts/run.sh||run.sh: would install what is missing, build into build and start the window
+scripts/run.sh|/tmp/ostrel-build|run.sh: would install what is missing, build into /tmp/ostrel-build and start the window
 scripts/build.sh|build-asan -DOSTREL_SANITIZE=ON|build.sh: would build into build-asan configured with -DOSTREL_SANITIZE=ON
 scripts/screenshot.sh|out.png|screenshot.sh: would save the window of build in out.png
 scripts/fuzz.sh|5 frames_fuzz inifile_fuzz|fuzz.sh: would run frames_fuzz inifile_fuzz for 5 s each
