@@ -34,14 +34,15 @@ inline QStringList plan()
                            "      [--unit-prefix P] [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ] [--output FILE]"),
             QStringLiteral("plan  --check PLAN [--record FILE] [--redo UNIT ...]\n"
-                           "      [--plan-changed-ok] [--model 433|915] [--set-line LINE]\n"
-                           "      [--set-channel N | --set-frequency MHZ]")};
+                           "      [--plan-changed-ok] [--damage-ok] [--model 433|915]\n"
+                           "      [--set-line LINE] [--set-channel N | --set-frequency MHZ]")};
 }
 
 inline QStringList provision()
 {
     return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--record FILE]\n"
-                           "          [--redo UNIT ...] [--plan-changed-ok] [--line LINE ...]\n"
+                           "          [--redo UNIT ...] [--plan-changed-ok] [--damage-ok]\n"
+                           "          [--line LINE ...]\n"
                            "          [--model 433|915] [--set-line LINE]\n"
                            "          [--set-channel N | --set-frequency MHZ]\n"
                            "          [--verify-timeout SECONDS] [--dry-run] [--json]\n"
@@ -50,7 +51,8 @@ inline QStringList provision()
 
 inline QStringList report()
 {
-    return {QStringLiteral("report RECORD [--plan FILE] [--csv | --json]")};
+    return {QStringLiteral("report RECORD [--plan FILE] [--csv | --json]\n"
+                           "       [--expect-head COUNT:HASH]")};
 }
 
 // Every form of every command, in the order the general help lists them.

@@ -4,8 +4,6 @@
 #include "cli/Console.h"
 #include "utils/Trace.h"
 
-#include <QDir>
-
 CommandTrace::CommandTrace(const QString &file, const QString &programName)
     : m_file(file)
     , m_programName(programName)
@@ -21,10 +19,10 @@ QString CommandTrace::start()
 {
     if (m_file.isEmpty())
         return {};
-    QString error;
-    if (!Trace::start(m_file, m_programName, &error)) {
+    if (const RegularFile::Problem problem = Trace::start(m_file, m_programName);
+        !problem.isNone()) {
         m_file.clear();
-        return CliMessages::traceRefused(error);
+        return CliMessages::traceRefused(problem);
     }
     qCDebug(lcProgram, "%s", qUtf8Printable(QCoreApplication::arguments().mid(1).join(u' ')));
     return {};
@@ -32,7 +30,9 @@ QString CommandTrace::start()
 
 void CommandTrace::tellFailure() const
 {
-    if (const QString failure = Trace::failure(); !m_file.isEmpty() && !failure.isEmpty())
+    if (m_file.isEmpty())
+        return;
+    if (const RegularFile::Problem failure = Trace::failure(); !failure.isNone())
         Console::writeLine(Console::Stream::Err, m_programName,
-                           CliMessages::traceIncomplete(QDir::toNativeSeparators(m_file), failure));
+                           CliMessages::traceIncomplete(failure));
 }

@@ -8,8 +8,9 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanWriter.h"
 #include "fleet/ProvisionSetup.h"
-#include "fleet/RegularFile.h"
 #include "link/ValueText.h"
+#include "utils/FileMessages.h"
+#include "utils/RegularFile.h"
 
 #include <QDir>
 
@@ -114,22 +115,41 @@ int PlanCommand::generate()
     }
     if (const RegularFile::Problem problem = RegularFile::createNew(output, plan);
         !problem.isNone())
-        return m_commandLine.refuse(FleetMessages::fileProblem(problem));
+        return m_commandLine.refuse(FileMessages::problem(problem));
     return ExitStatus::Success;
 }
 
 std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup, const QString &planPath,
                                           const CommandLine &commandLine)
 {
+    const auto refusesRecord = [](const RecordProblem &problem) {
+        return problem.kind == RecordProblem::Kind::File
+            || problem.kind == RecordProblem::Kind::NotARecord
+            || problem.kind == RecordProblem::Kind::NewerVersion
+            || problem.kind == RecordProblem::Kind::UnknownKinds;
+    };
     for (const RecordProblem &problem : setup.recordProblems)
-        if (problem.kind != RecordProblem::Kind::File)
+        if (!refusesRecord(problem))
             commandLine.note(FleetMessages::recordProblem(problem));
     // A record that cannot be taken is told with the plan's problems, so all is mended at once.
     QString recordRefusal;
     for (const RecordProblem &problem : setup.recordProblems)
-        if (problem.kind == RecordProblem::Kind::File)
+        if (refusesRecord(problem))
             recordRefusal
                 = tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem));
+    const QStringList &unvouched = setup.record.check.unvouched;
+    if (recordRefusal.isEmpty() && setup.recordDamaged() && !setup.damageOk)
+        recordRefusal = unvouched.isEmpty()
+            ? tr("the record %1 is damaged (see above); give --damage-ok to go on with its "
+                 "entries as they stand")
+                  .arg(QDir::toNativeSeparators(setup.recordPath))
+            : tr("the record %1 is damaged (see above) and can no longer vouch for %2; give "
+                 "--damage-ok to go on with its entries as they stand")
+                  .arg(QDir::toNativeSeparators(setup.recordPath),
+                       unvouched.join(QStringLiteral(", ")));
+    else if (setup.recordDamaged() && !unvouched.isEmpty())
+        commandLine.note(tr("going on past the damage: the record can no longer vouch for %1")
+                             .arg(unvouched.join(QStringLiteral(", "))));
     if (!setup.problems.isEmpty()) {
         commandLine.note(tr("the plan %1 cannot be used; nothing was opened and nothing was "
                             "sent. Problems found: %n",

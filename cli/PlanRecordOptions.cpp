@@ -2,7 +2,7 @@
 
 void PlanRecordOptions::addTo(CommandLine &commandLine) const
 {
-    commandLine.addOptions({m_record, m_redo, m_planChangedOk});
+    commandLine.addOptions({m_record, m_redo, m_planChangedOk, m_damageOk});
 }
 
 bool PlanRecordOptions::read(CommandLine &commandLine, ProvisionRequest *request) const
@@ -14,10 +14,11 @@ bool PlanRecordOptions::read(CommandLine &commandLine, ProvisionRequest *request
         return commandLine.fail(tr("--record takes the name of the record file"));
     request->redo = parser.values(m_redo);
     request->planChangedOk = parser.isSet(m_planChangedOk);
+    request->damageOk = parser.isSet(m_damageOk);
     return true;
 }
 
 QStringList PlanRecordOptions::given(const CommandLine &commandLine) const
 {
-    return commandLine.given({&m_record, &m_redo, &m_planChangedOk});
+    return commandLine.given({&m_record, &m_redo, &m_planChangedOk, &m_damageOk});
 }

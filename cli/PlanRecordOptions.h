@@ -4,7 +4,8 @@
 #include "fleet/ProvisionSetup.h"
 
 // The options that say which record goes with a plan and how a run takes it: --record,
-// --redo and --plan-changed-ok, the same for checking a plan and for working through it.
+// --redo, --plan-changed-ok and --damage-ok, the same for checking a plan and for working through
+// it.
 class PlanRecordOptions
 {
     Q_DECLARE_TR_FUNCTIONS(PlanRecordOptions)
@@ -30,4 +31,8 @@ private:
     const QCommandLineOption m_planChangedOk{
         QStringLiteral("plan-changed-ok"),
         tr("Go on with a plan that changed since its record was written.")};
+    const QCommandLineOption m_damageOk{
+        QStringLiteral("damage-ok"),
+        tr("Go on with a record whose chain is damaged, taking its entries as they stand; the "
+           "units it can no longer vouch for are named.")};
 };

@@ -157,6 +157,10 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     StationPrompt prompt(stationWords);
     ProvisionProgress observer(progress, notes, m_json, &prompt);
     ProvisionRun run(setup, options, &observer);
+    // The record is taken before anything opens: one another run holds, or one that changed
+    // since it was read, is refused as the command line's fault, with no run to sum up.
+    if (const std::optional<RecordProblem> refused = run.openRecord())
+        return m_commandLine.refuse(FleetMessages::recordProblem(*refused));
     std::unique_ptr<ConsoleInput> input;
     if (!run.stationUnits().isEmpty() && !options.autoNext)
         input = std::make_unique<ConsoleInput>();
@@ -194,7 +198,7 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
         Console::writeLine(Console::Stream::Out, ProvisionFormatter::previewSummary(result));
     } else {
         RecordContent record = setup.record;
-        record.entries << result.recorded;
+        record.state = result.ledger;
         Console::writeLine(Console::Stream::Out,
                            ReportFormat::summaryText(Report::build(record, setup.plan).summary));
     }
@@ -225,5 +229,9 @@ int ProvisionCommand::exitStatus(const RunResult &result, bool signalled)
         code = ExitStatus::PlanNotFinished;
     if (signalled)
         code = ExitStatus::Interrupted;
+    // A record that could not take an entry says more than any unit: what the run did is not
+    // all on disk.
+    if (result.recordProblem)
+        code = ExitStatus::RecordFailure;
     return code;
 }

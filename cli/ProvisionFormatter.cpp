@@ -1,5 +1,7 @@
 #include "cli/ProvisionFormatter.h"
 
+#include "fleet/FleetMessages.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -75,7 +77,7 @@ QJsonObject ProvisionFormatter::toJson(const UnitState &state, bool dryRun)
     object.insert(QStringLiteral("before"), settingsOrNull(entry.before, band));
     object.insert(QStringLiteral("after"), settingsOrNull(entry.after, band));
     object.insert(QStringLiteral("duration_ms"), entry.durationMs);
-    object.insert(QStringLiteral("message"), textOrNull(entry.message));
+    object.insert(QStringLiteral("message"), textOrNull(FleetMessages::unitOutcome(result)));
     if (result.again) {
         QJsonObject again = RecordSettings::of(result.again->settings).toJson(band);
         again.insert(QStringLiteral("unit"), result.again->unit);

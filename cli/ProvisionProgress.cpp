@@ -62,13 +62,13 @@ void ProvisionProgress::unitFinished(const UnitResult &result)
         // A script reading a pipe sees each unit's line as soon as the unit is done.
         Console::writeLine(Console::Stream::Out,
                            ProvisionFormatter::unitName(result.unit, result.port),
-                           result.entry.message);
+                           FleetMessages::unitOutcome(result));
     if (result.recordProblem && !m_recordTold) {
         m_recordTold = true;
         m_notes.write(QStringLiteral("ostrel-cli"),
                       ProgressWords::tr("%1 The run stops: no unit goes on without its record.",
                                         "after why the record cannot be written")
-                          .arg(FleetMessages::recordProblem(*result.recordProblem)));
+                          .arg(FleetMessages::recordFailure(result)));
     }
 }
 
@@ -97,7 +97,8 @@ void ProvisionProgress::sameUnitAgain(const ConnectRequest &request,
         request.port,
         ProgressWords::tr("%1; nothing is sent to it. Connect %2 (address %3).",
                           "after which unit the device is")
-            .arg(FleetMessages::sameUnitAgain(given, request.unit.model), request.unit.unit)
+            .arg(FleetMessages::sameUnitAgain(given, request.unit.model, request.lastUnit),
+                 request.unit.unit)
             .arg(request.unit.address));
 }
 

@@ -28,4 +28,9 @@ private:
            "row, one row per unit); the summary goes to standard error.")};
     const QCommandLineOption m_json{QStringLiteral("json"),
                                     tr("One JSON object on one line on standard output.")};
+    const QCommandLineOption m_expectHead{
+        QStringLiteral("expect-head"),
+        tr("Check that the record still holds the head a kept report printed (COUNT:HASH): "
+           "nothing cut from its end, nothing changed up to it."),
+        QStringLiteral("COUNT:HASH")};
 };

@@ -1,5 +1,6 @@
 #include "fleet/PlanReader.h"
 
+#include "fleet/Csv.h"
 #include "utils/Utf8.h"
 
 #include <QCryptographicHash>
@@ -93,7 +94,7 @@ public:
                 if (!closed) {
                     // The rest of the file is inside the quote: nothing after it is a row.
                     problems << problemAt(PlanProblem::Kind::UnclosedQuote, row.row, column);
-                    row.cells << cell;
+                    row.cells << Csv::restored(cell);
                     rows << row;
                     return rows;
                 }
@@ -108,7 +109,8 @@ public:
                 while (i < size && m_text[i] != m_separator && !isLineEnd(m_text[i]))
                     cell += m_text[i++];
             }
-            row.cells << cell;
+            // A cell neutralised so that a spreadsheet would not run it reads as it was.
+            row.cells << Csv::restored(cell);
             if (i >= size)
                 break;
             if (m_text[i] == m_separator) {

@@ -262,18 +262,11 @@
   %5    written, but the device did not answer the verifying read
   %6    the verifying read found other values than written
   %7    provision: no unit failed, but the plan is not finished
-  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
+  %8    provision: the record could not take an entry; the run stopped
+  %9    report: the record is damaged or does not hold the expected head
+  %10  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation>退出代码（有多个端口或单元时，取其中最大者）：
-  %1    所有端口均成功
-  %2    有设备未应答
-  %3    用法错误：未打开任何端口，也未发送任何内容
-  %4    无法打开端口（或串口服务器），或连接中断
-  %5    已写入，但设备未应答回读确认
-  %6    回读确认读到的值与写入的不同
-  %7    provision 命令：没有单元失败，但计划表尚未完成
-  %8  已中断（Ctrl+C、SIGINT 或 SIGTERM）
-</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Exit codes (the largest among the units worked on):
@@ -284,18 +277,18 @@
   %5    written, but the device did not answer the verifying read
   %6    the verifying read found other values than written
   %7    plan not finished: no unit failed, but units are not done yet
-  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
+  %8    the record could not take an entry (no space, an I/O error, the file size limit, the record removed or renamed): the run stopped at once
+  %9  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation>退出代码（取本次处理的单元中最大者）：
-  %1    计划表的每个单元都已完成（本次或之前已确认或未更改）
-  %2    有单元的设备未应答
-  %3    用法错误，或计划表、作业记录无法使用：未打开任何端口，也未发送任何内容
-  %4    无法打开端口（或串口服务器），或连接中断
-  %5    已写入，但设备未应答回读确认
-  %6    回读确认读到的值与写入的不同
-  %7    计划表尚未完成：没有单元失败，但仍有单元尚未完成
-  %8  已中断（Ctrl+C、SIGINT 或 SIGTERM）
-</translation>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  %1    the report was written, and the record&apos;s chain is whole
+  %2    usage error, or a record or plan that cannot be read
+  %3    the report was written, but the record is damaged or does not hold the head --expect-head names
+</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -348,10 +341,6 @@ problem with its row and column. Opens no port.</source>
     <message>
         <source>--unit-prefix &apos;%1&apos; makes labels such as &apos;%2&apos;, which cannot be units&apos; labels: at most %3 characters, no control characters, no blanks at the start, and not beginning with = + - or @</source>
         <translation>--unit-prefix &apos;%1&apos; 会生成 &apos;%2&apos; 这类标签，不能用作单元标签：最多 %3 个字符，不含控制字符，开头不能是空白，也不能以 = + - 或 @ 开头</translation>
-    </message>
-    <message>
-        <source>--output takes the name of the file to write</source>
-        <translation>--output 需要指定要写入的文件名</translation>
     </message>
     <message>
         <source>%1 goes with writing a plan, which --check does not; give one or the other</source>
@@ -421,6 +410,18 @@ problem with its row and column. Opens no port.</source>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
         <translation>像实际执行时在打开任何端口之前那样，检查 PLAN 中的计划表及其作业记录，并列出已完成和待处理的单元。</translation>
     </message>
+    <message>
+        <source>the record %1 is damaged (see above); give --damage-ok to go on with its entries as they stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record %1 is damaged (see above) and can no longer vouch for %2; give --damage-ok to go on with its entries as they stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>going on past the damage: the record can no longer vouch for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
@@ -458,6 +459,10 @@ problem with its row and column. Opens no port.</source>
     <message>
         <source>Go on with a plan that changed since its record was written.</source>
         <translation>计划表在其作业记录写入后已更改时，仍继续执行。</translation>
+    </message>
+    <message>
+        <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -657,26 +662,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
 <context>
     <name>ReportCommand</name>
     <message>
-        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
-and values, and how many units are verified, unchanged, failed and not yet done.
-Units the record does not name are counted from the plan: the one --plan names,
-or the plan file the record names, or the plan beside the record. Opens no port.</source>
-        <translation>报告计划表的作业记录：每个单元一行，列出最后的结果、时间、端口和参数值，
-并统计已确认、未更改、失败和尚未执行的单元数。作业记录中未提及的单元按计划表
-统计：--plan 指定的计划表、作业记录中记载的计划表文件，或作业记录旁边的
-计划表。不打开任何端口。</translation>
-    </message>
-    <message>
-        <source>Exit codes:
-  %1    the report was written
-  %2    usage error, or a record or plan that cannot be read
-</source>
-        <translation>退出代码：
-  %1    已写出报告
-  %2    用法错误，或无法读取作业记录或计划表
-</translation>
-    </message>
-    <message>
         <source>The record, a .record.jsonl file.</source>
         <translation>作业记录，即 .record.jsonl 文件。</translation>
     </message>
@@ -707,6 +692,36 @@ or the plan file the record names, or the plan beside the record. Opens no port.
     <message>
         <source>One JSON object on one line on standard output.</source>
         <translation>在标准输出以单行输出一个 JSON 对象。</translation>
+    </message>
+    <message>
+        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
+and values, and how many units are verified, unchanged, failed and not yet done.
+Units the record does not name are counted from the plan: the one --plan names,
+or the plan file the record names, or the plan beside the record. The record&apos;s
+chain is verified as it is read: damage is named, and the record&apos;s head (its
+entries and the SHA-256 of the last) is printed in every form, to be kept and
+checked later with --expect-head. Opens no port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--expect-head takes the head a report printed, COUNT:HASH (a number of entries, a colon and 64 hexadecimal digits), not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record head: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record holds the head %1: nothing was cut from it or changed up to it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record %1 is of the format before chained entries and has no head to check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

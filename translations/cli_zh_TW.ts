@@ -262,18 +262,11 @@
   %5    written, but the device did not answer the verifying read
   %6    the verifying read found other values than written
   %7    provision: no unit failed, but the plan is not finished
-  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
+  %8    provision: the record could not take an entry; the run stopped
+  %9    report: the record is damaged or does not hold the expected head
+  %10  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation>結束代碼（有多個埠或單元時，取其中最大者）：
-  %1    每個埠都成功
-  %2    有裝置沒有回應
-  %3    用法錯誤：未開啟任何埠，也未傳送任何內容
-  %4    無法開啟埠（或序列設備伺服器），或連線中斷
-  %5    已寫入，但裝置沒有回應確認用的回讀
-  %6    確認用的回讀讀到與寫入不同的值
-  %7    provision 指令：沒有單元失敗，但規劃表尚未完成
-  %8  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
-</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Exit codes (the largest among the units worked on):
@@ -284,18 +277,18 @@
   %5    written, but the device did not answer the verifying read
   %6    the verifying read found other values than written
   %7    plan not finished: no unit failed, but units are not done yet
-  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
+  %8    the record could not take an entry (no space, an I/O error, the file size limit, the record removed or renamed): the run stopped at once
+  %9  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation>結束代碼（取本次處理的單元中最大者）：
-  %1    規劃表的每個單元都已完成（本次或先前已確認或未變更）
-  %2    有單元的裝置沒有回應
-  %3    用法錯誤，或規劃表、作業記錄無法使用：未開啟任何埠，也未傳送任何內容
-  %4    無法開啟埠（或序列設備伺服器），或連線中斷
-  %5    已寫入，但裝置沒有回應確認用的回讀
-  %6    確認用的回讀讀到與寫入不同的值
-  %7    規劃表尚未完成：沒有單元失敗，但仍有單元尚未完成
-  %8  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
-</translation>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  %1    the report was written, and the record&apos;s chain is whole
+  %2    usage error, or a record or plan that cannot be read
+  %3    the report was written, but the record is damaged or does not hold the head --expect-head names
+</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -348,10 +341,6 @@ problem with its row and column. Opens no port.</source>
     <message>
         <source>--unit-prefix &apos;%1&apos; makes labels such as &apos;%2&apos;, which cannot be units&apos; labels: at most %3 characters, no control characters, no blanks at the start, and not beginning with = + - or @</source>
         <translation>--unit-prefix &apos;%1&apos; 會產生 &apos;%2&apos; 這類標籤，不能作為單元標籤：最多 %3 個字元，不含控制字元，開頭不能是空白，也不能以 = + - 或 @ 開頭</translation>
-    </message>
-    <message>
-        <source>--output takes the name of the file to write</source>
-        <translation>--output 需要指定要寫入的檔案名稱</translation>
     </message>
     <message>
         <source>%1 goes with writing a plan, which --check does not; give one or the other</source>
@@ -421,6 +410,18 @@ problem with its row and column. Opens no port.</source>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
         <translation>像實際執行在開啟任何埠之前那樣，檢查 PLAN 中的規劃表及其作業記錄，並列出已完成與尚待處理的單元。</translation>
     </message>
+    <message>
+        <source>the record %1 is damaged (see above); give --damage-ok to go on with its entries as they stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record %1 is damaged (see above) and can no longer vouch for %2; give --damage-ok to go on with its entries as they stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>going on past the damage: the record can no longer vouch for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
@@ -458,6 +459,10 @@ problem with its row and column. Opens no port.</source>
     <message>
         <source>Go on with a plan that changed since its record was written.</source>
         <translation>規劃表在其作業記錄寫入後有所變更時，仍繼續執行。</translation>
+    </message>
+    <message>
+        <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -657,26 +662,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
 <context>
     <name>ReportCommand</name>
     <message>
-        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
-and values, and how many units are verified, unchanged, failed and not yet done.
-Units the record does not name are counted from the plan: the one --plan names,
-or the plan file the record names, or the plan beside the record. Opens no port.</source>
-        <translation>報告規劃表的作業記錄：每個單元一行，列出最後的結果、時間、埠與設定值，
-並統計已確認、未變更、失敗與尚未執行的單元數。作業記錄未提及的單元依規劃表
-計入：--plan 指定的規劃表、作業記錄中記載的規劃表檔案，或作業記錄旁的
-規劃表。不開啟任何埠。</translation>
-    </message>
-    <message>
-        <source>Exit codes:
-  %1    the report was written
-  %2    usage error, or a record or plan that cannot be read
-</source>
-        <translation>結束代碼：
-  %1    已寫出報告
-  %2    用法錯誤，或無法讀取作業記錄或規劃表
-</translation>
-    </message>
-    <message>
         <source>The record, a .record.jsonl file.</source>
         <translation>作業記錄，即 .record.jsonl 檔案。</translation>
     </message>
@@ -707,6 +692,36 @@ or the plan file the record names, or the plan beside the record. Opens no port.
     <message>
         <source>One JSON object on one line on standard output.</source>
         <translation>在標準輸出以單行輸出一個 JSON 物件。</translation>
+    </message>
+    <message>
+        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
+and values, and how many units are verified, unchanged, failed and not yet done.
+Units the record does not name are counted from the plan: the one --plan names,
+or the plan file the record names, or the plan beside the record. The record&apos;s
+chain is verified as it is read: damage is named, and the record&apos;s head (its
+entries and the SHA-256 of the last) is printed in every form, to be kept and
+checked later with --expect-head. Opens no port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--expect-head takes the head a report printed, COUNT:HASH (a number of entries, a colon and 64 hexadecimal digits), not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record head: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record holds the head %1: nothing was cut from it or changed up to it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record %1 is of the format before chained entries and has no head to check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
