@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -82,8 +83,9 @@ struct Members
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
         const double number = value.toDouble(-1);
-        if (!value.isDouble() || number != double(qint64(number)) || number < double(low)
-            || number > double(high)) {
+        // The range first: a number beyond it cannot be cast to be compared.
+        if (!value.isDouble() || !(number >= double(low) && number <= double(high))
+            || number != std::trunc(number)) {
             ok = false;
             return std::nullopt;
         }

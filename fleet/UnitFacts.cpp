@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -140,8 +141,8 @@ struct Reader
         if (value.isUndefined() || value.isNull())
             return 0;
         const double number = value.toDouble(-1);
-        if (!value.isDouble() || number != double(qint64(number)) || number < 0
-            || number > double(MaxNumber)) {
+        if (!value.isDouble() || !(number >= 0 && number <= double(MaxNumber))
+            || number != std::trunc(number)) {
             ok = false;
             return 0;
         }
