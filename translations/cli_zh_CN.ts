@@ -266,7 +266,18 @@
   %9    report: the record is damaged or does not hold the expected head
   %10  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码（有多个端口或单元时，取其中最大者）：
+  %1    所有端口均成功
+  %2    有设备未应答
+  %3    用法错误：未打开任何端口，也未发送任何内容
+  %4    无法打开端口（或串口服务器），或连接中断
+  %5    已写入，但设备未应答回读确认
+  %6    回读确认读到的值与写入的不同
+  %7    provision 命令：没有单元失败，但计划表尚未完成
+  %8    provision 命令：作业记录无法写入条目；本次执行已停止
+  %9    report 命令：作业记录已损坏，或不包含预期的链头
+  %10  已中断（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes (the largest among the units worked on):
@@ -280,7 +291,17 @@
   %8    the record could not take an entry (no space, an I/O error, the file size limit, the record removed or renamed): the run stopped at once
   %9  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码（取本次处理的单元中最大者）：
+  %1    计划表的每个单元都已完成（本次或之前已确认或未更改）
+  %2    有单元的设备未应答
+  %3    用法错误，或计划表、作业记录无法使用：未打开任何端口，也未发送任何内容
+  %4    无法打开端口（或串口服务器），或连接中断
+  %5    已写入，但设备未应答回读确认
+  %6    回读确认读到的值与写入的不同
+  %7    计划表尚未完成：没有单元失败，但仍有单元尚未完成
+  %8    作业记录无法写入条目（空间不足、I/O 错误、文件大小上限、作业记录被删除或重命名）：本次执行已立即停止
+  %9  已中断（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes:
@@ -288,7 +309,11 @@
   %2    usage error, or a record or plan that cannot be read
   %3    the report was written, but the record is damaged or does not hold the head --expect-head names
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码：
+  %1    已写出报告，且作业记录的哈希链完整
+  %2    用法错误，或作业记录、计划表无法读取
+  %3    已写出报告，但作业记录已损坏，或不包含 --expect-head 指定的链头
+</translation>
     </message>
 </context>
 <context>
@@ -416,15 +441,15 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>the record %1 is damaged (see above); give --damage-ok to go on with its entries as they stand</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 已损坏（见上方）；若要按其现有条目继续，请加上 --damage-ok</translation>
     </message>
     <message>
         <source>the record %1 is damaged (see above) and can no longer vouch for %2; give --damage-ok to go on with its entries as they stand</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 已损坏（见上方），无法再担保 %2；若要按其现有条目继续，请加上 --damage-ok</translation>
     </message>
     <message>
         <source>going on past the damage: the record can no longer vouch for %1</source>
-        <translation type="unfinished"></translation>
+        <translation>越过损坏继续：作业记录无法再担保 %1</translation>
     </message>
 </context>
 <context>
@@ -466,7 +491,7 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录的哈希链已损坏时仍继续，按其现有条目处理；会列出作业记录无法再担保的单元。</translation>
     </message>
 </context>
 <context>
@@ -705,27 +730,31 @@ or the plan file the record names, or the plan beside the record. The record&apo
 chain is verified as it is read: damage is named, and the record&apos;s head (its
 entries and the SHA-256 of the last) is printed in every form, to be kept and
 checked later with --expect-head. Opens no port.</source>
-        <translation type="unfinished"></translation>
+        <translation>报告计划表的作业记录：每个单元一行，列出最后的结果、时间、端口和设定值，
+以及已确认、未更改、失败和尚未完成的单元数。作业记录未提到的单元按计划表
+计入：--plan 指定的、作业记录所记的计划表文件，或作业记录旁的计划表。读取时
+会验证作业记录的哈希链：指出损坏之处，并在每种格式中打印作业记录的链头（条目
+数和最后一条的 SHA-256），供保存并日后用 --expect-head 检查。不打开任何端口。</translation>
     </message>
     <message>
         <source>--expect-head takes the head a report printed, COUNT:HASH (a number of entries, a colon and 64 hexadecimal digits), not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--expect-head 需要报告打印的链头 COUNT:HASH（条目数、冒号和 64 个十六进制数字），而不是 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>record head: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录链头：%1</translation>
     </message>
     <message>
         <source>the record holds the head %1: nothing was cut from it or changed up to it</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录包含链头 %1：末尾未被截掉，到该处为止也未被更改</translation>
     </message>
     <message>
         <source>the record %1 is of the format before chained entries and has no head to check</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 是哈希链之前的格式，没有可检查的链头</translation>
     </message>
     <message>
         <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>检查作业记录是否仍包含保存的报告所打印的链头（COUNT:HASH）：末尾未被截掉，到该处为止也未被更改。</translation>
     </message>
 </context>
 <context>

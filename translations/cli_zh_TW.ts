@@ -266,7 +266,18 @@
   %9    report: the record is damaged or does not hold the expected head
   %10  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼（有多個埠或單元時，取其中最大者）：
+  %1    每個埠都成功
+  %2    有裝置沒有回應
+  %3    用法錯誤：未開啟任何埠，也未傳送任何內容
+  %4    無法開啟埠（或序列設備伺服器），或連線中斷
+  %5    已寫入，但裝置沒有回應確認用的回讀
+  %6    確認用的回讀讀到與寫入不同的值
+  %7    provision 指令：沒有單元失敗，但規劃表尚未完成
+  %8    provision 指令：作業記錄無法寫入條目；本次執行已停止
+  %9    report 指令：作業記錄已損壞，或不含預期的鏈頭
+  %10  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes (the largest among the units worked on):
@@ -280,7 +291,17 @@
   %8    the record could not take an entry (no space, an I/O error, the file size limit, the record removed or renamed): the run stopped at once
   %9  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼（取本次處理的單元中最大者）：
+  %1    規劃表的每個單元都已完成（本次或先前已確認或未變更）
+  %2    有單元的裝置沒有回應
+  %3    用法錯誤，或規劃表、作業記錄無法使用：未開啟任何埠，也未傳送任何內容
+  %4    無法開啟埠（或序列設備伺服器），或連線中斷
+  %5    已寫入，但裝置沒有回應確認用的回讀
+  %6    確認用的回讀讀到與寫入不同的值
+  %7    規劃表尚未完成：沒有單元失敗，但仍有單元尚未完成
+  %8    作業記錄無法寫入條目（空間不足、I/O 錯誤、檔案大小上限、作業記錄被移除或更名）：本次執行已立即停止
+  %9  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes:
@@ -288,7 +309,11 @@
   %2    usage error, or a record or plan that cannot be read
   %3    the report was written, but the record is damaged or does not hold the head --expect-head names
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼：
+  %1    已寫出報告，且作業記錄的雜湊鏈完整
+  %2    用法錯誤，或作業記錄、規劃表無法讀取
+  %3    已寫出報告，但作業記錄已損壞，或不含 --expect-head 指定的鏈頭
+</translation>
     </message>
 </context>
 <context>
@@ -416,15 +441,15 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>the record %1 is damaged (see above); give --damage-ok to go on with its entries as they stand</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 已損壞（見上方）；若要依其現有條目繼續，請加上 --damage-ok</translation>
     </message>
     <message>
         <source>the record %1 is damaged (see above) and can no longer vouch for %2; give --damage-ok to go on with its entries as they stand</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 已損壞（見上方），無法再擔保 %2；若要依其現有條目繼續，請加上 --damage-ok</translation>
     </message>
     <message>
         <source>going on past the damage: the record can no longer vouch for %1</source>
-        <translation type="unfinished"></translation>
+        <translation>略過損壞繼續：作業記錄無法再擔保 %1</translation>
     </message>
 </context>
 <context>
@@ -466,7 +491,7 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄的雜湊鏈已損壞時仍繼續，依其現有條目處理；會列出作業記錄無法再擔保的單元。</translation>
     </message>
 </context>
 <context>
@@ -705,27 +730,31 @@ or the plan file the record names, or the plan beside the record. The record&apo
 chain is verified as it is read: damage is named, and the record&apos;s head (its
 entries and the SHA-256 of the last) is printed in every form, to be kept and
 checked later with --expect-head. Opens no port.</source>
-        <translation type="unfinished"></translation>
+        <translation>報告規劃表的作業記錄：每個單元一行，列出最後的結果、時間、埠與設定值，
+以及已確認、未變更、失敗與尚未完成的單元數。作業記錄未提到的單元，依規劃表
+計入：--plan 指定的、作業記錄所記的規劃表檔案，或作業記錄旁的規劃表。讀取時
+會驗證作業記錄的雜湊鏈：指出損壞之處，並在每種格式中印出作業記錄的鏈頭（條目
+數與最後一筆的 SHA-256），供保存並於日後以 --expect-head 檢查。不開啟任何埠。</translation>
     </message>
     <message>
         <source>--expect-head takes the head a report printed, COUNT:HASH (a number of entries, a colon and 64 hexadecimal digits), not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--expect-head 需要報告印出的鏈頭 COUNT:HASH（條目數、冒號及 64 個十六進位數字），而不是 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>record head: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄鏈頭：%1</translation>
     </message>
     <message>
         <source>the record holds the head %1: nothing was cut from it or changed up to it</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄含有鏈頭 %1：其末尾未被截去，到該處為止也未被變更</translation>
     </message>
     <message>
         <source>the record %1 is of the format before chained entries and has no head to check</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 是雜湊鏈之前的格式，沒有可檢查的鏈頭</translation>
     </message>
     <message>
         <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>檢查作業記錄是否仍含有保存的報告所印出的鏈頭（COUNT:HASH）：末尾未被截去，到該處為止也未被變更。</translation>
     </message>
 </context>
 <context>

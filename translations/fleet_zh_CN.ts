@@ -288,85 +288,85 @@
     </message>
     <message>
         <source>%1 is not a record of this program: it does not begin with a record&apos;s header. Nothing is written to it; check the file name.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是本程序的作业记录：开头不是作业记录的标头。不会向其写入任何内容；请检查文件名。</translation>
     </message>
     <message>
         <source>The record %1 is of format version %2, which this version of the program does not read; use a newer version.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 的格式版本为 %2，本版程序无法读取；请使用较新的版本。</translation>
     </message>
     <message>
         <source>Damage in the record %1: line %2 does not follow what comes before it; lines were removed, changed or added there.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 有损坏：第 %2 行与前面的内容接不上；该处有行被删除、更改或加入。</translation>
     </message>
     <message>
         <source>Damage in the record %1: the entry on line %2 does not follow the one on line %3; an entry was changed, removed or moved there, or the line is another record&apos;s.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 有损坏：第 %2 行的条目接不上第 %3 行的条目；该处有条目被更改、删除或移动，或该行属于另一份作业记录。</translation>
     </message>
     <message>
         <source>Damage in the record %1: line %2 is not an entry of it; its bytes were changed, or it was added.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 有损坏：第 %2 行不是它的条目；该行的字节被更改，或是后来加入的。</translation>
     </message>
     <message numerus="yes">
         <source>The record %1 holds %n entries of kinds this version of the program does not read (the first on line %2): a newer version continued it. The report passes over them; only the newer version goes on with the record.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>作业记录 %1 包含 %n 条本版程序无法读取的类型的条目（第一条在第 %2 行）：较新的版本续写过它。报告会跳过这些条目；只有较新的版本能续写此作业记录。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record %1 is no longer the file the run opened: it was removed or renamed, or its folder is gone. Nothing more can be recorded.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 已不是本次执行打开的文件：它被删除或重命名，或其文件夹已不存在。无法再记录任何内容。</translation>
     </message>
     <message>
         <source>The record %1 was appended to after it was read: another run works on it. Nothing was opened; start again once it is done.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 在读取后又被追加了内容：另一个执行正在使用它。未打开任何端口；请待其完成后再开始。</translation>
     </message>
     <message numerus="yes">
         <source>The record %1 does not hold the head %2: it has %n entries, so entries were cut from its end.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>作业记录 %1 不包含链头 %2：它只有 %n 条条目，因此末尾有条目被截掉。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record %1 does not hold the head %2: its entry %3 has another SHA-256, so it or an entry before it was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 不包含链头 %2：其第 %3 条条目的 SHA-256 不同，因此该条目或其前面的条目被更改。</translation>
     </message>
     <message numerus="yes">
         <source>%1 (%n entries)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1（%n 条条目）</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 was not begun, for the record cannot take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 未开始处理，因为作业记录无法写入：%2</translation>
     </message>
     <message>
         <source>%1 was not written: what was to be sent could not be recorded first: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 未写入：要发送的内容无法先记录下来：%2</translation>
     </message>
     <message>
         <source>%1 was written and checked, but the record could not take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已写入并确认，但作业记录无法写入：%2</translation>
     </message>
     <message>
         <source>%1 holds its values already, but the record could not take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已是计划的设定值，但作业记录无法写入：%2</translation>
     </message>
     <message>
         <source>%1: what became of it could not be recorded: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：其结果无法记录：%2</translation>
     </message>
     <message>
         <source>this is %1, just finished</source>
-        <translation type="unfinished"></translation>
+        <translation>这是刚完成的 %1</translation>
     </message>
     <message>
         <source>holds %1 as written on %2, not read back then; verified now</source>
-        <translation type="unfinished"></translation>
+        <translation>设备为 %2 写入的 %1，当时未回读确认；现已确认</translation>
     </message>
     <message>
         <source>nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>未发送任何内容</translation>
     </message>
 </context>
 <context>
@@ -405,33 +405,33 @@
     </message>
     <message numerus="yes">
         <source>Damage in %n places in all.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>共有 %n 处损坏。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record cannot vouch for %1, whose entries come after the damage.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录无法担保 %1，其条目位于损坏之后。</translation>
     </message>
     <message>
         <source>Record head: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录链头：%1</translation>
     </message>
     <message>
         <source>The record is of the format before chained entries: damage in it cannot be shown, and it has no head to keep.</source>
-        <translation type="unfinished"></translation>
+        <translation>此作业记录是哈希链之前的格式：无法显示其中的损坏，也没有可保存的链头。</translation>
     </message>
     <message>
         <source>; written %1 by an earlier run, checked %2</source>
-        <translation type="unfinished"></translation>
+        <translation>；由之前的执行于 %1 写入，于 %2 确认</translation>
     </message>
     <message>
         <source>; a write went out %1 and was not read back</source>
-        <translation type="unfinished"></translation>
+        <translation>；于 %1 发出写入，尚未回读确认</translation>
     </message>
     <message>
         <source>; after the damage</source>
-        <translation type="unfinished"></translation>
+        <translation>；位于损坏之后</translation>
     </message>
 </context>
 </TS>

@@ -288,85 +288,85 @@
     </message>
     <message>
         <source>%1 is not a record of this program: it does not begin with a record&apos;s header. Nothing is written to it; check the file name.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是本程式的作業記錄：開頭不是作業記錄的標頭。不會寫入任何內容；請檢查檔案名稱。</translation>
     </message>
     <message>
         <source>The record %1 is of format version %2, which this version of the program does not read; use a newer version.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 的格式版本為 %2，本版程式無法讀取；請使用較新的版本。</translation>
     </message>
     <message>
         <source>Damage in the record %1: line %2 does not follow what comes before it; lines were removed, changed or added there.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 有損壞：第 %2 行與前面的內容接不上；該處有行被移除、變更或加入。</translation>
     </message>
     <message>
         <source>Damage in the record %1: the entry on line %2 does not follow the one on line %3; an entry was changed, removed or moved there, or the line is another record&apos;s.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 有損壞：第 %2 行的條目接不上第 %3 行的條目；該處有條目被變更、移除或移動，或該行屬於另一份作業記錄。</translation>
     </message>
     <message>
         <source>Damage in the record %1: line %2 is not an entry of it; its bytes were changed, or it was added.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 有損壞：第 %2 行不是它的條目；該行的位元組被變更，或是後來加入的。</translation>
     </message>
     <message numerus="yes">
         <source>The record %1 holds %n entries of kinds this version of the program does not read (the first on line %2): a newer version continued it. The report passes over them; only the newer version goes on with the record.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>作業記錄 %1 含有 %n 筆本版程式無法讀取之類型的條目（第一筆在第 %2 行）：較新的版本接續過它。報告會略過這些條目；只有較新的版本能接續此作業記錄。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record %1 is no longer the file the run opened: it was removed or renamed, or its folder is gone. Nothing more can be recorded.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 已不是本次執行開啟的檔案：它被移除或更名，或其資料夾已不存在。無法再記錄任何內容。</translation>
     </message>
     <message>
         <source>The record %1 was appended to after it was read: another run works on it. Nothing was opened; start again once it is done.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 在讀取後又被加入內容：另一個執行正在使用它。未開啟任何埠；請待其完成後再開始。</translation>
     </message>
     <message numerus="yes">
         <source>The record %1 does not hold the head %2: it has %n entries, so entries were cut from its end.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>作業記錄 %1 不含鏈頭 %2：它只有 %n 筆條目，因此末尾有條目被截去。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record %1 does not hold the head %2: its entry %3 has another SHA-256, so it or an entry before it was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄 %1 不含鏈頭 %2：其第 %3 筆條目的 SHA-256 不同，因此該條目或其前面的條目被變更。</translation>
     </message>
     <message numerus="yes">
         <source>%1 (%n entries)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1（%n 筆條目）</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 was not begun, for the record cannot take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 未開始處理，因為作業記錄無法寫入：%2</translation>
     </message>
     <message>
         <source>%1 was not written: what was to be sent could not be recorded first: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 未寫入：要傳送的內容無法先記錄下來：%2</translation>
     </message>
     <message>
         <source>%1 was written and checked, but the record could not take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已寫入並確認，但作業記錄無法寫入：%2</translation>
     </message>
     <message>
         <source>%1 holds its values already, but the record could not take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已是規劃的設定值，但作業記錄無法寫入：%2</translation>
     </message>
     <message>
         <source>%1: what became of it could not be recorded: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：其結果無法記錄：%2</translation>
     </message>
     <message>
         <source>this is %1, just finished</source>
-        <translation type="unfinished"></translation>
+        <translation>這是剛完成的 %1</translation>
     </message>
     <message>
         <source>holds %1 as written on %2, not read back then; verified now</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置為 %2 寫入的 %1，當時未回讀確認；現已確認</translation>
     </message>
     <message>
         <source>nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>未傳送任何內容</translation>
     </message>
 </context>
 <context>
@@ -405,33 +405,33 @@
     </message>
     <message numerus="yes">
         <source>Damage in %n places in all.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>共有 %n 處損壞。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record cannot vouch for %1, whose entries come after the damage.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄無法擔保 %1，其條目位於損壞之後。</translation>
     </message>
     <message>
         <source>Record head: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄鏈頭：%1</translation>
     </message>
     <message>
         <source>The record is of the format before chained entries: damage in it cannot be shown, and it has no head to keep.</source>
-        <translation type="unfinished"></translation>
+        <translation>此作業記錄是雜湊鏈之前的格式：無法顯示其中的損壞，也沒有可保存的鏈頭。</translation>
     </message>
     <message>
         <source>; written %1 by an earlier run, checked %2</source>
-        <translation type="unfinished"></translation>
+        <translation>；由先前的執行於 %1 寫入，於 %2 確認</translation>
     </message>
     <message>
         <source>; a write went out %1 and was not read back</source>
-        <translation type="unfinished"></translation>
+        <translation>；於 %1 送出寫入，尚未回讀確認</translation>
     </message>
     <message>
         <source>; after the damage</source>
-        <translation type="unfinished"></translation>
+        <translation>；位於損壞之後</translation>
     </message>
 </context>
 </TS>

@@ -893,11 +893,11 @@
     </message>
     <message>
         <source>Go on with the record&apos;s entries as they stand?</source>
-        <translation type="unfinished"></translation>
+        <translation>要按作业记录现有的条目继续吗？</translation>
     </message>
     <message>
         <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录无法再担保 %1。要按其现有的条目继续吗？</translation>
     </message>
 </context>
 <context>

@@ -893,11 +893,11 @@
     </message>
     <message>
         <source>Go on with the record&apos;s entries as they stand?</source>
-        <translation type="unfinished"></translation>
+        <translation>要依作業記錄現有的條目繼續嗎？</translation>
     </message>
     <message>
         <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
-        <translation type="unfinished"></translation>
+        <translation>作業記錄無法再擔保 %1。要依其現有的條目繼續嗎？</translation>
     </message>
 </context>
 <context>
