@@ -94,7 +94,7 @@ std::pair<RecordEntry, RecordEntry> attemptAt(int unit, int attempt, const QByte
     facts.update.target = target;
     facts.update.write.ending = WriteResult::Ending::Sent;
     facts.update.write.check = WriteResult::Check::Matched;
-    outcome.facts = facts;
+    outcome.facts = std::make_shared<const UnitFacts>(facts);
     return {intent, outcome};
 }
 

@@ -152,7 +152,9 @@ QByteArray json(const Report &report)
     summary.insert(QStringLiteral("failed"), report.summary.failed);
     summary.insert(QStringLiteral("not_done"), report.summary.notDone);
 
-    QJsonArray units;
+    // Each unit's object is written out as it is made, so a report of many units holds their
+    // text, never all their objects at once.
+    QByteArray units;
     for (const ReportRow &row : report.rows) {
         const DeviceModel::Band band = DeviceModel::bandOf(row.model);
         QJsonObject unit;
@@ -176,7 +178,9 @@ QByteArray json(const Report &report)
         unit.insert(QStringLiteral("plan_changed"), row.planChanged);
         unit.insert(QStringLiteral("planned"), row.planned.toJson(band));
         unit.insert(QStringLiteral("after"), row.after.toJson(band));
-        units.append(unit);
+        if (!units.isEmpty())
+            units += ',';
+        units += QJsonDocument(unit).toJson(QJsonDocument::Compact);
     }
 
     QJsonArray problems;
@@ -205,11 +209,15 @@ QByteArray json(const Report &report)
                       : QJsonObject{{QStringLiteral("count"), head.count},
                                     {QStringLiteral("sha256"), QString::fromLatin1(head.sha256)}});
     object.insert(QStringLiteral("damaged"), report.check.isDamaged());
-    object.insert(QStringLiteral("unvouched"), QJsonArray::fromStringList(report.check.unvouched));
     object.insert(QStringLiteral("summary"), summary);
-    object.insert(QStringLiteral("units"), units);
     object.insert(QStringLiteral("record_problems"), problems);
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    // The members in the order a JSON object of them all is written (by name): the units
+    // between "summary" and "unvouched", the last.
+    QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    text.chop(1);
+    const QJsonArray unvouched = QJsonArray::fromStringList(report.check.unvouched);
+    return text + ",\"units\":[" + units
+        + "],\"unvouched\":" + QJsonDocument(unvouched).toJson(QJsonDocument::Compact) + "}\n";
 }
 
 QString summaryText(const ReportSummary &summary)

@@ -1,5 +1,6 @@
 #include "fleet/RecordEntry.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <cmath>
@@ -161,8 +162,7 @@ struct Reader
     {
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
-        const std::optional<DeviceModel::LineSettings> line
-            = DeviceModel::LineSettings::fromString(value.toString());
+        const std::optional<DeviceModel::LineSettings> line = RecordText::line(value.toString());
         if (!line)
             ok = false;
         return line;
@@ -371,7 +371,16 @@ std::optional<UnitFacts> UnitFacts::fromJson(const QJsonValue &value, const QStr
     update.decision = valueOf(object.value(QStringLiteral("decision")), DecisionNames, reader.ok);
     update.readFirst = true;
 
-    const PortAddress address = PortAddress::parse(port);
+    // A record names few ports, each in many entries: each is parsed once.
+    static thread_local QHash<QString, PortAddress> parsed;
+    constexpr qsizetype MaxParsedPorts = 256;
+    auto found = parsed.constFind(port);
+    if (found == parsed.constEnd()) {
+        if (parsed.size() >= MaxParsedPorts)
+            parsed.clear();
+        found = parsed.insert(port, PortAddress::parse(port));
+    }
+    const PortAddress address = *found;
     const QJsonObject readObject = reader.object(object.value(QStringLiteral("read")));
     ReadResult &read = update.read;
     read.port = address;

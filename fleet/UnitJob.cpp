@@ -246,6 +246,6 @@ UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString
     facts.update.request.clear();
     facts.update.write.request.clear();
     facts.again = result.again;
-    entry.facts = facts;
+    entry.facts = std::make_shared<const UnitFacts>(std::move(facts));
     return result;
 }
