@@ -1,293 +1,259 @@
-// What the ledger costs: ostrel-cli report of records of 100,000 and 1,000,000 entries (the chain
-// verified as it reads), its CPU time and peak memory from the child's own resource use; and a
-// 64-unit provision on pseudo-terminals with the intent written ahead of each write and without
-// it, alternately in one run, with the time one durable append takes. Prints the figures beside
-// their targets; it judges nothing for the tests.
-#include "fleet/PlanReader.h"
-#include "fleet/ProvisionRun.h"
-#include "fleet/RecordFile.h"
-#include "tools/devsim/DeviceSimulator.h"
+// Times the ledger's transactions on a PostgreSQL server of its own on loopback (a real cluster,
+// commits on disk): per unit, the claim, the intent and the outcome as one station and as eight
+// stations working one plan of 512 units at once (median and 99th percentile), and reading a
+// plan of 100,000 entries back in pages once the server's upkeep (VACUUM) has been over them, as
+// over any ledger that has been there a while. Prints the figures beside their targets; it judges
+// nothing for the tests.
+#include "fleet/PostgresLedgerDatabase.h"
+#include "fleet/PostgresSchema.h"
+#include "tests/common/PostgresServer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QCryptographicHash>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <memory>
+#include <latch>
+#include <mutex>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
-
 namespace {
 
-constexpr int ReportRuns = 3;
-constexpr int ProvisionRounds = 5;
-constexpr int Units = 64;
-constexpr int RecordUnits = 10000;
-constexpr int AppendSamples = 200;
-constexpr int EntriesPerAppend = 1000;
-constexpr double ReportCpuTargetS = 1.0;
-constexpr double ReportMemoryTargetMiB = 32;
-constexpr double WriteAheadTarget = 1.05;
-constexpr double KiBPerMiB = 1024;
-const DeviceModel::LineSettings Line19200{19200, DeviceModel::Format::None8N1};
-const DeviceModel::LineSettings Line9600{9600, DeviceModel::Format::Even8E1};
+using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> values)
+constexpr int Units = 512;
+constexpr int Stations = 8;
+constexpr int ReportEntries = 100000;
+constexpr double UnitTargetMs = 10;
+constexpr double ReportTargetS = 2;
+constexpr int ReadRounds = 3;
+const QString Tool = QStringLiteral("ostrel-ledger-bench");
+// About the length of a real entry's line: the unit's values before, planned and after, and
+// its facts.
+const int LineLength = 600;
+
+double msBetween(Clock::time_point a, Clock::time_point b)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-RecordHeader headerOf(const QByteArray &sha)
+struct Times
 {
-    RecordHeader header;
-    header.created = QDateTime::currentDateTimeUtc();
-    header.tool = QStringLiteral("ostrel-cli");
-    header.toolVersion = QStringLiteral("4.5.2.0");
-    header.host = QStringLiteral("bench");
-    header.user = QStringLiteral("tech");
-    header.planFile = QStringLiteral("/plans/bench.csv");
-    header.planSha256 = sha;
-    return header;
-}
+    std::vector<double> claim;
+    std::vector<double> intent;
+    std::vector<double> outcome;
+    std::vector<double> unit;
 
-// An intent and its outcome, as a run appends them for a unit written and checked.
-std::pair<RecordEntry, RecordEntry> attemptAt(int unit, int attempt, const QByteArray &sha)
-{
-    RecordEntry outcome;
-    outcome.time = QDateTime::currentDateTimeUtc();
-    outcome.tool = QStringLiteral("ostrel-cli");
-    outcome.toolVersion = QStringLiteral("4.5.2.0");
-    outcome.host = QStringLiteral("bench");
-    outcome.user = QStringLiteral("tech");
-    outcome.planFile = QStringLiteral("/plans/bench.csv");
-    outcome.planSha256 = sha;
-    outcome.unit = QStringLiteral("R-%1").arg(unit, 5, 10, QLatin1Char('0'));
-    outcome.attempt = attempt;
-    outcome.port = QStringLiteral("/dev/ttyUSB0");
-    const DeviceModel::DeviceSettings before{Line9600, 0, 0};
-    const DeviceModel::DeviceSettings target{Line19200, unit, 5};
-    outcome.before = RecordSettings::of(before);
-    outcome.planned = RecordSettings::of(target);
-    RecordEntry intent = outcome;
-    intent.kind = EntryKind::Intent;
-    intent.target = outcome.planned;
-    intent.sentUnder = Line9600;
-    outcome.after = outcome.planned;
-    outcome.outcome = Outcome::Verified;
-    outcome.durationMs = 2310;
-    UnitFacts facts;
-    facts.update.decision = UpdateResult::Decision::Written;
-    facts.update.read.ending = ReadResult::Ending::Answered;
-    facts.update.read.portOpened = true;
-    facts.update.read.attempts = {{Line9600, AttemptOutcome::Answered, 6, {}}};
-    facts.update.current = Line9600;
-    facts.update.target = target;
-    facts.update.write.ending = WriteResult::Ending::Sent;
-    facts.update.write.check = WriteResult::Check::Matched;
-    outcome.facts = std::make_shared<const UnitFacts>(facts);
-    return {intent, outcome};
-}
-
-// A record of entries entries, intents and outcomes of RecordUnits units in turn.
-bool writeRecord(const QString &path, qint64 entries)
-{
-    const QByteArray sha(64, 'a');
-    RecordFile file(path);
-    if (file.open(headerOf(sha), {}))
-        return false;
-    QList<RecordEntry> batch;
-    for (qint64 i = 0; i < entries / 2; ++i) {
-        const auto [intent, outcome]
-            = attemptAt(int(i % RecordUnits), int(i / RecordUnits) + 1, sha);
-        batch << intent << outcome;
-        if (batch.size() >= EntriesPerAppend) {
-            if (file.append(batch))
-                return false;
-            batch.clear();
-        }
+    void add(const Times &other)
+    {
+        for (auto [into, from] : {std::pair{&claim, &other.claim},
+                                  {&intent, &other.intent},
+                                  {&outcome, &other.outcome},
+                                  {&unit, &other.unit}})
+            into->insert(into->end(), from->begin(), from->end());
     }
-    return batch.isEmpty() || !file.append(batch);
-}
-
-struct Usage
-{
-    double cpuS = 0;
-    double peakMiB = 0;
-    int exitCode = -1;
 };
 
-// The child's own CPU time and peak memory, its output to /dev/null.
-Usage runChild(const QString &program, const QStringList &arguments)
+double percentile(std::vector<double> values, double share)
 {
-    std::vector<QByteArray> bytes{QFile::encodeName(program)};
-    for (const QString &argument : arguments)
-        bytes.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &argument : bytes)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    Usage usage;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        return usage;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage used{};
-    ::wait4(pid, &status, 0, &used);
-    usage.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    usage.cpuS = double(used.ru_utime.tv_sec + used.ru_stime.tv_sec)
-        + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
-    usage.peakMiB = double(used.ru_maxrss) / KiBPerMiB;
-    return usage;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = size_t(std::min<double>(values.size() - 1, share * double(values.size())));
+    return values[at];
 }
 
-void benchReport(const QString &program, const QTemporaryDir &dir)
+Plan stationPlan(const QString &tag, QByteArray &content)
 {
-    std::printf("report --json of a record, the chain verified as it is read (%d runs each):\n",
-                ReportRuns);
-    for (const qint64 entries : {qint64(100000), qint64(1000000)}) {
-        const QString path = dir.filePath(QStringLiteral("r%1.record.jsonl").arg(entries));
-        if (!writeRecord(path, entries)) {
-            std::printf("  %lld entries: the record could not be written\n", entries);
-            continue;
-        }
-        std::vector<double> cpu;
-        std::vector<double> peak;
-        for (int run = 0; run < ReportRuns; ++run) {
-            const Usage usage = runChild(program, {"report", path, "--json"});
-            if (usage.exitCode != 0) {
-                std::printf("  %lld entries: report ended with %d\n", entries, usage.exitCode);
-                return;
-            }
-            cpu.push_back(usage.cpuS);
-            peak.push_back(usage.peakMiB);
-        }
-        std::printf("  %lld entries (%.0f MiB, %d units): %.2f s CPU (target for 100,000: at most "
-                    "%.1f s), peak %.1f MiB (target at most %.0f MiB)\n",
-                    entries, double(QFileInfo(path).size()) / KiBPerMiB / KiBPerMiB, RecordUnits,
-                    median(cpu), ReportCpuTargetS, median(peak), ReportMemoryTargetMiB);
-        QFile::remove(path);
-    }
-}
-
-// One durable append of an intent, as a run makes before each write.
-void benchAppend(const QTemporaryDir &dir)
-{
-    const QByteArray sha(64, 'a');
-    RecordFile file(dir.filePath(QStringLiteral("append.record.jsonl")));
-    if (file.open(headerOf(sha), {}))
-        return;
-    std::vector<double> ms;
-    for (int i = 0; i < AppendSamples; ++i) {
-        QList<RecordEntry> one{attemptAt(i, 1, sha).first};
-        QElapsedTimer timer;
-        timer.start();
-        if (file.append(one))
-            return;
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("one durable append (write and fsync) of an intent, %d samples: median %.2f ms, "
-                "p99 %.2f ms\n",
-                AppendSamples, median(ms), ms[size_t(double(ms.size()) * 0.99)]);
-}
-
-// One provision of Units bound units; its wall time in ms.
-double provisionOnce(const QTemporaryDir &dir, const QStringList &ports, int round, bool ahead)
-{
-    QByteArray plan = "unit,address,channel,line,port\r\n";
-    for (int i = 0; i < ports.size(); ++i)
-        plan += QStringLiteral("U-%1,%2,5,19200-8N1,%3\r\n")
-                    .arg(i + 1)
-                    .arg(1000 * (round + 1) + 2 * i + (ahead ? 1 : 0))
-                    .arg(ports[i])
-                    .toUtf8();
-    const QString planPath
-        = dir.filePath(QStringLiteral("p%1%2.csv").arg(round).arg(ahead ? "a" : "n"));
-    QFile file(planPath);
-    file.open(QIODevice::WriteOnly);
-    file.write(plan);
-    file.close();
-    ProvisionRequest request;
-    request.planPath = planPath;
-    const ProvisionSetup setup = ProvisionSetup::prepare(request);
-    ProvisionOptions options;
-    options.tool = QStringLiteral("ostrel-ledger-bench");
-    options.lines = {Line19200};
-    options.writeAhead = ahead;
-    ProvisionRun run(setup, options);
-    QElapsedTimer timer;
-    timer.start();
-    RunResult result;
-    std::thread thread([&] { result = run.run(); });
-    thread.join();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const bool done = std::all_of(result.units.begin(), result.units.end(),
-                                  [](const UnitState &state) { return state.done; });
-    return done ? ms : -1;
-}
-
-void benchProvision(const QTemporaryDir &dir)
-{
-    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
-    QStringList ports;
+    Plan plan;
+    QStringList lines = {QStringLiteral("unit,address"), QStringLiteral("# ") + tag};
     for (int i = 0; i < Units; ++i) {
-        devices.push_back(
-            std::make_unique<Devsim::DeviceSimulator>(Devsim::DeviceSettings{Line19200, i, 0}));
-        QString error;
-        if (!devices.back()->start(&error)) {
-            std::fprintf(stderr, "simulated device: %s\n", qPrintable(error));
-            return;
-        }
-        ports << devices.back()->portPath();
+        PlanUnit unit;
+        unit.row = i + 2;
+        unit.unit = QStringLiteral("U-%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        unit.address = i + 1;
+        plan.units.append(unit);
+        lines << QStringLiteral("%1,%2").arg(unit.unit).arg(unit.address);
     }
-    std::vector<double> with;
-    std::vector<double> without;
-    for (int round = 0; round < ProvisionRounds; ++round) {
-        // Alternately, so that the machine's load falls on both alike.
-        for (const bool ahead : {round % 2 == 0, round % 2 != 0}) {
-            const double ms = provisionOnce(dir, ports, round, ahead);
-            if (ms < 0) {
-                std::printf("provision: a run did not finish\n");
-                return;
-            }
-            (ahead ? with : without).push_back(ms);
-        }
+    content = lines.join(u'\n').toUtf8();
+    plan.sha256 = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+    return plan;
+}
+
+std::function<QString(const PostgresChainHead &)> lineOf(const QString &what)
+{
+    return [what](const PostgresChainHead &before) {
+        QString line
+            = QStringLiteral(R"({"what":"%1","prev":"%2","pad":")").arg(what, before.sha256);
+        line += QString(std::max<qsizetype>(0, LineLength - line.size() - 2), u'x');
+        return line + QStringLiteral("\"}");
+    };
+}
+
+bool check(const std::optional<PostgresProblem> &problem, const char *what)
+{
+    if (!problem)
+        return true;
+    std::fprintf(stderr, "%s: %s\n", what, qPrintable(problem->detail));
+    return false;
+}
+
+// One station working through the plan until nothing is left to claim.
+bool work(const QString &connection, qint64 planId, const QString &id, Times &times)
+{
+    PostgresConnection link(Tool);
+    if (!check(link.open(PostgresConnectionInfo::parse(connection)), "connect"))
+        return false;
+    PostgresLedgerDatabase ledger(link);
+    const PostgresStation station{id, QStringLiteral("bench"), 30000};
+    if (!check(ledger.registerStation(station, planId, {}, Tool), "register"))
+        return false;
+    for (;;) {
+        const Clock::time_point start = Clock::now();
+        const PostgresClaimed claimed = ledger.claimNext(planId, station);
+        const Clock::time_point claimedAt = Clock::now();
+        if (!check(claimed.problem, "claim"))
+            return false;
+        if (!claimed.claim)
+            return true;
+        const QString unit = claimed.claim->unitKey;
+        const PostgresAppended intent
+            = ledger.append(planId, station, QStringLiteral("intent"), unit, lineOf(unit),
+                            {PostgresClaimStep::Kind::Hold});
+        const Clock::time_point intendedAt = Clock::now();
+        const PostgresAppended outcome
+            = ledger.append(planId, station, QStringLiteral("outcome"), unit, lineOf(unit),
+                            {PostgresClaimStep::Kind::Release, true, false});
+        const Clock::time_point end = Clock::now();
+        if (!check(intent.problem, "intent") || !check(outcome.problem, "outcome"))
+            return false;
+        times.claim.push_back(msBetween(start, claimedAt));
+        times.intent.push_back(msBetween(claimedAt, intendedAt));
+        times.outcome.push_back(msBetween(intendedAt, end));
+        times.unit.push_back(msBetween(start, end));
     }
-    const double a = median(with);
-    const double b = median(without);
-    std::printf("provision of %d bound units on pseudo-terminals, %d runs each, alternately: with "
-                "the intent written ahead %.1f ms, without %.1f ms, ratio %.3f (target at most "
-                "%.2f)\n",
-                Units, ProvisionRounds, a, b, a / b, WriteAheadTarget);
+}
+
+bool stationsRun(PostgresServer &server, PostgresLedgerDatabase &ledger, int stations,
+                 const QString &tag, Times &all)
+{
+    QByteArray content;
+    const Plan plan = stationPlan(tag, content);
+    const PostgresPlanStored stored
+        = ledger.storePlan(plan, content, tag, {}, false, QStringLiteral("bench"));
+    if (stored.problem) {
+        std::fprintf(stderr, "plan: %s\n", qPrintable(stored.problem->server.detail));
+        return false;
+    }
+    const QString connection = server.adminConnection(QStringLiteral("ledger"));
+    std::vector<Times> times(static_cast<size_t>(stations));
+    std::vector<std::thread> threads;
+    std::atomic<bool> ok{true};
+    for (int i = 0; i < stations; ++i) {
+        threads.emplace_back([&, i] {
+            if (!work(connection, stored.plan.id, QStringLiteral("%1-%2").arg(tag).arg(i),
+                      times[size_t(i)]))
+                ok = false;
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const Times &each : times)
+        all.add(each);
+    return ok && all.unit.size() == size_t(Units);
+}
+
+void printTimes(const char *title, const Times &times)
+{
+    std::printf("%s (%zu units)\n", title, times.unit.size());
+    for (auto [name, values] : {std::pair{"claim", &times.claim},
+                                {"intent", &times.intent},
+                                {"outcome", &times.outcome},
+                                {"claim + intent + outcome", &times.unit}})
+        std::printf("  %-26s median %6.2f ms   p99 %6.2f ms\n", name, percentile(*values, 0.5),
+                    percentile(*values, 0.99));
+    std::printf("  target: claim + intent + outcome at most %.0f ms per unit\n", UnitTargetMs);
 }
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s path/to/ostrel-cli\n", argv[0]);
-        return 2;
+    PostgresServer server({.durable = true});
+    if (!server.start() || !server.run(QStringLiteral("CREATE DATABASE ledger"))) {
+        std::fprintf(stderr, "no server: %s\n", qPrintable(server.problem()));
+        return 1;
     }
-    const QString program = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir dir;
-    benchAppend(dir);
-    benchProvision(dir);
-    benchReport(program, dir);
+    PostgresConnection connection(Tool);
+    if (!check(connection.open(
+                   PostgresConnectionInfo::parse(server.adminConnection(QStringLiteral("ledger")))),
+               "connect"))
+        return 1;
+    const PostgresSchema::Outcome schema = PostgresSchema::ensure(connection, Tool);
+    if (schema.problem) {
+        std::fprintf(stderr, "schema: %d\n", int(schema.problem->kind));
+        return 1;
+    }
+    PostgresLedgerDatabase ledger(connection);
+    std::printf("PostgreSQL %d on loopback (Unix socket), commits on disk\n\n",
+                connection.facts().serverVersion);
+
+    Times alone;
+    if (!stationsRun(server, ledger, 1, QStringLiteral("alone"), alone))
+        return 1;
+    printTimes("one station, one plan of 512 units", alone);
+    Times together;
+    if (!stationsRun(server, ledger, Stations, QStringLiteral("together"), together))
+        return 1;
+    printTimes("eight stations at once on one plan of 512 units, doing nothing but the ledger's "
+               "work\n(the appends to one plan's chain take turns)",
+               together);
+
+    // A long plan, its chain made by the server itself, then read back as a report reads it.
+    QByteArray content;
+    const Plan plan = stationPlan(QStringLiteral("long"), content);
+    const PostgresPlanStored stored = ledger.storePlan(plan, content, QStringLiteral("long"), {},
+                                                       false, QStringLiteral("bench"));
+    if (stored.problem)
+        return 1;
+    const QString fill = QStringLiteral(
+        "DO $$ DECLARE prev text; line text; hash text; BEGIN "
+        "FOR i IN 0..%1 LOOP "
+        "line := format('{\"n\":%s,\"prev\":\"%s\",\"pad\":\"%s\"}', i, "
+        "coalesce(prev, ''), repeat('x', %2)); "
+        "hash := encode(sha256(convert_to(line, 'UTF8')), 'hex'); "
+        "INSERT INTO ostrel.entries (plan_id, seq, line, sha256, prev_sha256, kind, unit_key) "
+        "VALUES (%3, i, line, hash, prev, 'outcome', 'u-' || (i % 512)); "
+        "prev := hash; END LOOP; END $$");
+    if (!server.run(fill.arg(ReportEntries - 1).arg(LineLength - 100).arg(stored.plan.id),
+                    QStringLiteral("ledger"))) {
+        std::fprintf(stderr, "fill: %s\n", qPrintable(server.problem()));
+        return 1;
+    }
+    // As a ledger that has been there a while is: the server's own upkeep done.
+    if (!server.run(QStringLiteral("VACUUM ANALYZE ostrel.entries"), QStringLiteral("ledger")))
+        return 1;
+    for (int round = 1; round <= ReadRounds; ++round) {
+        const Clock::time_point start = Clock::now();
+        qint64 read = 0;
+        qint64 bytes = 0;
+        if (!check(ledger.forEachEntry(stored.plan.id, -1,
+                                       [&](const PostgresEntry &entry) {
+                                           ++read;
+                                           bytes += entry.line.toUtf8().size();
+                                           return true;
+                                       }),
+                   "read"))
+            return 1;
+        const double seconds = msBetween(start, Clock::now()) / 1000;
+        std::printf("%sreading a plan of %lld entries (%.1f MiB of lines) in pages of %d: %.2f s "
+                    "(target for the whole report: at most %.0f s)\n",
+                    round == 1 ? "\n" : "", static_cast<long long>(read),
+                    double(bytes) / (1024 * 1024), PostgresLedgerDatabase::EntryPage, seconds,
+                    ReportTargetS);
+    }
     return 0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs the ledger benchmark.
+# Builds and runs the ledger's benchmark on a PostgreSQL server of its own.
 # Usage: run-ledger-bench.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,10 +8,10 @@ usage() {
     cat <<'TEXT'
 Usage: run-ledger-bench.sh [BUILD-DIR]
 
-Builds into BUILD-DIR (default build) and measures what the ledger costs: one durable append,
-a provision of 64 bound units on pseudo-terminals with the intent written ahead and without it
-(5 runs each, alternately), and ostrel-cli report of records of 100,000 and 1,000,000 entries
-(3 runs each; about 1 GiB of temporary disk). Takes a few minutes.
+Builds into BUILD-DIR (default build) and times the ledger's transactions on a PostgreSQL
+server of its own (a cluster in a temporary folder, on loopback, commits on disk): the claim,
+intent and outcome of each unit for one station and for eight at once on a plan of 512 units,
+and reading back a plan of 100,000 entries. Takes about a minute.
 
   -h, --help  show this help and end
 TEXT
@@ -32,9 +32,8 @@ if [ $# -gt 1 ]; then
 fi
 build=${1:-build}
 if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
-    echo "run-ledger-bench.sh: would build into $build and run the ledger benchmark"
+    echo "run-ledger-bench.sh: would build into $build and run the ledger's benchmark"
     exit 0
 fi
 scripts/build.sh "$build"
-# The preload keeps parity visible on the pseudo-terminals, as in the tests; ostrel-cli inherits it.
-LD_PRELOAD=$PWD/$build/libostrel_parity_preload.so "$build/ostrel-ledger-bench" "$build/ostrel-cli"
+"$build/ostrel-ledger-bench"

@@ -231,12 +231,12 @@ QString summaryText(const ReportSummary &summary)
 QString text(const Report &report)
 {
     QStringList lines;
-    lines << ReportWords::tr("Record: %1").arg(QDir::toNativeSeparators(report.recordPath));
+    lines << FleetMessages::recordLine(QDir::toNativeSeparators(report.recordPath));
     if (report.planPath.isEmpty())
         lines << ReportWords::tr(
             "Plan: none found, so units the record does not name are not counted.");
     else
-        lines << ReportWords::tr("Plan: %1").arg(QDir::toNativeSeparators(report.planPath));
+        lines << FleetMessages::planLine(QDir::toNativeSeparators(report.planPath));
     if (report.planChanged)
         lines << ReportWords::tr(
             "The plan changed after the record's last entry was made: the record was "
@@ -244,8 +244,7 @@ QString text(const Report &report)
     if (report.planVersions > 1)
         lines << ReportWords::tr("The record was written for %n versions of the plan.", nullptr,
                                  report.planVersions);
-    for (const PlanProblem &problem : report.planProblems)
-        lines << FleetMessages::planProblem(problem);
+    lines << FleetMessages::planProblems(report.planProblems);
     for (const RecordProblem &problem : report.recordProblems)
         lines << FleetMessages::recordProblem(problem);
     if (report.check.damageCount > LedgerCheck::MaxListedDamage)
