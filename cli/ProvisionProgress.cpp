@@ -66,9 +66,7 @@ void ProvisionProgress::unitFinished(const UnitResult &result)
     if (result.recordProblem && !m_recordTold) {
         m_recordTold = true;
         m_notes.write(QStringLiteral("ostrel-cli"),
-                      ProgressWords::tr("%1 The run stops: no unit goes on without its record.",
-                                        "after why the record cannot be written")
-                          .arg(FleetMessages::recordFailure(result)));
+                      FleetMessages::recordStopsTheRun(FleetMessages::recordFailure(result)));
     }
 }
 
@@ -104,13 +102,15 @@ void ProvisionProgress::sameUnitAgain(const ConnectRequest &request,
 
 void ProvisionProgress::stationPortFailed(const ConnectRequest &request, const ReadResult &read)
 {
-    m_notes.write(
-        request.port,
-        ProgressWords::tr("%1 Trying again until it works.", "after why the station's port failed")
-            .arg(EngineText::readFailure(read)));
+    m_notes.write(request.port, FleetMessages::stationRetried(read));
 }
 
 void ProvisionProgress::stationPortBack(const ConnectRequest &request)
 {
     m_notes.write(request.port, ProgressWords::tr("the port works again."));
+}
+
+void ProvisionProgress::staleLockRemoved(const QString &port, const StaleLock &lock)
+{
+    m_notes.write(port, EngineText::staleLockRemoved(lock));
 }

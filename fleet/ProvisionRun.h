@@ -26,6 +26,9 @@ struct ProvisionOptions
     // Read the bound units and show what would change; send nothing, record nothing. Units at
     // stations are not reached.
     bool dryRun = false;
+    // The intent before each write. Off only to measure what it costs (the benchmark): without
+    // it a resume cannot tell a unit this tool wrote from one that held its values.
+    bool writeAhead = true;
 };
 
 // Why a run with its options cannot start, besides the plan's and the record's own problems.

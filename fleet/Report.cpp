@@ -108,7 +108,7 @@ Report buildReport(const RecordContent &record, const std::optional<PlannedRows>
             row.writtenUnchecked = history->unsettled->time;
         if (history && history->last) {
             const RecordEntry &last = *history->last;
-            row.last = last;
+            row.last = history->last;
             row.model = last.model;
             row.planned = last.planned;
             // A unit that held its values already was read, not read back: what it holds is what

@@ -60,8 +60,8 @@ QString ProvisionTexts::writingAt(const DeviceModel::LineSettings &current)
 QString ProvisionTexts::writing(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                                 const DeviceModel::DeviceSettings &target)
 {
-    return tr("writing %1 at %2")
-        .arg(FleetMessages::values(RecordSettings::of(target), unit.band()), current.toString());
+    return EngineText::writingAt(FleetMessages::values(RecordSettings::of(target), unit.band()),
+                                 current);
 }
 
 PlanTableModel::UnitView ProvisionTexts::finished(const UnitResult &result)

@@ -48,6 +48,7 @@ declare -A shell_of=(
     [bench/run-read-bench.sh]=bash [bench/run-startup-bench.sh]=bash
     [bench/run-cli-bench.sh]=bash [scripts/update-translations.sh]=bash
     [bench/run-provision-bench.sh]=bash [bench/run-ledger-bench.sh]=bash
+    [bench/run-record-bench.sh]=bash
     [resources/install-desktop-entry.sh]=sh
 )
 # Named in the documentation as what the tests run, not for users to start.
@@ -102,6 +103,8 @@ scripts/update-translations.sh|--check surplus
 bench/run-startup-bench.sh|--runs none
 bench/run-cli-bench.sh|build surplus
 bench/run-provision-bench.sh|build surplus
+bench/run-ledger-bench.sh|build surplus
+bench/run-record-bench.sh|build surplus
 ROWS
 run sh resources/install-desktop-entry.sh --remove surplus
 [ "$status" = 2 ] || fail "install-desktop-entry.sh --remove surplus ended with $status"
@@ -140,6 +143,13 @@ if [ ${#programs[@]} -gt 0 ]; then
         | grep -E '^([^ ]*/)?(ostrel-cli|ostrel-devsim|ostrel-programmer) ' \
         | sed -E 's/[[:space:]]+([0-9]?>|\||&).*$//')
     [ "${#commands[@]}" -ge 20 ] || fail "only ${#commands[@]} commands of the programs found in the documentation"
+    # The manual's usage lines are the program's own.
+    shown=$(awk '/^```text/ { block = 1; next } /^```/ { if (block) exit } block' docs/command-line.md)
+    usage=$("${program_of[ostrel-cli]}" --language en --help \
+        | awk '/^  ostrel-cli / { block = 1 } block && /^$/ { exit } block' | sed 's/^  //')
+    [ -n "$usage" ] && [ "$shown" = "$usage" ] \
+        || fail "the usage lines of docs/command-line.md are not those of 'ostrel-cli --help'"
+
     # The commands the documentation shows being refused, as a usage error, on purpose.
     refused=(
         "ostrel-cli write --port rfc2217://127.0.0.1:4101 --port rfc2217://127.0.0.1:4102 --set-address 100"
