@@ -116,7 +116,9 @@ void ProvisionProgress::unitFinished(const UnitResult &result)
     m_status.unitFinished(result);
     if (m_bell)
         Console::bell();
-    if (!m_json) {
+    // A unit's outcome is told only once it is on disk; one the record could not take is told
+    // below, as the reason the run stops.
+    if (!m_json && !result.recordProblem) {
         // A script reading a pipe sees each unit's line as soon as the units before it in its
         // sequence are done.
         const QString key = PlanText::unitKey(result.unit.unit);
@@ -129,11 +131,17 @@ void ProvisionProgress::unitFinished(const UnitResult &result)
         else
             for (const QString &line : m_lines.take(key))
                 Console::writeLine(Console::Stream::Out, line);
+    } else if (!result.again) {
+        // No line comes for it: those after it wait no longer.
+        m_over.insert(PlanText::unitKey(result.unit.unit));
+        writeInOrder();
     }
-    if (result.recordProblem && !m_recordTold) {
-        m_recordTold = true;
+    // Every unit whose fate the record could not take is named; the first says the run stops.
+    if (result.recordProblem) {
+        const QString failure = FleetMessages::recordFailure(result);
         m_notes.write(QStringLiteral("ostrel-cli"),
-                      FleetMessages::recordStopsTheRun(FleetMessages::recordFailure(result)));
+                      m_recordTold ? failure : FleetMessages::recordStopsTheRun(failure));
+        m_recordTold = true;
     }
 }
 

@@ -358,10 +358,20 @@ QString FleetMessages::unitOutcome(const UnitResult &result)
 
 QString FleetMessages::recordedOutcome(const RecordEntry &entry)
 {
-    if (!entry.facts)
+    if (!entry.facts && entry.recordVersion == RecordEntry::LegacyVersion)
         return entry.message;
-    return attempt(entry.facts->update, entry.facts->again, entry.port, entry,
-                   DeviceModel::bandOf(entry.model));
+    const DeviceModel::Band band = DeviceModel::bandOf(entry.model);
+    // A done unit's words are its values'.
+    if (!entry.facts && entry.outcome == Outcome::Verified && entry.writtenAt.isValid())
+        return tr("holds %1 as written on %2, not read back then; verified now")
+            .arg(values(entry.after, band), time(entry.writtenAt));
+    if (!entry.facts && entry.outcome == Outcome::Verified)
+        return tr("wrote %1, verified").arg(values(entry.after, band));
+    if (!entry.facts && entry.outcome == Outcome::Unchanged)
+        return tr("already holds %1; nothing was sent").arg(values(entry.held(), band));
+    if (!entry.facts)
+        return FleetMessages::outcome(entry.outcome);
+    return attempt(entry.facts->update, entry.facts->again, entry.port, entry, band);
 }
 
 QString FleetMessages::attempt(const UpdateResult &update, const std::optional<UnitIdentity> &again,

@@ -119,6 +119,7 @@ UnitJob::Options ProvisionRun::unitOptions(const QList<DeviceModel::LineSettings
     options.candidates = candidates;
     options.checkTimeoutMs = m_options.checkTimeoutMs;
     options.dryRun = m_options.dryRun;
+    options.writeAhead = m_options.writeAhead;
     return options;
 }
 
@@ -170,6 +171,7 @@ RunResult ProvisionRun::run()
     }
 
     result.recordProblem = opened ? opened : m_record.failure();
+    result.ledger = m_record.state();
     result.stopped = m_control.stopRequested();
     for (const PlanUnit &unit : std::as_const(m_setup.plan.units)) {
         UnitState state;

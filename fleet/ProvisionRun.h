@@ -33,6 +33,9 @@ struct ProvisionOptions
     // A station takes the unit whose label the operator gives (ProvisionRun::pickUnit) instead
     // of the next in the plan's order.
     bool askLabel = false;
+    // The intent before each write. Off only to measure what it costs (the benchmark): without
+    // it a resume cannot tell a unit this tool wrote from one that held its values.
+    bool writeAhead = true;
 };
 
 // Why a run with its options cannot start, besides the plan's and the record's own problems.
@@ -101,6 +104,9 @@ struct RunResult
     QList<UnitState> units;
     // The record could not be opened, or could not take an entry: the run stopped there.
     std::optional<RecordProblem> recordProblem;
+    // Every unit's state as the record holds it at the end: what it held before the run and what
+    // the run appended, so that nothing needs reading again.
+    LedgerState ledger;
     // The run was asked to stop.
     bool stopped = false;
 };

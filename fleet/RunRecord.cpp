@@ -68,7 +68,7 @@ std::optional<RecordEntry> RunRecord::unsettledIntent(const QString &unit) const
     std::lock_guard lock(m_ledgerMutex);
     const UnitHistory *history
         = m_opened ? m_ledger->state().unit(unit) : m_setup.resume.ledger().unit(unit);
-    return history ? history->unsettled : std::nullopt;
+    return history && history->unsettled ? std::optional(*history->unsettled) : std::nullopt;
 }
 
 bool RunRecord::isDone(const PlanUnit &unit) const
@@ -84,7 +84,9 @@ std::optional<RecordEntry> RunRecord::lastEntry(const QString &unit) const
     std::lock_guard lock(m_ledgerMutex);
     const UnitHistory *history
         = m_opened ? m_ledger->state().unit(unit) : m_setup.resume.ledger().unit(unit);
-    return history ? history->last : std::nullopt;
+    if (!history || !history->last)
+        return std::nullopt;
+    return *history->last;
 }
 
 std::optional<RecordProblem> RunRecord::claim(const PlanUnit &unit, const QString &port)
@@ -114,6 +116,12 @@ std::optional<RecordProblem> RunRecord::failure() const
 {
     std::lock_guard lock(m_mutex);
     return m_failure;
+}
+
+LedgerState RunRecord::state() const
+{
+    std::lock_guard lock(m_ledgerMutex);
+    return m_opened ? m_ledger->state() : m_setup.record.state;
 }
 
 LedgerHead RunRecord::head() const

@@ -375,6 +375,14 @@
         <source>Record: %1</source>
         <translation>作业记录：%1</translation>
     </message>
+    <message>
+        <source>wrote %1, verified</source>
+        <translation>已写入 %1；已确认</translation>
+    </message>
+    <message>
+        <source>already holds %1; nothing was sent</source>
+        <translation>设备已为 %1；未发送任何内容</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>

@@ -375,6 +375,14 @@
         <source>Record: %1</source>
         <translation>作業紀錄：%1</translation>
     </message>
+    <message>
+        <source>wrote %1, verified</source>
+        <translation>已寫入 %1；已確認</translation>
+    </message>
+    <message>
+        <source>already holds %1; nothing was sent</source>
+        <translation>裝置已為 %1；未傳送任何內容</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>

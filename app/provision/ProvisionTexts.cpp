@@ -81,9 +81,15 @@ PlanTableModel::UnitView ProvisionTexts::finished(const UnitResult &result)
         view.detail = FleetMessages::preview(result);
         return view;
     }
+    view.after = FleetMessages::values(entry.after, band);
+    // Shown as its outcome only once it is on disk.
+    if (result.recordProblem) {
+        view.status = FleetMessages::outcome(std::nullopt);
+        view.detail = FleetMessages::recordFailure(result);
+        return view;
+    }
     view.outcome = entry.outcome;
     view.status = FleetMessages::outcome(entry.outcome);
-    view.after = FleetMessages::values(entry.after, band);
     view.detail = FleetMessages::unitOutcome(result);
     return view;
 }

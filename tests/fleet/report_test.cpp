@@ -182,7 +182,7 @@ TEST(Report, ThePageOfAKnownRecord)
     mismatched.update.target = settings(102);
     mismatched.update.write.ending = WriteResult::Ending::Sent;
     mismatched.update.write.check = WriteResult::Check::Mismatched;
-    entries[3].facts = mismatched;
+    entries[3].facts = std::make_shared<const UnitFacts>(mismatched);
     entries[4].host = QStringLiteral("bench-4");
     PlanTable plan = PlanReader::parse(Plan);
     plan.sha256 = shaOf(Plan);
