@@ -445,146 +445,146 @@
     <name>ReportPage</name>
     <message>
         <source>verified</source>
-        <translation type="unfinished">已確認</translation>
+        <translation>已確認</translation>
     </message>
     <message>
         <source>unchanged</source>
-        <translation type="unfinished">未變更</translation>
+        <translation>未變更</translation>
     </message>
     <message>
         <source>failed</source>
-        <translation type="unfinished"></translation>
+        <translation>失敗</translation>
     </message>
     <message>
         <source>not yet done</source>
-        <translation type="unfinished"></translation>
+        <translation>尚未完成</translation>
     </message>
     <message>
         <source>%1 MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 MHz</translation>
     </message>
     <message>
         <source>channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>頻道 %1</translation>
     </message>
     <message>
         <source>line %1</source>
-        <translation type="unfinished"></translation>
+        <translation>通訊設定 %1</translation>
     </message>
     <message>
         <source>address %1</source>
-        <translation type="unfinished">位址 %1</translation>
+        <translation>位址 %1</translation>
     </message>
     <message>
         <source>no change</source>
-        <translation type="unfinished"></translation>
+        <translation>無變更</translation>
     </message>
     <message>
         <source>Provisioning report: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>批次設定報告：%1</translation>
     </message>
     <message>
         <source>en</source>
         <comment>this language&apos;s tag for an HTML page</comment>
-        <translation type="unfinished"></translation>
+        <translation>zh-Hant-TW</translation>
     </message>
     <message>
         <source>%1 to %2 UTC</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 至 %2 UTC</translation>
     </message>
     <message>
         <source>Batch</source>
-        <translation type="unfinished"></translation>
+        <translation>批次</translation>
     </message>
     <message>
         <source>Technicians</source>
-        <translation type="unfinished"></translation>
+        <translation>技術人員</translation>
     </message>
     <message>
         <source>Hosts</source>
-        <translation type="unfinished"></translation>
+        <translation>主機</translation>
     </message>
     <message>
         <source>Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>工具</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>時間</translation>
     </message>
     <message>
         <source>Plan</source>
-        <translation type="unfinished"></translation>
+        <translation>規劃表</translation>
     </message>
     <message>
         <source>none found</source>
-        <translation type="unfinished"></translation>
+        <translation>找不到</translation>
     </message>
     <message>
         <source>Record</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄</translation>
     </message>
     <message>
         <source>The plan changed after the record&apos;s last entry was made: the record was written for another version of it.</source>
-        <translation type="unfinished">作業紀錄的最後一筆項目寫入後，規劃表已變更：作業紀錄是針對規劃表的另一個版本寫入的。</translation>
+        <translation>作業紀錄的最後一筆項目寫入後，規劃表已變更：作業紀錄是針對規劃表的另一個版本寫入的。</translation>
     </message>
     <message>
         <source>The record cannot vouch for %1, whose entries come after the damage.</source>
-        <translation type="unfinished">作業紀錄無法保證 %1 的內容，其項目位於損壞處之後。</translation>
+        <translation>作業紀錄無法保證 %1 的內容，其項目位於損壞處之後。</translation>
     </message>
     <message>
         <source>Totals</source>
-        <translation type="unfinished"></translation>
+        <translation>總計</translation>
     </message>
     <message>
         <source>Units</source>
-        <translation type="unfinished"></translation>
+        <translation>單元</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>單元</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>位址</translation>
     </message>
     <message>
         <source>Frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>頻率</translation>
     </message>
     <message>
         <source>Line</source>
-        <translation type="unfinished"></translation>
+        <translation>通訊設定</translation>
     </message>
     <message>
         <source>Outcome</source>
-        <translation type="unfinished"></translation>
+        <translation>結果</translation>
     </message>
     <message>
         <source>Time (UTC)</source>
-        <translation type="unfinished"></translation>
+        <translation>時間（UTC）</translation>
     </message>
     <message>
         <source>Technician</source>
-        <translation type="unfinished"></translation>
+        <translation>技術人員</translation>
     </message>
     <message>
         <source>Before → after</source>
-        <translation type="unfinished"></translation>
+        <translation>原值 → 新值</translation>
     </message>
     <message numerus="yes">
         <source>Record head: %n entries, the last with SHA-256 %1.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>作業紀錄指紋：%n 筆項目，最後一筆的 SHA-256 為 %1。</numerusform>
         </translation>
     </message>
     <message>
         <source>To check the record against this page: report RECORD --expect-head %1</source>
-        <translation type="unfinished"></translation>
+        <translation>要以此頁核對作業紀錄：report RECORD --expect-head %1</translation>
     </message>
     <message>
         <source>The record has no head: it is of the format before chained entries, or holds none.</source>
-        <translation type="unfinished"></translation>
+        <translation>此作業紀錄沒有指紋：它是鏈結項目之前的格式，或沒有任何項目。</translation>
     </message>
 </context>
 </TS>
