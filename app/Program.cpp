@@ -266,7 +266,7 @@ int runMainWindow(QApplication &app, SignalCloser &closer, const std::optional<Q
 int runProvisioning(QApplication &app, SignalCloser &closer, const QString &plan,
                     const QString &traceError, const std::function<void(QWidget &)> &beforeShow)
 {
-    ProvisionWindow window;
+    ProvisionWindow window(settingsFilePath(QCoreApplication::applicationFilePath()));
     // A plan that cannot be opened is said in the window, which stays open to pick another.
     if (!plan.isEmpty())
         window.openPlan(plan);

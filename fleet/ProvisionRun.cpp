@@ -2,6 +2,7 @@
 
 #include "fleet/Station.h"
 
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -13,6 +14,20 @@ namespace {
 bool isBound(const PlanUnit &unit)
 {
     return !unit.port.isEmpty();
+}
+
+// The units left to do that the run takes, in the plan's order.
+QList<PlanUnit> workedOn(const ProvisionSetup &setup, const ProvisionOptions &options)
+{
+    QList<PlanUnit> units = setup.resume.remaining();
+    if (options.skip.isEmpty())
+        return units;
+    QSet<QString> skipped;
+    for (const QString &label : options.skip)
+        skipped.insert(PlanText::unitKey(label));
+    units.removeIf(
+        [&](const PlanUnit &unit) { return skipped.contains(PlanText::unitKey(unit.unit)); });
+    return units;
 }
 
 } // namespace
@@ -33,7 +48,7 @@ ProvisionRun::Units ProvisionRun::unitsOf(const ProvisionSetup &setup,
                                           const ProvisionOptions &options)
 {
     Units units;
-    for (const PlanUnit &unit : setup.resume.remaining())
+    for (const PlanUnit &unit : workedOn(setup, options))
         (isBound(unit) ? units.bound : units.atStations) << unit;
     // A preview reaches only the units at their own ports.
     if (options.dryRun)
@@ -51,7 +66,7 @@ QList<RunProblem> ProvisionRun::check(const ProvisionSetup &setup, const Provisi
     QList<RunProblem> problems;
     QList<PlanUnit> stationUnits;
     QHash<QString, const PlanUnit *> boundPorts;
-    const QList<PlanUnit> remaining = setup.resume.remaining();
+    const QList<PlanUnit> remaining = workedOn(setup, options);
     for (const PlanUnit &unit : remaining) {
         if (isBound(unit))
             boundPorts.insert(PortAddress::parse(unit.port).identity(), &unit);

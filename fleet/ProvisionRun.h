@@ -26,6 +26,9 @@ struct ProvisionOptions
     // Read the bound units and show what would change; send nothing, record nothing. Units at
     // stations are not reached.
     bool dryRun = false;
+    // Units this run passes over, by label (any letter case): the technician set them aside.
+    // They stay to do.
+    QStringList skip;
 };
 
 // Why a run with its options cannot start, besides the plan's and the record's own problems.
@@ -100,8 +103,8 @@ public:
     // What stands in the way of options with setup's plan, before any port opens.
     static QList<RunProblem> check(const ProvisionSetup &setup, const ProvisionOptions &options);
 
-    // The units a run works on: those with a port of their own, and those taken at the
-    // stations, in this order (none in a dry run).
+    // The units a run works on (those left to do, less those it skips): those with a port of
+    // their own, and those taken at the stations, in this order (none in a dry run).
     struct Units
     {
         QList<PlanUnit> bound;

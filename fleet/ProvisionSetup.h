@@ -36,6 +36,9 @@ struct ProvisionSetup
 
     // The record's file cannot be read (its lines skipped aside).
     bool recordRefused() const { return !record.isUsable(); }
+    // The units, in the plan's order, whose last entry in the record was made for other values
+    // than the plan gives them now: what a changed plan changed for units already worked on.
+    QStringList unitsPlannedOtherwise() const;
     // Nothing stands in the way of a run: no plan problem, a usable record, and the plan as the
     // record knows it (or its change accepted).
     bool canStart() const;
