@@ -142,6 +142,13 @@ QString ProvisionRun::adapterSerialOf(const QString &port) const
     return RecordContext::adapterSerialOf(port, m_serialPorts);
 }
 
+std::optional<RecordProblem> ProvisionRun::openRecord()
+{
+    if (!m_opened)
+        m_opened = m_options.dryRun ? std::nullopt : m_record.open();
+    return *m_opened;
+}
+
 RunResult ProvisionRun::run()
 {
     RunResult result;
@@ -149,9 +156,7 @@ RunResult ProvisionRun::run()
     Q_ASSERT(!m_ran);
     m_ran = true;
 
-    std::optional<RecordProblem> opened;
-    if (!m_options.dryRun)
-        opened = m_record.open();
+    const std::optional<RecordProblem> opened = openRecord();
     if (!opened) {
         // The machine's ports are listed once for every local port's adapter.
         const auto local = [](const QString &port) {
@@ -189,8 +194,8 @@ RunResult ProvisionRun::run()
         if (const auto found = m_results.constFind(key); found != m_results.constEnd())
             state.last = *found;
         state.attempts = m_attempts.value(key);
-        state.done = m_options.dryRun ? state.before == ResumeState::Status::Done
-                                      : m_record.status(unit.unit) == ResumeState::Status::Done;
+        state.done
+            = m_options.dryRun ? state.before == ResumeState::Status::Done : m_record.isDone(unit);
         result.units << state;
     }
     m_control.notify([&](ProvisionObserver &observer) { observer.runFinished(result); });
@@ -251,14 +256,17 @@ void ProvisionRun::finish(UnitResult &result)
 {
     const ReadResult &read = result.update.read;
     // A unit stopped before its port opened was never tried: nothing is known of it.
-    const bool tried = read.portOpened || read.ending != ReadResult::Ending::Stopped;
-    if (!m_options.dryRun && tried) {
+    const bool tried
+        = result.tried && (read.portOpened || read.ending != ReadResult::Ending::Stopped);
+    if (!m_options.dryRun && tried && !result.recordProblem) {
         result.recordProblem = m_record.append(result.entry);
         result.recorded = !result.recordProblem;
-        // Without its record no unit may go on: what it did would be lost.
-        if (result.recordProblem)
-            m_control.requestStop();
     }
+    if (!m_options.dryRun)
+        m_record.release(result.unit);
+    // Without its record no unit may go on: what it did would be lost.
+    if (result.recordProblem)
+        m_control.requestStop();
     if (tried) {
         std::lock_guard lock(m_mutex);
         const QString key = PlanText::unitKey(result.unit.unit);

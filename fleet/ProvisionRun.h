@@ -114,6 +114,11 @@ public:
     const QList<PlanUnit> &boundUnits() const { return m_bound; }
     const QList<PlanUnit> &stationUnits() const { return m_stationUnits; }
 
+    // Takes the plan's record for this run before anything opens (run() does it otherwise):
+    // a record another run holds, one that is no record or is damaged, or one appended to since
+    // the set-up read it is refused, and the run then opens no port. A dry run takes none.
+    std::optional<RecordProblem> openRecord();
+
     // Works through the plan; blocks until every attempt has ended and every port is released.
     // Call it once.
     RunResult run();
@@ -144,6 +149,7 @@ private:
     QList<PlanUnit> m_bound;
     QList<PlanUnit> m_stationUnits;
     QList<SerialPortEntry> m_serialPorts;
+    std::optional<std::optional<RecordProblem>> m_opened;
 
     std::mutex m_mutex;
     // The results so far, by unit (PlanText::unitKey).

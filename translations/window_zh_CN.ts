@@ -1121,6 +1121,14 @@
         <source>%1: skipped by the runs until the mark is taken away (Ctrl+K again).</source>
         <translation>%1：在取消标记（再按一次 Ctrl+K）之前，执行时都会跳过。</translation>
     </message>
+    <message>
+        <source>Go on with the record&apos;s entries as they stand?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>
@@ -1328,11 +1336,6 @@
     <message>
         <source>The folder %1 cannot be made. Check that your home folder exists and that you can write to it.</source>
         <translation>无法创建文件夹 %1。请确认您的主文件夹存在且可写入。</translation>
-    </message>
-    <message>
-        <source>%1.</source>
-        <comment>the system&apos;s words as a sentence</comment>
-        <translation>%1。</translation>
     </message>
 </context>
 <context>
