@@ -327,6 +327,9 @@ QString FleetMessages::unitOutcome(const UnitResult &result)
 
 QString FleetMessages::recordedOutcome(const RecordEntry &entry)
 {
+    if (!entry.facts && entry.recordVersion != RecordEntry::LegacyVersion
+        && entry.outcome == Outcome::Skipped)
+        return tr("set aside by the technician; nothing was tried");
     if (!entry.facts)
         return entry.message;
     return attempt(entry.facts->update, entry.facts->again, entry.port, entry,

@@ -27,7 +27,7 @@ struct ProvisionOptions
     // stations are not reached.
     bool dryRun = false;
     // Units this run passes over, by label (any letter case): the technician set them aside.
-    // They stay to do.
+    // Each one left to do is recorded as skipped before any port opens, and stays to do.
     QStringList skip;
 };
 
@@ -133,6 +133,9 @@ public:
     void confirmConnected(int station) { m_control.confirm(station); }
 
 private:
+    // Appends a skipped outcome for each unit left to do that the options skip; a record that
+    // cannot take one stops the run.
+    void recordSkipped();
     void workBound(const PlanUnit &unit);
     void workStation(int station);
     // Appends the attempt's entry (unless nothing was tried or it is a dry run), keeps the
@@ -148,6 +151,7 @@ private:
     SystemClock m_clock;
     QList<PlanUnit> m_bound;
     QList<PlanUnit> m_stationUnits;
+    QList<PlanUnit> m_skipped;
     QList<SerialPortEntry> m_serialPorts;
     std::optional<std::optional<RecordProblem>> m_opened;
 

@@ -368,6 +368,10 @@
         <source>nothing was sent</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>set aside by the technician; nothing was tried</source>
+        <translation>技术人员已将其搁置；未做任何尝试</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>

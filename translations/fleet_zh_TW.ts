@@ -368,6 +368,10 @@
         <source>nothing was sent</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>set aside by the technician; nothing was tried</source>
+        <translation>技術人員已將其擱置；未做任何嘗試</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>

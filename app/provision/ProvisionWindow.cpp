@@ -876,9 +876,15 @@ void ProvisionWindow::onRunFinished(const RunResult &result)
             m_model->setUnitView(state.unit.unit, view);
         }
     }
-    // The plan is held against the record as the run left it.
+    // The plan is held against the record as the run left it; the units it skipped show their
+    // entries.
     if (!result.dryRun) {
         m_model->setRecord(Record::read(m_recordPath));
+        const Report report = Report::build(m_model->record(), &m_model->table());
+        for (const ReportRow &row : report.rows)
+            if (row.last && row.last->outcome == Outcome::Skipped
+                && m_model->mark(row.unit) == PlanTableModel::Mark::Skip)
+                m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
         updateSummary();
     }
     const bool toldWithItsUnit

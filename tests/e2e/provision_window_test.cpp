@@ -634,9 +634,14 @@ TEST_F(ProvisionWindowTest, AUnitIsRedoneOrSkippedFromItsRowAndTheEndSaysWhatIsN
     EXPECT_EQ(shown("B-3", PlanTableModel::StateColumn::Outcome), "to skip");
     window->startRun();
     waitForRun(finished);
-    EXPECT_EQ(outcomesOf(window->recordPath()), QStringList({"B-1 1 verified", "B-2 1 verified"}));
-    EXPECT_EQ(framesWith(*third, Action::Applied), 0);
+    // Recorded as skipped, and its port never opened.
+    EXPECT_EQ(outcomesOf(window->recordPath()),
+              QStringList({"B-1 1 verified", "B-2 1 verified", "B-3 1 skipped"}));
     EXPECT_TRUE(third->frames().isEmpty());
+    EXPECT_EQ(shown("B-3", PlanTableModel::StateColumn::Outcome), "skipped, to skip");
+    EXPECT_TRUE(shown("B-3", PlanTableModel::StateColumn::Detail)
+                    .contains("set aside by the technician; nothing was tried"))
+        << shown("B-3", PlanTableModel::StateColumn::Detail);
     EXPECT_EQ(get<QLabel>("lbPrompt")->text(),
               "The run is over with 1 unit(s) not done: redo them from their rows, or export the "
               "report.");
@@ -657,9 +662,9 @@ TEST_F(ProvisionWindowTest, AUnitIsRedoneOrSkippedFromItsRowAndTheEndSaysWhatIsN
     EXPECT_FALSE(redo->isEnabled()) << "no marks are changed during a run";
     waitForRun(finished);
     // B-1 already held its values: nothing was written to it again.
-    EXPECT_EQ(
-        outcomesOf(window->recordPath()),
-        QStringList({"B-1 1 verified", "B-1 2 unchanged", "B-2 1 verified", "B-3 1 verified"}));
+    EXPECT_EQ(outcomesOf(window->recordPath()),
+              QStringList({"B-1 1 verified", "B-1 2 unchanged", "B-2 1 verified", "B-3 1 skipped",
+                           "B-3 2 verified"}));
     EXPECT_EQ(framesWith(*first, Action::Applied), 1);
     EXPECT_EQ(window->model().mark(QStringLiteral("B-1")), PlanTableModel::Mark::None);
     EXPECT_EQ(get<QLabel>("lbPrompt")->text(), "All done: export the report.");
