@@ -134,6 +134,16 @@ QString oneOf(const QStringList &values)
         .arg(EngineText::list(values.first(values.size() - 1)), values.last());
 }
 
+// The forms of a local port the port field takes, as this system names ports.
+QString localPortExamples()
+{
+#ifdef Q_OS_WIN
+    return examplePortName();
+#else
+    return EngineText::list({examplePortName(), QStringLiteral("/dev/") + examplePortName()});
+#endif
+}
+
 QPixmap bannerLogo()
 {
     const QResource pixels(LogoPixels);
@@ -541,8 +551,8 @@ void MainWindow::updatePortToolTip()
         lines << tr("%1: %2", "a port and what the system knows of it").arg(text, details);
     else if (cut)
         lines << text;
-    lines << tr("Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or "
-                "tcp://HOST:PORT");
+    lines << tr("Port the device is on now: %1, rfc2217://HOST:PORT or tcp://HOST:PORT")
+                 .arg(localPortExamples());
     port->setToolTip(lines.join(u'\n'));
 }
 

@@ -9,6 +9,7 @@
 #include "utils/FileMessages.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
+#include "utils/SerialPorts.h"
 #include "utils/Trace.h"
 
 #include <QComboBox>
@@ -34,8 +35,8 @@ class Program
 public:
     static QString portName()
     {
-        return tr("a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or "
-                  "tcp://HOST:PORT");
+        return tr("a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT")
+            .arg(examplePortName());
     }
 };
 

@@ -6,12 +6,22 @@
 #include <mutex>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #endif
 
 namespace {
 
 std::mutex writing;
+
+// The streams are binary: a line for a person ends as the system's text ends a line, data goes
+// out as it is (a CSV's rows end in CR LF once).
+#ifdef Q_OS_WIN
+const QString LineEnd = QStringLiteral("\r\n");
+#else
+const QString LineEnd = QStringLiteral("\n");
+#endif
 
 QByteArray encoded(const QString &text)
 {
@@ -34,7 +44,7 @@ QString shown(const QString &line)
         else
             text += c;
     }
-    return text + u'\n';
+    return text + LineEnd;
 }
 
 } // namespace
@@ -45,6 +55,9 @@ void prepare()
 {
 #ifdef Q_OS_WIN
     ::SetConsoleOutputCP(CP_UTF8);
+    // A stream in text mode would put a CR before every LF, a second one into a CSV's rows.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
 #endif
 }
 

@@ -17,6 +17,7 @@
 #include "fleet/Report.h"
 #include "link/EngineText.h"
 #include "link/ValueText.h"
+#include "utils/SerialPorts.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -81,8 +82,8 @@ QString ProvisionCommand::runProblem(const RunProblem &problem) const
     case RunProblem::Kind::BadStationPort: {
         const PortAddress address = PortAddress::parse(problem.text);
         if (problem.text.trimmed().isEmpty())
-            return tr("--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, "
-                      "not an empty text");
+            return tr("--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text")
+                .arg(examplePortName());
         return tr("--port \"%1\" is no port: %2")
             .arg(problem.text, EngineText::addressProblem(address));
     }

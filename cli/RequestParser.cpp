@@ -108,6 +108,23 @@ std::optional<Command> RequestParser::command(const QString &name)
     return std::nullopt;
 }
 
+QString RequestParser::portHelp()
+{
+#ifdef Q_OS_WIN
+    return tr("The port of a device: a name as the system lists it, such as COM3 (ports 10 and "
+              "above too); rfc2217://HOST:PORT is a device server's line whose settings are set "
+              "from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 "
+              "host in brackets). Give it again for more devices; they run in parallel, one "
+              "device per port.");
+#else
+    return tr("The port of a device: a bare name (ttyUSB0) is the device of that name in /dev, a "
+              "path is used as given; rfc2217://HOST:PORT is a device server's line whose "
+              "settings are set from here, tcp://HOST:PORT one whose settings are fixed at the "
+              "server (an IPv6 host in brackets). Give it again for more devices; they run in "
+              "parallel, one device per port.");
+#endif
+}
+
 QString RequestParser::name(Command command)
 {
     switch (command) {

@@ -559,10 +559,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
         </translation>
     </message>
     <message>
-        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要端口，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能为空</translation>
-    </message>
-    <message>
         <source>--port &quot;%1&quot; is no port: %2</source>
         <translation>--port &quot;%1&quot; 不是端口：%2</translation>
     </message>
@@ -625,6 +621,10 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
     <message>
         <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
         <translation>不在标准错误输出进度（进度仅在终端上显示）；使用 --auto-next 时，也不提示要连接的单元。</translation>
+    </message>
+    <message>
+        <source>--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要端口，例如 %1 或 rfc2217://HOST:PORT，不能为空</translation>
     </message>
 </context>
 <context>
@@ -930,6 +930,10 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 会让 %2 个端口都使用地址 %3，但同一网络中的无线设备各需独立的地址；请指定 --address-step 1（或更大）使每个端口各有一个地址，或指定 --allow-same-address</translation>
+    </message>
+    <message>
+        <source>The port of a device: a name as the system lists it, such as COM3 (ports 10 and above too); rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
+        <translation>设备所在的端口：系统列出的名称，例如 COM3（10 以上的端口也可以）；rfc2217://HOST:PORT 是由这里设置通信参数的串口服务器线路，tcp://HOST:PORT 则是通信参数固定在服务器上的线路（IPv6 主机需加方括号）。可重复指定此选项以使用更多设备；各设备并行处理，每个端口一台设备。</translation>
     </message>
 </context>
 <context>

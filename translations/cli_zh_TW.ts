@@ -559,10 +559,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
         </translation>
     </message>
     <message>
-        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要埠，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能是空白</translation>
-    </message>
-    <message>
         <source>--port &quot;%1&quot; is no port: %2</source>
         <translation>--port &quot;%1&quot; 不是埠：%2</translation>
     </message>
@@ -625,6 +621,10 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     <message>
         <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
         <translation>不在標準錯誤顯示進度（進度只在終端機顯示）；使用 --auto-next 時，也不提示要連接的單元。</translation>
+    </message>
+    <message>
+        <source>--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要埠，例如 %1 或 rfc2217://HOST:PORT，不能是空白</translation>
     </message>
 </context>
 <context>
@@ -930,6 +930,10 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 會讓 %2 個埠都使用位址 %3，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
+    </message>
+    <message>
+        <source>The port of a device: a name as the system lists it, such as COM3 (ports 10 and above too); rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
+        <translation>裝置所在的埠：系統列出的名稱，例如 COM3（10 以上的埠也可以）；rfc2217://HOST:PORT 是由此處設定通訊設定的序列設備伺服器線路，tcp://HOST:PORT 則是通訊設定固定在伺服器上的線路（IPv6 主機請加方括號）。可重複指定此選項以使用更多裝置；各裝置並行處理，每個埠一台裝置。</translation>
     </message>
 </context>
 <context>

@@ -126,10 +126,6 @@
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation>设备当前所接的端口：ttyUSB0、/dev/ttyUSB0、COM3、rfc2217://HOST:PORT 或 tcp://HOST:PORT</translation>
-    </message>
-    <message>
         <source>8E1 (even parity) or 8N1 (no parity)</source>
         <translation>8E1（偶校验）或 8N1（无校验）</translation>
     </message>
@@ -204,6 +200,10 @@
     <message>
         <source>Checking %1 (%2)</source>
         <translation>回读确认 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Port the device is on now: %1, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
+        <translation>设备当前所接的端口：%1、rfc2217://HOST:PORT 或 tcp://HOST:PORT</translation>
     </message>
 </context>
 <context>
@@ -466,10 +466,6 @@
 <context>
     <name>Program</name>
     <message>
-        <source>a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation>端口名（例如 ttyUSB0）、路径，或 rfc2217://HOST:PORT、tcp://HOST:PORT</translation>
-    </message>
-    <message>
         <source>no display to show the window on; on a machine without one, use the command-line program ostrel-cli.</source>
         <translation>没有可显示窗口的显示器；在没有显示器的计算机上，请使用命令行程序 ostrel-cli。</translation>
     </message>
@@ -561,6 +557,10 @@
         <source>       %1 --provision [PLAN]</source>
         <comment>the second usage line, under the first</comment>
         <translation>      %1 --provision [PLAN]</translation>
+    </message>
+    <message>
+        <source>a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
+        <translation>端口名（例如 %1）、路径，或 rfc2217://HOST:PORT、tcp://HOST:PORT</translation>
     </message>
 </context>
 <context>
@@ -883,14 +883,6 @@
         <translation>工作站端口 %1</translation>
     </message>
     <message>
-        <source>ttyUSB0 or rfc2217://HOST:PORT</source>
-        <translation>ttyUSB0 或 rfc2217://HOST:PORT</translation>
-    </message>
-    <message>
-        <source>The port where units are connected in turn: a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation>依次连接单元的端口：端口名（例如 ttyUSB0）、路径、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
-    </message>
-    <message>
         <source>Pre&amp;view</source>
         <translation>预览(&amp;V)</translation>
     </message>
@@ -1128,6 +1120,14 @@
     <message>
         <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 or rfc2217://HOST:PORT</source>
+        <translation>%1 或 rfc2217://HOST:PORT</translation>
+    </message>
+    <message>
+        <source>The port where units are connected in turn: a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
+        <translation>依次连接单元的端口：端口名（例如 %1）、路径、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
 </context>
 <context>

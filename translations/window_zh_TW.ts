@@ -126,10 +126,6 @@
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation>裝置目前所接的埠：ttyUSB0、/dev/ttyUSB0、COM3、rfc2217://HOST:PORT 或 tcp://HOST:PORT</translation>
-    </message>
-    <message>
         <source>8E1 (even parity) or 8N1 (no parity)</source>
         <translation>8E1（偶同位）或 8N1（無同位）</translation>
     </message>
@@ -204,6 +200,10 @@
     <message>
         <source>Checking %1 (%2)</source>
         <translation>回讀確認 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Port the device is on now: %1, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
+        <translation>裝置目前所接的埠：%1、rfc2217://HOST:PORT 或 tcp://HOST:PORT</translation>
     </message>
 </context>
 <context>
@@ -466,10 +466,6 @@
 <context>
     <name>Program</name>
     <message>
-        <source>a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation>埠名稱（例如 ttyUSB0）、路徑，或 rfc2217://HOST:PORT、tcp://HOST:PORT</translation>
-    </message>
-    <message>
         <source>no display to show the window on; on a machine without one, use the command-line program ostrel-cli.</source>
         <translation>沒有可顯示視窗的顯示器；在沒有顯示器的電腦上，請使用命令列程式 ostrel-cli。</translation>
     </message>
@@ -561,6 +557,10 @@
         <source>       %1 --provision [PLAN]</source>
         <comment>the second usage line, under the first</comment>
         <translation>      %1 --provision [PLAN]</translation>
+    </message>
+    <message>
+        <source>a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
+        <translation>埠名稱（例如 %1）、路徑，或 rfc2217://HOST:PORT、tcp://HOST:PORT</translation>
     </message>
 </context>
 <context>
@@ -883,14 +883,6 @@
         <translation>工作站埠 %1</translation>
     </message>
     <message>
-        <source>ttyUSB0 or rfc2217://HOST:PORT</source>
-        <translation>ttyUSB0 或 rfc2217://HOST:PORT</translation>
-    </message>
-    <message>
-        <source>The port where units are connected in turn: a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation>依序連接單元的埠：埠名稱（例如 ttyUSB0）、路徑、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
-    </message>
-    <message>
         <source>Pre&amp;view</source>
         <translation>預覽(&amp;V)</translation>
     </message>
@@ -1128,6 +1120,14 @@
     <message>
         <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 or rfc2217://HOST:PORT</source>
+        <translation>%1 或 rfc2217://HOST:PORT</translation>
+    </message>
+    <message>
+        <source>The port where units are connected in turn: a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
+        <translation>依序連接單元的埠：埠名稱（例如 %1）、路徑、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
 </context>
 <context>

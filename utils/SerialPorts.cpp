@@ -94,6 +94,15 @@ QString SerialPortEntry::details() const
         QCoreApplication::translate("SerialPorts", ", ", "between what is known of a port"));
 }
 
+QString examplePortName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM3");
+#else
+    return QStringLiteral("ttyUSB0");
+#endif
+}
+
 QList<SerialPortEntry> availableSerialPorts(QString *error)
 {
     QList<SerialPortEntry> ports;

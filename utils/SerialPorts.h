@@ -21,6 +21,10 @@ struct SerialPortEntry
     QString details() const;
 };
 
+// A port's name as the system names ports ("COM3" on Windows, "ttyUSB0" elsewhere), for the
+// examples of helps and fields.
+QString examplePortName();
+
 // The machine's serial ports in the order the system lists them. Listing opens no port. When
 // the system's list cannot be read whole, error says why and the ports read before stay.
 QList<SerialPortEntry> availableSerialPorts(QString *error = nullptr);

@@ -11,6 +11,7 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
 #include "link/EngineText.h"
+#include "utils/SerialPorts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -290,15 +291,21 @@ QLineEdit *ProvisionWindow::addStationField(const QString &text)
     const int number = int(m_stations.size()) + 1;
     field->setObjectName(QStringLiteral("edStation%1").arg(number));
     field->setAccessibleName(tr("Station port %1").arg(number));
-    field->setPlaceholderText(tr("ttyUSB0 or rfc2217://HOST:PORT"));
-    field->setToolTip(tr("The port where units are connected in turn: a port name such as "
-                         "ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT."));
+    field->setPlaceholderText(tr("%1 or rfc2217://HOST:PORT").arg(examplePortName()));
+    field->setToolTip(stationFieldTip());
     connect(field, &QLineEdit::textChanged, this, [this, field] { markStationField(field); });
     m_stationFields->addWidget(field, 1);
     if (!m_stations.isEmpty())
         setTabOrder(m_stations.last(), field);
     m_stations << field;
     return field;
+}
+
+QString ProvisionWindow::stationFieldTip()
+{
+    return tr("The port where units are connected in turn: a port name such as %1, a path, or "
+              "rfc2217://HOST:PORT or tcp://HOST:PORT.")
+        .arg(examplePortName());
 }
 
 void ProvisionWindow::markStationField(QLineEdit *field)
@@ -308,9 +315,7 @@ void ProvisionWindow::markStationField(QLineEdit *field)
     const bool bad = !text.trimmed().isEmpty() && !address.isValid();
     field->setStyleSheet(bad ? QStringLiteral("background: #ffcdcd; color: black") : QString());
     field->setAccessibleDescription(bad ? EngineText::addressProblem(address) : QString());
-    field->setToolTip(bad ? EngineText::addressProblem(address)
-                          : tr("The port where units are connected in turn: a port name such as "
-                               "ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT."));
+    field->setToolTip(bad ? EngineText::addressProblem(address) : stationFieldTip());
 }
 
 QWidget *ProvisionWindow::makeRunBar()
@@ -424,7 +429,12 @@ void ProvisionWindow::rememberSetup()
             setup.stations << port.trimmed();
     setup.autoNext = m_autoNext->isChecked();
     setup.readAtChosen = m_readAtChosen;
-    setup.readAt = readAt();
+    if (m_readAtChosen)
+        setup.readAt = readAt();
+    // Only a set-up chosen is written: the settings file stays as it is for nothing new.
+    const std::optional<StationSetups::Setup> kept = m_setups->of(m_planPath);
+    if (kept ? *kept == setup : setup == StationSetups::Setup{})
+        return;
     m_setups->remember(m_planPath, setup);
 }
 

@@ -111,6 +111,7 @@ private:
     void forgetLastRun();
     void updateControls();
     void markStationField(QLineEdit *field);
+    static QString stationFieldTip();
     // The units of the rows chosen in the table (the selection, else the current row).
     QStringList chosenUnits() const;
     void updateUnitActions();
