@@ -764,7 +764,8 @@ void MainWindow::read()
         // A server that refused the connection is no port to offer again.
         if (result.portOpened)
             rememberRemotePort(result.port);
-        workDone(ResultMessages::forRead(result, readBand));
+        workDone(ResultMessages::withLockNote(ResultMessages::forRead(result, readBand),
+                                              result.removedLock));
     });
     QMetaObject::invokeMethod(
         worker, [worker, candidates] { worker->read(candidates); }, Qt::QueuedConnection);
@@ -800,7 +801,8 @@ void MainWindow::write()
                     rememberRemotePort(result.port);
                 // A write stopped before its request went out says nothing, as a stopped read;
                 // one stopped during its check says that the request went out unconfirmed.
-                workDone(ResultMessages::forWrite(result, writtenBand));
+                workDone(ResultMessages::withLockNote(ResultMessages::forWrite(result, writtenBand),
+                                                      result.removedLock));
             });
     QMetaObject::invokeMethod(
         worker, [worker, current, target] { worker->write(current, target); },

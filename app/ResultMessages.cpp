@@ -101,6 +101,15 @@ QString ResultMessages::forRead(const ReadResult &result, const DeviceModel::Ban
     }
 }
 
+QString ResultMessages::withLockNote(const QString &message,
+                                     const std::optional<StaleLock> &removed)
+{
+    // A stopped operation says nothing; the trace keeps the note.
+    if (!removed || message.isEmpty())
+        return message;
+    return message + u'\n' + EngineText::staleLockRemoved(*removed);
+}
+
 QString ResultMessages::forWrite(const WriteResult &result, const DeviceModel::Band &band)
 {
     const QString name = result.port.shownName();

@@ -114,3 +114,8 @@ void ProvisionProgress::stationPortBack(const ConnectRequest &request)
 {
     m_notes.write(request.port, ProgressWords::tr("the port works again."));
 }
+
+void ProvisionProgress::staleLockRemoved(const QString &port, const StaleLock &lock)
+{
+    m_notes.write(port, EngineText::staleLockRemoved(lock));
+}

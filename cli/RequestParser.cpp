@@ -19,9 +19,14 @@ const QString PortsName = QStringLiteral("ports");
 const QString ReadName = QStringLiteral("read");
 const QString WriteName = QStringLiteral("write");
 
+// How a port is named, as this system names ports.
 QString portNameText()
 {
+#ifdef Q_OS_WIN
+    return RequestParser::tr("a port name such as COM3");
+#else
     return RequestParser::tr("a port name such as ttyUSB0 or a path such as /dev/ttyUSB0");
+#endif
 }
 
 QStringList synopses(Command command)
@@ -214,9 +219,7 @@ bool RequestParser::readPorts(CliRequest &request)
 {
     const QStringList texts = m_commandLine.parser().values(m_port);
     if (texts.isEmpty())
-        return fail(tr("%1 needs --port PORT: a name such as ttyUSB0 or a "
-                       "path such as /dev/ttyUSB0")
-                        .arg(name(m_command)));
+        return fail(tr("%1 needs --port PORT: %2").arg(name(m_command), portNameText()));
     QHash<QString, QString> seen;
     for (const QString &port : texts) {
         if (port.trimmed().isEmpty())

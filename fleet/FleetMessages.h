@@ -15,8 +15,15 @@ class FleetMessages
     Q_DECLARE_TR_FUNCTIONS(FleetMessages)
 
 public:
+    // A message quotes at most this many characters of a cell, and says how long it is.
+    static constexpr qsizetype MaxQuotedLength = 80;
+    // A list of a plan's problems names at most this many, then how many more there are.
+    static constexpr qsizetype MaxListedProblems = 100;
+
     // "Row 5, column B (address): \"70000\" is not an address: ...".
     static QString planProblem(const PlanProblem &problem);
+    // Each of problems, in their order, at most MaxListedProblems of them, then "and 2 more."
+    static QStringList planProblems(const QList<PlanProblem> &problems);
     static QString recordProblem(const RecordProblem &problem);
     // The record at recordPath was last written for another version of the plan.
     static QString planChanged(const QString &recordPath);

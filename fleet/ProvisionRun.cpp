@@ -231,6 +231,12 @@ void ProvisionRun::workBound(const PlanUnit &unit)
         unitOptions(m_options.lines.isEmpty() ? DeviceModel::scanOrder() : m_options.lines));
     unitJob.setObserver(m_control.progress());
     UnitResult result = unitJob.run(unit, unit.port, adapterSerialOf(unit.port));
+    // The port opened for the unit's first request, read or write.
+    if (const std::optional<StaleLock> removed = result.update.read.removedLock
+            ? result.update.read.removedLock
+            : result.update.write.removedLock)
+        m_control.notify(
+            [&](ProvisionObserver &observer) { observer.staleLockRemoved(unit.port, *removed); });
     m_control.delist(job);
     // The port is released before the record is written.
     job.release();

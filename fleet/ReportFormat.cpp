@@ -237,8 +237,7 @@ QString text(const Report &report)
     if (report.planVersions > 1)
         lines << ReportWords::tr("The record was written for %n versions of the plan.", nullptr,
                                  report.planVersions);
-    for (const PlanProblem &problem : report.planProblems)
-        lines << FleetMessages::planProblem(problem);
+    lines << FleetMessages::planProblems(report.planProblems);
     for (const RecordProblem &problem : report.recordProblems)
         lines << FleetMessages::recordProblem(problem);
     if (report.check.damageCount > LedgerCheck::MaxListedDamage)

@@ -2,7 +2,11 @@
 
 #include "link/TelnetCodec.h"
 
+#include <QDir>
 #include <QStringList>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -69,6 +73,20 @@ QString EngineText::bandRange(const DeviceModel::Band &band)
     return tr("%1 to %2 MHz")
         .arg(band.frequencyMhz(0))
         .arg(band.frequencyMhz(DeviceModel::ChannelCount - 1));
+}
+
+QString EngineText::staleLockRemoved(const StaleLock &lock)
+{
+    const int seconds = int(std::min<qint64>(lock.ageSeconds, std::numeric_limits<int>::max()));
+    if (lock.empty)
+        return tr("The lock file %1 was empty and unchanged for %n s, and no program held it: a "
+                  "program that ended while it made the file left it. It was removed.",
+                  nullptr, seconds)
+            .arg(QDir::toNativeSeparators(lock.path));
+    return tr("The lock file %1 named no program, was unchanged for %n s, and no program held "
+              "it. It was removed.",
+              nullptr, seconds)
+        .arg(QDir::toNativeSeparators(lock.path));
 }
 
 QString EngineText::holders(const QList<PortHolder> &holders)

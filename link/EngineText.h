@@ -30,6 +30,9 @@ public:
     // Why a device server's port text cannot be used: ""tcp://gw" has no port number: write it
     // as tcp://HOST:PORT."
     static QString addressProblem(const PortAddress &port);
+    // A lock file that named nobody, taken away as a port opened: "The lock file
+    // /var/lock/LCK..ttyUSB0 was empty and unchanged for 12 s, ...".
+    static QString staleLockRemoved(const StaleLock &lock);
     // The programs holding a port: "ModemManager (process 812), process 44".
     static QString holders(const QList<PortHolder> &holders);
     // A list of values as a sentence lists them: "9600 8E1, 19200 8N1".

@@ -37,6 +37,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian appstream man-db
     ser2net iproute2
+    postgresql libqt6sql6-psql libpq-dev openssl
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools nsis wine wine64
     xz-utils
 )

@@ -426,6 +426,10 @@ problem with its row and column. Opens no port.</source>
         <source>going on past the damage: the record can no longer vouch for %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>at a station</source>
+        <translation>在工作站</translation>
+    </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
@@ -553,32 +557,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
         <translation>provision 需要指定要处理的计划表，例如 batch1.csv</translation>
     </message>
     <message numerus="yes">
-        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
-        <translation>
-            <numerusform>计划表中有 %n 个单元没有专用端口（第一个是第 %2 行的 %1）：请用 --port PORT 指定依次连接这些单元的工作站</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>--port &quot;%1&quot; is no port: %2</source>
-        <translation>--port &quot;%1&quot; 不是端口：%2</translation>
-    </message>
-    <message>
-        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
-        <translation>--port %1 和 --port %2 是同一个端口；每个工作站一次只接一个单元</translation>
-    </message>
-    <message>
-        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
-        <translation>--port %1 是计划表中 %2（第 %3 行）的端口；一个端口一次只接一个单元</translation>
-    </message>
-    <message>
-        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
-        <translation>--port %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知，而 %2（第 %3 行）未给出通信参数：请在计划表中为这些单元填写通信参数，或用 --set-line 指定服务器的通信参数</translation>
-    </message>
-    <message>
-        <source>--auto-next is for the stations --port names; give --port too</source>
-        <translation>--auto-next 用于 --port 指定的工作站；请同时指定 --port</translation>
-    </message>
-    <message numerus="yes">
         <source>%n unit(s) are to be connected in turn at --port, and standard input is no terminal where Enter could say each is connected: give --auto-next to take each as soon as it answers</source>
         <translation>
             <numerusform>有 %n 个单元要在 --port 依次连接，但标准输入不是终端，无法用 Enter 告知每个单元已连接：请加上 --auto-next，使每个单元一应答就开始处理</numerusform>
@@ -589,14 +567,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
         <translation>
             <numerusform>%1：共 %n 个单元要处理，其中 %2 个在专用端口，%3 个在工作站。</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
-        <translation>工作站：没有专用端口的单元按计划表顺序逐个连接的端口（写法与 read 命令相同）。可重复指定，以使用更多工作站。</translation>
-    </message>
-    <message>
-        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
-        <translation>在工作站上，一有设备应答且不是刚处理过的那一台，就接着处理下一个单元，而不是等待操作员按 Enter；没有终端时必须使用。</translation>
     </message>
     <message>
         <source>Read the units only at these line settings, in the order given (LINE such as 19200-8N1); without it the whole scan is tried, at a station from where the last new device answered.</source>
@@ -621,10 +591,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
     <message>
         <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
         <translation>不在标准错误输出进度（进度仅在终端上显示）；使用 --auto-next 时，也不提示要连接的单元。</translation>
-    </message>
-    <message>
-        <source>--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要端口，例如 %1 或 rfc2217://HOST:PORT，不能为空</translation>
     </message>
 </context>
 <context>
@@ -816,10 +782,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--port &quot;%1&quot; 的主机后面没有 1 至 65535 的端口号：请写成 %2</translation>
     </message>
     <message>
-        <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
-        <translation>%1 需要 --port PORT：名称（例如 ttyUSB0）或路径（例如 /dev/ttyUSB0）</translation>
-    </message>
-    <message>
         <source>--port takes %1, not an empty text</source>
         <translation>--port 需要%1，不能为空</translation>
     </message>
@@ -934,6 +896,55 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>The port of a device: a name as the system lists it, such as COM3 (ports 10 and above too); rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
         <translation>设备所在的端口：系统列出的名称，例如 COM3（10 以上的端口也可以）；rfc2217://HOST:PORT 是由这里设置通信参数的串口服务器线路，tcp://HOST:PORT 则是通信参数固定在服务器上的线路（IPv6 主机需加方括号）。可重复指定此选项以使用更多设备；各设备并行处理，每个端口一台设备。</translation>
+    </message>
+    <message>
+        <source>a port name such as COM3</source>
+        <translation>端口名（例如 COM3）</translation>
+    </message>
+    <message>
+        <source>%1 needs --port PORT: %2</source>
+        <translation>%1 需要 --port PORT：%2</translation>
+    </message>
+</context>
+<context>
+    <name>StationOptions</name>
+    <message numerus="yes">
+        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
+        <translation>
+            <numerusform>计划表中有 %n 个单元没有专用端口（第一个是第 %2 行的 %1）：请用 --port PORT 指定依次连接这些单元的工作站</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>--port &quot;%1&quot; is no port: %2</source>
+        <translation>--port &quot;%1&quot; 不是端口：%2</translation>
+    </message>
+    <message>
+        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
+        <translation>--port %1 和 --port %2 是同一个端口；每个工作站一次只接一个单元</translation>
+    </message>
+    <message>
+        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
+        <translation>--port %1 是计划表中 %2（第 %3 行）的端口；一个端口一次只接一个单元</translation>
+    </message>
+    <message>
+        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
+        <translation>--port %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知，而 %2（第 %3 行）未给出通信参数：请在计划表中为这些单元填写通信参数，或用 --set-line 指定服务器的通信参数</translation>
+    </message>
+    <message>
+        <source>--auto-next is for the stations --port names; give --port too</source>
+        <translation>--auto-next 用于 --port 指定的工作站；请同时指定 --port</translation>
+    </message>
+    <message>
+        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
+        <translation>工作站：没有专用端口的单元按计划表顺序逐个连接的端口（写法与 read 命令相同）。可重复指定，以使用更多工作站。</translation>
+    </message>
+    <message>
+        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
+        <translation>在工作站上，一有设备应答且不是刚处理过的那一台，就接着处理下一个单元，而不是等待操作员按 Enter；没有终端时必须使用。</translation>
+    </message>
+    <message>
+        <source>--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要端口，例如 %1 或 rfc2217://HOST:PORT，不能为空</translation>
     </message>
 </context>
 <context>

@@ -426,6 +426,10 @@ problem with its row and column. Opens no port.</source>
         <source>going on past the damage: the record can no longer vouch for %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>at a station</source>
+        <translation>在工作站</translation>
+    </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
@@ -553,32 +557,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
         <translation>provision 需要指定要處理的規劃表，例如 batch1.csv</translation>
     </message>
     <message numerus="yes">
-        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
-        <translation>
-            <numerusform>規劃表中有 %n 個單元沒有專屬埠（第一個是第 %2 列的 %1）：請以 --port PORT 指定依序連接這些單元的工作站</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>--port &quot;%1&quot; is no port: %2</source>
-        <translation>--port &quot;%1&quot; 不是埠：%2</translation>
-    </message>
-    <message>
-        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
-        <translation>--port %1 與 --port %2 是同一個埠；每個工作站一次只接一個單元</translation>
-    </message>
-    <message>
-        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
-        <translation>--port %1 是規劃表中 %2（第 %3 列）的埠；一個埠一次只接一個單元</translation>
-    </message>
-    <message>
-        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
-        <translation>--port %1 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知，而 %2（第 %3 列）未指定通訊設定：請在規劃表中為這些單元填入通訊設定，或以 --set-line 指定伺服器的通訊設定</translation>
-    </message>
-    <message>
-        <source>--auto-next is for the stations --port names; give --port too</source>
-        <translation>--auto-next 用於 --port 指定的工作站；請同時指定 --port</translation>
-    </message>
-    <message numerus="yes">
         <source>%n unit(s) are to be connected in turn at --port, and standard input is no terminal where Enter could say each is connected: give --auto-next to take each as soon as it answers</source>
         <translation>
             <numerusform>有 %n 個單元要在 --port 依序連接，但標準輸入不是終端機，無法以 Enter 告知每個單元已連接：請加上 --auto-next，讓每個單元一回應就開始處理</numerusform>
@@ -589,14 +567,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
         <translation>
             <numerusform>%1：共 %n 個單元要處理，其中 %2 個在專屬埠，%3 個在工作站。</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
-        <translation>工作站：沒有專屬埠的單元依規劃表順序逐一連接的埠（寫法與 read 指令相同）。可重複指定此選項以使用更多工作站。</translation>
-    </message>
-    <message>
-        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
-        <translation>在工作站上，一有裝置回應且不是剛處理過的那一台，就接著處理下一個單元，而不是等待使用者按 Enter；沒有終端機時必須使用。</translation>
     </message>
     <message>
         <source>Read the units only at these line settings, in the order given (LINE such as 19200-8N1); without it the whole scan is tried, at a station from where the last new device answered.</source>
@@ -621,10 +591,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     <message>
         <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
         <translation>不在標準錯誤顯示進度（進度只在終端機顯示）；使用 --auto-next 時，也不提示要連接的單元。</translation>
-    </message>
-    <message>
-        <source>--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要埠，例如 %1 或 rfc2217://HOST:PORT，不能是空白</translation>
     </message>
 </context>
 <context>
@@ -816,10 +782,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--port &quot;%1&quot; 的主機後面沒有 1 至 65535 的連接埠號碼：請寫成 %2</translation>
     </message>
     <message>
-        <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
-        <translation>%1 需要 --port PORT：名稱（例如 ttyUSB0）或路徑（例如 /dev/ttyUSB0）</translation>
-    </message>
-    <message>
         <source>--port takes %1, not an empty text</source>
         <translation>--port 需要%1，不能是空白</translation>
     </message>
@@ -934,6 +896,55 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>The port of a device: a name as the system lists it, such as COM3 (ports 10 and above too); rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
         <translation>裝置所在的埠：系統列出的名稱，例如 COM3（10 以上的埠也可以）；rfc2217://HOST:PORT 是由此處設定通訊設定的序列設備伺服器線路，tcp://HOST:PORT 則是通訊設定固定在伺服器上的線路（IPv6 主機請加方括號）。可重複指定此選項以使用更多裝置；各裝置並行處理，每個埠一台裝置。</translation>
+    </message>
+    <message>
+        <source>a port name such as COM3</source>
+        <translation>埠名稱（例如 COM3）</translation>
+    </message>
+    <message>
+        <source>%1 needs --port PORT: %2</source>
+        <translation>%1 需要 --port PORT：%2</translation>
+    </message>
+</context>
+<context>
+    <name>StationOptions</name>
+    <message numerus="yes">
+        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
+        <translation>
+            <numerusform>規劃表中有 %n 個單元沒有專屬埠（第一個是第 %2 列的 %1）：請以 --port PORT 指定依序連接這些單元的工作站</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>--port &quot;%1&quot; is no port: %2</source>
+        <translation>--port &quot;%1&quot; 不是埠：%2</translation>
+    </message>
+    <message>
+        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
+        <translation>--port %1 與 --port %2 是同一個埠；每個工作站一次只接一個單元</translation>
+    </message>
+    <message>
+        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
+        <translation>--port %1 是規劃表中 %2（第 %3 列）的埠；一個埠一次只接一個單元</translation>
+    </message>
+    <message>
+        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
+        <translation>--port %1 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知，而 %2（第 %3 列）未指定通訊設定：請在規劃表中為這些單元填入通訊設定，或以 --set-line 指定伺服器的通訊設定</translation>
+    </message>
+    <message>
+        <source>--auto-next is for the stations --port names; give --port too</source>
+        <translation>--auto-next 用於 --port 指定的工作站；請同時指定 --port</translation>
+    </message>
+    <message>
+        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
+        <translation>工作站：沒有專屬埠的單元依規劃表順序逐一連接的埠（寫法與 read 指令相同）。可重複指定此選項以使用更多工作站。</translation>
+    </message>
+    <message>
+        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
+        <translation>在工作站上，一有裝置回應且不是剛處理過的那一台，就接著處理下一個單元，而不是等待使用者按 Enter；沒有終端機時必須使用。</translation>
+    </message>
+    <message>
+        <source>--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要埠，例如 %1 或 rfc2217://HOST:PORT，不能是空白</translation>
     </message>
 </context>
 <context>

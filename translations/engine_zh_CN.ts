@@ -212,6 +212,18 @@
         <source>Bytes kept coming at %1 without a reply: is another device or program sending on the line, or a device at another speed?</source>
         <translation>在 %1 下持续收到数据，却没有应答：线路上是否有其他设备或程序正在发送，或者有使用其他波特率的设备？</translation>
     </message>
+    <message numerus="yes">
+        <source>The lock file %1 was empty and unchanged for %n s, and no program held it: a program that ended while it made the file left it. It was removed.</source>
+        <translation>
+            <numerusform>锁文件 %1 是空的，已 %n 秒未更改，也没有程序持有它：这是某个程序在创建它时退出所留下的。已将其删除。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The lock file %1 named no program, was unchanged for %n s, and no program held it. It was removed.</source>
+        <translation>
+            <numerusform>锁文件 %1 未指明任何程序，已 %n 秒未更改，也没有程序持有它。已将其删除。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FileMessages</name>

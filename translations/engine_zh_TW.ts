@@ -212,6 +212,18 @@
         <source>Bytes kept coming at %1 without a reply: is another device or program sending on the line, or a device at another speed?</source>
         <translation>在 %1 下持續收到資料，卻沒有回應：線路上是否有其他裝置或程式正在傳送，或有使用其他鮑率的裝置？</translation>
     </message>
+    <message numerus="yes">
+        <source>The lock file %1 was empty and unchanged for %n s, and no program held it: a program that ended while it made the file left it. It was removed.</source>
+        <translation>
+            <numerusform>鎖定檔 %1 是空的，已 %n 秒未變更，也沒有程式持有它：這是某個程式在建立它時結束所留下的。已將其移除。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The lock file %1 named no program, was unchanged for %n s, and no program held it. It was removed.</source>
+        <translation>
+            <numerusform>鎖定檔 %1 未指出任何程式，已 %n 秒未變更，也沒有程式持有它。已將其移除。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FileMessages</name>

@@ -20,14 +20,6 @@
         <translation>第 %1 行：计划表的单元数多于可用的地址数（%2）；请拆分为多个计划表。</translation>
     </message>
     <message>
-        <source>Row 1, column %1: &quot;%2&quot; is not a column of a plan; the columns are %3.</source>
-        <translation>第 1 行第 %1 列：&quot;%2&quot; 不是计划表的列；可用的列有 %3。</translation>
-    </message>
-    <message>
-        <source>Row 1, column %1: the column &quot;%2&quot; is named again after column %3; name each column once.</source>
-        <translation>第 1 行第 %1 列：列 &quot;%2&quot; 在第 %3 列之后再次出现；每个列名只能出现一次。</translation>
-    </message>
-    <message>
         <source>Row 1, column %1: the column has no name, but row %2 has a value in it; name the column or empty it.</source>
         <translation>第 1 行第 %1 列：该列没有名称，但第 %2 行在该列中有值；请为该列命名，或将其清空。</translation>
     </message>
@@ -52,44 +44,12 @@
         <translation>第 %1 行第 %2 列（%3）：单元格为空；每个单元在此都必须有值。</translation>
     </message>
     <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; cannot be a unit&apos;s label: at most %5 characters, no control characters, and not beginning with = + - or @, which a spreadsheet takes for a formula.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不能用作单元标签：最多 %5 个字符，不含控制字符，且不能以 = + - 或 @ 开头（电子表格会将其视为公式）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是地址：应为十进制 %5 至 %6，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a channel: %5 to %6 in decimal.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是信道：应为十进制 %5 至 %6。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是 %5 的频率：应为 %6 至 %7 MHz，以整数 MHz 表示。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是通信参数：应为波特率（%5）加数据格式（%6），例如 19200-8N1。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a model: %5 or %6 (or %7, %8).</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是型号：应为 %5 或 %6（或 %7、%8）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是端口：应为名称（例如 ttyUSB0）、路径，或串口服务器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
-    </message>
-    <message>
         <source>Row %1, column %2 (%3): the row gives both a frequency and a channel; give one of them.</source>
         <translation>第 %1 行第 %2 列（%3）：该行同时给出了频率和信道；请只给出其中一个。</translation>
     </message>
     <message>
         <source>Row %1: the unit is a %2, whose band is %3 to %4 MHz; the default frequency %5 MHz is not in it. Give the row a frequency or channel of its own.</source>
         <translation>第 %1 行：该单元是 %2，其频段为 %3 至 %4 MHz；默认频率 %5 MHz 不在此频段内。请为该行单独给出频率或信道。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): the unit &quot;%4&quot; is on row %5 too; each unit has one row.</source>
-        <translation>第 %1 行第 %2 列（%3）：单元 &quot;%4&quot; 也出现在第 %5 行；每个单元只能有一行。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the address %4 is on row %5 too; each unit needs an address of its own.</source>
@@ -102,10 +62,6 @@
     <message>
         <source>Row %1: the record says the address %2 was given to %3 on %4, so %5 cannot have it; give %5 another address.</source>
         <translation>第 %1 行：作业记录显示地址 %2 已于 %4 分配给 %3，因此 %5 不能使用该地址；请为 %5 另选一个地址。</translation>
-    </message>
-    <message>
-        <source>The unit &quot;%1&quot; to be redone is not in the plan.</source>
-        <translation>要重做的单元 &quot;%1&quot; 不在计划表中。</translation>
     </message>
     <message>
         <source>Line %1 of the record %2 was cut short while it was written (the program was stopped or the power lost); it is skipped.</source>
@@ -166,14 +122,6 @@
     <message>
         <source>channel %1</source>
         <translation>信道 %1</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): the port &quot;%4&quot; is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
-        <translation>第 %1 行第 %2 列（%3）：端口 &quot;%4&quot; 也出现在第 %5 行；一个端口一次只接一个单元。要在工作站依次连接的单元，请将此单元格留空。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知；请为该单元指定要使用的通信参数（通常与服务器相同）。</translation>
     </message>
     <message>
         <source>this is %1 again: it was given %2 on %3</source>
@@ -367,6 +315,77 @@
     <message>
         <source>nothing was sent</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <comment>a cell&apos;s text, quoted</comment>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;%1…&quot; (%n characters)</source>
+        <comment>the start of a long cell&apos;s text, quoted</comment>
+        <translation>
+            <numerusform>&quot;%1…&quot;（共 %n 个字符）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Row 1, column %1: %2 is not a column of a plan; the columns are %3.</source>
+        <translation>第 1 行第 %1 列：%2 不是计划表的列；可用的列有 %3。</translation>
+    </message>
+    <message>
+        <source>Row 1, column %1: the column %2 is named again after column %3; name each column once.</source>
+        <translation>第 1 行第 %1 列：列 %2 在第 %3 列之后再次出现；每个列名只能出现一次。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 cannot be a unit&apos;s label: at most %5 characters, no control characters, and not beginning with = + - or @, which a spreadsheet takes for a formula.</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不能用作单元标签：最多 %5 个字符，不含控制字符，且不能以 = + - 或 @ 开头（电子表格会将其视为公式）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是地址：应为十进制 %5 至 %6，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a channel: %5 to %6 in decimal.</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是信道：应为十进制 %5 至 %6。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是 %5 的频率：应为 %6 至 %7 MHz，以整数 MHz 表示。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是通信参数：应为波特率（%5）加数据格式（%6），例如 19200-8N1。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a model: %5 or %6 (or %7, %8).</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是型号：应为 %5 或 %6（或 %7、%8）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是端口：应为名称（例如 ttyUSB0）、路径，或串口服务器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): the unit %4 is on row %5 too; each unit has one row.</source>
+        <translation>第 %1 行第 %2 列（%3）：单元 %4 也出现在第 %5 行；每个单元只能有一行。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): the port %4 is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
+        <translation>第 %1 行第 %2 列（%3）：端口 %4 也出现在第 %5 行；一个端口一次只接一个单元。要在工作站依次连接的单元，请将此单元格留空。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知；请为该单元指定要使用的通信参数（通常与服务器相同）。</translation>
+    </message>
+    <message>
+        <source>The unit %1 to be redone is not in the plan.</source>
+        <translation>要重做的单元 %1 不在计划表中。</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <comment>after the problems listed</comment>
+        <translation>
+            <numerusform>以及另外 %n 项。</numerusform>
+        </translation>
     </message>
     <message>
         <source>set aside by the technician; nothing was tried</source>

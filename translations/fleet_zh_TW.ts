@@ -20,14 +20,6 @@
         <translation>第 %1 列：規劃表的單元數多於可用的位址數（%2）；請拆成多份規劃表。</translation>
     </message>
     <message>
-        <source>Row 1, column %1: &quot;%2&quot; is not a column of a plan; the columns are %3.</source>
-        <translation>第 1 列第 %1 欄：&quot;%2&quot; 不是規劃表的欄位；可用的欄位有 %3。</translation>
-    </message>
-    <message>
-        <source>Row 1, column %1: the column &quot;%2&quot; is named again after column %3; name each column once.</source>
-        <translation>第 1 列第 %1 欄：欄位 &quot;%2&quot; 在第 %3 欄之後又出現一次；每個欄位只能出現一次。</translation>
-    </message>
-    <message>
         <source>Row 1, column %1: the column has no name, but row %2 has a value in it; name the column or empty it.</source>
         <translation>第 1 列第 %1 欄：此欄沒有名稱，但第 %2 列在此欄中有值；請為此欄命名，或將其清空。</translation>
     </message>
@@ -52,44 +44,12 @@
         <translation>第 %1 列第 %2 欄（%3）：儲存格是空的；每個單元在此都必須有值。</translation>
     </message>
     <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; cannot be a unit&apos;s label: at most %5 characters, no control characters, and not beginning with = + - or @, which a spreadsheet takes for a formula.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不能作為單元標籤：最多 %5 個字元，不含控制字元，且不能以 = + - 或 @ 開頭（試算表會將其視為公式）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是位址：應為十進位 %5 至 %6，或在 $ 或 0x 之後接十六進位（例如 $1F 或 0x1F）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a channel: %5 to %6 in decimal.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是頻道：應為十進位 %5 至 %6。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是 %5 的頻率：應為 %6 至 %7 MHz，以整數 MHz 表示。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是通訊設定：應為鮑率（%5）加資料格式（%6），例如 19200-8N1。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a model: %5 or %6 (or %7, %8).</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是型號：應為 %5 或 %6（或 %7、%8）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是埠：應為名稱（例如 ttyUSB0）、路徑，或序列設備伺服器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
-    </message>
-    <message>
         <source>Row %1, column %2 (%3): the row gives both a frequency and a channel; give one of them.</source>
         <translation>第 %1 列第 %2 欄（%3）：此列同時指定了頻率與頻道；請擇一指定。</translation>
     </message>
     <message>
         <source>Row %1: the unit is a %2, whose band is %3 to %4 MHz; the default frequency %5 MHz is not in it. Give the row a frequency or channel of its own.</source>
         <translation>第 %1 列：此單元是 %2，其頻段為 %3 至 %4 MHz；預設頻率 %5 MHz 不在此頻段內。請為此列另行指定頻率或頻道。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): the unit &quot;%4&quot; is on row %5 too; each unit has one row.</source>
-        <translation>第 %1 列第 %2 欄（%3）：單元 &quot;%4&quot; 也出現在第 %5 列；每個單元只能有一列。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the address %4 is on row %5 too; each unit needs an address of its own.</source>
@@ -102,10 +62,6 @@
     <message>
         <source>Row %1: the record says the address %2 was given to %3 on %4, so %5 cannot have it; give %5 another address.</source>
         <translation>第 %1 列：作業記錄顯示位址 %2 已於 %4 指派給 %3，因此 %5 不能使用此位址；請為 %5 指定其他位址。</translation>
-    </message>
-    <message>
-        <source>The unit &quot;%1&quot; to be redone is not in the plan.</source>
-        <translation>要重做的單元 &quot;%1&quot; 不在規劃表中。</translation>
     </message>
     <message>
         <source>Line %1 of the record %2 was cut short while it was written (the program was stopped or the power lost); it is skipped.</source>
@@ -166,14 +122,6 @@
     <message>
         <source>channel %1</source>
         <translation>頻道 %1</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): the port &quot;%4&quot; is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
-        <translation>第 %1 列第 %2 欄（%3）：埠 &quot;%4&quot; 也出現在第 %5 列；一個埠一次只接一個單元。要在工作站依序連接的單元，請將此儲存格留空。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知；請為此單元指定要使用的通訊設定（通常與伺服器相同）。</translation>
     </message>
     <message>
         <source>this is %1 again: it was given %2 on %3</source>
@@ -367,6 +315,77 @@
     <message>
         <source>nothing was sent</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <comment>a cell&apos;s text, quoted</comment>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;%1…&quot; (%n characters)</source>
+        <comment>the start of a long cell&apos;s text, quoted</comment>
+        <translation>
+            <numerusform>&quot;%1…&quot;（共 %n 個字元）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Row 1, column %1: %2 is not a column of a plan; the columns are %3.</source>
+        <translation>第 1 列第 %1 欄：%2 不是規劃表的欄位；可用的欄位有 %3。</translation>
+    </message>
+    <message>
+        <source>Row 1, column %1: the column %2 is named again after column %3; name each column once.</source>
+        <translation>第 1 列第 %1 欄：欄位 %2 在第 %3 欄之後又出現一次；每個欄位只能出現一次。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 cannot be a unit&apos;s label: at most %5 characters, no control characters, and not beginning with = + - or @, which a spreadsheet takes for a formula.</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不能作為單元標籤：最多 %5 個字元，不含控制字元，且不能以 = + - 或 @ 開頭（試算表會將其視為公式）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是位址：應為十進位 %5 至 %6，或在 $ 或 0x 之後接十六進位（例如 $1F 或 0x1F）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a channel: %5 to %6 in decimal.</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是頻道：應為十進位 %5 至 %6。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是 %5 的頻率：應為 %6 至 %7 MHz，以整數 MHz 表示。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是通訊設定：應為鮑率（%5）加資料格式（%6），例如 19200-8N1。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a model: %5 or %6 (or %7, %8).</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是型號：應為 %5 或 %6（或 %7、%8）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是埠：應為名稱（例如 ttyUSB0）、路徑，或序列設備伺服器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): the unit %4 is on row %5 too; each unit has one row.</source>
+        <translation>第 %1 列第 %2 欄（%3）：單元 %4 也出現在第 %5 列；每個單元只能有一列。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): the port %4 is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
+        <translation>第 %1 列第 %2 欄（%3）：埠 %4 也出現在第 %5 列；一個埠一次只接一個單元。要在工作站依序連接的單元，請將此儲存格留空。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知；請為此單元指定要使用的通訊設定（通常與伺服器相同）。</translation>
+    </message>
+    <message>
+        <source>The unit %1 to be redone is not in the plan.</source>
+        <translation>要重做的單元 %1 不在規劃表中。</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <comment>after the problems listed</comment>
+        <translation>
+            <numerusform>以及另外 %n 項。</numerusform>
+        </translation>
     </message>
     <message>
         <source>set aside by the technician; nothing was tried</source>

@@ -1126,6 +1126,11 @@
         <translation>%1 或 rfc2217://HOST:PORT</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <comment>a port, and what was done at it</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
         <source>The port where units are connected in turn: a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
         <translation>依次连接单元的端口：端口名（例如 %1）、路径、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>

@@ -369,6 +369,14 @@ void ProvisionWindow::connectSession()
             &ProvisionWindow::onStationPortFailed, Queued);
     connect(m_session, &ProvisionSession::stationPortBack, this,
             &ProvisionWindow::onStationPortBack, Queued);
+    connect(
+        m_session, &ProvisionSession::staleLockRemoved, this,
+        [this](const QString &port, const StaleLock &lock) {
+            showMessage(tr("%1: %2", "a port, and what was done at it")
+                            .arg(port, EngineText::staleLockRemoved(lock)),
+                        false);
+        },
+        Queued);
     connect(m_session, &ProvisionSession::finished, this, &ProvisionWindow::onRunFinished, Queued);
 }
 
@@ -650,10 +658,26 @@ void ProvisionWindow::start(bool dryRun)
 {
     if (isRunning())
         return;
+    ProvisionOptions options;
+    options.tool = ToolName;
+    options.dryRun = dryRun;
+    options.autoNext = !dryRun && m_autoNext->isChecked();
+    options.skip = m_model->marked(PlanTableModel::Mark::Skip);
+    for (const QString &port : stationPorts())
+        if (!port.trimmed().isEmpty())
+            options.stationPorts << port.trimmed();
+    if (const std::optional<DeviceModel::LineSettings> line = readAt())
+        options.lines = {*line};
+    // Everything that keeps the run from starting is told at once, so that all is mended at once.
     if (!m_model->problems().isEmpty()) {
-        showMessage(tr("The plan has %n problem(s); the marked cells say what they are. Nothing "
-                       "was opened and nothing was sent.",
-                       nullptr, int(m_model->problems().size())));
+        QStringList words{tr("The plan has %n problem(s); the marked cells say what they are. "
+                             "Nothing was opened and nothing was sent.",
+                             nullptr, int(m_model->problems().size()))};
+        const ProvisionSetup asEdited
+            = ProvisionSetup::of(m_model->table(), m_model->record(), PlanDefaults{});
+        for (const RunProblem &problem : ProvisionRun::check(asEdited, options))
+            words << ProvisionTexts::runProblem(problem);
+        showMessage(words.join(u'\n'));
         return;
     }
     if (!saveBeforeRun())
@@ -664,9 +688,9 @@ void ProvisionWindow::start(bool dryRun)
     request.recordPath = m_recordPath;
     request.redo = m_model->marked(PlanTableModel::Mark::Redo);
     ProvisionSetup setup = ProvisionSetup::prepare(request);
-    QStringList problems;
-    for (const PlanProblem &problem : setup.problems)
-        problems << FleetMessages::planProblem(problem);
+    QStringList problems = FleetMessages::planProblems(setup.problems);
+    for (const RunProblem &problem : ProvisionRun::check(setup, options))
+        problems << ProvisionTexts::runProblem(problem);
     for (const RecordProblem &problem : setup.recordProblems)
         if (problem.kind == RecordProblem::Kind::File
             || problem.kind == RecordProblem::Kind::NotARecord
@@ -713,24 +737,6 @@ void ProvisionWindow::start(bool dryRun)
             return;
     }
 
-    ProvisionOptions options;
-    options.tool = ToolName;
-    options.dryRun = dryRun;
-    options.autoNext = !dryRun && m_autoNext->isChecked();
-    options.skip = m_model->marked(PlanTableModel::Mark::Skip);
-    for (const QString &port : stationPorts())
-        if (!port.trimmed().isEmpty())
-            options.stationPorts << port.trimmed();
-    if (const std::optional<DeviceModel::LineSettings> line = readAt())
-        options.lines = {*line};
-    const QList<RunProblem> runProblems = ProvisionRun::check(setup, options);
-    if (!runProblems.isEmpty()) {
-        QStringList words;
-        for (const RunProblem &problem : runProblems)
-            words << ProvisionTexts::runProblem(problem);
-        showMessage(words.join(u'\n'));
-        return;
-    }
     const ProvisionRun::Units units = ProvisionRun::unitsOf(setup, options);
     if (units.bound.isEmpty() && units.atStations.isEmpty()) {
         showMessage(dryRun ? tr("No unit left to do has a port of its own: a preview reads those "

@@ -71,9 +71,10 @@ QList<RecordEntry> someEntries()
 }
 
 // A record of the four entries, as a run writes it; its lines.
-QList<QByteArray> writeRecord(const QString &path)
+QList<QByteArray> writeRecord(const QString &path,
+                              const QList<RecordEntry> &entries = someEntries())
 {
-    EXPECT_EQ(appendTo(path, someEntries()), std::nullopt);
+    EXPECT_EQ(appendTo(path, entries), std::nullopt);
     return linesOf(readFile(path));
 }
 
@@ -181,7 +182,12 @@ TEST(Record, DamageIsNamedWhereTheChainStopsFollowing)
     QTemporaryDir dir;
     const QString path = dir.filePath("good.record.jsonl");
     const QList<QByteArray> lines = writeRecord(path);
-    const QList<QByteArray> foreign = writeRecord(dir.filePath("other.record.jsonl"));
+    // Another plan's record: one of the same plan made within the same millisecond would chain
+    // exactly as this one does.
+    QList<RecordEntry> otherPlan = someEntries();
+    for (RecordEntry &entry : otherPlan)
+        entry.planSha256 = QByteArray(64, 'e');
+    const QList<QByteArray> foreign = writeRecord(dir.filePath("other.record.jsonl"), otherPlan);
     const auto joined = [](const QList<QByteArray> &parts) {
         return parts.join('\n') + '\n';
     };

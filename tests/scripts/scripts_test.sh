@@ -41,7 +41,7 @@ declare -A shell_of=(
     [scripts/test-windows.sh]=bash [scripts/port-shield.sh]=bash [scripts/fuzz.sh]=bash
     [bench/run-read-bench.sh]=bash [bench/run-startup-bench.sh]=bash
     [bench/run-cli-bench.sh]=bash [scripts/update-translations.sh]=bash
-    [bench/run-provision-bench.sh]=bash
+    [bench/run-provision-bench.sh]=bash [bench/run-ledger-bench.sh]=bash
     [resources/install-desktop-entry.sh]=sh
 )
 # Named in the README as what the tests run, not for users to start.
