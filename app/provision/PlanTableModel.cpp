@@ -35,6 +35,8 @@ void PlanTableModel::setPlan(const QStringList &header, const QList<QStringList>
     beginResetModel();
     m_header = header;
     m_rows = rows;
+    // Marks belong to the plan they were made in: another plan's R-003 is another unit.
+    m_marks.clear();
     for (QStringList &row : m_rows) {
         while (row.size() < m_header.size())
             row << QString();

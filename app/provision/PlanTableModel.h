@@ -48,7 +48,8 @@ public:
     // The column's heading in the window's language ("Address").
     static QString columnHeading(PlanColumn column);
 
-    // Replaces the plan: header cells as the file names its columns, rows of cells.
+    // Replaces the plan: header cells as the file names its columns, rows of cells; the marks
+    // of the plan before are dropped.
     void setPlan(const QStringList &header, const QList<QStringList> &rows);
     const QStringList &header() const { return m_header; }
     const QList<QStringList> &rows() const { return m_rows; }

@@ -63,6 +63,11 @@ void PlanTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &b
         for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
             m_changedRows.insert(row);
     }
+    // Rows changed by the thousand before the window is idle again are measured as a sample.
+    if (m_changedRows.size() > SampleRows) {
+        m_changedRows.clear();
+        m_fitAll = true;
+    }
     m_fitLater.start();
 }
 

@@ -851,7 +851,8 @@ void ProvisionWindow::onSameUnitAgain(const ConnectRequest &request,
                                       const ResumeState::Given &given)
 {
     m_prompt.sameUnitAgain(request, given);
-    m_board->stationNote(request.station, FleetMessages::sameUnitAgain(given, request.unit.model));
+    m_board->stationNote(request.station,
+                         FleetMessages::sameUnitAgain(given, request.unit.model, request.lastUnit));
     updatePrompt();
 }
 
@@ -1030,13 +1031,15 @@ void ProvisionWindow::updateControls()
 
 QStringList ProvisionWindow::chosenUnits() const
 {
+    // By the selection's ranges: a whole plan selected is a few ranges, not every cell.
     QList<int> rows;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedIndexes())
-        if (!rows.contains(index.row()))
-            rows << index.row();
+    for (const QItemSelectionRange &range : m_table->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows << row;
     if (rows.isEmpty() && m_table->currentIndex().isValid())
         rows << m_table->currentIndex().row();
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     QStringList units;
     for (const int row : std::as_const(rows))
         if (const QString unit = m_model->unitOfRow(row).trimmed(); !unit.isEmpty())
