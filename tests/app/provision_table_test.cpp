@@ -284,6 +284,26 @@ TEST(PlanTable, ColumnsAreAsWideAsWhatTheyShowWhereverItChanges)
               view.viewport()->width());
 }
 
+TEST(PlanTable, MarksAreForTheNextRunOfTheirOwnPlan)
+{
+    std::unique_ptr<PlanTableModel> model(planOf({{"R-1", "117", "5", "19200-8N1"},
+                                                  {"R-2", "117", "5", "19200-8N1"},
+                                                  {"R-3", "119", "5", "19200-8N1"}}));
+    model->setMark("r-3", PlanTableModel::Mark::Skip);
+    model->setMark("R-1", PlanTableModel::Mark::Redo);
+    // A row with a problem is no unit a run takes.
+    model->setMark("R-2", PlanTableModel::Mark::Skip);
+    EXPECT_EQ(model->marked(PlanTableModel::Mark::Skip), QStringList{"R-3"});
+    EXPECT_EQ(model->marked(PlanTableModel::Mark::Redo), QStringList{"R-1"});
+    EXPECT_EQ(
+        model->index(2, model->stateColumn(PlanTableModel::StateColumn::Outcome)).data().toString(),
+        "to skip");
+    // Another plan with the same labels is other units.
+    model->setPlan(model->header(), model->rows());
+    EXPECT_TRUE(model->marked(PlanTableModel::Mark::Skip).isEmpty());
+    EXPECT_EQ(model->mark("R-1"), PlanTableModel::Mark::None);
+}
+
 TEST(PlanTable, TheCountsFollowTheTableAsItIsEdited)
 {
     ProvisionWindow window;
