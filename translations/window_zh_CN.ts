@@ -1494,5 +1494,9 @@
         <comment>hours and minutes</comment>
         <translation>%1 小时 %2 分钟</translation>
     </message>
+    <message>
+        <source>Units at their own ports: %1 of %2 being read, %3 read, %4 failed.</source>
+        <translation>在专用端口的单元：%2 个中 %1 个读取中，%3 个已读取，%4 个失败。</translation>
+    </message>
 </context>
 </TS>

@@ -1494,5 +1494,9 @@
         <comment>hours and minutes</comment>
         <translation>%1 小時 %2 分鐘</translation>
     </message>
+    <message>
+        <source>Units at their own ports: %1 of %2 being read, %3 read, %4 failed.</source>
+        <translation>在專屬埠的單元：%2 個中 %1 個讀取中，%3 個已讀取，%4 個失敗。</translation>
+    </message>
 </context>
 </TS>

@@ -297,9 +297,11 @@ void StationBoard::unitFinished(const UnitResult &result)
         m_stationOfUnit.remove(PlanText::unitKey(result.unit.unit));
     } else {
         m_boundWorking = std::max(0, m_boundWorking - 1);
-        if (Outcomes::isDone(outcome))
+        // A preview's unit is done once read; its outcome counts only where the read failed.
+        const bool read = result.update.decision != UpdateResult::Decision::ReadFailed;
+        if (m_dryRun ? read : Outcomes::isDone(outcome)) {
             ++m_boundDone;
-        else {
+        } else if (m_dryRun || Outcomes::isFailure(outcome)) {
             ++m_boundFailed;
             m_boundLastFailure = tr("%1: %2", "unit: outcome")
                                      .arg(result.unit.unit, FleetMessages::outcome(outcome));
@@ -349,7 +351,10 @@ void StationBoard::updateBound()
     m_boundIcon->setVisible(m_boundUnits > 0);
     if (m_boundUnits == 0)
         return;
-    QString text = tr("Units at their own ports: %1 of %2 working, %3 done, %4 failed.")
+    QString text = (m_dryRun ? tr("Units at their own ports: %1 of %2 being read, %3 read, %4 "
+                                  "failed.")
+                             : tr("Units at their own ports: %1 of %2 working, %3 done, %4 "
+                                  "failed."))
                        .arg(m_boundWorking)
                        .arg(m_boundUnits)
                        .arg(m_boundDone)

@@ -393,6 +393,9 @@ TEST_F(ProvisionWindowTest, BoundUnitsArePreviewedWorkedReopenedAndReported)
     EXPECT_EQ(view("B-1").before, "19200 8N1, address 7, channel 2 (412 MHz)");
     EXPECT_EQ(view("B-1").after, "19200 8N1, address 501, channel 6 (416 MHz)");
     EXPECT_TRUE(view("B-2").detail.startsWith("would write")) << view("B-2").detail.toStdString();
+    // Read, not failed: a preview has no outcomes.
+    EXPECT_EQ(get<QLabel>("lbBoundUnits")->text(),
+              "Units at their own ports: 0 of 2 being read, 2 read, 0 failed.");
 
     window->startRun();
     const RunResult run = waitForRun(finished);
