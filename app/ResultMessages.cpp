@@ -62,7 +62,7 @@ QString ResultMessages::frequency(int channel, const DeviceModel::Band &band)
     if (const std::optional<int> mhz = band.frequencyOf(channel))
         // A no-break space: the box never breaks the line between the number and its unit.
         return tr("%1\u00a0MHz").arg(*mhz);
-    return tr("channel %1").arg(channel);
+    return EngineText::channel(channel);
 }
 
 QString ResultMessages::radio(const DeviceModel::DeviceSettings &settings,
@@ -124,13 +124,11 @@ QString ResultMessages::forWrite(const WriteResult &result, const DeviceModel::B
     case WriteResult::Ending::Stopped:
         return {};
     case WriteResult::Ending::LineNotSet:
-        return withLine(writeError(),
-                        tr("%1 Nothing was written.", "after why the line could not be set")
-                            .arg(EngineText::lineFailure(result.lineFailure, result.port)));
+        return withLine(
+            writeError(),
+            EngineText::nothingWritten(EngineText::lineFailure(result.lineFailure, result.port)));
     case WriteResult::Ending::OutOfRange:
-        return withLine(writeError(),
-                        tr("%1 is not what the device can hold. Nothing was written.")
-                            .arg(settings(result.target, band)));
+        return withLine(writeError(), EngineText::outOfRange(settings(result.target, band)));
     case WriteResult::Ending::Sent:
         break;
     }

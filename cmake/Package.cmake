@@ -99,10 +99,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps; the window's narrow face is no library. Qt's own texts
 # (its buttons, in the user's language) and a face with Chinese characters for the window in
-# Chinese are recommended: the programs speak English without them.
+# Chinese are recommended: the programs speak English without them. Noto Sans CJK has both
+# Taiwanese (TC) and mainland (SC) shapes; AR PL UMing has Taiwanese ones where it is missing.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Each generator takes its own components (cmake/CPackOptions.cmake).

@@ -328,9 +328,9 @@ QString FleetMessages::values(const RecordSettings &settings, const DeviceModel:
     if (settings.channel) {
         const std::optional<int> mhz = band.frequencyOf(*settings.channel);
         parts << (mhz ? tr("channel %1 (%2 MHz)").arg(*settings.channel).arg(*mhz)
-                      : tr("channel %1").arg(*settings.channel));
+                      : EngineText::channel(*settings.channel));
     }
-    return EngineText::list(parts);
+    return EngineText::settingsList(parts);
 }
 
 QString FleetMessages::time(const QDateTime &time)
@@ -358,13 +358,23 @@ QString FleetMessages::unitOutcome(const UnitResult &result)
 
 QString FleetMessages::recordedOutcome(const RecordEntry &entry)
 {
-    if (!entry.facts && entry.recordVersion != RecordEntry::LegacyVersion
-        && entry.outcome == Outcome::Skipped)
-        return tr("set aside by the technician; nothing was tried");
-    if (!entry.facts)
+    if (!entry.facts && entry.recordVersion == RecordEntry::LegacyVersion)
         return entry.message;
-    return attempt(entry.facts->update, entry.facts->again, entry.port, entry,
-                   DeviceModel::bandOf(entry.model));
+    // A unit the technician set aside was never tried: its outcome has no facts.
+    if (!entry.facts && entry.outcome == Outcome::Skipped)
+        return tr("set aside by the technician; nothing was tried");
+    const DeviceModel::Band band = DeviceModel::bandOf(entry.model);
+    // A done unit's words are its values'.
+    if (!entry.facts && entry.outcome == Outcome::Verified && entry.writtenAt.isValid())
+        return tr("holds %1 as written on %2, not read back then; verified now")
+            .arg(values(entry.after, band), time(entry.writtenAt));
+    if (!entry.facts && entry.outcome == Outcome::Verified)
+        return tr("wrote %1, verified").arg(values(entry.after, band));
+    if (!entry.facts && entry.outcome == Outcome::Unchanged)
+        return tr("already holds %1; nothing was sent").arg(values(entry.held(), band));
+    if (!entry.facts)
+        return FleetMessages::outcome(entry.outcome);
+    return attempt(entry.facts->update, entry.facts->again, entry.port, entry, band);
 }
 
 QString FleetMessages::attempt(const UpdateResult &update, const std::optional<UnitIdentity> &again,
@@ -383,8 +393,7 @@ QString FleetMessages::attempt(const UpdateResult &update, const std::optional<U
     case UpdateResult::Decision::ReadFailed:
         if (update.read.ending == ReadResult::Ending::Stopped)
             return tr("stopped before the device answered; nothing was written");
-        return tr("%1 Nothing was written.", "after why nothing was read")
-            .arg(EngineText::readFailure(update.read));
+        return EngineText::nothingWritten(EngineText::readFailure(update.read));
     case UpdateResult::Decision::LineUnknown:
         return tr("the line settings of \"%1\" are fixed at the device server and unknown here, "
                   "and the unit is given none; nothing was written")
@@ -392,8 +401,7 @@ QString FleetMessages::attempt(const UpdateResult &update, const std::optional<U
     case UpdateResult::Decision::OutOfRange:
         return tr("%1 is not what the device can hold; nothing was written").arg(planned);
     case UpdateResult::Decision::Unchanged:
-        return tr("already holds %1; nothing was sent")
-            .arg(values(RecordSettings::of(update.target), band));
+        return EngineText::alreadyHolds(values(RecordSettings::of(update.target), band));
     case UpdateResult::Decision::DryRun:
         return tr("nothing was sent");
     case UpdateResult::Decision::Written:
@@ -418,28 +426,26 @@ QString FleetMessages::attempt(const UpdateResult &update, const std::optional<U
     case WriteResult::Ending::Stopped:
         return tr("stopped before the request went out; nothing was written");
     case WriteResult::Ending::LineNotSet:
-        return tr("%1 Nothing was written.", "after why the line could not be set")
-            .arg(EngineText::lineFailure(write.lineFailure, write.port));
+        return EngineText::nothingWritten(EngineText::lineFailure(write.lineFailure, write.port));
     case WriteResult::Ending::OutOfRange:
         return tr("%1 is not what the device can hold; nothing was written").arg(wrote);
     }
 
     switch (write.check) {
     case WriteResult::Check::Matched:
-        return tr("wrote %1, verified").arg(wrote);
+        return EngineText::wroteVerified(wrote);
     case WriteResult::Check::Mismatched:
-        return tr("wrote %1, but the device holds %2").arg(wrote, values(entry.after, band));
+        return EngineText::wroteButHolds(wrote, values(entry.after, band));
     case WriteResult::Check::NoAnswer:
     case WriteResult::Check::Skipped:
         return tr("wrote %1, but nothing answered at %2 afterwards: the device may not have taken "
                   "it")
             .arg(wrote, update.target.line.toString());
     case WriteResult::Check::PortLost:
-        return tr("wrote %1, but before it was read back: %2")
-            .arg(wrote, EngineText::portLost(write.port, write.lossCause));
+        return EngineText::wroteButLost(wrote, EngineText::portLost(write.port, write.lossCause));
     case WriteResult::Check::LineNotSet:
-        return tr("wrote %1, but before it was read back: %2")
-            .arg(wrote, EngineText::lineFailure(write.lineFailure, write.port));
+        return EngineText::wroteButLost(wrote,
+                                        EngineText::lineFailure(write.lineFailure, write.port));
     case WriteResult::Check::Stopped:
         return tr("wrote %1, stopped before it was read back").arg(wrote);
     }
@@ -460,7 +466,7 @@ QString FleetMessages::preview(const UnitResult &result)
     const auto channelText = [&band](int channel) {
         const std::optional<int> mhz = band.frequencyOf(channel);
         return mhz ? tr("channel %1 (%2 MHz)").arg(channel).arg(*mhz)
-                   : tr("channel %1").arg(channel);
+                   : EngineText::channel(channel);
     };
     QStringList fields;
     if (update.read.lineFixed)
@@ -480,4 +486,27 @@ QString FleetMessages::preview(const UnitResult &result)
         fields << tr("%1, no change", "the channel").arg(channelText(now.channel));
     return tr("would write: %1; nothing was sent")
         .arg(fields.join(tr("; ", "between the values of a preview")));
+}
+
+QString FleetMessages::recordStopsTheRun(const QString &why)
+{
+    return tr("%1 The run stops: no unit goes on without its record.",
+              "after why the record cannot be written")
+        .arg(why);
+}
+
+QString FleetMessages::stationRetried(const ReadResult &read)
+{
+    return tr("%1 Trying again until it works.", "after why the station's port failed")
+        .arg(EngineText::readFailure(read));
+}
+
+QString FleetMessages::planLine(const QString &plan)
+{
+    return tr("Plan: %1").arg(plan);
+}
+
+QString FleetMessages::recordLine(const QString &record)
+{
+    return tr("Record: %1").arg(record);
 }

@@ -53,6 +53,13 @@ public:
     // What a dry run found: each value the device holds and what the plan gives it, or that
     // nothing would change.
     static QString preview(const UnitResult &result);
+    // A record that cannot be written stops the run: why, then that it stops.
+    static QString recordStopsTheRun(const QString &why);
+    // A station's port that failed is tried again: why, then that it is.
+    static QString stationRetried(const ReadResult &read);
+    // "Plan: FILE" and "Record: FILE" as a report or a window heads its lines.
+    static QString planLine(const QString &plan);
+    static QString recordLine(const QString &record);
 
 private:
     // The words for an attempt from its facts: entry holds the planned values, the values read

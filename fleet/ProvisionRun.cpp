@@ -135,6 +135,7 @@ UnitJob::Options ProvisionRun::unitOptions(const QList<DeviceModel::LineSettings
     options.candidates = candidates;
     options.checkTimeoutMs = m_options.checkTimeoutMs;
     options.dryRun = m_options.dryRun;
+    options.writeAhead = m_options.writeAhead;
     return options;
 }
 

@@ -29,6 +29,9 @@ struct ProvisionOptions
     // Units this run passes over, by label (any letter case): the technician set them aside.
     // Each one left to do is recorded as skipped before any port opens, and stays to do.
     QStringList skip;
+    // The intent before each write. Off only to measure what it costs (the benchmark): without
+    // it a resume cannot tell a unit this tool wrote from one that held its values.
+    bool writeAhead = true;
 };
 
 // Why a run with its options cannot start, besides the plan's and the record's own problems.

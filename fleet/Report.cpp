@@ -97,7 +97,7 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
             row.writtenUnchecked = history->unsettled->time;
         if (history && history->last) {
             const RecordEntry &last = *history->last;
-            row.last = last;
+            row.last = history->last;
             row.model = last.model;
             row.planned = last.planned;
             // A unit that held its values already was read, not read back: what it holds is what

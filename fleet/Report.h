@@ -14,8 +14,8 @@ struct ReportRow
 
     // The label as the plan has it, or as the record's last entry has it.
     QString unit;
-    // The unit's last entry; nothing when the record has none.
-    std::optional<RecordEntry> last;
+    // The unit's last outcome entry, shared with the record's state; nothing when there is none.
+    std::shared_ptr<const RecordEntry> last;
     int attempts = 0;
     DeviceModel::Model model = DeviceModel::Model::Kelvo433;
     // What the unit is to hold: the last entry's planned values, or the plan's cells.

@@ -152,7 +152,9 @@ QByteArray json(const Report &report)
     summary.insert(QStringLiteral("failed"), report.summary.failed);
     summary.insert(QStringLiteral("not_done"), report.summary.notDone);
 
-    QJsonArray units;
+    // Each unit's object is written out as it is made, so a report of many units holds their
+    // text, never all their objects at once.
+    QByteArray units;
     for (const ReportRow &row : report.rows) {
         const DeviceModel::Band band = DeviceModel::bandOf(row.model);
         QJsonObject unit;
@@ -176,7 +178,9 @@ QByteArray json(const Report &report)
         unit.insert(QStringLiteral("plan_changed"), row.planChanged);
         unit.insert(QStringLiteral("planned"), row.planned.toJson(band));
         unit.insert(QStringLiteral("after"), row.after.toJson(band));
-        units.append(unit);
+        if (!units.isEmpty())
+            units += ',';
+        units += QJsonDocument(unit).toJson(QJsonDocument::Compact);
     }
 
     QJsonArray problems;
@@ -206,11 +210,15 @@ QByteArray json(const Report &report)
                       : QJsonObject{{QStringLiteral("count"), head.count},
                                     {QStringLiteral("sha256"), QString::fromLatin1(head.sha256)}});
     object.insert(QStringLiteral("damaged"), report.check.isDamaged());
-    object.insert(QStringLiteral("unvouched"), QJsonArray::fromStringList(report.check.unvouched));
     object.insert(QStringLiteral("summary"), summary);
-    object.insert(QStringLiteral("units"), units);
     object.insert(QStringLiteral("record_problems"), problems);
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    // The members in the order a JSON object of them all is written (by name): the units
+    // between "summary" and "unvouched", the last.
+    QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    text.chop(1);
+    const QJsonArray unvouched = QJsonArray::fromStringList(report.check.unvouched);
+    return text + ",\"units\":[" + units
+        + "],\"unvouched\":" + QJsonDocument(unvouched).toJson(QJsonDocument::Compact) + "}\n";
 }
 
 QString summaryText(const ReportSummary &summary)
@@ -224,12 +232,12 @@ QString summaryText(const ReportSummary &summary)
 QString text(const Report &report)
 {
     QStringList lines;
-    lines << ReportWords::tr("Record: %1").arg(QDir::toNativeSeparators(report.recordPath));
+    lines << FleetMessages::recordLine(QDir::toNativeSeparators(report.recordPath));
     if (report.planPath.isEmpty())
         lines << ReportWords::tr(
             "Plan: none found, so units the record does not name are not counted.");
     else
-        lines << ReportWords::tr("Plan: %1").arg(QDir::toNativeSeparators(report.planPath));
+        lines << FleetMessages::planLine(QDir::toNativeSeparators(report.planPath));
     if (report.planChanged)
         lines << ReportWords::tr(
             "The plan changed after the record's last entry was made: the record was "

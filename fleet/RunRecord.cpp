@@ -68,7 +68,7 @@ std::optional<RecordEntry> RunRecord::unsettledIntent(const QString &unit) const
     std::lock_guard lock(m_ledgerMutex);
     const UnitHistory *history
         = m_opened ? m_ledger->state().unit(unit) : m_setup.resume.ledger().unit(unit);
-    return history ? history->unsettled : std::nullopt;
+    return history && history->unsettled ? std::optional(*history->unsettled) : std::nullopt;
 }
 
 bool RunRecord::isDone(const PlanUnit &unit) const

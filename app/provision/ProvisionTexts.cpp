@@ -88,8 +88,8 @@ QString ProvisionTexts::writingAt(const DeviceModel::LineSettings &current)
 QString ProvisionTexts::writing(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                                 const DeviceModel::DeviceSettings &target)
 {
-    return tr("writing %1 at %2")
-        .arg(FleetMessages::values(RecordSettings::of(target), unit.band()), current.toString());
+    return EngineText::writingAt(FleetMessages::values(RecordSettings::of(target), unit.band()),
+                                 current);
 }
 
 QString ProvisionTexts::nextStep(const UnitResult &result)
@@ -142,9 +142,15 @@ PlanTableModel::UnitView ProvisionTexts::finished(const UnitResult &result)
         view.detail = FleetMessages::preview(result);
         return view;
     }
+    view.after = FleetMessages::values(entry.after, band);
+    // Shown as its outcome only once it is on disk.
+    if (result.recordProblem) {
+        view.status = FleetMessages::outcome(std::nullopt);
+        view.detail = FleetMessages::recordFailure(result);
+        return view;
+    }
     view.outcome = entry.outcome;
     view.status = FleetMessages::outcome(entry.outcome);
-    view.after = FleetMessages::values(entry.after, band);
     view.detail = FleetMessages::unitOutcome(result);
     // The row says what to do about a unit that is not done; a station's tile says the rest.
     if (!Outcomes::isDone(entry.outcome))

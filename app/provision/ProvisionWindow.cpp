@@ -1,5 +1,6 @@
 #include "app/provision/ProvisionWindow.h"
 
+#include "app/FileDialog.h"
 #include "app/provision/PlanCellDelegate.h"
 #include "app/provision/PlanGenerationDialog.h"
 #include "app/provision/PlanTableModel.h"
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -590,8 +590,8 @@ void ProvisionWindow::pasteFromClipboard()
 void ProvisionWindow::askOpen()
 {
     const QString path
-        = QFileDialog::getOpenFileName(this, tr("Open plan"), QFileInfo(m_planPath).absolutePath(),
-                                       tr("Plans (%1);;All files (*)").arg(CsvFilter));
+        = FileDialog::openFileName(this, tr("Open plan"), QFileInfo(m_planPath).absolutePath(),
+                                   tr("Plans (%1);;All files (*)").arg(CsvFilter));
     if (!path.isEmpty())
         openPlan(path);
 }
@@ -605,8 +605,8 @@ void ProvisionWindow::askNew()
 
 void ProvisionWindow::askSaveAs()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save plan"), suggestedPlanPath(),
-                                                      tr("Plans (%1)").arg(CsvFilter));
+    const QString path = FileDialog::saveFileName(this, tr("Save plan"), suggestedPlanPath(),
+                                                  tr("Plans (%1)").arg(CsvFilter));
     if (!path.isEmpty())
         savePlan(path);
 }
@@ -629,8 +629,8 @@ void ProvisionWindow::askExport()
     const QFileInfo plan(m_planPath);
     const QString suggested
         = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-report.csv"));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export report"), suggested,
-                                                      tr("Reports (%1)").arg(CsvFilter));
+    const QString path = FileDialog::saveFileName(this, tr("Export report"), suggested,
+                                                  tr("Reports (%1)").arg(CsvFilter));
     if (!path.isEmpty())
         exportReport(path);
 }
@@ -830,9 +830,7 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
     m_prompt.finished(result);
     m_board->unitFinished(result);
     if (result.recordProblem)
-        showMessage(tr("%1 The run stops: no unit goes on without its record.",
-                       "after why the record cannot be written")
-                        .arg(FleetMessages::recordFailure(result)));
+        showMessage(FleetMessages::recordStopsTheRun(FleetMessages::recordFailure(result)));
     updatePrompt();
 }
 
@@ -872,9 +870,7 @@ void ProvisionWindow::onStationPortBack(const ConnectRequest &request)
 
 QString ProvisionWindow::recordStopsTheRun(const RecordProblem &problem) const
 {
-    return tr("%1 The run stops: no unit goes on without its record.",
-              "after why the record cannot be written")
-        .arg(FleetMessages::recordProblem(problem));
+    return FleetMessages::recordStopsTheRun(FleetMessages::recordProblem(problem));
 }
 
 void ProvisionWindow::onRunFinished(const RunResult &result)
@@ -931,9 +927,9 @@ void ProvisionWindow::updatePlanLabel()
                                               : QDir::toNativeSeparators(m_planPath);
     QString text = m_model->isModified() && !m_planPath.isEmpty()
         ? tr("Plan: %1 (changed, not saved)").arg(plan)
-        : tr("Plan: %1").arg(plan);
+        : FleetMessages::planLine(plan);
     if (!m_recordPath.isEmpty())
-        text += u'\n' + tr("Record: %1").arg(QDir::toNativeSeparators(m_recordPath));
+        text += u'\n' + FleetMessages::recordLine(QDir::toNativeSeparators(m_recordPath));
     m_planLabel->setText(text);
     const QString name = m_planPath.isEmpty() ? tr("New plan") : QFileInfo(m_planPath).fileName();
     setWindowTitle(tr("%1 — Ostrel-4.5 Provisioning").arg(name));

@@ -52,7 +52,7 @@ public:
     {
         if (qEnvironmentVariableIsEmpty("OSTREL_LANGUAGE"))
             return;
-        const QString language = Language::choose();
+        const QString language = Language::choose().language;
         ASSERT_TRUE(Language::install(language,
                                       {QStringLiteral("engine"), QStringLiteral("fleet"),
                                        QStringLiteral("window")})
@@ -521,11 +521,11 @@ TEST_F(ProvisionWindowTest, ARecordThatCannotTakeTheEntryStopsTheRunAndTheOutcom
 TEST_F(ProvisionWindowTest, EverythingThatKeepsARunFromStartingIsToldAtOnce)
 {
     auto device = startDevice(settings(3, 2));
-    const QString planPath = writeFile(
-        dir, QStringLiteral("mixed.csv"),
-        QStringLiteral("unit,address,port\r\nB-1,x,%1\r\nS-1,2,\r\nS-2,3,\r\n")
-            .arg(device->portPath())
-            .toUtf8());
+    const QString planPath
+        = writeFile(dir, QStringLiteral("mixed.csv"),
+                    QStringLiteral("unit,address,port\r\nB-1,x,%1\r\nS-1,2,\r\nS-2,3,\r\n")
+                        .arg(device->portPath())
+                        .toUtf8());
     ASSERT_TRUE(window->openPlan(planPath));
     window->startRun();
     EXPECT_FALSE(window->isRunning());
@@ -792,7 +792,7 @@ TEST_F(ProvisionWindowTest, TheValuesBeforeAndAfterAreShownWholeAfterARun)
             << column << ": " << model.index(0, column).data().toString();
     // The plan's columns are headed in the window's language, with the file's name beside.
     const QString port = model.headerData(5, Qt::Horizontal, Qt::DisplayRole).toString();
-    if (Language::choose() == QStringLiteral("en"))
+    if (Language::choose().language == QStringLiteral("en"))
         EXPECT_EQ(port, "Port");
     else
         EXPECT_TRUE(port.endsWith("(port)")) << port;

@@ -148,6 +148,11 @@ void expectNothingClaimedBeyondTheRecord(const Bench &bench, const CliRun &run,
     for (const QJsonObject &unit : run.json()) {
         const int index = unit.value("unit").toString().mid(2).toInt() - 1;
         const Recorded recorded = recordedOf(recordPath, index);
+        // Verified only once on disk, in every part of the output.
+        if (unit.value("outcome").toString() == QLatin1String("verified")) {
+            ASSERT_TRUE(recorded.last) << unit.value("unit").toString().toStdString();
+            EXPECT_EQ(recorded.last->outcome, Outcome::Verified);
+        }
         if (unit.value("done").toBool()) {
             ASSERT_TRUE(recorded.last) << unit.value("unit").toString().toStdString();
             EXPECT_EQ(recorded.last->outcome, Outcome::Verified);

@@ -64,12 +64,14 @@ public:
     void sameUnitAgain(const ConnectRequest &request, const ResumeState::Given &given) override
     {
         again << QStringLiteral("%1 for %2").arg(given.unit, request.unit.unit);
+        againWords << FleetMessages::sameUnitAgain(given, request.unit.model, request.lastUnit);
     }
     void runFinished(const RunResult &result) override { ended = result.units.size(); }
 
     QList<UnitResult> finished;
     QStringList requests;
     QStringList again;
+    QStringList againWords;
     qsizetype ended = -1;
 };
 
@@ -227,6 +229,70 @@ TEST(ProvisionRun, BoundUnitsAreWorkedAtOnceAndRecorded)
     EXPECT_EQ(secondResult.units[0].before, ResumeState::Status::Done);
     EXPECT_FALSE(secondResult.units[0].last);
     EXPECT_EQ(secondResult.units[4].last->entry.attempt, 2);
+}
+
+// A radio that did not take its write keeps the values every new radio has: they name no unit,
+// so the new radios after it are the next units, and the station never gets stuck on them.
+TEST(ProvisionRun, AFailedUnitsFactoryValuesAreNoUnitsAndFreshRadiosAreTheNextUnits)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    const DeviceModel::DeviceSettings fresh = settings(0, 0);
+    Devsim::Lineup lineup;
+    lineup.devices = {fresh, fresh, fresh};
+    lineup.order = {0, 1, 2};
+    lineup.ignoringWrites = {0};
+    // A swap takes longer than an attempt that finds nobody: the station sees the line empty.
+    lineup.unplugAfterWriteMs = 300;
+    lineup.unplugUnwrittenMs = 8000;
+    lineup.gapMs = 2500;
+    auto station = startDevice(fresh);
+    station->setLineup(lineup);
+    const QString planPath = writeFile(dir, "factory.csv",
+                                       "unit,address,channel,line\r\n"
+                                       "U-1,301,3,19200-8N1\r\n"
+                                       "U-2,302,3,19200-8N1\r\n"
+                                       "U-3,303,3,19200-8N1\r\n");
+    ProvisionOptions stationOptions = options({station->portPath()}, true);
+    stationOptions.lines = {Line19200N};
+    stationOptions.checkTimeoutMs = 1000;
+    Events events;
+    ProvisionRun run(prepare(planPath), stationOptions, &events);
+    const RunResult result = runOnThread(run);
+    EXPECT_EQ(outcomesOf(Record::pathBeside(planPath)), "U-1 mismatch, U-2 verified, U-3 verified");
+    EXPECT_TRUE(events.again.isEmpty()) << events.again.join(", ").toStdString();
+    EXPECT_EQ(station->lineupDevices(),
+              QList<DeviceModel::DeviceSettings>({fresh, settings(302, 3), settings(303, 3)}));
+    EXPECT_FALSE(result.units[0].done);
+}
+
+// The unit just finished, taken away and connected again, is named at once as that unit.
+TEST(ProvisionRun, TheDeviceOfTheUnitJustFinishedConnectedAgainIsNamedAtOnce)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    const DeviceModel::DeviceSettings fresh = settings(0, 0);
+    Devsim::Lineup lineup;
+    lineup.devices = {fresh, fresh};
+    lineup.order = {0, 0, 1};
+    // Longer than a unit's work: a device leaves once it was read back, or this long after.
+    lineup.unplugAfterWriteMs = 300;
+    lineup.unplugUnwrittenMs = 8000;
+    lineup.gapMs = 2500;
+    auto station = startDevice(fresh);
+    station->setLineup(lineup);
+    const QString planPath = writeFile(dir, "again.csv",
+                                       "unit,address,channel,line\r\n"
+                                       "A-1,401,3,19200-8N1\r\n"
+                                       "A-2,402,3,19200-8N1\r\n");
+    ProvisionOptions stationOptions = options({station->portPath()}, true);
+    stationOptions.lines = {Line19200N};
+    Events events;
+    ProvisionRun run(prepare(planPath), stationOptions, &events);
+    runOnThread(run);
+    EXPECT_EQ(events.againWords, QStringList{"this is A-1, just finished"});
+    EXPECT_EQ(outcomesOf(Record::pathBeside(planPath)), "A-1 verified, A-2 verified");
+    EXPECT_EQ(framesWith(*station, Action::Applied), 2);
 }
 
 TEST(ProvisionRun, AStationTakesUnitsInTurnAndKnowsAUnitConnectedAgain)

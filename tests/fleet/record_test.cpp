@@ -57,13 +57,14 @@ QList<RecordEntry> someEntries()
     RecordEntry verified = entry("R-016", Outcome::Verified, settings(116));
     verified.before = intent.before;
     verified.adapterSerial = QStringLiteral("A10K3QZ");
-    verified.facts = writtenFacts(settings(116));
+    verified.facts = std::make_shared<const UnitFacts>(writtenFacts(settings(116)));
     RecordEntry failed
         = entry("\xE6\xB8\xAC-2", Outcome::PortError, settings(117), "2026-05-03T10:33:00.250Z");
     failed.attempt = 2;
-    failed.facts = UnitFacts{};
-    failed.facts->update.read.ending = ReadResult::Ending::PortNotOpened;
-    failed.facts->update.read.openFailure.kind = OpenFailure::Kind::NotFound;
+    UnitFacts notFound;
+    notFound.update.read.ending = ReadResult::Ending::PortNotOpened;
+    notFound.update.read.openFailure.kind = OpenFailure::Kind::NotFound;
+    failed.facts = std::make_shared<const UnitFacts>(notFound);
     RecordEntry unchanged
         = entry("R-018", Outcome::Unchanged, settings(118, 31, 38400), "2026-05-03T10:34:00.000Z");
     unchanged.model = DeviceModel::Model::Kelvo915;

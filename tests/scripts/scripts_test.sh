@@ -42,6 +42,7 @@ declare -A shell_of=(
     [bench/run-read-bench.sh]=bash [bench/run-startup-bench.sh]=bash
     [bench/run-cli-bench.sh]=bash [scripts/update-translations.sh]=bash
     [bench/run-provision-bench.sh]=bash [bench/run-ledger-bench.sh]=bash
+    [bench/run-record-bench.sh]=bash
     [resources/install-desktop-entry.sh]=sh
 )
 # Named in the README as what the tests run, not for users to start.
@@ -96,6 +97,8 @@ scripts/update-translations.sh|--check surplus
 bench/run-startup-bench.sh|--runs none
 bench/run-cli-bench.sh|build surplus
 bench/run-provision-bench.sh|build surplus
+bench/run-ledger-bench.sh|build surplus
+bench/run-record-bench.sh|build surplus
 ROWS
 run sh resources/install-desktop-entry.sh --remove surplus
 [ "$status" = 2 ] || fail "install-desktop-entry.sh --remove surplus ended with $status"
