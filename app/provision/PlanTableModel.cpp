@@ -250,13 +250,6 @@ QStringList PlanTableModel::marked(Mark mark) const
     return units;
 }
 
-void PlanTableModel::clearMarks()
-{
-    m_marks.clear();
-    if (rowCount() > 0)
-        emit dataChanged(index(0, planColumns()), index(rowCount() - 1, columnCount() - 1));
-}
-
 QString PlanTableModel::placeholder(int row, int column) const
 {
     if (isBlank(m_rows.value(row))) {

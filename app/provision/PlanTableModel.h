@@ -96,7 +96,6 @@ public:
     Mark mark(const QString &unit) const { return m_marks.value(unitKeyOf(unit), Mark::None); }
     // The labels marked so, in the plan's order.
     QStringList marked(Mark mark) const;
-    void clearMarks();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
