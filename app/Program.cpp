@@ -7,6 +7,7 @@
 #include "app/provision/ProvisionWindow.h"
 #include "link/EngineText.h"
 #include "utils/AppVersion.h"
+#include "utils/ArgumentsOnly.h"
 #include "utils/FileMessages.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
@@ -306,6 +307,11 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
             std::fputs(LocalText::encoded(helpText(name)).constData(), stdout);
         else
             printLine(stdout, QStringLiteral("%1 %2").arg(name, AppVersion::fileVersion()));
+        return 0;
+    }
+    if (ArgumentsOnly::isAsked()) {
+        // The scripts' words, for the test that runs the manual's commands; never translated.
+        printLine(stdout, QStringLiteral("%1: would start the window").arg(name));
         return 0;
     }
     {

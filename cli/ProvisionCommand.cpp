@@ -78,6 +78,8 @@ int ProvisionCommand::run(const QStringList &arguments)
     ProvisionOptions options;
     if (!readOptions(request, options))
         return m_commandLine.refuse(m_commandLine.error());
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
     if (const std::optional<int> refused = PlanCommand::tellSetup(
@@ -153,9 +155,10 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     } else if (result.dryRun) {
         Console::writeLine(Console::Stream::Out, ProvisionFormatter::previewSummary(result));
     } else {
-        const PlanTable table = PlanReader::read(setup.plan.path);
-        const Report report = Report::build(Record::read(setup.recordPath), &table);
-        Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
+        RecordContent record = setup.record;
+        record.state = result.ledger;
+        Console::writeLine(Console::Stream::Out,
+                           ReportFormat::summaryText(Report::build(record, setup.plan).summary));
     }
     if (result.recordProblem
         && !std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {

@@ -55,6 +55,8 @@ int ReportCommand::run(const QStringList &arguments)
                    "entries, a colon and 64 hexadecimal digits), not '%1'")
                     .arg(headText));
     }
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
 
     const RecordContent record = Record::read(recordPath, expected);
     if (!record.isUsable())

@@ -188,6 +188,7 @@ RunResult ProvisionRun::run()
     }
 
     result.recordProblem = opened ? opened : m_record.failure();
+    result.ledger = m_record.state();
     result.stopped = m_control.stopRequested();
     for (const PlanUnit &unit : std::as_const(m_setup.plan.units)) {
         UnitState state;

@@ -82,6 +82,9 @@ struct RunResult
     QList<UnitState> units;
     // The record could not be opened, or could not take an entry: the run stopped there.
     std::optional<RecordProblem> recordProblem;
+    // Every unit's state as the record holds it at the end: what it held before the run and what
+    // the run appended, so that nothing needs reading again.
+    LedgerState ledger;
     // The run was asked to stop.
     bool stopped = false;
 };

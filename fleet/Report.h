@@ -69,6 +69,9 @@ struct Report
     // plan may be null: the report then holds the record's units only, and not-done counts the
     // skipped and stopped ones among them.
     static Report build(const RecordContent &record, const PlanTable *plan);
+    // The same for a checked plan, as a run holds it: the record as the run leaves it is the one
+    // it read before it began and the entries it appended, so neither is read again.
+    static Report build(const RecordContent &record, const Plan &plan);
 
     // Where the plan of a record is when none is named: the plan file its last entry names,
     // when it is there; otherwise the plan beside the record ("batch1.record.jsonl" stands

@@ -2,6 +2,7 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
 #include "utils/HelpText.h"
+#include "utils/Utf8.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,7 +119,7 @@ namespace ReportFormat {
 
 QByteArray csv(const Report &report)
 {
-    QByteArray file = Csv::ByteOrderMark
+    QByteArray file = Utf8::ByteOrderMark
         + Csv::row({QStringLiteral("unit"), QStringLiteral("outcome"), QStringLiteral("time_utc"),
                     QStringLiteral("port"), QStringLiteral("address"), QStringLiteral("channel"),
                     QStringLiteral("frequency_mhz"), QStringLiteral("line"),

@@ -108,6 +108,12 @@ std::optional<RecordProblem> RunRecord::failure() const
     return m_failure;
 }
 
+LedgerState RunRecord::state() const
+{
+    std::lock_guard lock(m_ledgerMutex);
+    return m_opened ? m_ledger->state() : m_setup.record.state;
+}
+
 LedgerHead RunRecord::head() const
 {
     std::lock_guard lock(m_ledgerMutex);

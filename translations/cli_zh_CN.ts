@@ -314,10 +314,6 @@ problem with its row and column. Opens no port.</source>
         <translation>--unit-prefix &apos;%1&apos; 会生成 &apos;%2&apos; 这类标签，不能用作单元标签：最多 %3 个字符，不含控制字符，开头不能是空白，也不能以 = + - 或 @ 开头</translation>
     </message>
     <message>
-        <source>--output takes the name of the file to write</source>
-        <translation>--output 需要指定要写入的文件名</translation>
-    </message>
-    <message>
         <source>%1 goes with writing a plan, which --check does not; give one or the other</source>
         <translation>%1 用于写出计划表，而 --check 不写出计划表；请二选一</translation>
     </message>

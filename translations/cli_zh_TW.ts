@@ -314,10 +314,6 @@ problem with its row and column. Opens no port.</source>
         <translation>--unit-prefix &apos;%1&apos; 會產生 &apos;%2&apos; 這類標籤，不能作為單元標籤：最多 %3 個字元，不含控制字元，開頭不能是空白，也不能以 = + - 或 @ 開頭</translation>
     </message>
     <message>
-        <source>--output takes the name of the file to write</source>
-        <translation>--output 需要指定要寫入的檔案名稱</translation>
-    </message>
-    <message>
         <source>%1 goes with writing a plan, which --check does not; give one or the other</source>
         <translation>%1 用於寫出規劃表，而 --check 不寫出規劃表；請擇一使用</translation>
     </message>
