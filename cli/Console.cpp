@@ -9,6 +9,7 @@
 #include <mutex>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -37,6 +38,13 @@ bool isTerminal(std::FILE *file)
 const QByteArray ClearLine("\r\x1B[2K");
 const QByteArray ClearLineAbove("\x1B[A\x1B[2K");
 const QString Ellipsis = QStringLiteral("\u2026");
+// The streams are binary: a line for a person ends as the system's text ends a line, data goes
+// out as it is (a CSV's rows end in CR LF once).
+#ifdef Q_OS_WIN
+const QString LineEnd = QStringLiteral("\r\n");
+#else
+const QString LineEnd = QStringLiteral("\n");
+#endif
 
 // In the character set of the user's locale (UTF-8 on Windows, whose console prepare() sets).
 QByteArray encoded(const QString &text)
@@ -68,10 +76,10 @@ QString shown(const QString &line, std::FILE *file)
     // One column is left free: a terminal breaks a line that fills it by itself.
     const int width = LineWrap::terminalWidth(file) - 1;
     if (width <= 0 || LineWrap::columns(text) <= width)
-        return text + u'\n';
+        return text + LineEnd;
     const int indent = LineWrap::hangingIndent(text);
-    return LineWrap::lines(text, width, indent > 0 ? indent : ContinuationIndent).join(u'\n')
-        + u'\n';
+    return LineWrap::lines(text, width, indent > 0 ? indent : ContinuationIndent).join(LineEnd)
+        + LineEnd;
 }
 
 std::FILE *fileOf(Console::Stream stream)
@@ -111,7 +119,7 @@ void drawFooter()
     QStringList lines;
     for (const QString &line : std::as_const(footerLines))
         lines << fitted(line, width);
-    const QByteArray bytes = encoded(lines.join(u'\n'));
+    const QByteArray bytes = encoded(lines.join(LineEnd));
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
     footerDrawn = footerLines.size();
@@ -125,6 +133,9 @@ void prepare()
 {
 #ifdef Q_OS_WIN
     ::SetConsoleOutputCP(CP_UTF8);
+    // A stream in text mode would put a CR before every LF, a second one into a CSV's rows.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
 #endif
 }
 

@@ -15,7 +15,8 @@ namespace Console {
 
 enum class Stream : quint8 { Out, Err };
 
-// Switches a Windows console to UTF-8 for the life of the program; nothing elsewhere.
+// Switches a Windows console to UTF-8 and the standard streams to binary for the life of the
+// program, so that what is written is what arrives; nothing elsewhere.
 void prepare();
 
 // One line for a person; its line end is added.

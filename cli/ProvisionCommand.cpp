@@ -18,6 +18,7 @@
 #include "fleet/Report.h"
 #include "link/EngineText.h"
 #include "link/ValueText.h"
+#include "utils/SerialPorts.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -2,6 +2,7 @@
 
 #include "fleet/Station.h"
 
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -13,6 +14,19 @@ namespace {
 bool isBound(const PlanUnit &unit)
 {
     return !unit.port.isEmpty();
+}
+
+// The units left to do that the run takes, or that it skips, in the plan's order.
+QList<PlanUnit> leftToDo(const ProvisionSetup &setup, const ProvisionOptions &options, bool taken)
+{
+    QList<PlanUnit> units = setup.resume.remaining();
+    QSet<QString> skipped;
+    for (const QString &label : options.skip)
+        skipped.insert(PlanText::unitKey(label));
+    units.removeIf([&](const PlanUnit &unit) {
+        return skipped.contains(PlanText::unitKey(unit.unit)) == taken;
+    });
+    return units;
 }
 
 } // namespace
@@ -27,13 +41,15 @@ ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &
     Units units = unitsOf(setup, options);
     m_bound = std::move(units.bound);
     m_stationUnits = std::move(units.atStations);
+    if (!options.dryRun)
+        m_skipped = leftToDo(setup, options, false);
 }
 
 ProvisionRun::Units ProvisionRun::unitsOf(const ProvisionSetup &setup,
                                           const ProvisionOptions &options)
 {
     Units units;
-    for (const PlanUnit &unit : setup.resume.remaining())
+    for (const PlanUnit &unit : leftToDo(setup, options, true))
         (isBound(unit) ? units.bound : units.atStations) << unit;
     // A preview reaches only the units at their own ports.
     if (options.dryRun)
@@ -51,7 +67,7 @@ QList<RunProblem> ProvisionRun::check(const ProvisionSetup &setup, const Provisi
     QList<RunProblem> problems;
     QList<PlanUnit> stationUnits;
     QHash<QString, const PlanUnit *> boundPorts;
-    const QList<PlanUnit> remaining = setup.resume.remaining();
+    const QList<PlanUnit> remaining = leftToDo(setup, options, true);
     for (const PlanUnit &unit : remaining) {
         if (isBound(unit))
             boundPorts.insert(PortAddress::parse(unit.port).identity(), &unit);
@@ -144,6 +160,7 @@ RunResult ProvisionRun::run()
 
     const std::optional<RecordProblem> opened = openRecord();
     if (!opened) {
+        recordSkipped();
         // The machine's ports are listed once for every local port's adapter.
         const auto local = [](const QString &port) {
             return !PortAddress::parse(port).isNetwork();
@@ -187,6 +204,19 @@ RunResult ProvisionRun::run()
     }
     m_control.notify([&](ProvisionObserver &observer) { observer.runFinished(result); });
     return result;
+}
+
+void ProvisionRun::recordSkipped()
+{
+    for (const PlanUnit &unit : std::as_const(m_skipped)) {
+        // Nothing was tried: an outcome without facts.
+        RecordEntry entry = m_record.entryFor(unit, unit.port, QString());
+        entry.outcome = Outcome::Skipped;
+        if (m_record.append(entry)) {
+            m_control.requestStop();
+            return;
+        }
+    }
 }
 
 void ProvisionRun::workBound(const PlanUnit &unit)

@@ -33,6 +33,9 @@ struct ProvisionOptions
     // A station takes the unit whose label the operator gives (ProvisionRun::pickUnit) instead
     // of the next in the plan's order.
     bool askLabel = false;
+    // Units this run passes over, by label (any letter case): the technician set them aside.
+    // Each one left to do is recorded as skipped before any port opens, and stays to do.
+    QStringList skip;
     // The intent before each write. Off only to measure what it costs (the benchmark): without
     // it a resume cannot tell a unit this tool wrote from one that held its values.
     bool writeAhead = true;
@@ -131,8 +134,8 @@ public:
     // What stands in the way of options with setup's plan, before any port opens.
     static QList<RunProblem> check(const ProvisionSetup &setup, const ProvisionOptions &options);
 
-    // The units a run works on: those with a port of their own, and those taken at the
-    // stations, in this order (none in a dry run).
+    // The units a run works on (those left to do, less those it skips): those with a port of
+    // their own, and those taken at the stations, in this order (none in a dry run).
     struct Units
     {
         QList<PlanUnit> bound;
@@ -166,6 +169,9 @@ public:
     std::optional<LabelRefusal> pickUnit(int station, const QString &label);
 
 private:
+    // Appends a skipped outcome for each unit left to do that the options skip; a record that
+    // cannot take one stops the run.
+    void recordSkipped();
     void workBound(const PlanUnit &unit);
     void workStation(int station);
     // Appends the attempt's entry (unless nothing was tried or it is a dry run), keeps the
@@ -184,6 +190,7 @@ private:
     SystemClock m_clock;
     QList<PlanUnit> m_bound;
     QList<PlanUnit> m_stationUnits;
+    QList<PlanUnit> m_skipped;
     QList<SerialPortEntry> m_serialPorts;
     std::optional<std::optional<RecordProblem>> m_opened;
 

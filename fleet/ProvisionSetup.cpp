@@ -10,6 +10,17 @@ bool ProvisionSetup::canStart() const
         && (!recordDamaged() || damageOk) && (!planChanged || planChangedOk);
 }
 
+QStringList ProvisionSetup::unitsPlannedOtherwise() const
+{
+    QStringList units;
+    for (const PlanUnit &unit : plan.units) {
+        const std::optional<RecordEntry> last = resume.lastEntry(unit.unit);
+        if (last && last->planned != RecordSettings{unit.line, unit.address, unit.channel})
+            units << unit.unit;
+    }
+    return units;
+}
+
 ProvisionSetup ProvisionSetup::prepare(const ProvisionRequest &request)
 {
     const QString recordPath

@@ -67,6 +67,9 @@ struct ProvisionSetup
     bool recordRefused() const { return !record.isUsable() || record.check.hasUnknownKinds(); }
     // The record's chain does not follow somewhere: it cannot vouch for record.check.unvouched.
     bool recordDamaged() const { return record.check.isDamaged(); }
+    // The units, in the plan's order, whose last entry in the record was made for other values
+    // than the plan gives them now: what a changed plan changed for units already worked on.
+    QStringList unitsPlannedOtherwise() const;
     // Nothing stands in the way of a run: no plan problem, a usable record whole or its damage
     // accepted, and the plan as the record knows it (or its change accepted).
     bool canStart() const;

@@ -206,8 +206,9 @@ QByteArray json(const Report &report)
     const LedgerHead &head = report.check.head;
 
     QJsonObject object;
-    object.insert(QStringLiteral("record"), report.recordPath);
-    object.insert(QStringLiteral("plan"), textOrNull(report.planPath));
+    // Both paths in the system's own form, as every other output writes them.
+    object.insert(QStringLiteral("record"), QDir::toNativeSeparators(report.recordPath));
+    object.insert(QStringLiteral("plan"), textOrNull(QDir::toNativeSeparators(report.planPath)));
     object.insert(QStringLiteral("plan_sha256"),
                   textOrNull(QString::fromLatin1(report.planSha256)));
     object.insert(QStringLiteral("plan_changed"), report.planChanged);

@@ -825,10 +825,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--port &quot;%1&quot; 的主机后面没有 1 至 65535 的端口号：请写成 %2</translation>
     </message>
     <message>
-        <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
-        <translation>%1 需要 --port PORT：名称（例如 ttyUSB0）或路径（例如 /dev/ttyUSB0）</translation>
-    </message>
-    <message>
         <source>--port takes %1, not an empty text</source>
         <translation>--port 需要%1，不能为空</translation>
     </message>
@@ -940,6 +936,18 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 会让 %2 个端口都使用地址 %3，但同一网络中的无线设备各需独立的地址；请指定 --address-step 1（或更大）使每个端口各有一个地址，或指定 --allow-same-address</translation>
     </message>
+    <message>
+        <source>The port of a device: a name as the system lists it, such as COM3 (ports 10 and above too); rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
+        <translation>设备所在的端口：系统列出的名称，例如 COM3（10 以上的端口也可以）；rfc2217://HOST:PORT 是由这里设置通信参数的串口服务器线路，tcp://HOST:PORT 则是通信参数固定在服务器上的线路（IPv6 主机需加方括号）。可重复指定此选项以使用更多设备；各设备并行处理，每个端口一台设备。</translation>
+    </message>
+    <message>
+        <source>a port name such as COM3</source>
+        <translation>端口名（例如 COM3）</translation>
+    </message>
+    <message>
+        <source>%1 needs --port PORT: %2</source>
+        <translation>%1 需要 --port PORT：%2</translation>
+    </message>
 </context>
 <context>
     <name>StationOptions</name>
@@ -948,10 +956,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>
             <numerusform>计划表中有 %n 个单元没有专用端口（第一个是第 %2 行的 %1）：请用 --port PORT 指定依次连接这些单元的工作站</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要端口，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能为空</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; is no port: %2</source>
@@ -980,6 +984,10 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
         <translation>在工作站上，一有设备应答且不是刚处理过的那一台，就接着处理下一个单元，而不是等待操作员按 Enter；没有终端时必须使用。</translation>
+    </message>
+    <message>
+        <source>--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要端口，例如 %1 或 rfc2217://HOST:PORT，不能为空</translation>
     </message>
 </context>
 <context>

@@ -825,10 +825,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--port &quot;%1&quot; 的主機後面沒有 1 至 65535 的連接埠號碼：請寫成 %2</translation>
     </message>
     <message>
-        <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
-        <translation>%1 需要 --port PORT：名稱（例如 ttyUSB0）或路徑（例如 /dev/ttyUSB0）</translation>
-    </message>
-    <message>
         <source>--port takes %1, not an empty text</source>
         <translation>--port 需要%1，不能是空白</translation>
     </message>
@@ -940,6 +936,18 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 會讓 %2 個埠都使用位址 %3，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
     </message>
+    <message>
+        <source>The port of a device: a name as the system lists it, such as COM3 (ports 10 and above too); rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
+        <translation>裝置所在的埠：系統列出的名稱，例如 COM3（10 以上的埠也可以）；rfc2217://HOST:PORT 是由此處設定通訊設定的序列裝置伺服器線路，tcp://HOST:PORT 則是通訊設定固定在伺服器上的線路（IPv6 主機請加方括號）。可重複指定此選項以使用更多裝置；各裝置並行處理，每個埠一台裝置。</translation>
+    </message>
+    <message>
+        <source>a port name such as COM3</source>
+        <translation>埠名稱（例如 COM3）</translation>
+    </message>
+    <message>
+        <source>%1 needs --port PORT: %2</source>
+        <translation>%1 需要 --port PORT：%2</translation>
+    </message>
 </context>
 <context>
     <name>StationOptions</name>
@@ -948,10 +956,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>
             <numerusform>規劃表中有 %n 個單元沒有專屬埠（第一個是第 %2 列的 %1）：請以 --port PORT 指定依序連接這些單元的工作站</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要埠，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能是空白</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; is no port: %2</source>
@@ -980,6 +984,10 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
         <translation>在工作站上，一有裝置回應且不是剛處理過的那一台，就接著處理下一個單元，而不是等待使用者按 Enter；沒有終端機時必須使用。</translation>
+    </message>
+    <message>
+        <source>--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要埠，例如 %1 或 rfc2217://HOST:PORT，不能是空白</translation>
     </message>
 </context>
 <context>

@@ -383,6 +383,10 @@
         <source>already holds %1; nothing was sent</source>
         <translation>设备已为 %1；未发送任何内容</translation>
     </message>
+    <message>
+        <source>set aside by the technician; nothing was tried</source>
+        <translation>技术人员已将其搁置；未做任何尝试</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>

@@ -383,6 +383,10 @@
         <source>already holds %1; nothing was sent</source>
         <translation>裝置已為 %1；未傳送任何內容</translation>
     </message>
+    <message>
+        <source>set aside by the technician; nothing was tried</source>
+        <translation>技術人員已將其擱置；未做任何嘗試</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>
