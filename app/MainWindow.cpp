@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QResource>
 #include <QScreen>
+#include <QStyleOptionFrame>
 #include <QThread>
 
 using DeviceModel::DeviceSettings;
@@ -47,6 +48,8 @@ const QColor BannerBlue(0, 128, 255);
 // Light enough for black text on it.
 const QColor ProgressFill(150, 200, 255);
 const QString BannerFontFamily = QStringLiteral("Microsoft JhengHei UI");
+// The narrow face the form was laid out with.
+const QString FormFontFamily = QStringLiteral("Arial Narrow");
 // The logo already stretched in proportion to the banner, as its pixels (RGBA, 8 bits each),
 // made by scripts/make-logo.sh: decoding a PNG at every start cost more than all of the
 // window's other looks.
@@ -125,13 +128,33 @@ QList<SessionStore::Key> sessionKeys(QWidget *form, Ui::MainWindow &ui, QStringL
              true}};
 }
 
-// "9600, 19200 or 38400".
-QString oneOf(const QStringList &values)
+// Between a field widened for its values and what stands beside it.
+constexpr int FieldGap = 4;
+
+// The room a field gives its text: inside its frame, less the margin a line edit keeps on both
+// sides of its text.
+int textRoom(const QLineEdit *edit)
 {
-    if (values.size() < 2)
-        return values.join(QString());
-    return MainWindow::tr("%1 or %2", "the last of a list of choices")
-        .arg(EngineText::list(values.first(values.size() - 1)), values.last());
+    constexpr int LineEditMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame()
+        ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+        : 0;
+    const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return text.width() - margins.left() - margins.right() - 2 * LineEditMargin;
+}
+
+// The forms of a local port the port field takes, as this system names ports.
+QString localPortExamples()
+{
+#ifdef Q_OS_WIN
+    return examplePortName();
+#else
+    return EngineText::list({examplePortName(), QStringLiteral("/dev/") + examplePortName()});
+#endif
 }
 
 QPixmap bannerLogo()
@@ -237,11 +260,12 @@ MainWindow::~MainWindow()
 
 // The form's own font and colours, given before its widgets are made so that each is laid out
 // once: set afterwards, they are handed down to ninety widgets and laid out again. The form
-// (MainWindow.ui) names its font's family only, and takes the rest, the design's size among
-// it, from the font its class is given here.
+// (MainWindow.ui) names no font: its face, the design's narrow one or the language's, and the
+// design's size come from the font its class is given here.
 void MainWindow::prepareFormLooks()
 {
     QFont formFont = QApplication::font();
+    formFont.setFamilies({OstrelApplication::faceFor(FormFontFamily)});
     formFont.setPixelSize(FormFontPixels);
     QApplication::setFont(formFont, metaObject()->className());
     QPalette formPalette = palette();
@@ -259,10 +283,10 @@ void MainWindow::applyDesignLooks()
     banner.setColor(QPalette::Window, BannerBlue);
     banner.setColor(QPalette::WindowText, Qt::white);
     m_ui->pnProgram->setPalette(banner);
-    QFont bannerFont(installedFamily(BannerFontFamily));
+    QFont bannerFont(OstrelApplication::faceFor(BannerFontFamily));
     bannerFont.setPixelSize(BannerFontPixels);
     m_ui->pnProgram->setFont(bannerFont);
-    QFont versionFont(installedFamily(BannerFontFamily));
+    QFont versionFont(OstrelApplication::faceFor(BannerFontFamily));
     versionFont.setPixelSize(VersionFontPixels);
     m_ui->Panel4->setFont(versionFont);
 
@@ -300,6 +324,50 @@ void MainWindow::applyDesignLooks()
     m_ui->cbPort->setItemDelegate(new PortItemDelegate(m_ui->cbPort));
 
     describeForAssistiveTools();
+    fitFieldsToTheirValues();
+}
+
+void MainWindow::fitFieldsToTheirValues()
+{
+    QStringList frequencies;
+    for (const DeviceModel::Model model : DeviceModel::Models)
+        frequencies << DeviceModel::bandOf(model).frequencyTexts();
+    // The highest address in hexadecimal, as typed after $ or 0x.
+    const QString highest = QString::number(DeviceModel::MaxAddress, 16).toUpper();
+    const std::pair<QWidget *, QStringList> fields[] = {
+        {m_ui->cbPort, {examplePortName(), QStringLiteral("ttyACM0"), QStringLiteral("COM12")}},
+        {m_ui->cbBaud, DeviceModel::speedTexts()},
+        {m_ui->cbData, DeviceModel::formatTexts()},
+        {m_ui->cbBaudN, DeviceModel::speedTexts()},
+        {m_ui->cbDataN, DeviceModel::formatTexts()},
+        {m_ui->cbFreq, frequencies},
+        {m_ui->edAddr,
+         {QString::number(DeviceModel::MaxAddress), QStringLiteral("$") + highest,
+          QStringLiteral("0x") + highest}},
+    };
+    for (const auto &[field, values] : fields) {
+        auto *box = qobject_cast<QComboBox *>(field);
+        QLineEdit *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(field);
+        int widest = 0;
+        for (const QString &value : values)
+            widest = std::max(widest, edit->fontMetrics().horizontalAdvance(value));
+        const int missing = widest - textRoom(edit);
+        if (missing <= 0)
+            continue;
+        // Into the room to its right, up to what stands there in its row or its frame's edge.
+        const QWidget *parent = field->parentWidget();
+        const QRect at = field->geometry();
+        int limit = parent->contentsRect().right() + 1;
+        for (const QWidget *other : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect beside = other->geometry();
+            if (other != field && beside.left() > at.right() && beside.bottom() >= at.top()
+                && beside.top() <= at.bottom())
+                limit = std::min(limit, beside.left() - FieldGap);
+        }
+        const int grow = std::min(missing, limit - at.right() - 1);
+        if (grow > 0)
+            field->resize(at.width() + grow, at.height());
+    }
 }
 
 void MainWindow::describeForAssistiveTools()
@@ -541,14 +609,14 @@ void MainWindow::updatePortToolTip()
         lines << tr("%1: %2", "a port and what the system knows of it").arg(text, details);
     else if (cut)
         lines << text;
-    lines << tr("Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or "
-                "tcp://HOST:PORT");
+    lines << tr("Port the device is on now: %1, rfc2217://HOST:PORT or tcp://HOST:PORT")
+                 .arg(localPortExamples());
     port->setToolTip(lines.join(u'\n'));
 }
 
 void MainWindow::describeFields()
 {
-    const QString speeds = oneOf(DeviceModel::speedTexts());
+    const QString speeds = EngineText::oneOf(DeviceModel::speedTexts());
     const QString formats = tr("8E1 (even parity) or 8N1 (no parity)");
     m_fieldTips[m_ui->cbBaud]
         = tr("Speed the device uses now: %1 baud (Read fills it in, Write sends at it)")
@@ -690,7 +758,8 @@ void MainWindow::read()
         // A server that refused the connection is no port to offer again.
         if (result.portOpened)
             rememberRemotePort(result.port);
-        workDone(ResultMessages::forRead(result, readBand));
+        workDone(ResultMessages::withLockNote(ResultMessages::forRead(result, readBand),
+                                              result.removedLock));
     });
     QMetaObject::invokeMethod(
         worker, [worker, candidates] { worker->read(candidates); }, Qt::QueuedConnection);
@@ -726,7 +795,8 @@ void MainWindow::write()
                     rememberRemotePort(result.port);
                 // A write stopped before its request went out says nothing, as a stopped read;
                 // one stopped during its check says that the request went out unconfirmed.
-                workDone(ResultMessages::forWrite(result, writtenBand));
+                workDone(ResultMessages::withLockNote(ResultMessages::forWrite(result, writtenBand),
+                                                      result.removedLock));
             });
     QMetaObject::invokeMethod(
         worker, [worker, current, target] { worker->write(current, target); },

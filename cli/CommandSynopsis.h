@@ -34,27 +34,31 @@ inline QStringList plan()
                            "      [--unit-prefix P] [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ] [--output FILE]"),
             QStringLiteral("plan  --check PLAN [--record FILE | --ledger URL] [--redo UNIT ...]\n"
-                           "      [--plan-changed-ok] [--damage-ok] [--model 433|915]\n"
-                           "      [--set-line LINE] [--set-channel N | --set-frequency MHZ]")};
+                           "      [--bind UNIT=PORT ...] [--plan-changed-ok] [--damage-ok]\n"
+                           "      [--port PORT ...]\n"
+                           "      [--auto-next] [--model 433|915] [--set-line LINE]\n"
+                           "      [--set-channel N | --set-frequency MHZ]")};
 }
 
 inline QStringList provision()
 {
-    return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--record FILE]\n"
-                           "          [--ledger URL [--network NAME] [--lease SECONDS]]\n"
-                           "          [--redo UNIT ...] [--plan-changed-ok] [--damage-ok]\n"
+    return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--ask-label]\n"
+                           "          [--record FILE | --ledger URL [--network NAME]\n"
+                           "          [--lease SECONDS]] [--redo UNIT ...] [--bind UNIT=PORT ...]\n"
+                           "          [--plan-changed-ok] [--damage-ok] [--operator NAME]\n"
                            "          [--line LINE ...]\n"
                            "          [--model 433|915] [--set-line LINE]\n"
                            "          [--set-channel N | --set-frequency MHZ]\n"
                            "          [--verify-timeout SECONDS] [--dry-run] [--json]\n"
-                           "          [--trace FILE] [--quiet]")};
+                           "          [--trace FILE] [--quiet] [--bell]")};
 }
 
 inline QStringList report()
 {
-    return {QStringLiteral("report RECORD [--plan FILE] [--csv | --json]\n"
-                           "       [--expect-head COUNT:HASH]"),
-            QStringLiteral("report --ledger URL --plan NAME|FILE [--csv | --json | --jsonl]\n"
+    return {QStringLiteral("report RECORD [--plan FILE] [--csv [--separator SEP] | --json]\n"
+                           "       [--html FILE] [--expect-head COUNT:HASH]"),
+            QStringLiteral("report --ledger URL --plan NAME|FILE\n"
+                           "       [--csv [--separator SEP] | --json | --jsonl] [--html FILE]\n"
                            "       [--follow] [--expect-head COUNT:HASH]")};
 }
 

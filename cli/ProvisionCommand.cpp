@@ -12,11 +12,13 @@
 #include "cli/ProvisionFormatter.h"
 #include "cli/ProvisionProgress.h"
 #include "cli/StationPrompt.h"
+#include "cli/StatusLine.h"
 #include "cli/StopSignals.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
 #include "link/EngineText.h"
 #include "link/ValueText.h"
+#include "utils/SerialPorts.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -37,11 +39,12 @@ ProvisionCommand::ProvisionCommand(const QString &programName)
              "port, never cuts a request in half, and records what is known."),
           ExitStatus::provisionHelpText())
 {
-    m_commandLine.addOptions({CommandLine::languageOption(false), m_port, m_autoNext});
+    m_commandLine.addOptions({CommandLine::languageOption(false)});
+    m_stations.addTo(m_commandLine);
     m_records.addTo(m_commandLine);
     m_commandLine.addOptions({m_network, m_lease});
-    m_commandLine.addOptions(
-        {m_line, m_verifyTimeout, m_dryRun, m_jsonOption, m_traceOption, m_quietOption});
+    m_commandLine.addOptions({m_askLabel, m_operator, m_line, m_verifyTimeout, m_dryRun,
+                              m_jsonOption, m_traceOption, m_quietOption, m_bellOption});
     m_defaults.addTo(m_commandLine);
     m_commandLine.addPositionalArgument(QStringLiteral("PLAN"), tr("The plan, a CSV file."));
 }
@@ -75,8 +78,20 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
     request.makeTables = !parser.isSet(m_dryRun);
 
     options.tool = m_programName;
-    options.stationPorts = parser.values(m_port);
-    options.autoNext = parser.isSet(m_autoNext);
+    QString operatorName;
+    if (!m_commandLine.single(m_operator, &operatorName))
+        return false;
+    if (parser.isSet(m_operator)) {
+        operatorName = PlanText::stripBlanks(operatorName);
+        if (!RecordContext::isUsableOperator(operatorName))
+            return m_commandLine.fail(
+                tr("--operator takes the technician's name as it is to stand in the record: at "
+                   "most %1 characters, no control characters, not empty and not beginning with "
+                   "= + - or @")
+                    .arg(RecordContext::MaxOperatorLength));
+        options.operatorName = operatorName;
+    }
+    m_stations.read(m_commandLine, &options);
     options.dryRun = parser.isSet(m_dryRun);
     if (!m_commandLine.readLines(m_line, &options.lines)
         || !m_commandLine.readVerifyTimeout(m_verifyTimeout, &options.checkTimeoutMs)
@@ -84,45 +99,16 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
         return false;
     m_json = parser.isSet(m_jsonOption);
     m_quiet = parser.isSet(m_quietOption);
+    m_bell = parser.isSet(m_bellOption);
+    options.askLabel = parser.isSet(m_askLabel);
+    if (options.askLabel && options.stationPorts.isEmpty())
+        return m_commandLine.fail(tr("--ask-label is for the stations --port names; give --port "
+                                     "too"));
+    // Stations of a shared ledger claim the units in the plan's order, each told which one.
+    if (options.askLabel && !request.ledger.isEmpty())
+        return m_commandLine.fail(tr("--ask-label goes with the record file; with --ledger each "
+                                     "station takes the plan's next unit and says which"));
     return true;
-}
-
-QString ProvisionCommand::runProblem(const RunProblem &problem) const
-{
-    switch (problem.kind) {
-    case RunProblem::Kind::NoStation:
-        return tr("%n unit(s) of the plan have no port of their own (the first is %1, on row "
-                  "%2): give --port PORT for the station where they are connected in turn",
-                  nullptr, problem.count)
-            .arg(problem.unit)
-            .arg(problem.row);
-    case RunProblem::Kind::BadStationPort: {
-        const PortAddress address = PortAddress::parse(problem.text);
-        if (problem.text.trimmed().isEmpty())
-            return tr("--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, "
-                      "not an empty text");
-        return tr("--port \"%1\" is no port: %2")
-            .arg(problem.text, EngineText::addressProblem(address));
-    }
-    case RunProblem::Kind::StationTwice:
-        return tr("--port %1 and --port %2 are the same port; each station takes one unit at a "
-                  "time")
-            .arg(problem.otherText, problem.text);
-    case RunProblem::Kind::StationBound:
-        return tr("--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a "
-                  "time")
-            .arg(problem.text, problem.unit)
-            .arg(problem.row);
-    case RunProblem::Kind::StationLineUnknown:
-        return tr("--port %1 is a raw TCP port, whose line settings are fixed at the device "
-                  "server and unknown here, and %2 (row %3) is given no line settings: give the "
-                  "units a line, or --set-line with the server's")
-            .arg(problem.text, problem.unit)
-            .arg(problem.row);
-    case RunProblem::Kind::AutoNextWithoutStation:
-        return tr("--auto-next is for the stations --port names; give --port too");
-    }
-    return {};
 }
 
 int ProvisionCommand::run(const QStringList &arguments)
@@ -133,21 +119,22 @@ int ProvisionCommand::run(const QStringList &arguments)
     ProvisionOptions options;
     if (!readOptions(request, options))
         return m_commandLine.refuse(m_commandLine.error());
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
     if (setup.shared && setup.shared->madeTables)
         m_commandLine.note(
             tr("made the ledger's tables (schema \"ostrel\") in %1").arg(setup.shared->location));
-    if (const std::optional<int> refused
-        = PlanCommand::tellSetup(setup, request.planPath, m_commandLine))
+    if (const std::optional<int> refused = PlanCommand::tellSetup(
+            setup, ProvisionRun::check(setup, options), request.planPath, m_commandLine))
         return *refused;
-    const QList<RunProblem> problems = ProvisionRun::check(setup, options);
-    for (const RunProblem &problem : problems)
-        m_commandLine.note(runProblem(problem));
-    if (!problems.isEmpty())
-        return ExitStatus::Usage;
 
     const ProvisionRun::Units units = ProvisionRun::unitsOf(setup, options);
+    if (!units.atStations.isEmpty() && options.askLabel && !ConsoleInput::isTerminal())
+        return m_commandLine.refuse(
+            tr("--ask-label takes each unit's label at the terminal, and standard input is no "
+               "terminal where a scanner or a keyboard could give it"));
     if (!units.atStations.isEmpty() && !options.autoNext && !ConsoleInput::isTerminal())
         return m_commandLine.refuse(
             tr("%n unit(s) are to be connected in turn at --port, and standard input is no "
@@ -169,19 +156,23 @@ int ProvisionCommand::run(const QStringList &arguments)
 
 int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &options)
 {
-    ProgressWriter progress(ProgressWriter::isWanted(m_quiet));
+    // On a terminal the status line at its bottom shows what the progress lines told.
+    StatusLine status(!m_quiet);
+    ProgressWriter progress(ProgressWriter::isWanted(m_quiet) && !status.foldsProgress());
     // What the operator must act on is said whatever standard error is.
     ProgressWriter notes(true);
-    ProgressWriter stationWords(!m_quiet || !options.autoNext);
-    StationPrompt prompt(stationWords);
-    ProvisionProgress observer(progress, notes, m_json, &prompt);
+    StationPrompt prompt(notes, status);
+    ProvisionProgress observer(progress, notes, m_json, &prompt, status, m_bell);
     ProvisionRun run(setup, options, &observer);
+    // Units other stations of a shared ledger work never come here: this one's come as done.
+    observer.setOrder(run.boundUnits(), run.stationUnits(),
+                      !options.askLabel && !setup.shared);
     // The record is taken before anything opens: one another run holds, or one that changed
     // since it was read, is refused as the command line's fault, with no run to sum up.
     if (const std::optional<RecordProblem> refused = run.openRecord())
         return m_commandLine.refuse(FleetMessages::recordProblem(*refused));
     std::unique_ptr<ConsoleInput> input;
-    if (!run.stationUnits().isEmpty() && !options.autoNext)
+    if (!run.stationUnits().isEmpty() && (!options.autoNext || options.askLabel))
         input = std::make_unique<ConsoleInput>();
     prompt.attach(run, input.get());
 
@@ -198,6 +189,10 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
                            .arg(QDir::toNativeSeparators(setup.plan.path))
                            .arg(run.boundUnits().size())
                            .arg(run.stationUnits().size()));
+
+    status.start(options.stationPorts, int(setup.plan.units.size()),
+                 int(setup.resume.done().size()),
+                 int(run.boundUnits().size() + run.stationUnits().size()));
 
     // The run works on a thread of its own, so that this one hears Ctrl+C and Enter at once.
     RunResult result;
@@ -216,9 +211,10 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     } else if (result.dryRun) {
         Console::writeLine(Console::Stream::Out, ProvisionFormatter::previewSummary(result));
     } else {
-        const PlanTable table = setup.planTable();
-        const Report report = Report::build(setup.readRecord(), &table);
-        Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
+        RecordContent record = setup.record;
+        record.state = result.ledger;
+        Console::writeLine(Console::Stream::Out,
+                           ReportFormat::summaryText(Report::build(record, setup.plan).summary));
     }
     if (result.recordProblem
         && !std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PlanDefaultOptions.h"
 #include "cli/PlanRecordOptions.h"
+#include "cli/StationOptions.h"
 #include "fleet/ProvisionRun.h"
 
 // "ostrel-cli provision PLAN": works through a plan at the ports. Units with a port of their own
@@ -25,8 +26,6 @@ public:
 private:
     // Reads the options into request and options; false, with the command line's error set.
     bool readOptions(ProvisionRequest &request, ProvisionOptions &options);
-    // Why the run cannot start with its options, as the command line names them.
-    QString runProblem(const RunProblem &problem) const;
     // Works the plan; the exit status.
     int work(const ProvisionSetup &setup, const ProvisionOptions &options);
     static int exitStatus(const RunResult &result, bool signalled);
@@ -35,20 +34,12 @@ private:
     CommandLine m_commandLine;
     PlanDefaultOptions m_defaults;
     PlanRecordOptions m_records;
+    StationOptions m_stations;
     bool m_json = false;
     bool m_quiet = false;
+    bool m_bell = false;
     QString m_traceFile;
 
-    const QCommandLineOption m_port{
-        QStringLiteral("port"),
-        tr("A station: the port where the units without a port of their own are connected one "
-           "after another, in the plan's order (a port as for read). Give it again for more "
-           "stations."),
-        QStringLiteral("PORT")};
-    const QCommandLineOption m_autoNext{
-        QStringLiteral("auto-next"),
-        tr("At the stations, take the next unit as soon as a device answers that is not the one "
-           "worked on last, instead of waiting for Enter; needed without a terminal.")};
     const QCommandLineOption m_network{
         QStringLiteral("network"),
         tr("With --ledger: the network the plan gives its addresses on, kept with the plan when "
@@ -83,8 +74,21 @@ private:
         QStringLiteral("trace"),
         tr("Append a byte trace of every port's work to FILE, each line naming its port."),
         QStringLiteral("FILE")};
+    const QCommandLineOption m_operator{
+        QStringLiteral("operator"),
+        tr("The technician working the units, as NAME is to appear in the record and the "
+           "report: recorded with every entry beside the system's user."),
+        QStringLiteral("NAME")};
     const QCommandLineOption m_quietOption{
         QStringLiteral("quiet"),
-        tr("No progress on standard error (it is shown only on a terminal), and no word of the "
-           "units to connect with --auto-next.")};
+        tr("No progress and no status line on standard error; the prompts at the stations and "
+           "each unit's line stay.")};
+    const QCommandLineOption m_bellOption{QStringLiteral("bell"),
+                                          tr("Ring the terminal's bell on each unit's verdict.")};
+    const QCommandLineOption m_askLabel{
+        QStringLiteral("ask-label"),
+        tr("At the stations, ask for the label of each unit connected (scanned, or typed and "
+           "Enter) and work the plan's row it names, instead of the next unit in the plan's "
+           "order; a label not in the plan, or of a unit done already, is refused with its "
+           "reason.")};
 };

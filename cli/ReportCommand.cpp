@@ -6,7 +6,9 @@
 #include "cli/ExitStatus.h"
 #include "cli/StopSignals.h"
 #include "fleet/FleetMessages.h"
+#include "fleet/ReportPage.h"
 #include "utils/FileMessages.h"
+#include "utils/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,33 +37,65 @@ ReportCommand::ReportCommand(const QString &programName)
              "Opens no port."),
           ExitStatus::reportHelpText())
 {
-    m_commandLine.addOptions({CommandLine::languageOption(false), m_plan, m_ledger, m_csv, m_json,
-                              m_jsonl, m_follow, m_expectHead});
+    m_commandLine.addOptions({CommandLine::languageOption(false), m_plan, m_ledger, m_csv,
+                              m_separator, m_json, m_jsonl, m_html, m_follow, m_expectHead});
     m_commandLine.addPositionalArgument(QStringLiteral("RECORD"),
                                         tr("The record, a .record.jsonl file."));
 }
 
-void ReportCommand::write(const Report &report) const
+bool ReportCommand::readSeparator(QChar *separator)
+{
+    QString text;
+    if (!m_commandLine.single(m_separator, &text))
+        return false;
+    if (!m_commandLine.parser().isSet(m_separator))
+        return true;
+    if (!m_commandLine.parser().isSet(m_csv))
+        return m_commandLine.fail(tr("--separator goes with --csv"));
+    if (text != QStringLiteral(",") && text != QStringLiteral(";"))
+        return m_commandLine.fail(
+            tr("--separator takes a comma (,) or a semicolon (;), not '%1'").arg(text));
+    *separator = text.front();
+    return true;
+}
+
+bool ReportCommand::write(const Report &report)
 {
     const QCommandLineParser &parser = m_commandLine.parser();
-    if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
-        Console::writeText(Console::Stream::Out, ReportFormat::text(report));
-        return;
+    if (!m_htmlPath.isEmpty()) {
+        if (const RegularFile::Problem problem
+            = RegularFile::replace(m_htmlPath, ReportPage::html(report));
+            !problem.isNone())
+            return m_commandLine.fail(FileMessages::problem(problem));
     }
-    // The output is data for a program or a spreadsheet; what a person must know goes beside.
-    for (const RecordProblem &problem : report.recordProblems)
-        m_commandLine.note(FleetMessages::recordProblem(problem));
-    for (const PlanProblem &problem : report.planProblems)
-        m_commandLine.note(FleetMessages::planProblem(problem));
-    if (report.planChanged)
-        m_commandLine.note(FleetMessages::planChanged(report.recordPath));
-    Console::writeData(Console::Stream::Out, parser.isSet(m_csv) ? ReportFormat::csv(report)
-                                                                 : ReportFormat::json(report));
-    if (parser.isSet(m_csv)) {
-        m_commandLine.note(ReportFormat::summaryText(report.summary));
+    if (!parser.isSet(m_csv) && !parser.isSet(m_json) && !m_htmlPath.isEmpty()) {
+        Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
         if (!report.check.head.isEmpty())
-            m_commandLine.note(tr("record head: %1").arg(FleetMessages::head(report.check.head)));
+            Console::writeLine(Console::Stream::Out,
+                               tr("Record head: %1").arg(FleetMessages::head(report.check.head)));
+        m_commandLine.note(
+            tr("the report's page is in %1").arg(QDir::toNativeSeparators(m_htmlPath)));
+    } else if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
+        Console::writeText(Console::Stream::Out, ReportFormat::text(report));
+    } else {
+        // The output is data for a program or a spreadsheet; what a person must know goes beside.
+        for (const RecordProblem &problem : report.recordProblems)
+            m_commandLine.note(FleetMessages::recordProblem(problem));
+        for (const QString &problem : FleetMessages::planProblems(report.planProblems))
+            m_commandLine.note(problem);
+        if (report.planChanged)
+            m_commandLine.note(FleetMessages::planChanged(report.recordPath));
+        Console::writeData(Console::Stream::Out,
+                           parser.isSet(m_csv) ? ReportFormat::csv(report, m_separatorChar)
+                                               : ReportFormat::json(report));
+        if (parser.isSet(m_csv)) {
+            m_commandLine.note(ReportFormat::summaryText(report.summary));
+            if (!report.check.head.isEmpty())
+                m_commandLine.note(
+                    tr("record head: %1").arg(FleetMessages::head(report.check.head)));
+        }
     }
+    return true;
 }
 
 int ReportCommand::run(const QStringList &arguments)
@@ -95,10 +129,11 @@ int ReportCommand::run(const QStringList &arguments)
     if (int(parser.isSet(m_csv)) + int(parser.isSet(m_json)) + int(parser.isSet(m_jsonl)) > 1)
         return m_commandLine.refuse(
             tr("--csv, --json and --jsonl each choose the form; give one of them"));
-    if (parser.isSet(m_follow) && (parser.isSet(m_csv) || parser.isSet(m_json)))
+    if (parser.isSet(m_follow)
+        && (parser.isSet(m_csv) || parser.isSet(m_json) || parser.isSet(m_html)))
         return m_commandLine.refuse(
-            tr("--follow prints entries as they come, for a person or with --jsonl; --csv and "
-               "--json are reports of the whole"));
+            tr("--follow prints entries as they come, for a person or with --jsonl; --csv, "
+               "--json and --html are reports of the whole"));
     QString planPath;
     if (!m_commandLine.single(m_plan, &planPath))
         return m_commandLine.refuse(m_commandLine.error());
@@ -107,6 +142,12 @@ int ReportCommand::run(const QStringList &arguments)
     if (shared && planPath.isEmpty())
         return m_commandLine.refuse(tr("report --ledger needs --plan, the plan's name in the "
                                        "ledger or its file"));
+    if (!readSeparator(&m_separatorChar))
+        return m_commandLine.refuse(m_commandLine.error());
+    if (!m_commandLine.single(m_html, &m_htmlPath))
+        return m_commandLine.refuse(m_commandLine.error());
+    if (parser.isSet(m_html) && m_htmlPath.isEmpty())
+        return m_commandLine.refuse(tr("--html takes the name of the page to write"));
     QString headText;
     if (!m_commandLine.single(m_expectHead, &headText))
         return m_commandLine.refuse(m_commandLine.error());
@@ -119,6 +160,8 @@ int ReportCommand::run(const QStringList &arguments)
                    "entries, a colon and 64 hexadecimal digits), not '%1'")
                     .arg(headText));
     }
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
     if (shared)
         return reportLedger(ledger, planPath, expected);
 
@@ -144,7 +187,8 @@ int ReportCommand::run(const QStringList &arguments)
             return m_commandLine.refuse(FleetMessages::planProblem(plan->problems.first()));
     }
     const Report report = Report::build(record, plan ? &*plan : nullptr);
-    write(report);
+    if (!write(report))
+        return m_commandLine.refuse(m_commandLine.error());
     if (report.planPath.isEmpty())
         m_commandLine.note(tr("no plan was found for the record %1, so units it does not name "
                               "are not counted; give --plan FILE to count them")
@@ -202,7 +246,8 @@ int ReportCommand::reportLedger(const QString &ledger, const QString &planText,
     } else {
         Report report = Report::build(read.record, &*table);
         report.shared = true;
-        write(report);
+        if (!write(report))
+            return m_commandLine.refuse(m_commandLine.error());
     }
     if (expected && !read.record.check.isDamaged())
         m_commandLine.note(tr("the record holds the head %1: nothing was cut from it or changed "
@@ -214,8 +259,7 @@ int ReportCommand::reportLedger(const QString &ledger, const QString &planText,
     return read.record.check.isDamaged() ? ExitStatus::RecordDamaged : ExitStatus::Success;
 }
 
-std::optional<RecordProblem> ReportCommand::writeLines(LedgerServer &server,
-                                                       const LedgerPlan &plan,
+std::optional<RecordProblem> ReportCommand::writeLines(LedgerServer &server, const LedgerPlan &plan,
                                                        qint64 *afterLine) const
 {
     const bool asLines = m_commandLine.parser().isSet(m_jsonl);
@@ -240,10 +284,9 @@ std::optional<RecordProblem> ReportCommand::writeLines(LedgerServer &server,
               if (entry->kind == EntryKind::Intent) {
                   const std::optional<DeviceModel::DeviceSettings> target
                       = entry->target.complete();
-                  words = target && entry->sentUnder
-                      ? CliMessages::writing(*target, *entry->sentUnder,
-                                             DeviceModel::bandOf(entry->model))
-                      : tr("about to write");
+                  words = target && entry->sentUnder ? CliMessages::writing(
+                              *target, *entry->sentUnder, DeviceModel::bandOf(entry->model))
+                                                     : tr("about to write");
               } else {
                   words = FleetMessages::outcome(entry->outcome) + QStringLiteral(": ")
                       + FleetMessages::recordedOutcome(*entry);
@@ -272,8 +315,8 @@ int ReportCommand::follow(LedgerServer &server, const LedgerPlan &plan, qint64 a
         const std::optional<RecordProblem> failed = writeLines(server, plan, &afterLine);
         // A server out of reach is waited for: the entries come once it is back.
         if (failed && !away)
-            m_commandLine.note(tr("%1 Waiting for it to come back.")
-                                   .arg(FleetMessages::recordProblem(*failed)));
+            m_commandLine.note(
+                tr("%1 Waiting for it to come back.").arg(FleetMessages::recordProblem(*failed)));
         else if (!failed && away)
             m_commandLine.note(tr("the ledger is back."));
         away = failed.has_value();

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "cli/CommandLine.h"
-
 #include "fleet/LedgerServer.h"
 #include "fleet/Report.h"
 
 // "ostrel-cli report RECORD": each unit's last outcome and the summary, for a person, as CSV for
-// a spreadsheet or as JSON. The plan is found from the record unless --plan names it. With
-// --ledger URL --plan NAME|FILE the same from a ledger on a server, each unit's station and host
-// beside; --jsonl gives back the plan's record as a file holds it, and --follow prints its
-// entries as they come.
+// a spreadsheet or as JSON, and with --html a page to print. The plan is found from the record
+// unless --plan names it. With --ledger URL --plan NAME|FILE the same from a ledger on a server,
+// each unit's station and host beside; --jsonl gives back the plan's record as a file holds it,
+// and --follow prints its entries as they come.
 class ReportCommand
 {
     Q_DECLARE_TR_FUNCTIONS(ReportCommand)
@@ -21,13 +20,16 @@ public:
     int run(const QStringList &arguments);
 
 private:
+    // --separator's character; false, with the command line's error, for another.
+    bool readSeparator(QChar *separator);
     // The report of the plan a ledger on a server holds; the exit status.
     int reportLedger(const QString &ledger, const QString &plan,
                      const std::optional<LedgerHead> &expected);
-    // Writes the report in the form asked for, and what a person must know beside it.
-    void write(const Report &report) const;
-    // The plan's record, from line afterLine + 1 on, as lines (--jsonl) or words; the last
-    // line written, or a problem.
+    // Writes the report in the forms asked for, and beside them what a person must know; false
+    // with the command line's error when the page cannot be written.
+    bool write(const Report &report);
+    // The plan's record, from line afterLine + 1 on, as lines (--jsonl) or words; afterLine
+    // becomes the last line written.
     std::optional<RecordProblem> writeLines(LedgerServer &server, const LedgerPlan &plan,
                                             qint64 *afterLine) const;
     // Prints what comes until Ctrl+C; the exit status.
@@ -35,6 +37,8 @@ private:
 
     QString m_programName;
     CommandLine m_commandLine;
+    QChar m_separatorChar = u',';
+    QString m_htmlPath;
 
     const QCommandLineOption m_plan{
         QStringLiteral("plan"),
@@ -60,8 +64,21 @@ private:
         QStringLiteral("csv"),
         tr("CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header "
            "row, one row per unit); the summary goes to standard error.")};
+    const QCommandLineOption m_separator{
+        QStringLiteral("separator"),
+        tr("With --csv, the character between cells: a comma (the default) or a semicolon (;), "
+           "which spreadsheets in locales that write a decimal comma expect."),
+        QStringLiteral("SEP")};
     const QCommandLineOption m_json{QStringLiteral("json"),
                                     tr("One JSON object on one line on standard output.")};
+    const QCommandLineOption m_html{
+        QStringLiteral("html"),
+        tr("Write the report to FILE as one page to print (A4), which holds all it shows: the "
+           "batch, technicians, hosts, tool version, time span, totals, one row per unit with "
+           "failures first and their reasons, and the record's head. An existing FILE is "
+           "replaced. Standard output then has only the summary, unless --csv or --json asks "
+           "for more."),
+        QStringLiteral("FILE")};
     const QCommandLineOption m_expectHead{
         QStringLiteral("expect-head"),
         tr("Check that the record still holds the head a kept report printed (COUNT:HASH): "

@@ -22,6 +22,10 @@ struct ConnectRequest
     // or station that made it stopped): its device is the one to connect, and it is read
     // first.
     std::optional<RecordEntry> inDoubt;
+    // The station asks for the label of the unit connected (scanned or typed) and takes the plan
+    // row it names: unit is empty until ProvisionRun::pickUnit() names it, after which the
+    // station waits for the device (with auto-next) or works it at once.
+    bool askLabel = false;
 };
 
 // What a run tells as it goes. The calls come from the run's own threads (one per bound unit,
@@ -64,6 +68,12 @@ public:
         Q_UNUSED(read);
     }
     virtual void stationPortBack(const ConnectRequest &request) { Q_UNUSED(request); }
+    // Opening port took away a lock file that named nobody, which a program that ended had left.
+    virtual void staleLockRemoved(const QString &port, const StaleLock &lock)
+    {
+        Q_UNUSED(port);
+        Q_UNUSED(lock);
+    }
 
     // A station asked for request.unit, and the ledger that several stations share gave it
     // given instead (another station took request.unit meanwhile): the device connected is

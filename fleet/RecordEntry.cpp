@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -15,6 +16,7 @@ const QString ToolKey = QStringLiteral("tool");
 const QString ToolVersionKey = QStringLiteral("tool_version");
 const QString HostKey = QStringLiteral("host");
 const QString UserKey = QStringLiteral("user");
+const QString OperatorKey = QStringLiteral("operator");
 const QString PlanFileKey = QStringLiteral("plan_file");
 const QString PlanShaKey = QStringLiteral("plan_sha256");
 const QString UnitKey = QStringLiteral("unit");
@@ -82,8 +84,9 @@ struct Members
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
         const double number = value.toDouble(-1);
-        if (!value.isDouble() || number != double(qint64(number)) || number < double(low)
-            || number > double(high)) {
+        // The range first: a number beyond it cannot be cast to be compared.
+        if (!value.isDouble() || !(number >= double(low) && number <= double(high))
+            || number != std::trunc(number)) {
             ok = false;
             return std::nullopt;
         }
@@ -137,6 +140,32 @@ QByteArray compact(const QJsonObject &object)
 }
 
 } // namespace
+
+namespace RecordText {
+
+std::optional<DeviceModel::LineSettings> line(const QString &text)
+{
+    static const QList<std::pair<QString, DeviceModel::LineSettings>> known = [] {
+        QList<std::pair<QString, DeviceModel::LineSettings>> lines;
+        for (const DeviceModel::LineSettings &line : DeviceModel::scanOrder())
+            lines << std::pair(line.toString(), line);
+        return lines;
+    }();
+    for (const auto &[name, line] : known)
+        if (text == name)
+            return line;
+    return DeviceModel::LineSettings::fromString(text);
+}
+
+std::optional<DeviceModel::Model> model(const QString &text)
+{
+    for (DeviceModel::Model known : DeviceModel::Models)
+        if (text == DeviceModel::modelName(known))
+            return known;
+    return PlanText::model(text);
+}
+
+} // namespace RecordText
 
 namespace Outcomes {
 
@@ -218,7 +247,7 @@ std::optional<RecordSettings> RecordSettings::fromJson(const QJsonValue &value)
     Members members{object};
     RecordSettings settings;
     if (const std::optional<QString> line = members.text(LineKey)) {
-        settings.line = DeviceModel::LineSettings::fromString(*line);
+        settings.line = RecordText::line(*line);
         if (!settings.line)
             return std::nullopt;
     }
@@ -251,6 +280,10 @@ QJsonObject RecordEntry::toJson() const
     object.insert(ToolVersionKey, toolVersion);
     object.insert(HostKey, host);
     object.insert(UserKey, user);
+    // A member readers of the version before it pass over, as they pass over every member they
+    // do not know: the chain covers the line's bytes, whatever members it holds.
+    if (recordVersion > LegacyVersion)
+        object.insert(OperatorKey, textOrNull(operatorName));
     object.insert(PlanFileKey, planFile);
     object.insert(PlanShaKey, QString::fromLatin1(planSha256));
     object.insert(UnitKey, unit);
@@ -349,6 +382,7 @@ std::optional<RecordEntry> RecordEntry::fromJson(const QJsonObject &object)
     entry.toolVersion = members.text(ToolVersionKey).value_or(QString());
     entry.host = members.text(HostKey).value_or(QString());
     entry.user = members.text(UserKey).value_or(QString());
+    entry.operatorName = members.text(OperatorKey).value_or(QString());
     entry.planFile = members.text(PlanFileKey).value_or(QString());
     entry.port = members.text(PortKey).value_or(QString());
     entry.adapterSerial = members.text(AdapterSerialKey).value_or(QString());
@@ -358,7 +392,7 @@ std::optional<RecordEntry> RecordEntry::fromJson(const QJsonObject &object)
     entry.durationMs
         = members.number(DurationKey, 0, std::numeric_limits<qint32>::max()).value_or(0);
     if (const std::optional<QString> model = members.text(ModelKey)) {
-        const std::optional<DeviceModel::Model> known = PlanText::model(*model);
+        const std::optional<DeviceModel::Model> known = RecordText::model(*model);
         if (!known)
             return std::nullopt;
         entry.model = *known;
@@ -370,7 +404,7 @@ std::optional<RecordEntry> RecordEntry::fromJson(const QJsonObject &object)
         entry.writtenAt = *at;
     }
     if (const std::optional<QString> line = members.text(SentUnderKey)) {
-        entry.sentUnder = DeviceModel::LineSettings::fromString(*line);
+        entry.sentUnder = RecordText::line(*line);
         if (!entry.sentUnder)
             return std::nullopt;
     }
@@ -392,9 +426,10 @@ std::optional<RecordEntry> RecordEntry::fromJson(const QJsonObject &object)
     if (entry.kind == EntryKind::Intent && (!entry.target.complete() || !entry.sentUnder))
         return std::nullopt;
     if (const QJsonValue facts = object.value(FactsKey); !facts.isUndefined() && !facts.isNull()) {
-        entry.facts = UnitFacts::fromJson(facts, entry.port);
-        if (!entry.facts)
+        std::optional<UnitFacts> read = UnitFacts::fromJson(facts, entry.port);
+        if (!read)
             return std::nullopt;
+        entry.facts = std::make_shared<const UnitFacts>(std::move(*read));
     }
     return entry;
 }

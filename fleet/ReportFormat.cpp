@@ -1,7 +1,9 @@
 #include "fleet/Csv.h"
 #include "fleet/FleetMessages.h"
+#include "fleet/PlanWriter.h"
 #include "fleet/Report.h"
 #include "utils/HelpText.h"
+#include "utils/Utf8.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,7 +98,7 @@ QString outcomeName(const ReportRow &row)
     return row.last ? Outcomes::name(row.last->outcome) : NotDone;
 }
 
-// The planned values, then what was read back.
+// The planned values, then what was read back; line settings in the plan's own form.
 QStringList valueCells(const ReportRow &row)
 {
     const DeviceModel::Band band = DeviceModel::bandOf(row.model);
@@ -105,7 +107,7 @@ QStringList valueCells(const ReportRow &row)
         const std::optional<int> mhz
             = settings->channel ? band.frequencyOf(*settings->channel) : std::nullopt;
         cells << number(settings->address) << number(settings->channel) << number(mhz)
-              << (settings->line ? settings->line->toString() : QString());
+              << (settings->line ? PlanWriter::lineText(*settings->line) : QString());
     }
     return cells;
 }
@@ -136,7 +138,7 @@ QString padded(const QString &text, qsizetype width)
 
 namespace ReportFormat {
 
-QByteArray csv(const Report &report)
+QByteArray csv(const Report &report, QChar separator)
 {
     QStringList header{QStringLiteral("unit"),
                        QStringLiteral("outcome"),
@@ -154,26 +156,31 @@ QByteArray csv(const Report &report)
                        QStringLiteral("in_plan"),
                        QStringLiteral("plan_changed"),
                        QStringLiteral("written_utc"),
-                       QStringLiteral("vouched")};
+                       QStringLiteral("vouched"),
+                       QStringLiteral("operator"),
+                       QStringLiteral("adapter_serial")};
     if (report.shared)
         header << QStringLiteral("station") << QStringLiteral("host");
-    QByteArray file = Csv::ByteOrderMark + Csv::row(header);
+    QByteArray file = Utf8::ByteOrderMark + Csv::row(header, separator);
     for (const ReportRow &row : report.rows) {
         QStringList cells{row.unit, outcomeName(row),
                           row.last ? row.last->time.toUTC().toString(CsvTime) : QString(),
                           row.last ? row.last->port : QString()};
         cells << valueCells(row);
         cells << QString::number(row.attempts) << yesNo(row.inPlan) << (row.planChanged ? Yes : No)
-              << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes);
+              << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes)
+              << (row.last ? row.last->operatorName : QString())
+              << (row.last ? row.last->adapterSerial : QString());
         if (report.shared)
             cells << (row.last ? row.last->station : QString())
                   << (row.last ? row.last->host : QString());
-        file += Csv::row(cells);
+        file += Csv::row(cells, separator);
     }
     // The head closes the table, so a kept file says how far the record went.
-    file += Csv::row({});
+    file += Csv::row({}, separator);
     file += Csv::row({QStringLiteral("record_head"),
-                      report.check.head.isEmpty() ? QString() : report.check.head.text()});
+                      report.check.head.isEmpty() ? QString() : report.check.head.text()},
+                     separator);
     return file;
 }
 
@@ -186,7 +193,9 @@ QByteArray json(const Report &report)
     summary.insert(QStringLiteral("failed"), report.summary.failed);
     summary.insert(QStringLiteral("not_done"), report.summary.notDone);
 
-    QJsonArray units;
+    // Each unit's object is written out as it is made, so a report of many units holds their
+    // text, never all their objects at once.
+    QByteArray units;
     for (const ReportRow &row : report.rows) {
         const DeviceModel::Band band = DeviceModel::bandOf(row.model);
         QJsonObject unit;
@@ -203,6 +212,8 @@ QByteArray json(const Report &report)
         unit.insert(QStringLiteral("port"), textOrNull(row.last ? row.last->port : QString()));
         unit.insert(QStringLiteral("adapter_serial"),
                     textOrNull(row.last ? row.last->adapterSerial : QString()));
+        unit.insert(QStringLiteral("operator"),
+                    textOrNull(row.last ? row.last->operatorName : QString()));
         unit.insert(QStringLiteral("model"), DeviceModel::modelName(row.model));
         unit.insert(QStringLiteral("attempts"), row.attempts);
         unit.insert(QStringLiteral("in_plan"),
@@ -215,7 +226,9 @@ QByteArray json(const Report &report)
                         textOrNull(row.last ? row.last->station : QString()));
             unit.insert(QStringLiteral("host"), textOrNull(row.last ? row.last->host : QString()));
         }
-        units.append(unit);
+        if (!units.isEmpty())
+            units += ',';
+        units += QJsonDocument(unit).toJson(QJsonDocument::Compact);
     }
 
     QJsonArray problems;
@@ -232,8 +245,9 @@ QByteArray json(const Report &report)
     const LedgerHead &head = report.check.head;
 
     QJsonObject object;
-    object.insert(QStringLiteral("record"), report.recordPath);
-    object.insert(QStringLiteral("plan"), textOrNull(report.planPath));
+    // Both paths in the system's own form, as every other output writes them.
+    object.insert(QStringLiteral("record"), QDir::toNativeSeparators(report.recordPath));
+    object.insert(QStringLiteral("plan"), textOrNull(QDir::toNativeSeparators(report.planPath)));
     object.insert(QStringLiteral("plan_sha256"),
                   textOrNull(QString::fromLatin1(report.planSha256)));
     object.insert(QStringLiteral("plan_changed"), report.planChanged);
@@ -244,11 +258,15 @@ QByteArray json(const Report &report)
                       : QJsonObject{{QStringLiteral("count"), head.count},
                                     {QStringLiteral("sha256"), QString::fromLatin1(head.sha256)}});
     object.insert(QStringLiteral("damaged"), report.check.isDamaged());
-    object.insert(QStringLiteral("unvouched"), QJsonArray::fromStringList(report.check.unvouched));
     object.insert(QStringLiteral("summary"), summary);
-    object.insert(QStringLiteral("units"), units);
     object.insert(QStringLiteral("record_problems"), problems);
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    // The members in the order a JSON object of them all is written (by name): the units
+    // between "summary" and "unvouched", the last.
+    QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    text.chop(1);
+    const QJsonArray unvouched = QJsonArray::fromStringList(report.check.unvouched);
+    return text + ",\"units\":[" + units
+        + "],\"unvouched\":" + QJsonDocument(unvouched).toJson(QJsonDocument::Compact) + "}\n";
 }
 
 QString summaryText(const ReportSummary &summary)
@@ -264,12 +282,12 @@ QString text(const Report &report)
     QStringList lines;
     lines << (report.shared
                   ? ReportWords::tr("Ledger: %1").arg(report.recordPath)
-                  : ReportWords::tr("Record: %1").arg(QDir::toNativeSeparators(report.recordPath)));
+                  : FleetMessages::recordLine(QDir::toNativeSeparators(report.recordPath)));
     if (report.planPath.isEmpty())
         lines << ReportWords::tr(
             "Plan: none found, so units the record does not name are not counted.");
     else
-        lines << ReportWords::tr("Plan: %1").arg(QDir::toNativeSeparators(report.planPath));
+        lines << FleetMessages::planLine(QDir::toNativeSeparators(report.planPath));
     if (report.planChanged)
         lines << ReportWords::tr(
             "The plan changed after the record's last entry was made: the record was "
@@ -277,8 +295,7 @@ QString text(const Report &report)
     if (report.planVersions > 1)
         lines << ReportWords::tr("The record was written for %n versions of the plan.", nullptr,
                                  report.planVersions);
-    for (const PlanProblem &problem : report.planProblems)
-        lines << FleetMessages::planProblem(problem);
+    lines << FleetMessages::planProblems(report.planProblems);
     for (const RecordProblem &problem : report.recordProblems)
         lines << FleetMessages::recordProblem(problem);
     if (report.check.damageCount > LedgerCheck::MaxListedDamage)
@@ -318,8 +335,7 @@ QString text(const Report &report)
                      outcomeWidth)
             + padded(row.last ? row.last->time.toUTC().toString(TextTime) : QString(), timeWidth)
             + padded(row.last ? row.last->port : QString(), portWidth)
-            + (report.shared ? padded(row.last ? row.last->host : QString(), hostWidth)
-                             : QString())
+            + (report.shared ? padded(row.last ? row.last->host : QString(), hostWidth) : QString())
             + FleetMessages::values(row.planned, band);
         if (readOtherwise(row))
             line += ReportWords::tr("; read back: %1").arg(FleetMessages::values(row.after, band));

@@ -24,9 +24,9 @@ std::unique_ptr<Ledger> ledgerOf(const ProvisionSetup &setup, const QString &too
 
 } // namespace
 
-RunRecord::RunRecord(const ProvisionSetup &setup, const QString &tool,
+RunRecord::RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName,
                      const QStringList &stationPorts, int leaseMs)
-    : m_context(RecordContext::current(tool, setup.plan))
+    : m_context(RecordContext::current(tool, setup.plan, operatorName))
     , m_setup(setup)
     , m_ledger(ledgerOf(setup, tool, stationPorts, leaseMs))
 { }
@@ -139,7 +139,7 @@ std::optional<RecordEntry> RunRecord::unsettledIntent(const QString &unit) const
     std::lock_guard lock(m_ledgerMutex);
     const UnitHistory *history
         = m_opened ? m_ledger->state().unit(unit) : m_setup.resume.ledger().unit(unit);
-    return history ? history->unsettled : std::nullopt;
+    return history && history->unsettled ? std::optional(*history->unsettled) : std::nullopt;
 }
 
 bool RunRecord::isDone(const PlanUnit &unit) const
@@ -148,6 +148,16 @@ bool RunRecord::isDone(const PlanUnit &unit) const
     return ResumeState::isDone(unit,
                                m_opened ? m_ledger->state().unit(unit.unit)
                                         : m_setup.resume.ledger().unit(unit.unit));
+}
+
+std::optional<RecordEntry> RunRecord::lastEntry(const QString &unit) const
+{
+    std::lock_guard lock(m_ledgerMutex);
+    const UnitHistory *history
+        = m_opened ? m_ledger->state().unit(unit) : m_setup.resume.ledger().unit(unit);
+    if (!history || !history->last)
+        return std::nullopt;
+    return *history->last;
 }
 
 std::optional<RecordProblem> RunRecord::claim(const PlanUnit &unit, const QString &port)
@@ -173,6 +183,12 @@ std::optional<RecordProblem> RunRecord::failure() const
 {
     std::lock_guard lock(m_mutex);
     return m_failure;
+}
+
+LedgerState RunRecord::state() const
+{
+    std::lock_guard lock(m_ledgerMutex);
+    return m_opened ? m_ledger->state() : m_setup.record.state;
 }
 
 LedgerHead RunRecord::head() const

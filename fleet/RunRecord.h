@@ -16,10 +16,12 @@
 class RunRecord
 {
 public:
-    // tool names the program in the record ("ostrel-cli"). A ledger on a server (setup.shared)
-    // names the station by its stationPorts and holds each claim for leaseMs unless renewed.
-    RunRecord(const ProvisionSetup &setup, const QString &tool,
-              const QStringList &stationPorts = {}, int leaseMs = SharedLedgerRun::DefaultLeaseMs);
+    // tool names the program in the record ("ostrel-cli"), operatorName the technician (empty
+    // when nobody was named). A ledger on a server (setup.shared) names the station by its
+    // stationPorts and holds each claim for leaseMs unless renewed.
+    RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName = {},
+              const QStringList &stationPorts = {},
+              int leaseMs = SharedLedgerRun::DefaultLeaseMs);
 
     // Opens the ledger for appending: another run holding it, a file that is no record, a
     // damaged one (unless the set-up accepted the damage), or one appended to since the set-up
@@ -37,6 +39,8 @@ public:
     std::optional<RecordEntry> unsettledIntent(const QString &unit) const;
     // The ledger says the unit holds the plan's values now.
     bool isDone(const PlanUnit &unit) const;
+    // The unit's last outcome in the ledger.
+    std::optional<RecordEntry> lastEntry(const QString &unit) const;
 
     // Before the unit's first request (ledger claim); refused, no request may go out.
     std::optional<RecordProblem> claim(const PlanUnit &unit, const QString &port);
@@ -48,6 +52,9 @@ public:
     // station's and a claim lost are no failure (RecordProblem::isPassing()).
     std::optional<RecordProblem> failure() const;
     LedgerHead head() const;
+    // The state of every unit as the record holds it now: as it was read before the run, with
+    // what the run appended; as it was read, when it was not opened.
+    LedgerState state() const;
 
     // A ledger several stations share (Ledger::isShared()), and what it says to a station.
     bool isShared() const;

@@ -170,6 +170,10 @@ Station::Found Station::waitForDevice(const ConnectRequest &request)
         job().setObserver(&clock);
         ReadResult read = job().read(candidates);
         job().setObserver(nullptr);
+        if (read.removedLock)
+            m_run.control.notify([&](ProvisionObserver &observer) {
+                observer.staleLockRemoved(request.port, *read.removedLock);
+            });
         if (read.ending == ReadResult::Ending::Stopped)
             return {};
         if (portFailed(read)) {
@@ -224,13 +228,14 @@ Station::Found Station::waitForDevice(const ConnectRequest &request)
 
 void Station::work()
 {
+    const bool askLabel = bool(m_run.askForLabel);
     // The unit asked for; asked again after another unit's device answered (the record file),
-    // or the next one as the ledger says.
+    // or the next one as the ledger says, or the one whose label the operator gave.
     std::optional<PlanUnit> asked;
     for (;;) {
         if (m_run.control.stopRequested())
             break;
-        if (!asked) {
+        if (!askLabel && !asked) {
             const Turn next = m_run.nextUnit();
             if (next.kind == Turn::Kind::Done)
                 break;
@@ -242,13 +247,28 @@ void Station::work()
             }
             asked = next.unit;
         }
-        ConnectRequest request{m_index, m_port, *asked, m_autoNext, m_lastUnit};
-        request.inDoubt = m_run.record.unsettledIntent(asked->unit);
+        ConnectRequest request{m_index, m_port, asked.value_or(PlanUnit{}), m_autoNext, m_lastUnit};
+        request.askLabel = askLabel;
+        if (asked)
+            request.inDoubt = m_run.record.unsettledIntent(asked->unit);
         m_run.control.expectConfirmation(m_index);
+        if (askLabel && !m_run.askForLabel())
+            break;
         m_run.control.notify(
             [&](ProvisionObserver &observer) { observer.connectRequested(request); });
+        // The label is the operator's word that the unit is connected, unless the station then
+        // waits for its device.
+        if (askLabel) {
+            if (!m_run.control.waitForConfirmation(m_index))
+                break;
+            asked = m_run.pickedUnit();
+            if (!asked)
+                break;
+            request.unit = *asked;
+        }
         m_foundTookMs = 0;
-        const Found found = waitForUnit(request);
+        const Found found
+            = askLabel && !m_autoNext ? Found{Found::Kind::Device, {}} : waitForUnit(request);
         if (found.kind == Found::Kind::Stopped)
             break;
         if (found.kind == Found::Kind::AskAgain) {
@@ -302,10 +322,11 @@ void Station::work()
         m_run.finish(result, [this] { dropJob(); });
         if (m_run.control.stopRequested())
             break;
-        // Another unit's device: the same unit is asked for again (a shared ledger gave it back,
-        // and says which comes next); a claim lost is asked for anew.
+        // Another unit's device: the same unit is asked for again (by its label, when labels
+        // are asked for; a shared ledger gave it back, and says which comes next); a claim lost
+        // is asked for anew.
         asked.reset();
-        if (again && !m_run.record.isShared())
+        if (again && !askLabel && !m_run.record.isShared())
             asked = unit;
     }
     dropJob();

@@ -69,6 +69,11 @@ public:
         std::function<void(UnitResult &result, const std::function<void()> &releasePort)> finish;
         // A shared ledger cannot be reached: waits until it is back (true) or the run stops.
         std::function<bool()> waitForLedger;
+        // Given, the station asks for the label of each unit instead of taking nextUnit: it
+        // asks (false once no unit is left), waits for the confirmation that a label was given,
+        // and works the unit picked (none once every unit is taken).
+        std::function<bool()> askForLabel = {};
+        std::function<std::optional<PlanUnit>()> pickedUnit = {};
     };
 
     Station(int index, const QString &port, const QString &adapterSerial, bool autoNext,

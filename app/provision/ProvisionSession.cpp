@@ -41,6 +41,10 @@ public:
     {
         emit m_session.stationPortBack(request);
     }
+    void staleLockRemoved(const QString &port, const StaleLock &lock) override
+    {
+        emit m_session.staleLockRemoved(port, lock);
+    }
 
 private:
     ProvisionSession &m_session;

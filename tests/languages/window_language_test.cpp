@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +21,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -32,7 +37,7 @@ class LanguageEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        g_language = Language::choose();
+        g_language = Language::choose().language;
         const QStringList missing
             = Language::install(g_language, {QStringLiteral("engine"), QStringLiteral("window")});
         ASSERT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
@@ -155,8 +160,8 @@ TEST_F(WindowLanguage, TheFixedHeadingsInEachLanguage)
         {"en",
          {"Read Parameter OK !", "Read Parameter Error !", "Write Parameter Completed !",
           "Write Parameter Error !"}},
-        {"zh_TW", {"讀取參數成功！", "讀取參數錯誤！", "寫入參數完成！", "寫入參數錯誤！"}},
-        {"zh_CN", {"读取参数成功！", "读取参数错误！", "写入参数完成！", "写入参数错误！"}},
+        {"zh_TW", {"讀取參數成功！", "讀取參數失敗！", "寫入參數完成！", "寫入參數失敗！"}},
+        {"zh_CN", {"读取参数成功！", "读取参数失败！", "写入参数完成！", "写入参数失败！"}},
     };
     if (!headings.contains(g_language))
         GTEST_SKIP() << "no fixed headings for " << g_language.toStdString();
@@ -216,6 +221,115 @@ TEST_F(WindowLanguage, EveryTextFitsItsPlace)
           MainWindow::tr("Writing %1").arg(QStringLiteral("38400 8N1")),
           MainWindow::tr("Checking %1 (%2)").arg(QStringLiteral("38400 8N1")).arg(99)})
         EXPECT_LE(bar->fontMetrics().horizontalAdvance(text), bar->width()) << text.toStdString();
+}
+
+// The room a field gives its text: inside its frame, less the margins a line edit keeps.
+int textRoom(QLineEdit *edit)
+{
+    // QLineEdit keeps this much between its frame and the text on both sides.
+    constexpr int TextMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame()
+        ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+        : 0;
+    const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return text.width() - margins.left() - margins.right() - 2 * TextMargin;
+}
+
+// A value a field takes must read whole in it, in every language's face: the longest of each
+// field, a port's usual bare names among them.
+TEST_F(WindowLanguage, EveryFieldShowsItsLongestValuesWhole)
+{
+    QStringList frequencies;
+    for (const DeviceModel::Model model : DeviceModel::Models)
+        frequencies << DeviceModel::bandOf(model).frequencyTexts();
+    const QStringList speeds = DeviceModel::speedTexts();
+    const struct
+    {
+        const char *field;
+        QStringList values;
+    } rows[] = {
+        {"cbPort", {QStringLiteral("ttyUSB0"), QStringLiteral("ttyACM0"), QStringLiteral("COM12")}},
+        {"cbBaud", speeds},
+        {"cbBaudN", speeds},
+        {"cbData", DeviceModel::formatTexts()},
+        {"cbDataN", DeviceModel::formatTexts()},
+        {"cbFreq", frequencies},
+        {"edAddr", {QStringLiteral("65535"), QStringLiteral("$FFFF"), QStringLiteral("0xFFFF")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.field);
+        auto *field = form->findChild<QWidget *>(QString::fromLatin1(row.field));
+        ASSERT_NE(field, nullptr);
+        auto *combo = qobject_cast<QComboBox *>(field);
+        QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
+        ASSERT_NE(edit, nullptr);
+        for (const QString &value : row.values)
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(value), textRoom(edit))
+                << value.toStdString() << " in " << edit->font().family().toStdString();
+        // Widened within the form: the field stays inside its frame and beside, not over, what
+        // stands next to it.
+        QWidget *parent = field->parentWidget();
+        EXPECT_LE(field->geometry().right(), parent->contentsRect().right());
+        for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (sibling != field && sibling->isVisibleTo(form.get()))
+                EXPECT_FALSE(sibling->geometry().intersects(field->geometry()))
+                    << sibling->objectName().toStdString();
+    }
+}
+
+// The message box as it lays a message out: a word and its number ("位址 258") stay on one line
+// wherever the line ends, and no paragraph ends in a line of a character or three ("在。").
+TEST_F(WindowLanguage, TheMessageBoxKeepsPairsAndWordsWhole)
+{
+    const DeviceModel::DeviceSettings settings{{38400, DeviceModel::Format::None8N1}, 258, 5};
+    const QString held = ResultMessages::tr("The device now holds %1.")
+                             .arg(ResultMessages::settings(settings, DeviceModel::Band433));
+    // A Chinese word of two characters, or a word of letters, and its number.
+    static const QRegularExpression pair(QStringLiteral("(?:\\p{Han}{1,2}|[A-Za-z]+) [0-9]+"));
+    auto *memo = form->messageDialog().findChild<QTextEdit *>("mmMsg");
+    ASSERT_TRUE(memo);
+    // A lead of growing length puts each pair at every place of a line.
+    const QString filler = MainWindow::tr("Port");
+    for (int lead = 0; lead < 24; ++lead) {
+        const QString paragraph = filler.repeated(lead) + held;
+        form->messageDialog().present(ResultMessages::writeCompleted() + u'\n' + paragraph);
+        const QTextBlock block = memo->document()->lastBlock();
+        const QTextLayout *layout = block.layout();
+        ASSERT_TRUE(layout) << lead;
+        // The box may join characters with invisible ones: positions are counted past them.
+        const QString shown = block.text();
+        const auto lineOf = [layout, &shown](int index) {
+            int position = 0;
+            for (int seen = 0; position < shown.size(); ++position) {
+                if (shown.at(position).category() == QChar::Other_Format)
+                    continue;
+                if (seen++ == index)
+                    break;
+            }
+            return layout->lineForTextPosition(position).lineNumber();
+        };
+        for (auto it = pair.globalMatch(paragraph); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            EXPECT_EQ(lineOf(int(match.capturedStart())), lineOf(int(match.capturedEnd()) - 1))
+                << lead << ": " << match.captured().toStdString() << " in " << [&] {
+                       QStringList lines;
+                       for (int i = 0; i < layout->lineCount(); ++i)
+                           lines << shown.mid(layout->lineAt(i).textStart(),
+                                              layout->lineAt(i).textLength());
+                       return lines.join(QStringLiteral(" | ")).toStdString();
+                   }();
+        }
+        if (layout->lineCount() > 1) {
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            EXPECT_GE(block.text().mid(last.textStart(), last.textLength()).trimmed().size(), 4)
+                << lead << ": " << paragraph.toStdString();
+        }
+        form->messageDialog().done(MessageDialog::OkResult);
+    }
 }
 
 } // namespace
