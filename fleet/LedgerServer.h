@@ -33,6 +33,8 @@ struct LedgerStation
     QDateTime seenAt;
     // Working now: not ended, and seen within its lease.
     bool alive = false;
+    // It ended its run; one that is neither alive nor ended stopped without a word.
+    bool ended = false;
     // The units it holds now.
     QStringList working;
     // The units it finished (outcomes that left them done).

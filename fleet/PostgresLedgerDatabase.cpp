@@ -350,7 +350,8 @@ QList<PostgresStationRow> PostgresLedgerDatabase::stations(qint64 planId,
             "WHERE u.plan_id = s.plan_id AND u.station = s.id AND u.lease_until >= now()), ''), "
             "(SELECT count(*) FROM ostrel.entries e WHERE e.plan_id = s.plan_id AND "
             "e.station = s.id AND e.kind = 'outcome' AND "
-            "(e.line::jsonb ->> 'outcome') IN ('verified', 'unchanged')) "
+            "(e.line::jsonb ->> 'outcome') IN ('verified', 'unchanged')), "
+            "s.ended_at IS NOT NULL "
             "FROM ostrel.stations s WHERE s.plan_id = ? ORDER BY s.started_at, s.id"),
         {planId});
     while (!problem && query.next()) {
@@ -366,6 +367,7 @@ QList<PostgresStationRow> PostgresLedgerDatabase::stations(qint64 planId,
         if (!working.isEmpty())
             row.working = working.split(u'\n');
         row.done = query.value(8).toInt();
+        row.ended = query.value(9).toBool();
         rows << row;
     }
     return rows;

@@ -163,6 +163,8 @@ struct PostgresStationRow
     QDateTime seenAt;
     // Not ended, and seen within its lease.
     bool alive = false;
+    // It said it ended (a station that stops without ending goes silent instead).
+    bool ended = false;
     // The units it holds now, in the plan's order.
     QStringList working;
     // Its outcomes that left a unit done.

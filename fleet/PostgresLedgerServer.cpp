@@ -114,10 +114,10 @@ std::optional<RecordProblem> PostgresLedgerServer::connect(const QString &text, 
 std::optional<RecordProblem> PostgresLedgerServer::ensureTables(bool make)
 {
     // The tables' maker is kept as "ostrel-cli 4.5.2.0".
-    const PostgresSchema::Outcome outcome
-        = make ? PostgresSchema::ensure(m_connection,
-                                        QStringLiteral("%1 %2").arg(m_tool, AppVersion::fileVersion()))
-               : PostgresSchema::inspect(m_connection);
+    const PostgresSchema::Outcome outcome = make
+        ? PostgresSchema::ensure(m_connection,
+                                 QStringLiteral("%1 %2").arg(m_tool, AppVersion::fileVersion()))
+        : PostgresSchema::inspect(m_connection);
     if (outcome.problem)
         return PostgresLedgerRows::schemaProblem(*outcome.problem, location());
     m_hasTables = outcome.state.version > 0;
@@ -302,8 +302,8 @@ QList<LedgerStation> PostgresLedgerServer::stations(const LedgerPlan &plan,
         return stations;
     std::optional<PostgresProblem> failed;
     for (const PostgresStationRow &row : m_database.stations(plan.id, failed))
-        stations << LedgerStation{row.id,     row.host,  row.ports,   row.tool, row.startedAt,
-                                  row.seenAt, row.alive, row.working, row.done};
+        stations << LedgerStation{row.id,     row.host,  row.ports, row.tool,    row.startedAt,
+                                  row.seenAt, row.alive, row.ended, row.working, row.done};
     if (failed)
         problem = serverProblem(*failed, plan.name);
     return stations;

@@ -1,6 +1,8 @@
 #include "app/provision/ProvisionWindow.h"
 
 #include "app/FileDialog.h"
+#include "app/provision/LedgerStationsView.h"
+#include "app/provision/LedgerWatch.h"
 #include "app/provision/PlanCellDelegate.h"
 #include "app/provision/PlanGenerationDialog.h"
 #include "app/provision/PlanTableModel.h"
@@ -67,6 +69,7 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
     , m_model(new PlanTableModel(this))
     , m_session(new ProvisionSession(this))
     , m_setups(new StationSetups(settingsFile, this))
+    , m_watch(new LedgerWatch(this))
     , m_startFolder(QDir::currentPath())
 {
     setObjectName(QStringLiteral("fmProvisioning"));
@@ -151,6 +154,8 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
     layout->addWidget(m_table, 1);
     layout->addWidget(m_problemLabel);
     layout->addWidget(makeStationBar());
+    layout->addWidget(makeLedgerBar());
+    layout->addWidget(m_ledgerStations);
     layout->addWidget(m_board);
     layout->addWidget(m_promptLabel);
     layout->addWidget(makeRunBar());
@@ -167,9 +172,10 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
     connectSession();
     // Tab follows the window's reading order: the plan's buttons, the plan, the station, the run.
     const QList<QWidget *> order{
-        m_open,      m_new,     m_save,  m_saveAs,           m_paste,      m_addRow,
-        m_removeRow, m_export,  m_table, m_stations.first(), m_addStation, m_readAt,
-        m_autoNext,  m_preview, m_start, m_connected,        m_stop};
+        m_open,       m_new,       m_save,      m_saveAs,       m_paste,
+        m_addRow,     m_removeRow, m_export,    m_table,        m_stations.first(),
+        m_addStation, m_readAt,    m_autoNext,  m_recordChoice, m_ledgerField,
+        m_preview,    m_start,     m_connected, m_stop};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_model->setPlan(PlanWriter::header({}), {});
@@ -283,6 +289,103 @@ QWidget *ProvisionWindow::makeStationBar()
                               "there, without waiting for Enter."));
     row->addWidget(m_autoNext);
     return bar;
+}
+
+QWidget *ProvisionWindow::makeLedgerBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(tr("Record &held in:"), bar);
+    m_recordChoice = new QComboBox(bar);
+    m_recordChoice->setObjectName(QStringLiteral("cbRecord"));
+    m_recordChoice->setAccessibleName(tr("Record held in"));
+    m_recordChoice->setToolTip(tr("Where the plan's record is: the file beside the plan, for "
+                                  "one machine, or a ledger on a PostgreSQL server that several "
+                                  "stations share, so that no unit is worked twice and no "
+                                  "address given twice."));
+    m_recordChoice->addItem(tr("the file beside the plan"));
+    m_recordChoice->addItem(tr("a ledger on a PostgreSQL server"));
+    label->setBuddy(m_recordChoice);
+    m_ledgerField = new QLineEdit(bar);
+    m_ledgerField->setObjectName(QStringLiteral("edLedger"));
+    m_ledgerField->setAccessibleName(tr("Ledger"));
+    m_ledgerField->setPlaceholderText(tr("postgresql://HOST/DATABASE or service=NAME"));
+    m_ledgerField->setToolTip(tr("The ledger's server as libpq takes it: a URL or keyword text. "
+                                 "The password comes from PGPASSWORD, ~/.pgpass or the service "
+                                 "file, never from here."));
+    m_ledgerField->setEnabled(false);
+    m_ledgerStations = new LedgerStationsView(this);
+    m_ledgerStations->hide();
+    connect(m_recordChoice, &QComboBox::activated, this, [this](int index) {
+        m_ledgerField->setEnabled(index == 1);
+        if (index == 1)
+            m_ledgerField->setFocus();
+        else
+            m_ledgerField->clear();
+        showRecordOutcomes();
+        watchLedger();
+        updatePlanLabel();
+    });
+    connect(m_ledgerField, &QLineEdit::editingFinished, this, [this] {
+        showRecordOutcomes();
+        watchLedger();
+        updatePlanLabel();
+    });
+    connect(m_watch, &LedgerWatch::stationsRead, this, [this](const QList<LedgerStation> &list) {
+        m_ledgerStations->setStations(list);
+        m_ledgerStations->setVisible(!ledger().isEmpty());
+    });
+    connect(m_watch, &LedgerWatch::recordRead, this, &ProvisionWindow::showOutcomes);
+    row->addWidget(label);
+    row->addWidget(m_recordChoice);
+    row->addWidget(m_ledgerField, 1);
+    return bar;
+}
+
+QString ProvisionWindow::ledger() const
+{
+    return m_recordChoice->currentIndex() == 1 ? m_ledgerField->text().trimmed() : QString();
+}
+
+void ProvisionWindow::setLedger(const QString &connection)
+{
+    m_recordChoice->setCurrentIndex(connection.isEmpty() ? 0 : 1);
+    m_ledgerField->setEnabled(!connection.isEmpty());
+    m_ledgerField->setText(connection);
+    watchLedger();
+    updatePlanLabel();
+}
+
+void ProvisionWindow::watchLedger()
+{
+    if (ledger().isEmpty() || m_planPath.isEmpty()) {
+        m_watch->stop();
+        m_ledgerStations->hide();
+        return;
+    }
+    m_watch->watch(ledger(), LedgerServer::planName(m_planPath), m_model->table().sha256);
+}
+
+RecordContent ProvisionWindow::readRecord() const
+{
+    if (!ledger().isEmpty() && !m_planPath.isEmpty())
+        return LedgerServer::readPlan(ledger(), ToolName, LedgerServer::planName(m_planPath),
+                                      m_model->table().sha256, false)
+            .record;
+    return m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
+}
+
+void ProvisionWindow::showOutcomes(const RecordContent &record)
+{
+    m_model->setRecord(record);
+    const Report report = Report::build(record, &m_model->table());
+    for (const ReportRow &row : report.rows) {
+        // What a unit of this run is at now is said as it goes.
+        if (row.last && !m_model->unitView(row.unit).working)
+            m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
+    }
+    updateSummary();
 }
 
 QLineEdit *ProvisionWindow::addStationField(const QString &text)
@@ -423,6 +526,7 @@ void ProvisionWindow::applyRememberedSetup()
         setStationPorts(setup->stations);
         m_autoNext->setChecked(setup->autoNext);
     }
+    setLedger(setup ? setup->ledger : QString());
     m_readAtChosen = setup && setup->readAtChosen;
     setReadAt(m_readAtChosen
                   ? setup->readAt
@@ -436,6 +540,7 @@ void ProvisionWindow::rememberSetup()
         if (!port.trimmed().isEmpty())
             setup.stations << port.trimmed();
     setup.autoNext = m_autoNext->isChecked();
+    setup.ledger = ledger();
     setup.readAtChosen = m_readAtChosen;
     if (m_readAtChosen)
         setup.readAt = readAt();
@@ -480,6 +585,9 @@ bool ProvisionWindow::openPlan(const QString &path)
     m_model->setPlan(header, rows);
     forgetLastRun();
     showMessage({});
+    // The record is read where the plan's set-up says it is.
+    const std::optional<StationSetups::Setup> remembered = m_setups->of(m_planPath);
+    setLedger(remembered ? remembered->ledger : QString());
     showRecordOutcomes();
     applyRememberedSetup();
     m_table->fitColumns();
@@ -488,8 +596,7 @@ bool ProvisionWindow::openPlan(const QString &path)
 
 void ProvisionWindow::showRecordOutcomes()
 {
-    const RecordContent record
-        = m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
+    const RecordContent record = readRecord();
     m_model->setRecord(record);
     m_model->clearUnitViews();
     QStringList notes;
@@ -558,7 +665,8 @@ bool ProvisionWindow::exportReport(const QString &path)
         return false;
     }
     const PlanTable plan = PlanReader::read(m_planPath);
-    const Report report = Report::build(Record::read(m_recordPath), &plan);
+    Report report = Report::build(readRecord(), &plan);
+    report.shared = !ledger().isEmpty();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(ReportFormat::csv(report)) < 0
         || !file.commit()) {
@@ -686,6 +794,9 @@ void ProvisionWindow::start(bool dryRun)
     ProvisionRequest request;
     request.planPath = m_planPath;
     request.recordPath = m_recordPath;
+    request.ledger = ledger();
+    // The first run on a ledger makes its tables; a preview changes nothing.
+    request.makeTables = !dryRun;
     request.redo = m_model->marked(PlanTableModel::Mark::Redo);
     ProvisionSetup setup = ProvisionSetup::prepare(request);
     QStringList problems = FleetMessages::planProblems(setup.problems);
@@ -746,9 +857,13 @@ void ProvisionWindow::start(bool dryRun)
     m_prompt.clear();
     m_checks.clear();
     m_lastRun = LastRun::None;
-    showMessage(dryRun ? tr("Preview: the units at their own ports are read; nothing is sent.")
-                       : QString(),
-                false);
+    QStringList said;
+    if (setup.shared && setup.shared->madeTables)
+        said << tr("The ledger's tables (schema \"ostrel\") were made in %1.")
+                    .arg(setup.shared->location);
+    if (dryRun)
+        said << tr("Preview: the units at their own ports are read; nothing is sent.");
+    showMessage(said.join(u'\n'), false);
     m_board->start(units.atStations.isEmpty() ? QStringList() : options.stationPorts,
                    int(units.bound.size()), int(setup.resume.done().size()),
                    int(setup.plan.units.size()), int(units.bound.size() + units.atStations.size()),
@@ -889,7 +1004,7 @@ void ProvisionWindow::onRunFinished(const RunResult &result)
     // The plan is held against the record as the run left it; the units it skipped show their
     // entries.
     if (!result.dryRun) {
-        m_model->setRecord(Record::read(m_recordPath));
+        m_model->setRecord(readRecord());
         const Report report = Report::build(m_model->record(), &m_model->table());
         for (const ReportRow &row : report.rows)
             if (row.last && row.last->outcome == Outcome::Skipped
@@ -926,7 +1041,11 @@ void ProvisionWindow::updatePlanLabel()
     QString text = m_model->isModified() && !m_planPath.isEmpty()
         ? tr("Plan: %1 (changed, not saved)").arg(plan)
         : FleetMessages::planLine(plan);
-    if (!m_recordPath.isEmpty())
+    if (!ledger().isEmpty() && !m_planPath.isEmpty())
+        text += u'\n'
+            + tr("Ledger: %1, plan %2")
+                  .arg(LedgerServer::shownText(ledger()), LedgerServer::planName(m_planPath));
+    else if (!m_recordPath.isEmpty())
         text += u'\n' + FleetMessages::recordLine(QDir::toNativeSeparators(m_recordPath));
     m_planLabel->setText(text);
     const QString name = m_planPath.isEmpty() ? tr("New plan") : QFileInfo(m_planPath).fileName();
@@ -1009,10 +1128,12 @@ void ProvisionWindow::updateControls()
                             static_cast<QWidget *>(m_paste), static_cast<QWidget *>(m_addRow),
                             static_cast<QWidget *>(m_removeRow), static_cast<QWidget *>(m_preview),
                             static_cast<QWidget *>(m_start), static_cast<QWidget *>(m_addStation),
-                            static_cast<QWidget *>(m_readAt), static_cast<QWidget *>(m_autoNext)})
+                            static_cast<QWidget *>(m_readAt), static_cast<QWidget *>(m_autoNext),
+                            static_cast<QWidget *>(m_recordChoice)})
         widget->setEnabled(!running);
     for (QLineEdit *field : std::as_const(m_stations))
         field->setReadOnly(running);
+    m_ledgerField->setReadOnly(running);
     m_export->setEnabled(!running && !m_recordPath.isEmpty());
     m_table->setEditTriggers(running ? QAbstractItemView::NoEditTriggers
                                      : QAbstractItemView::DoubleClicked

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QWidget>
 
+class LedgerStationsView;
+class LedgerWatch;
 class PlanTableView;
 class ProvisionSession;
 class StationBoard;
@@ -68,6 +70,10 @@ public:
     // Read at: the line units are read at, or nothing for every line setting.
     std::optional<DeviceModel::LineSettings> readAt() const;
     void setReadAt(const std::optional<DeviceModel::LineSettings> &line);
+    // The ledger on a server the plan's record is in, as its connection text; empty for the
+    // record file beside the plan.
+    QString ledger() const;
+    void setLedger(const QString &connection);
     // Where Save offers to put the plan: its own file, or for a new plan a free name beside
     // the plan it was made after or in the folder the window was started in.
     QString suggestedPlanPath() const;
@@ -85,6 +91,7 @@ protected:
 private:
     QWidget *makePlanBar();
     QWidget *makeStationBar();
+    QWidget *makeLedgerBar();
     QWidget *makeRunBar();
     QLineEdit *addStationField(const QString &text = {});
     void connectSession();
@@ -98,6 +105,12 @@ private:
     QString recordStopsTheRun(const RecordProblem &problem) const;
     void showMessage(const QString &text, bool problem = true);
     void showRecordOutcomes();
+    // The plan's record as it is now: the file beside the plan, or the plan's in the ledger.
+    RecordContent readRecord() const;
+    // Each unit's last outcome from record, but for the units this window works on now.
+    void showOutcomes(const RecordContent &record);
+    // The stations and record of the plan in the ledger, watched while the plan is open.
+    void watchLedger();
     void updatePlanLabel();
     void updateSummary();
     void updatePrompt();
@@ -151,6 +164,10 @@ private:
     QPushButton *m_addStation = nullptr;
     QComboBox *m_readAt = nullptr;
     QCheckBox *m_autoNext = nullptr;
+    QComboBox *m_recordChoice = nullptr;
+    QLineEdit *m_ledgerField = nullptr;
+    LedgerStationsView *m_ledgerStations = nullptr;
+    LedgerWatch *m_watch = nullptr;
     QLabel *m_promptLabel = nullptr;
     StationBoard *m_board = nullptr;
     QPushButton *m_preview = nullptr;
