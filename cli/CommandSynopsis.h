@@ -43,8 +43,8 @@ inline QStringList plan()
 inline QStringList provision()
 {
     return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--ask-label]\n"
-                           "          [--record FILE | --ledger URL [--network NAME]\n"
-                           "          [--lease SECONDS]] [--redo UNIT ...] [--bind UNIT=PORT ...]\n"
+                           "          [--record FILE | --ledger URL] [--network NAME]\n"
+                           "          [--lease SECONDS] [--redo UNIT ...] [--bind UNIT=PORT ...]\n"
                            "          [--plan-changed-ok] [--damage-ok] [--operator NAME]\n"
                            "          [--line LINE ...]\n"
                            "          [--model 433|915] [--set-line LINE]\n"

@@ -31,8 +31,9 @@ LedgerCommand::LedgerCommand(const QString &programName)
                     ExitStatus::ledgerHelpText())
 {
     m_commandLine.addOptions({CommandLine::languageOption(false)});
-    m_commandLine.addOption(m_ledger, tr("a ledger's URL or connection text such as "
-                                         "postgresql://ledger.example/fleet or service=fleet"));
+    m_commandLine.addOption(m_ledger,
+                            tr("a ledger's URL or connection text such as "
+                               "postgresql://ledger.example/fleet or service=fleet"));
     m_commandLine.addOptions({m_plan, m_network});
     m_commandLine.addPositionalArgument(QStringLiteral("ACTION"), tr("import or grant."));
     m_commandLine.addPositionalArgument(QStringLiteral("RECORD|ROLE"),
@@ -48,9 +49,8 @@ int LedgerCommand::run(const QStringList &arguments)
     const QString what = parser.positionalArguments().value(1);
     if (action != ImportAction && action != GrantAction)
         return m_commandLine.refuse(
-            action.isEmpty()
-                ? tr("ledger needs what to do: import RECORD or grant ROLE")
-                : tr("ledger does import RECORD or grant ROLE, not '%1'").arg(action));
+            action.isEmpty() ? tr("ledger needs what to do: import RECORD or grant ROLE")
+                             : tr("ledger does import RECORD or grant ROLE, not '%1'").arg(action));
     if (what.isEmpty())
         return m_commandLine.refuse(action == ImportAction
                                         ? tr("ledger import needs the record file to bring in")
@@ -68,9 +68,10 @@ int LedgerCommand::run(const QStringList &arguments)
         if (const QStringList given = m_commandLine.given({&m_plan, &m_network}); !given.isEmpty())
             return m_commandLine.refuse(
                 tr("%1 goes with ledger import, not with grant").arg(given.first()));
-        return grant(ledger, what);
     }
-    return import(ledger, what);
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
+    return action == GrantAction ? grant(ledger, what) : import(ledger, what);
 }
 
 int LedgerCommand::import(const QString &ledger, const QString &recordPath)
@@ -109,20 +110,20 @@ int LedgerCommand::import(const QString &ledger, const QString &recordPath)
         return m_commandLine.refuse(FleetMessages::recordProblem(*connected.problem));
     LedgerServer &server = *connected.server;
     if (server.madeTables())
-        m_commandLine.note(tr("made the ledger's tables (schema \"ostrel\") in %1")
-                               .arg(server.location()));
+        m_commandLine.note(
+            tr("made the ledger's tables (schema \"ostrel\") in %1").arg(server.location()));
     const QString name = LedgerServer::planName(planPath);
     qint64 lines = 0;
     if (const std::optional<RecordProblem> refused
         = server.importRecord(recordPath, checked.plan, content, name, network, &lines))
         return m_commandLine.refuse(FleetMessages::recordProblem(*refused));
-    Console::writeLine(Console::Stream::Out,
-                       tr("%n line(s) of %1 are in the ledger %2 as the plan '%3'; the record's "
-                          "head is %4.",
-                          nullptr, int(std::min<qint64>(lines, std::numeric_limits<int>::max())))
-                           .arg(QDir::toNativeSeparators(recordPath), server.location(), name,
-                                record.check.head.isEmpty() ? tr("none yet")
-                                                            : record.check.head.text()));
+    Console::writeLine(
+        Console::Stream::Out,
+        tr("%n line(s) of %1 are in the ledger %2 as the plan '%3'; the record's "
+           "head is %4.",
+           nullptr, int(std::min<qint64>(lines, std::numeric_limits<int>::max())))
+            .arg(QDir::toNativeSeparators(recordPath), server.location(), name,
+                 record.check.head.isEmpty() ? tr("none yet") : record.check.head.text()));
     return ExitStatus::Success;
 }
 
@@ -133,8 +134,8 @@ int LedgerCommand::grant(const QString &ledger, const QString &role)
         return m_commandLine.refuse(FleetMessages::recordProblem(*connected.problem));
     LedgerServer &server = *connected.server;
     if (server.madeTables())
-        m_commandLine.note(tr("made the ledger's tables (schema \"ostrel\") in %1")
-                               .arg(server.location()));
+        m_commandLine.note(
+            tr("made the ledger's tables (schema \"ostrel\") in %1").arg(server.location()));
     if (const std::optional<RecordProblem> refused = server.grantStationRights(role))
         return m_commandLine.refuse(FleetMessages::recordProblem(*refused));
     Console::writeLine(Console::Stream::Out,
