@@ -14,7 +14,7 @@ intent and outcome of each unit for one station and for eight at once on a plan 
 and reading back a plan of 100,000 entries. Then eight ostrel-cli stations behind ostrel-devsim
 device servers work one plan of 512 units in the ledger, against eight plans of 64 in record
 files, with the ledger's CPU in each station, and a plan of 100,000 entries is brought in and
-reported on. Takes a few minutes.
+reported on. Takes about eight minutes.
 
   -h, --help  show this help and end
 TEXT
