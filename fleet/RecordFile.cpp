@@ -2,7 +2,7 @@
 
 #include "fleet/RecordReader.h"
 
-#include <QCryptographicHash>
+#include "utils/Sha256.h"
 
 #include <csignal>
 
@@ -177,7 +177,7 @@ std::optional<RecordProblem> RecordFile::open(const RecordHeader &header,
         const QByteArray line = continued.toLine();
         if (const RegularFile::Problem written = m_appender.append(line + '\n'); !written.isNone())
             return refuse(fileProblem(written));
-        m_head = {0, QCryptographicHash::hash(line, QCryptographicHash::Sha256).toHex()};
+        m_head = {0, Sha256::hash(line).toHex()};
     } else {
         m_setAside = reader.tornSha256();
     }
@@ -214,7 +214,7 @@ std::optional<RecordProblem> RecordFile::append(QList<RecordEntry> &entries)
         entry.previousSha256 = head.sha256;
         entry.setAsideSha256 = std::exchange(setAside, {});
         const QByteArray line = entry.toLine();
-        entry.sha256 = QCryptographicHash::hash(line, QCryptographicHash::Sha256).toHex();
+        entry.sha256 = Sha256::hash(line).toHex();
         entry.sequence = ++head.count;
         head.sha256 = entry.sha256;
         lines += line + '\n';
