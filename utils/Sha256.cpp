@@ -143,6 +143,8 @@ void Sha256::addData(QByteArrayView data)
         m_qt->addData(data);
         return;
     }
+    if (data.isEmpty())
+        return;
     const auto *bytes = reinterpret_cast<const uchar *>(data.data());
     qsizetype size = data.size();
     m_length += quint64(size);
@@ -162,7 +164,8 @@ void Sha256::addData(QByteArrayView data)
         bytes += blocks * BlockSize;
         size -= blocks * BlockSize;
     }
-    std::memcpy(m_block.data(), bytes, size_t(size));
+    if (size > 0)
+        std::memcpy(m_block.data(), bytes, size_t(size));
     m_blockFill = size;
 }
 
