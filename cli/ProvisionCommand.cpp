@@ -153,7 +153,8 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
         Console::writeLine(Console::Stream::Out, ProvisionFormatter::previewSummary(result));
     } else {
         const PlanTable table = PlanReader::read(setup.plan.path);
-        const Report report = Report::build(Record::read(setup.recordPath), &table);
+        const Report report = Report::build(
+            Record::read(setup.recordPath, std::nullopt, LedgerState::Facts::Dropped), &table);
         Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
     }
     if (result.recordProblem

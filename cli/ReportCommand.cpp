@@ -56,7 +56,8 @@ int ReportCommand::run(const QStringList &arguments)
                     .arg(headText));
     }
 
-    const RecordContent record = Record::read(recordPath, expected);
+    // The report words no outcome from its facts: the state keeps none.
+    const RecordContent record = Record::read(recordPath, expected, LedgerState::Facts::Dropped);
     if (!record.isUsable())
         return m_commandLine.refuse(FleetMessages::recordProblem(record.check.problems.first()));
     if (!record.exists()) {
@@ -80,7 +81,9 @@ int ReportCommand::run(const QStringList &arguments)
     const Report report = Report::build(record, plan ? &*plan : nullptr);
 
     if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
-        Console::writeText(Console::Stream::Out, ReportFormat::text(report));
+        // Written as it is made: a report of many units is never held whole.
+        ReportFormat::writeText(
+            report, [](const QString &lines) { Console::writeText(Console::Stream::Out, lines); });
     } else {
         // The output is data for a program or a spreadsheet; what a person must know goes beside.
         for (const RecordProblem &problem : report.recordProblems)
@@ -89,9 +92,13 @@ int ReportCommand::run(const QStringList &arguments)
             m_commandLine.note(problem);
         if (report.planChanged)
             m_commandLine.note(FleetMessages::planChanged(recordPath));
-        Console::writeData(Console::Stream::Out,
-                           parser.isSet(m_csv) ? ReportFormat::csv(report)
-                                               : ReportFormat::json(report));
+        const auto write = [](const QByteArray &part) {
+            Console::writeData(Console::Stream::Out, part);
+        };
+        if (parser.isSet(m_csv))
+            ReportFormat::writeCsv(report, write);
+        else
+            ReportFormat::writeJson(report, write);
         if (parser.isSet(m_csv)) {
             m_commandLine.note(ReportFormat::summaryText(report.summary));
             if (!report.check.head.isEmpty())

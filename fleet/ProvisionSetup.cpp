@@ -10,7 +10,9 @@ ProvisionSetup ProvisionSetup::prepare(const ProvisionRequest &request)
 {
     const QString recordPath
         = request.recordPath.isEmpty() ? Record::pathBeside(request.planPath) : request.recordPath;
-    return of(PlanReader::read(request.planPath), Record::read(recordPath), request.defaults,
+    // A resume needs what the entries say of each unit, not the words of their outcomes.
+    return of(PlanReader::read(request.planPath),
+              Record::read(recordPath, std::nullopt, LedgerState::Facts::Dropped), request.defaults,
               request.redo, request.planChangedOk, request.damageOk);
 }
 

@@ -123,7 +123,8 @@ std::optional<RecordProblem> RecordFile::open(const RecordHeader &header,
 #endif
     close();
     m_failure.reset();
-    m_state = {};
+    // A run asks its state what a unit holds, never for the words of an outcome.
+    m_state = LedgerState(LedgerState::Facts::Dropped);
     m_setAside.clear();
 
     // What stands at the path is looked at first: only nothing there makes a new record, and
