@@ -7,10 +7,12 @@
 #include "app/provision/ProvisionWindow.h"
 #include "link/EngineText.h"
 #include "utils/AppVersion.h"
+#include "utils/ArgumentsOnly.h"
 #include "utils/FileMessages.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
 #include "utils/LocalText.h"
+#include "utils/SerialPorts.h"
 #include "utils/Trace.h"
 
 #include <QComboBox>
@@ -36,8 +38,8 @@ class Program
 public:
     static QString portName()
     {
-        return tr("a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or "
-                  "tcp://HOST:PORT");
+        return tr("a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT")
+            .arg(examplePortName());
     }
 };
 
@@ -266,7 +268,7 @@ int runMainWindow(QApplication &app, SignalCloser &closer, const std::optional<Q
 int runProvisioning(QApplication &app, SignalCloser &closer, const QString &plan,
                     const QString &traceError, const std::function<void(QWidget &)> &beforeShow)
 {
-    ProvisionWindow window;
+    ProvisionWindow window(settingsFilePath(QCoreApplication::applicationFilePath()));
     // A plan that cannot be opened is said in the window, which stays open to pick another.
     if (!plan.isEmpty())
         window.openPlan(plan);
@@ -305,6 +307,11 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
             std::fputs(LocalText::encoded(helpText(name)).constData(), stdout);
         else
             printLine(stdout, QStringLiteral("%1 %2").arg(name, AppVersion::fileVersion()));
+        return 0;
+    }
+    if (ArgumentsOnly::isAsked()) {
+        // The scripts' words, for the test that runs the manual's commands; never translated.
+        printLine(stdout, QStringLiteral("%1: would start the window").arg(name));
         return 0;
     }
     {

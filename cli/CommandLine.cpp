@@ -6,6 +6,7 @@
 #include "link/EngineText.h"
 #include "link/ValueText.h"
 #include "utils/AppVersion.h"
+#include "utils/ArgumentsOnly.h"
 #include "utils/HelpText.h"
 
 #include <algorithm>
@@ -351,6 +352,21 @@ std::optional<int> CommandLine::parseToRun(const QStringList &arguments)
         break;
     }
     return std::nullopt;
+}
+
+std::optional<int> CommandLine::endIfArgumentsOnly() const
+{
+    return endIfArgumentsOnly(m_programName, m_command);
+}
+
+std::optional<int> CommandLine::endIfArgumentsOnly(const QString &programName,
+                                                   const QString &command)
+{
+    if (!ArgumentsOnly::isAsked())
+        return std::nullopt;
+    // The scripts' words, for the test that runs the manual's commands; never translated.
+    Console::writeLine(Console::Stream::Out, programName, QStringLiteral("would run ") + command);
+    return ExitStatus::Success;
 }
 
 void CommandLine::note(const QString &text) const

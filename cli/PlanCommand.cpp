@@ -107,15 +107,15 @@ int PlanCommand::generate()
         return m_commandLine.refuse(m_commandLine.error());
 
     QString output;
-    if (!m_commandLine.single(m_output, &output))
+    if (!m_commandLine.readFileName(m_output, &output))
         return m_commandLine.refuse(m_commandLine.error());
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
     const QByteArray plan = PlanWriter::generate(generation);
     if (!m_commandLine.parser().isSet(m_output)) {
         Console::writeData(Console::Stream::Out, plan);
         return ExitStatus::Success;
     }
-    if (output.isEmpty())
-        return m_commandLine.refuse(tr("--output takes the name of the file to write"));
     if (const RegularFile::Problem problem = RegularFile::createNew(output, plan);
         !problem.isNone())
         return m_commandLine.refuse(FileMessages::problem(problem));
@@ -166,6 +166,9 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup,
         for (const QString &problem : FleetMessages::planProblems(setup.problems))
             Console::writeLine(Console::Stream::Err, QStringLiteral("  ") + problem);
     }
+    for (const BindingProblem &problem : setup.bindingProblems)
+        commandLine.note(PlanRecordOptions::problem(problem));
+    refused = refused || !setup.bindingProblems.isEmpty();
     for (const RunProblem &problem : runProblems)
         commandLine.note(StationOptions::problem(problem));
     if (!recordRefusal.isEmpty())
@@ -201,6 +204,8 @@ int PlanCommand::check()
         return m_commandLine.refuse(m_commandLine.error());
     ProvisionOptions options;
     m_stations.read(m_commandLine, &options);
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
     if (const std::optional<int> refused

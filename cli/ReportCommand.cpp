@@ -5,7 +5,9 @@
 #include "cli/ExitStatus.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
+#include "fleet/ReportPage.h"
 #include "utils/FileMessages.h"
+#include "utils/RegularFile.h"
 
 #include <QDir>
 
@@ -21,10 +23,26 @@ ReportCommand::ReportCommand(const QString &programName)
            "checked later with --expect-head. Opens no port."),
         ExitStatus::reportHelpText())
 {
-    m_commandLine.addOptions(
-        {CommandLine::languageOption(false), m_plan, m_csv, m_json, m_expectHead});
+    m_commandLine.addOptions({CommandLine::languageOption(false), m_plan, m_csv, m_separator,
+                              m_json, m_html, m_expectHead});
     m_commandLine.addPositionalArgument(QStringLiteral("RECORD"),
                                         tr("The record, a .record.jsonl file."));
+}
+
+bool ReportCommand::readSeparator(QChar *separator)
+{
+    QString text;
+    if (!m_commandLine.single(m_separator, &text))
+        return false;
+    if (!m_commandLine.parser().isSet(m_separator))
+        return true;
+    if (!m_commandLine.parser().isSet(m_csv))
+        return m_commandLine.fail(tr("--separator goes with --csv"));
+    if (text != QStringLiteral(",") && text != QStringLiteral(";"))
+        return m_commandLine.fail(
+            tr("--separator takes a comma (,) or a semicolon (;), not '%1'").arg(text));
+    *separator = text.front();
+    return true;
 }
 
 int ReportCommand::run(const QStringList &arguments)
@@ -43,6 +61,14 @@ int ReportCommand::run(const QStringList &arguments)
         return m_commandLine.refuse(m_commandLine.error());
     if (parser.isSet(m_plan) && planPath.isEmpty())
         return m_commandLine.refuse(tr("--plan takes the plan file"));
+    QChar separator = u',';
+    if (!readSeparator(&separator))
+        return m_commandLine.refuse(m_commandLine.error());
+    QString htmlPath;
+    if (!m_commandLine.single(m_html, &htmlPath))
+        return m_commandLine.refuse(m_commandLine.error());
+    if (parser.isSet(m_html) && htmlPath.isEmpty())
+        return m_commandLine.refuse(tr("--html takes the name of the page to write"));
     QString headText;
     if (!m_commandLine.single(m_expectHead, &headText))
         return m_commandLine.refuse(m_commandLine.error());
@@ -55,9 +81,13 @@ int ReportCommand::run(const QStringList &arguments)
                    "entries, a colon and 64 hexadecimal digits), not '%1'")
                     .arg(headText));
     }
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
 
-    // The report words no outcome from its facts: the state keeps none.
-    const RecordContent record = Record::read(recordPath, expected, LedgerState::Facts::Dropped);
+    // Only the page words an outcome from its facts: otherwise the state keeps none.
+    const RecordContent record
+        = Record::read(recordPath, expected,
+                       htmlPath.isEmpty() ? LedgerState::Facts::Dropped : LedgerState::Facts::Kept);
     if (!record.isUsable())
         return m_commandLine.refuse(FleetMessages::recordProblem(record.check.problems.first()));
     if (!record.exists()) {
@@ -80,7 +110,20 @@ int ReportCommand::run(const QStringList &arguments)
     }
     const Report report = Report::build(record, plan ? &*plan : nullptr);
 
-    if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
+    if (!htmlPath.isEmpty()) {
+        if (const RegularFile::Problem problem
+            = RegularFile::replace(htmlPath, ReportPage::html(report));
+            !problem.isNone())
+            return m_commandLine.refuse(FileMessages::problem(problem));
+    }
+    if (!parser.isSet(m_csv) && !parser.isSet(m_json) && !htmlPath.isEmpty()) {
+        Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
+        if (!report.check.head.isEmpty())
+            Console::writeLine(Console::Stream::Out,
+                               tr("Record head: %1").arg(FleetMessages::head(report.check.head)));
+        m_commandLine.note(
+            tr("the report's page is in %1").arg(QDir::toNativeSeparators(htmlPath)));
+    } else if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
         // Written as it is made: a report of many units is never held whole.
         ReportFormat::writeText(
             report, [](const QString &lines) { Console::writeText(Console::Stream::Out, lines); });
@@ -96,7 +139,7 @@ int ReportCommand::run(const QStringList &arguments)
             Console::writeData(Console::Stream::Out, part);
         };
         if (parser.isSet(m_csv))
-            ReportFormat::writeCsv(report, write);
+            ReportFormat::writeCsv(report, separator, write);
         else
             ReportFormat::writeJson(report, write);
         if (parser.isSet(m_csv)) {

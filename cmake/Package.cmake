@@ -65,13 +65,15 @@ foreach(entry ${OSTREL_COMPRESSED})
 endforeach()
 add_custom_target(ostrel_compressed_docs ALL DEPENDS ${OSTREL_COMPRESSED_FILES})
 
-# The README and its screenshot: at the top of the portable folder, in the doc folder of the
-# Debian package.
+# The README and the user's manual (docs/, its pages and the screenshot): at the top of the
+# portable folder, in the doc folder of the Debian package, so that the README's links hold.
+file(GLOB OSTREL_MANUAL_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES README.md DESTINATION . COMPONENT portable)
-install(FILES docs/window.png DESTINATION docs COMPONENT portable)
+install(FILES ${OSTREL_MANUAL_PAGES} docs/window.png DESTINATION docs COMPONENT portable)
 install(PROGRAMS resources/install-desktop-entry.sh DESTINATION . COMPONENT portable)
 install(FILES README.md DESTINATION ${OSTREL_DOC_DIR} COMPONENT system)
-install(FILES docs/window.png DESTINATION ${OSTREL_DOC_DIR}/docs COMPONENT system)
+install(FILES ${OSTREL_MANUAL_PAGES} docs/window.png DESTINATION ${OSTREL_DOC_DIR}/docs
+    COMPONENT system)
 
 set(CPACK_GENERATOR "TGZ;DEB")
 set(CPACK_PACKAGE_NAME ${OSTREL_PACKAGE_NAME})

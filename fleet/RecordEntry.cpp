@@ -17,6 +17,7 @@ constexpr QLatin1StringView ToolKey("tool");
 constexpr QLatin1StringView ToolVersionKey("tool_version");
 constexpr QLatin1StringView HostKey("host");
 constexpr QLatin1StringView UserKey("user");
+constexpr QLatin1StringView OperatorKey("operator");
 constexpr QLatin1StringView PlanFileKey("plan_file");
 constexpr QLatin1StringView PlanShaKey("plan_sha256");
 constexpr QLatin1StringView UnitKey("unit");
@@ -431,6 +432,10 @@ QJsonObject RecordEntry::toJson() const
     object.insert(ToolVersionKey, toolVersion);
     object.insert(HostKey, host);
     object.insert(UserKey, user);
+    // A member readers of the version before it pass over, as they pass over every member they
+    // do not know: the chain covers the line's bytes, whatever members it holds.
+    if (recordVersion > LegacyVersion)
+        object.insert(OperatorKey, textOrNull(operatorName));
     object.insert(PlanFileKey, planFile);
     object.insert(PlanShaKey, QString::fromLatin1(planSha256));
     object.insert(UnitKey, unit);
@@ -530,6 +535,7 @@ std::optional<RecordEntry> entryOf(const Value &object)
     entry.toolVersion = members.text(ToolVersionKey).value_or(QString());
     entry.host = members.text(HostKey).value_or(QString());
     entry.user = members.text(UserKey).value_or(QString());
+    entry.operatorName = members.text(OperatorKey).value_or(QString());
     entry.planFile = members.text(PlanFileKey).value_or(QString());
     entry.port = members.text(PortKey).value_or(QString());
     entry.adapterSerial = members.text(AdapterSerialKey).value_or(QString());

@@ -66,7 +66,18 @@ ReportRow::Category ReportRow::category() const
     return Outcomes::isFailure(last->outcome) ? Category::Failed : Category::NotDone;
 }
 
-Report Report::build(const RecordContent &record, const PlanTable *plan)
+namespace {
+
+// The plan reported on, as its units' rows in its order.
+struct PlannedRows
+{
+    QString path;
+    QByteArray sha256;
+    QList<PlanProblem> problems;
+    QList<ReportRow> rows;
+};
+
+Report buildReport(const RecordContent &record, const std::optional<PlannedRows> &plan)
 {
     Report report;
     report.recordPath = record.path;
@@ -112,8 +123,7 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
 
     QSet<QString> reported;
     if (plan) {
-        for (const PlanTable::Row &tableRow : plan->rows) {
-            ReportRow row = plannedFromCells(*plan, tableRow);
+        for (ReportRow row : plan->rows) {
             const QString key = PlanText::unitKey(row.unit);
             if (row.unit.isEmpty() || reported.contains(key))
                 continue;
@@ -133,6 +143,31 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
         finish(row, key);
     }
     return report;
+}
+
+} // namespace
+
+Report Report::build(const RecordContent &record, const PlanTable *plan)
+{
+    if (!plan)
+        return buildReport(record, std::nullopt);
+    PlannedRows planned{plan->path, plan->sha256, plan->problems, {}};
+    for (const PlanTable::Row &row : plan->rows)
+        planned.rows << plannedFromCells(*plan, row);
+    return buildReport(record, planned);
+}
+
+Report Report::build(const RecordContent &record, const Plan &plan)
+{
+    PlannedRows planned{plan.path, plan.sha256, {}, {}};
+    for (const PlanUnit &unit : plan.units) {
+        ReportRow row;
+        row.unit = unit.unit;
+        row.model = unit.model;
+        row.planned = {unit.line, unit.address, unit.channel};
+        planned.rows << row;
+    }
+    return buildReport(record, planned);
 }
 
 QString Report::findPlan(const RecordContent &record)

@@ -1,7 +1,9 @@
 #include "fleet/Csv.h"
 #include "fleet/FleetMessages.h"
+#include "fleet/PlanWriter.h"
 #include "fleet/Report.h"
 #include "utils/HelpText.h"
+#include "utils/Utf8.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,7 +81,7 @@ QString outcomeName(const ReportRow &row)
     return row.last ? Outcomes::name(row.last->outcome) : NotDone;
 }
 
-// The planned values, then what was read back.
+// The planned values, then what was read back; line settings in the plan's own form.
 QStringList valueCells(const ReportRow &row)
 {
     const DeviceModel::Band band = DeviceModel::bandOf(row.model);
@@ -88,7 +90,7 @@ QStringList valueCells(const ReportRow &row)
         const std::optional<int> mhz
             = settings->channel ? band.frequencyOf(*settings->channel) : std::nullopt;
         cells << number(settings->address) << number(settings->channel) << number(mhz)
-              << (settings->line ? settings->line->toString() : QString());
+              << (settings->line ? PlanWriter::lineText(*settings->line) : QString());
     }
     return cells;
 }
@@ -119,9 +121,9 @@ QString padded(const QString &text, qsizetype width)
 
 namespace ReportFormat {
 
-void writeCsv(const Report &report, const DataSink &sink)
+void writeCsv(const Report &report, QChar separator, const DataSink &sink)
 {
-    QByteArray part = Csv::ByteOrderMark
+    QByteArray part = Utf8::ByteOrderMark
         + Csv::row({QStringLiteral("unit"), QStringLiteral("outcome"), QStringLiteral("time_utc"),
                     QStringLiteral("port"), QStringLiteral("address"), QStringLiteral("channel"),
                     QStringLiteral("frequency_mhz"), QStringLiteral("line"),
@@ -129,29 +131,34 @@ void writeCsv(const Report &report, const DataSink &sink)
                     QStringLiteral("read_frequency_mhz"), QStringLiteral("read_line"),
                     QStringLiteral("attempts"), QStringLiteral("in_plan"),
                     QStringLiteral("plan_changed"), QStringLiteral("written_utc"),
-                    QStringLiteral("vouched")});
+                    QStringLiteral("vouched"), QStringLiteral("operator"),
+                    QStringLiteral("adapter_serial")},
+                   separator);
     for (const ReportRow &row : report.rows) {
         QStringList cells{row.unit, outcomeName(row),
                           row.last ? row.last->time.toUTC().toString(CsvTime) : QString(),
                           row.last ? row.last->port : QString()};
         cells << valueCells(row);
         cells << QString::number(row.attempts) << yesNo(row.inPlan) << (row.planChanged ? Yes : No)
-              << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes);
-        part += Csv::row(cells);
+              << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes)
+              << (row.last ? row.last->operatorName : QString())
+              << (row.last ? row.last->adapterSerial : QString());
+        part += Csv::row(cells, separator);
         if (part.size() >= PartSize)
             sink(std::exchange(part, {}));
     }
     // The head closes the table, so a kept file says how far the record went.
-    part += Csv::row({});
+    part += Csv::row({}, separator);
     part += Csv::row({QStringLiteral("record_head"),
-                      report.check.head.isEmpty() ? QString() : report.check.head.text()});
+                      report.check.head.isEmpty() ? QString() : report.check.head.text()},
+                     separator);
     sink(part);
 }
 
-QByteArray csv(const Report &report)
+QByteArray csv(const Report &report, QChar separator)
 {
     QByteArray file;
-    writeCsv(report, [&file](const QByteArray &part) { file += part; });
+    writeCsv(report, separator, [&file](const QByteArray &part) { file += part; });
     return file;
 }
 
@@ -178,8 +185,9 @@ void writeJson(const Report &report, const DataSink &sink)
     const LedgerHead &head = report.check.head;
 
     QJsonObject object;
-    object.insert(QStringLiteral("record"), report.recordPath);
-    object.insert(QStringLiteral("plan"), textOrNull(report.planPath));
+    // Both paths in the system's own form, as every other output writes them.
+    object.insert(QStringLiteral("record"), QDir::toNativeSeparators(report.recordPath));
+    object.insert(QStringLiteral("plan"), textOrNull(QDir::toNativeSeparators(report.planPath)));
     object.insert(QStringLiteral("plan_sha256"),
                   textOrNull(QString::fromLatin1(report.planSha256)));
     object.insert(QStringLiteral("plan_changed"), report.planChanged);
@@ -216,6 +224,8 @@ void writeJson(const Report &report, const DataSink &sink)
         unit.insert(QStringLiteral("port"), textOrNull(row.last ? row.last->port : QString()));
         unit.insert(QStringLiteral("adapter_serial"),
                     textOrNull(row.last ? row.last->adapterSerial : QString()));
+        unit.insert(QStringLiteral("operator"),
+                    textOrNull(row.last ? row.last->operatorName : QString()));
         unit.insert(QStringLiteral("model"), DeviceModel::modelName(row.model));
         unit.insert(QStringLiteral("attempts"), row.attempts);
         unit.insert(QStringLiteral("in_plan"),

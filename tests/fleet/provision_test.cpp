@@ -3,6 +3,7 @@
 // and the resume, the stop.
 #include "fleet/FleetMessages.h"
 #include "fleet/ProvisionRun.h"
+#include "fleet/Report.h"
 #include "link/SerialLine.h"
 #include "tests/devsim/DevsimTestSupport.h"
 #include "tests/fleet/FleetTestSupport.h"
@@ -114,6 +115,25 @@ QString outcomesOf(const QString &recordPath)
         outcomes << entry.unit + u' ' + Outcomes::name(entry.outcome);
     outcomes.sort();
     return outcomes.join(QStringLiteral(", "));
+}
+
+// What a run knows at its end, the record it read before it began and the entries it appended,
+// reports on the units as the plan and the record on disk do.
+void expectReportOfTheRunAsOnDisk(const ProvisionSetup &setup, const RunResult &result)
+{
+    RecordContent known = setup.record;
+    known.state = result.ledger;
+    const Report fromRun = Report::build(known, setup.plan);
+    const PlanTable table = PlanReader::read(setup.plan.path);
+    const Report fromDisk = Report::build(Record::read(setup.recordPath), &table);
+    EXPECT_EQ(ReportFormat::summaryText(fromRun.summary),
+              ReportFormat::summaryText(fromDisk.summary));
+    ASSERT_EQ(fromRun.rows.size(), fromDisk.rows.size());
+    for (qsizetype i = 0; i < fromRun.rows.size(); ++i) {
+        EXPECT_EQ(fromRun.rows[i].unit, fromDisk.rows[i].unit);
+        EXPECT_EQ(fromRun.rows[i].category(), fromDisk.rows[i].category()) << i;
+        EXPECT_EQ(fromRun.rows[i].attempts, fromDisk.rows[i].attempts) << i;
+    }
 }
 
 bool portFree(const QString &port)
@@ -441,6 +461,7 @@ TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
     }
     EXPECT_FALSE(std::all_of(result.units.begin(), result.units.end(),
                              [](const UnitState &state) { return state.done; }));
+    expectReportOfTheRunAsOnDisk(setup, result);
 
     // The resume finishes what is left; a unit written before the stop is not written again.
     const ProvisionSetup resumed = prepare(planPath);
@@ -448,10 +469,49 @@ TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
     const RunResult finished = runOnThread(again);
     for (const UnitState &state : finished.units)
         EXPECT_TRUE(state.done) << state.unit.unit.toStdString();
+    expectReportOfTheRunAsOnDisk(resumed, finished);
     for (int i = 0; i < Units; ++i) {
         EXPECT_EQ(framesWith(*devices[i], Action::Applied), 1) << i;
         EXPECT_EQ(devices[i]->settings(), settings(400 + i, 6, 38400));
     }
+}
+
+TEST(ProvisionRun, AUnitSetAsideIsRecordedSkippedAndItsPortNeverOpened)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    auto worked = startDevice(settings(1, 2));
+    auto setAside = startDevice(settings(2, 2));
+    const QString planPath = writeFile(dir, "aside.csv",
+                                       QStringLiteral("unit,address,channel,line,port\r\n"
+                                                      "A-1,501,7,19200-8N1,%1\r\n"
+                                                      "A-2,502,7,19200-8N1,%2\r\n")
+                                           .arg(worked->portPath(), setAside->portPath())
+                                           .toUtf8());
+    ProvisionOptions skipping = options();
+    skipping.skip = {QStringLiteral("a-2 ")};
+    ProvisionRun run(prepare(planPath), skipping);
+    EXPECT_EQ(run.boundUnits().size(), 1);
+    const RunResult result = runOnThread(run);
+    EXPECT_FALSE(result.recordProblem);
+    EXPECT_TRUE(setAside->frames().isEmpty());
+    EXPECT_FALSE(result.units[1].done);
+    const QList<RecordEntry> outcomes = Record::outcomes(Record::pathBeside(planPath));
+    ASSERT_EQ(outcomes.size(), 2);
+    // Recorded first, before any port opened.
+    EXPECT_EQ(outcomes[0].unit, "A-2");
+    EXPECT_EQ(outcomes[0].outcome, Outcome::Skipped);
+    EXPECT_FALSE(outcomes[0].facts);
+    EXPECT_EQ(FleetMessages::recordedOutcome(outcomes[0]),
+              "set aside by the technician; nothing was tried");
+
+    // Left to do: the next run without the mark works on it.
+    ProvisionRun next(prepare(planPath), options());
+    ASSERT_EQ(next.boundUnits().size(), 1);
+    const RunResult finished = runOnThread(next);
+    EXPECT_TRUE(finished.units[1].done);
+    EXPECT_EQ(finished.units[1].last->entry.attempt, 2);
+    EXPECT_EQ(outcomesOf(Record::pathBeside(planPath)), "A-1 verified, A-2 skipped, A-2 verified");
 }
 
 TEST(ProvisionRun, ADryRunReadsAndSendsNothing)

@@ -3,6 +3,7 @@
 #include "tools/devsim/DeviceSimulator.h"
 #include "tools/devsim/Rfc2217DeviceServer.h"
 #include "utils/AppVersion.h"
+#include "utils/ArgumentsOnly.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
 #include "utils/LocalText.h"
@@ -247,6 +248,12 @@ int main(int argc, char *argv[])
         return fail(UsageError, Words::tr("--mode %1 needs --rfc2217").arg(mode->text()));
     } else if (parser.isSet(listenAnywhereOption)) {
         return fail(UsageError, Words::tr("--listen-anywhere needs --rfc2217"));
+    }
+
+    if (ArgumentsOnly::isAsked()) {
+        // The scripts' words, for the test that runs the manual's commands; never translated.
+        writeLine(stdout, QStringLiteral("ostrel-devsim: would start the simulated device"));
+        return 0;
     }
 
     QFile logFile(parser.value(logOption));
