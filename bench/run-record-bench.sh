@@ -10,10 +10,11 @@ Usage: run-record-bench.sh [--reports-only] [--keep DIR] [BUILD-DIR]
 
 Builds into BUILD-DIR (default build) and measures what the record file costs: one durable append,
 a provision of 64 bound units on pseudo-terminals with the intent written ahead and without it
-(5 runs each, alternately), and ostrel-cli report of records of 100,000 and 1,000,000 entries
-(3 runs each; about 1 GiB of temporary disk). Takes a few minutes.
+(5 runs each, alternately), and ostrel-cli report (as text, --csv and --json) and plan --check
+of records of 100,000 and 1,000,000 entries (3 runs each; about 1 GiB of temporary disk). Takes
+a few minutes.
 
-  --reports-only  measure the reports only
+  --reports-only  measure the reports and plan --check only
   --keep DIR      write the records into DIR and leave them there; a later run with the same DIR
                   reports on them again (to compare the reports of two builds)
   -h, --help      show this help and end
