@@ -41,6 +41,7 @@ constexpr QLatin1StringView WrittenAtKey("written_at");
 constexpr QLatin1StringView FormatKey("format");
 constexpr QLatin1StringView CreatedKey("created");
 constexpr QLatin1StringView LegacyLinesKey("legacy_lines");
+constexpr QLatin1StringView RecordIdKey("record_id");
 
 constexpr QLatin1StringView IntentKind("intent");
 constexpr QLatin1StringView OutcomeKind("outcome");
@@ -612,6 +613,12 @@ std::optional<RecordHeader> headerOf(const Value &object)
     header.planFile = members.text(PlanFileKey).value_or(QString());
     header.legacyLines
         = members.number(LegacyLinesKey, 0, std::numeric_limits<qint64>::max() / 2).value_or(0);
+    // A header before identities has none; one that names something else is no header.
+    if (const std::optional<QString> id = members.text(RecordIdKey)) {
+        header.id = QUuid::fromString(*id);
+        if (header.id.isNull())
+            return std::nullopt;
+    }
     bool ok = members.ok;
     header.planSha256 = shaMember(object, PlanShaKey, ok).value_or(QByteArray());
     header.previousSha256 = shaMember(object, PreviousKey, ok).value_or(QByteArray());
@@ -697,6 +704,8 @@ QByteArray RecordHeader::toLine() const
     object.insert(PlanShaKey, shaOrNull(planSha256));
     object.insert(PreviousKey, shaOrNull(previousSha256));
     object.insert(LegacyLinesKey, legacyLines);
+    if (!id.isNull())
+        object.insert(RecordIdKey, id.toString(QUuid::WithoutBraces));
     return compact(object);
 }
 

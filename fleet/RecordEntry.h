@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QUuid>
 
 #include <array>
 #include <memory>
@@ -210,6 +211,11 @@ struct RecordHeader
     static constexpr const char *Format = "ostrel-record";
 
     int recordVersion = RecordEntry::FormatVersion;
+    // The record's own identity, random ("record_id"): two records of one plan started at the same
+    // moment by the same program still have headers of their own, so their chains never
+    // coincide and a line of one is foreign to the other. Null for a record made before records
+    // had one, which is read as it is.
+    QUuid id;
     QDateTime created;
     QString tool;
     QString toolVersion;

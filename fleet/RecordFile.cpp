@@ -113,9 +113,13 @@ LedgerCheck RecordFile::stream(const std::function<void(const RecordEntry &)> &v
     return reader.finish();
 }
 
-std::optional<RecordProblem> RecordFile::open(const RecordHeader &header,
+std::optional<RecordProblem> RecordFile::open(const RecordHeader &given,
                                               const LedgerOpening &opening)
 {
+    // Every header this file makes is its record's own.
+    RecordHeader header = given;
+    if (header.id.isNull())
+        header.id = QUuid::createUuid();
 #ifdef SIGXFSZ
     // A record that reaches the file size limit fails its write, which the run reports; the
     // signal would end the program with the units' outcomes unsaid.

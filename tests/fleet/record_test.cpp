@@ -73,9 +73,10 @@ QList<RecordEntry> someEntries()
 
 // A record of the four entries, as a run writes it; its lines.
 QList<QByteArray> writeRecord(const QString &path,
-                              const QList<RecordEntry> &entries = someEntries())
+                              const QList<RecordEntry> &entries = someEntries(),
+                              const RecordHeader &made = header())
 {
-    EXPECT_EQ(appendTo(path, entries), std::nullopt);
+    EXPECT_EQ(appendTo(path, entries, made), std::nullopt);
     return linesOf(readFile(path));
 }
 
@@ -182,9 +183,12 @@ TEST(Record, DamageIsNamedWhereTheChainStopsFollowing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("good.record.jsonl");
-    const QList<QByteArray> lines = writeRecord(path);
-    // Another plan's record: one of the same plan made within the same millisecond would chain
-    // exactly as this one does.
+    // Made at one moment by one program for one plan, the same entries in both: only the
+    // records' own identities tell them apart.
+    const RecordHeader moment = header();
+    const QList<QByteArray> lines = writeRecord(path, someEntries(), moment);
+    const QList<QByteArray> twin
+        = writeRecord(dir.filePath("twin.record.jsonl"), someEntries(), moment);
     QList<RecordEntry> otherPlan = someEntries();
     for (RecordEntry &entry : otherPlan)
         entry.planSha256 = QByteArray(64, 'e');
@@ -232,6 +236,11 @@ TEST(Record, DamageIsNamedWhereTheChainStopsFollowing)
          Kind::ChainBroken,
          3,
          {"R-016", "\xE6\xB8\xAC-2"}},
+        {"the same line of another record of the plan made at the same moment",
+         {lines[0], lines[1], twin[2], lines[3], lines[4]},
+         Kind::ChainBroken,
+         3,
+         {"R-016", "R-018", "\xE6\xB8\xAC-2"}},
         {"NUL bytes inside a key",
          {lines[0], lines[1], lines[2], nul, lines[4]},
          Kind::NotAnEntry,
@@ -288,6 +297,50 @@ TEST(Record, DamageIsNamedWhereTheChainStopsFollowing)
     EXPECT_FALSE(Record::read(path, kept).check.isDamaged());
     EXPECT_EQ(LedgerHead::fromText(kept.text()), kept);
     EXPECT_EQ(LedgerHead::fromText("4:abc"), std::nullopt);
+}
+
+TEST(Record, EveryRecordHasAnIdentityOfItsOwn)
+{
+    QTemporaryDir dir;
+    const RecordHeader moment = header();
+    const QList<QByteArray> first = writeRecord(dir.filePath("a.record.jsonl"), {}, moment);
+    const QList<QByteArray> second = writeRecord(dir.filePath("b.record.jsonl"), {}, moment);
+    const std::optional<RecordHeader> a = RecordHeader::fromLine(first[0]);
+    const std::optional<RecordHeader> b = RecordHeader::fromLine(second[0]);
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a->id.isNull());
+    EXPECT_NE(a->id, b->id);
+    EXPECT_EQ(a->id.version(), QUuid::Random);
+    EXPECT_NE(first[0], second[0]);
+    // Nothing else tells the two headers apart.
+    QByteArray unnamed = first[0];
+    unnamed.replace(a->id.toString(QUuid::WithoutBraces).toLatin1(),
+                    b->id.toString(QUuid::WithoutBraces).toLatin1());
+    EXPECT_EQ(unnamed, second[0]);
+
+    // A header made before records had identities is read as it is and continued.
+    RecordHeader old = moment;
+    old.id = QUuid();
+    const QByteArray oldLine = old.toLine();
+    EXPECT_FALSE(oldLine.contains("record_id"));
+    const QString oldPath = writeFile(dir, "old.record.jsonl", oldLine + '\n');
+    ASSERT_EQ(appendTo(oldPath, someEntries()), std::nullopt);
+    const RecordContent read = Record::read(oldPath);
+    EXPECT_TRUE(read.check.problems.isEmpty());
+    EXPECT_EQ(read.check.head.count, 4);
+    ASSERT_TRUE(read.check.header);
+    EXPECT_TRUE(read.check.header->id.isNull());
+    EXPECT_TRUE(readFile(oldPath).startsWith(oldLine + '\n'));
+
+    // An identity that is none makes the line no header.
+    for (const QByteArray &id :
+         {QByteArray("\"record_id\":\"R-016\""), QByteArray("\"record_id\":5")}) {
+        QByteArray line = first[0];
+        line.replace(QByteArray("\"record_id\":\"")
+                         + a->id.toString(QUuid::WithoutBraces).toLatin1() + '"',
+                     id);
+        EXPECT_FALSE(RecordHeader::fromLine(line)) << line.constData();
+    }
 }
 
 TEST(Record, AFileThatIsNoRecordIsRefusedAndNeverWritten)

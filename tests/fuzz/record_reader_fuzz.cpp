@@ -4,12 +4,13 @@
 // and a record a writer would make of the entries read verifies whole. Every line is also read
 // both ways a line can be: in place (JsonView) and by QJsonDocument, which must agree on
 // whether it is an entry or a header and on all it says; what JsonView is sure of,
-// QJsonDocument reads alike.
+// QJsonDocument reads alike. The chain's hash is Qt's, whatever the pieces it is given in.
 
 #include "fleet/FleetMessages.h"
 #include "fleet/LedgerState.h"
 #include "fleet/RecordReader.h"
 #include "utils/JsonView.h"
+#include "utils/Sha256.h"
 
 #include <QJsonDocument>
 
@@ -129,6 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 
     for (const QByteArray &line : data.split('\n'))
         checkBothWays(line);
+    Sha256 pieces;
+    pieces.addData(QByteArrayView(data).first(cut));
+    pieces.addData(QByteArrayView(data).sliced(cut));
+    check(pieces.result() == QCryptographicHash::hash(data, QCryptographicHash::Sha256),
+          "the chain's hash is SHA-256");
 
     const Reading whole = readIn(data, data.size());
     const Reading pieces = readIn(data, cut);
