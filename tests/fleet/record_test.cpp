@@ -1,6 +1,7 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/RecordContext.h"
 #include "fleet/RecordFile.h"
+#include "fleet/RecordJson.h"
 #include "fleet/Report.h"
 #include "tests/fleet/FleetTestSupport.h"
 
@@ -676,3 +677,30 @@ TEST(Record, TheDefaultRecordStandsBesideThePlan)
 }
 
 } // namespace
+
+TEST(Record, TimesInTheRecordsOwnFormAreReadAtOnceAsQtReadsThem)
+{
+    // Every day of years around the calendar's leap rules, at both ends of the day.
+    for (const int year : {1970, 1999, 2000, 2024, 2026, 2100, 2400, 9999}) {
+        for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
+            for (const char *clock : {"00:00:00.000", "23:59:59.999", "10:32:07.412"}) {
+                const QByteArray text = day.toString(Qt::ISODate).toLatin1() + 'T' + clock + 'Z';
+                const std::optional<QDateTime> fast = RecordJson::exactTime(text);
+                ASSERT_TRUE(fast) << text.constData();
+                const QDateTime qt
+                    = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs);
+                ASSERT_EQ(*fast, qt) << text.constData();
+                ASSERT_EQ(fast->timeSpec(), qt.timeSpec()) << text.constData();
+            }
+        }
+    }
+    // Whatever is not that form, or no day of the calendar, is left to Qt.
+    for (const char *text :
+         {"2026-02-29T10:00:00.000Z", "2100-02-29T10:00:00.000Z", "2026-04-31T10:00:00.000Z",
+          "2026-05-03T24:00:00.000Z", "2026-05-03T10:60:00.000Z", "2026-05-03T10:00:60.000Z",
+          "2026-13-03T10:00:00.000Z", "2026-05-00T10:00:00.000Z", "1969-12-31T23:59:59.999Z",
+          "2026-05-03T10:32:07.412+02:00", "2026-05-03T10:32:07Z", "2026-05-03 10:32:07.412Z",
+          "2026-05-03T10:32:07.41xZ", "+026-05-03T10:32:07.412Z"})
+        EXPECT_FALSE(RecordJson::exactTime(QByteArrayView(text, qsizetype(std::strlen(text)))))
+            << text;
+}

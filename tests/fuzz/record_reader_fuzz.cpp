@@ -130,10 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 
     for (const QByteArray &line : data.split('\n'))
         checkBothWays(line);
-    Sha256 pieces;
-    pieces.addData(QByteArrayView(data).first(cut));
-    pieces.addData(QByteArrayView(data).sliced(cut));
-    check(pieces.result() == QCryptographicHash::hash(data, QCryptographicHash::Sha256),
+    Sha256 hashed;
+    hashed.addData(QByteArrayView(data).first(cut));
+    hashed.addData(QByteArrayView(data).sliced(cut));
+    check(hashed.result() == QCryptographicHash::hash(data, QCryptographicHash::Sha256),
           "the chain's hash is SHA-256");
 
     const Reading whole = readIn(data, data.size());
