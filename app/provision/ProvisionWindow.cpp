@@ -8,7 +8,9 @@
 #include "app/provision/PlanTableView.h"
 #include "app/provision/ProvisionSession.h"
 #include "app/provision/ProvisionTexts.h"
+#ifdef OSTREL_PRINTING
 #include "app/provision/ReportPrint.h"
+#endif
 #include "app/provision/StationBoard.h"
 #include "app/provision/StationSetups.h"
 #include "fleet/FleetMessages.h"
@@ -30,12 +32,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+
+#ifdef OSTREL_PRINTING
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -196,8 +201,11 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
                                  m_start,
                                  m_connected,
                                  m_stop};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    // A build without printing has no Print report.
+    QList<QWidget *> present = order;
+    present.removeAll(nullptr);
+    for (qsizetype i = 1; i < present.size(); ++i)
+        setTabOrder(present[i - 1], present[i]);
     m_model->setPlan(PlanWriter::header({}), {});
     updatePlanLabel();
     updatePrompt();
@@ -247,8 +255,10 @@ QWidget *ProvisionWindow::makePlanBar()
                           tr("Writes the report as one page to print and hand on (HTML, A4), "
                              "the same as ostrel-cli report --html."),
                           bar);
+#ifdef OSTREL_PRINTING
     m_printReport = button(tr("Print report…"), QStringLiteral("btPrintReport"),
                            tr("Prints the report's page."), bar);
+#endif
     m_printLabels = button(tr("Print labels…"), QStringLiteral("btPrintLabels"),
                            tr("Makes a PDF of labels for the verified units, on a sheet of A4 "
                               "labels: each with the unit, its address, frequency and line, and "
@@ -258,7 +268,8 @@ QWidget *ProvisionWindow::makePlanBar()
         row->addWidget(each);
     row->addStretch(1);
     for (QPushButton *each : {m_export, m_exportPage, m_printReport, m_printLabels})
-        row->addWidget(each);
+        if (each)
+            row->addWidget(each);
 
     connect(m_open, &QPushButton::clicked, this, &ProvisionWindow::askOpen);
     connect(m_new, &QPushButton::clicked, this, &ProvisionWindow::askNew);
@@ -279,7 +290,8 @@ QWidget *ProvisionWindow::makePlanBar()
             [this] { m_model->removeRowAt(m_table->currentIndex().row()); });
     connect(m_export, &QPushButton::clicked, this, &ProvisionWindow::askExport);
     connect(m_exportPage, &QPushButton::clicked, this, &ProvisionWindow::askExportPage);
-    connect(m_printReport, &QPushButton::clicked, this, &ProvisionWindow::askPrintReport);
+    if (m_printReport)
+        connect(m_printReport, &QPushButton::clicked, this, &ProvisionWindow::askPrintReport);
     connect(m_printLabels, &QPushButton::clicked, this, &ProvisionWindow::askExportLabels);
     return bar;
 }
@@ -754,6 +766,7 @@ void ProvisionWindow::askExportPage()
 
 void ProvisionWindow::askPrintReport()
 {
+#ifdef OSTREL_PRINTING
     const std::optional<Report> report = currentReport();
     if (!report)
         return;
@@ -763,6 +776,7 @@ void ProvisionWindow::askPrintReport()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         ReportPrint::print(*report, printer);
+#endif
 }
 
 void ProvisionWindow::askExportLabels()
@@ -1177,7 +1191,8 @@ void ProvisionWindow::updateControls()
         field->setReadOnly(running);
     m_export->setEnabled(!running && !m_recordPath.isEmpty());
     for (QPushButton *each : {m_exportPage, m_printReport, m_printLabels})
-        each->setEnabled(m_export->isEnabled());
+        if (each)
+            each->setEnabled(m_export->isEnabled());
     m_technician->setEnabled(!running);
     m_table->setEditTriggers(running ? QAbstractItemView::NoEditTriggers
                                      : QAbstractItemView::DoubleClicked
