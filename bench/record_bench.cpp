@@ -1,6 +1,6 @@
-// What the record file costs: ostrel-cli report of records of 100,000 and 1,000,000 entries (the chain
-// verified as it reads), its CPU time and peak memory from the child's own resource use; and a
-// 64-unit provision on pseudo-terminals with the intent written ahead of each write and without
+// What the record file costs: ostrel-cli report of records of 100,000 and 1,000,000 entries (the
+// chain verified as it reads), its CPU time and peak memory from the child's own resource use; and
+// a 64-unit provision on pseudo-terminals with the intent written ahead of each write and without
 // it, alternately in one run, with the time one durable append takes. Prints the figures beside
 // their targets; it judges nothing for the tests.
 #include "fleet/PlanReader.h"
@@ -9,6 +9,7 @@
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -154,13 +155,15 @@ Usage runChild(const QString &program, const QStringList &arguments)
     return usage;
 }
 
-void benchReport(const QString &program, const QTemporaryDir &dir)
+// kept: the folder the records stay in (made once, used again by later runs); none, they go.
+void benchReport(const QString &program, const QTemporaryDir &dir, const QString &kept)
 {
     std::printf("report --json of a record, the chain verified as it is read (%d runs each):\n",
                 ReportRuns);
     for (const qint64 entries : {qint64(100000), qint64(1000000)}) {
-        const QString path = dir.filePath(QStringLiteral("r%1.record.jsonl").arg(entries));
-        if (!writeRecord(path, entries)) {
+        const QString name = QStringLiteral("r%1.record.jsonl").arg(entries);
+        const QString path = kept.isEmpty() ? dir.filePath(name) : QDir(kept).filePath(name);
+        if ((kept.isEmpty() || !QFileInfo::exists(path)) && !writeRecord(path, entries)) {
             std::printf("  %lld entries: the record could not be written\n", entries);
             continue;
         }
@@ -179,7 +182,8 @@ void benchReport(const QString &program, const QTemporaryDir &dir)
                     "%.1f s), peak %.1f MiB (target at most %.0f MiB)\n",
                     entries, double(QFileInfo(path).size()) / KiBPerMiB / KiBPerMiB, RecordUnits,
                     median(cpu), ReportCpuTargetS, median(peak), ReportMemoryTargetMiB);
-        QFile::remove(path);
+        if (kept.isEmpty())
+            QFile::remove(path);
     }
 }
 
@@ -280,14 +284,29 @@ void benchProvision(const QTemporaryDir &dir)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s path/to/ostrel-cli\n", argv[0]);
+    QStringList arguments = app.arguments().mid(1);
+    const bool reportsOnly = arguments.removeAll(QStringLiteral("--reports-only")) > 0;
+    QString kept;
+    const qsizetype keepAt = arguments.indexOf(QStringLiteral("--keep"));
+    if (keepAt >= 0) {
+        kept = arguments.value(keepAt + 1);
+        arguments.remove(keepAt, std::min<qsizetype>(2, arguments.size() - keepAt));
+    }
+    if (arguments.size() != 1 || (keepAt >= 0 && kept.isEmpty())) {
+        std::fprintf(stderr, "usage: %s [--reports-only] [--keep DIR] path/to/ostrel-cli\n",
+                     argv[0]);
         return 2;
     }
-    const QString program = QString::fromLocal8Bit(argv[1]);
+    const QString program = arguments.first();
     QTemporaryDir dir;
-    benchAppend(dir);
-    benchProvision(dir);
-    benchReport(program, dir);
+    if (!kept.isEmpty() && !QDir().mkpath(kept)) {
+        std::fprintf(stderr, "%s: cannot make the folder %s\n", argv[0], qPrintable(kept));
+        return 2;
+    }
+    if (!reportsOnly) {
+        benchAppend(dir);
+        benchProvision(dir);
+    }
+    benchReport(program, dir, kept);
     return 0;
 }

@@ -187,8 +187,11 @@ struct RecordEntry
     QJsonObject toJson() const;
     // The entry as one line of compact JSON, without its line end.
     QByteArray toLine() const;
-    // Nothing when line is not a whole entry of a version this program reads.
+    // Nothing when line is not a whole entry of a version this program reads. The line is read
+    // in place (JsonView) where that is sure, by QJsonDocument otherwise.
     static std::optional<RecordEntry> fromLine(const QByteArray &line);
+    // The same, always by QJsonDocument: what fromLine must agree with.
+    static std::optional<RecordEntry> fromWholeLine(const QByteArray &line);
     static std::optional<RecordEntry> fromJson(const QJsonObject &object);
 
     // The values the unit holds as the attempt left it: read back, or read before when nothing
@@ -222,4 +225,6 @@ struct RecordHeader
     QByteArray toLine() const;
     // Nothing when line is no header; a header of a newer version is read (its version tells).
     static std::optional<RecordHeader> fromLine(const QByteArray &line);
+    // The same, always by QJsonDocument: what fromLine must agree with.
+    static std::optional<RecordHeader> fromWholeLine(const QByteArray &line);
 };
