@@ -13,16 +13,15 @@
 // A serial port. It opens terminal devices only (on Windows, communications devices), and only
 // when no other program has them open or locked; it then holds them exclusively and records why
 // a port would not open; a device that goes away under it is noticed as lost.
-// On Unix it wraps QSerialPort (SerialLine_unix.cpp). On Windows it speaks to the port with
-// blocking calls and the port's own timeouts (SerialLine_win.cpp): the engine runs on a worker
-// thread and waits in short steps anyway, and the waits then need nothing of the port but its
-// data (QSerialPort waits for the port's events, which need its modem lines).
+// On Unix it wraps QSerialPort (SerialLine_unix.cpp), its waits one poll on the port and the
+// stop together. On Windows it speaks to the port with overlapped calls and the port's own
+// timeouts (SerialLine_win.cpp), each wait one wait on the call and the stop together: the waits
+// then need nothing of the port but its data (QSerialPort waits for the port's events, which
+// need its modem lines).
 class SerialLine : public AbstractSerialLine
 {
 public:
     static constexpr int SendTimeoutMs = 30000;
-    // Receive looks at the port at least this often while it waits for the rest of a frame.
-    static constexpr int ReceiveStepMs = 100;
     // Received bytes held for the engine: a line that floods fills it, and the system's own
     // buffer then overruns as on any serial port that is not read fast enough.
     static constexpr qint64 ReadBufferLimit = 64 * 1024;
@@ -47,6 +46,7 @@ public:
     QString portPath() const { return m_devicePath; }
 
     void configure(const DeviceModel::LineSettings &line) override;
+    void setStopLatch(const StopLatch *stop) override { m_stop = stop; }
     // Blocks until the system took all bytes or SendTimeoutMs passed.
     qint64 send(const QByteArray &bytes) override;
     bool waitForInput(int timeoutMs) override;
@@ -73,6 +73,8 @@ private:
     void recordSystemError(unsigned long error);
 
     void *m_handle = nullptr;
+    // Signalled when the read or write under way ends.
+    void *m_ioEvent = nullptr;
     QByteArray m_received;
 #else
     // Records the port's error; a read, write or resource error on an open port means the
@@ -87,6 +89,7 @@ private:
     QSerialPort m_port;
     PortLock m_lock;
 #endif
+    const StopLatch *m_stop = nullptr;
     Failure m_lastFailure = Failure::None;
     QString m_lastErrorText;
     OpenFailure m_openFailure;

@@ -3,6 +3,7 @@
 #include "link/SerialLine.h"
 
 #include "link/PortDiagnosis.h"
+#include "link/StopLatch.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -194,9 +195,13 @@ bool SerialLine::waitForInput(int timeoutMs)
         return false;
     if (m_port.bytesAvailable() > 0)
         return true;
+    // One sleep in the system until the port has something (bytes, or an error such as a
+    // hang-up), the stop is set or the time is up; the port library then takes it in. Without
+    // a stop, the library's own wait is the same sleep.
+    if (m_stop && m_stop->waitFor(m_port.handle(), timeoutMs) != StopLatch::Wake::Ready)
+        return false;
     m_port.clearError();
-    // Only waiting pulls new bytes in from the device; looking at the buffer does not.
-    if (m_port.waitForReadyRead(timeoutMs))
+    if (m_port.waitForReadyRead(m_stop ? 0 : timeoutMs))
         return true;
     if (m_port.error() != QSerialPort::TimeoutError)
         recordPortError();
@@ -213,11 +218,9 @@ QByteArray SerialLine::receive(int count, int timeoutMs)
     // for count.
     const QDeadlineTimer deadline(std::max(timeoutMs, 0));
     QByteArray received = m_port.read(count);
-    while (!m_lost && received.size() < count && !deadline.hasExpired()) {
-        const int step = int(std::min<qint64>(ReceiveStepMs, deadline.remainingTime()));
-        if (!m_port.waitForReadyRead(step) && m_port.error() != QSerialPort::TimeoutError
-            && m_port.error() != QSerialPort::NoError)
-            recordPortError();
+    while (!m_lost && received.size() < count && !deadline.hasExpired()
+           && !(m_stop && m_stop->isSet())) {
+        waitForInput(int(deadline.remainingTime()));
         received += m_port.read(count - received.size());
     }
 

@@ -305,7 +305,7 @@ TEST(NetworkSerialLine, AStopEndsAWaitForConfirmation)
     // Past the first settling wait, inside the wait for the confirmation.
     std::thread stopper([&session] {
         std::this_thread::sleep_for(std::chrono::milliseconds(
-            DeviceSession::SettleMs + NetworkSerialLine::ConfirmTimeoutMs / 3));
+            DeviceSession::SettleMs + NetworkSerialLine::ConfirmFloorMs / 3));
         session.requestStop();
     });
     const ReadResult result = session.read({At9600E});
