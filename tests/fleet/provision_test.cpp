@@ -3,11 +3,15 @@
 // and the resume, the stop.
 #include "fleet/FleetMessages.h"
 #include "fleet/ProvisionRun.h"
+#include "link/NetworkSerialLine.h"
 #include "link/SerialLine.h"
+#include "tests/common/FakeDeviceServer.h"
 #include "tests/devsim/DevsimTestSupport.h"
 #include "tests/fleet/FleetTestSupport.h"
 
 #include <QElapsedTimer>
+
+#include <sys/resource.h>
 
 #include <memory>
 #include <mutex>
@@ -372,6 +376,76 @@ TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
     for (int i = 0; i < Units; ++i) {
         EXPECT_EQ(framesWith(*devices[i], Action::Applied), 1) << i;
         EXPECT_EQ(devices[i]->settings(), settings(400 + i, 6, 38400));
+    }
+}
+
+// A thousand units behind device servers, worked at once; one server takes control of its line
+// and never confirms the line settings: that unit ends as a port error, its wait bounded as
+// the connection called for, and every other unit is verified.
+TEST(ProvisionRun, AThousandUnitsBehindDeviceServersOneOfWhichNeverConfirms)
+{
+    constexpr int Units = 1000;
+    constexpr int NeverConfirms = 617;
+    // Per unit: its socket, its thread's events, its stop, and the server's two sockets.
+    constexpr rlim_t FilesNeeded = Units * 6 + 256;
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_max < FilesNeeded)
+        GTEST_SKIP() << "the open-file limit (" << files.rlim_max << ") is below " << FilesNeeded;
+    files.rlim_cur = std::max(files.rlim_cur, FilesNeeded);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+
+    // The servers share a few threads of their own.
+    std::vector<std::unique_ptr<QThread>> serverThreads;
+    for (int i = 0; i < 4; ++i) {
+        serverThreads.push_back(std::make_unique<QThread>());
+        serverThreads.back()->start();
+    }
+    std::vector<std::unique_ptr<FakeDeviceServer>> servers;
+    QTemporaryDir dir;
+    QByteArray plan = "unit,address,channel,line,port\r\n";
+    for (int i = 0; i < Units; ++i) {
+        FakeDeviceServer::Script script{FakeDeviceServer::Mode::Rfc2217, settings(i, 3)};
+        script.confirms = i != NeverConfirms;
+        servers.push_back(std::make_unique<FakeDeviceServer>(
+            script, serverThreads[std::size_t(i) % serverThreads.size()].get()));
+        plan += QStringLiteral("D-%1,%2,5,19200-8N1,%3\r\n")
+                    .arg(i + 1)
+                    .arg(2000 + i)
+                    .arg(servers.back()->url())
+                    .toUtf8();
+    }
+    const ProvisionSetup setup = prepare(writeFile(dir, "thousand.csv", plan));
+    ProvisionRun run(setup, options());
+    const RunResult result = runOnThread(run);
+
+    EXPECT_FALSE(result.recordProblem);
+    ASSERT_EQ(result.units.size(), Units);
+    int verified = 0;
+    for (int i = 0; i < Units; ++i) {
+        const UnitState &state = result.units[i];
+        ASSERT_TRUE(state.last) << state.unit.unit.toStdString();
+        const RecordEntry &entry = state.last->entry;
+        if (i == NeverConfirms) {
+            EXPECT_EQ(entry.outcome, Outcome::PortError) << entry.message.toStdString();
+            const LineFailure &failure = state.last->update.read.lineFailure;
+            EXPECT_EQ(failure.kind, LineFailure::Kind::NotConfirmed);
+            EXPECT_GE(failure.timeoutMs, NetworkSerialLine::ConfirmFloorMs);
+            EXPECT_LE(failure.timeoutMs, NetworkSerialLine::ConfirmCeilingMs);
+            EXPECT_EQ(servers[i]->seen().writes, 0);
+            continue;
+        }
+        verified += entry.outcome == Outcome::Verified ? 1 : 0;
+        EXPECT_EQ(entry.outcome, Outcome::Verified)
+            << state.unit.unit.toStdString() << ": " << entry.message.toStdString();
+        EXPECT_EQ(servers[i]->seen().device, settings(2000 + i, 5));
+    }
+    EXPECT_EQ(verified, Units - 1);
+    EXPECT_EQ(Record::read(setup.recordPath).entries.size(), Units);
+    servers.clear();
+    for (const auto &thread : serverThreads) {
+        thread->quit();
+        thread->wait();
     }
 }
 
