@@ -1,6 +1,7 @@
 #include "fleet/ProvisionRun.h"
 
 #include "fleet/Station.h"
+#include "link/PortDiagnosis.h"
 
 #include <QThread>
 
@@ -134,19 +135,26 @@ RunResult ProvisionRun::run()
     Q_ASSERT(!m_ran);
     m_ran = true;
 
+    const auto local = [](const QString &port) {
+        return !PortAddress::parse(port).isNetwork();
+    };
+    const bool localPorts = std::any_of(m_bound.begin(), m_bound.end(),
+                                        [&](const PlanUnit &unit) { return local(unit.port); })
+        || (!m_stationUnits.isEmpty()
+            && std::any_of(m_options.stationPorts.begin(), m_options.stationPorts.end(), local));
+    // One look at the other programs' open files serves every local port of the run, a
+    // station's opens again and again included; it begins now, while the record opens and the
+    // threads start.
+    std::optional<PortDiagnosis::SharedWalk> sharedWalk;
+    if (localPorts)
+        sharedWalk.emplace();
+
     std::optional<RecordProblem> opened;
     if (!m_options.dryRun)
         opened = m_record.open();
     if (!opened) {
         // The machine's ports are listed once for every local port's adapter.
-        const auto local = [](const QString &port) {
-            return !PortAddress::parse(port).isNetwork();
-        };
-        if (std::any_of(m_bound.begin(), m_bound.end(),
-                        [&](const PlanUnit &unit) { return local(unit.port); })
-            || (!m_stationUnits.isEmpty()
-                && std::any_of(m_options.stationPorts.begin(), m_options.stationPorts.end(),
-                               local)))
+        if (localPorts)
             m_serialPorts = availableSerialPorts();
 
         // Qt's threads: the ports' objects need the event dispatcher each of them brings.

@@ -4,6 +4,7 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/ProvisionRun.h"
 #include "link/NetworkSerialLine.h"
+#include "link/PortDiagnosis.h"
 #include "link/SerialLine.h"
 #include "tests/common/FakeDeviceServer.h"
 #include "tests/devsim/DevsimTestSupport.h"
@@ -166,7 +167,10 @@ TEST(ProvisionRun, BoundUnitsAreWorkedAtOnceAndRecorded)
     ProvisionRun run(setup, options(), &events);
     EXPECT_EQ(run.boundUnits().size(), qsizetype(std::size(rows)));
     EXPECT_TRUE(run.stationUnits().isEmpty());
+    const int walksBefore = PortDiagnosis::walkCount();
     const RunResult result = runOnThread(run);
+    // One look at the other programs' open files served every port.
+    EXPECT_EQ(PortDiagnosis::walkCount() - walksBefore, 1);
 
     EXPECT_FALSE(result.recordProblem);
     EXPECT_FALSE(result.stopped);
