@@ -1,13 +1,8 @@
 #include "fleet/ProvisionRun.h"
 
 #include "fleet/Station.h"
-#include "link/PortDiagnosis.h"
-
-#include <QThread>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -24,6 +19,7 @@ ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &
     , m_options(options)
     , m_control(observer)
     , m_record(setup, options.tool)
+    , m_threads(options.portsAtOnce)
 {
     Units units = unitsOf(setup, options);
     m_bound = std::move(units.bound);
@@ -44,6 +40,9 @@ ProvisionRun::Units ProvisionRun::unitsOf(const ProvisionSetup &setup,
 
 ProvisionRun::~ProvisionRun()
 {
+    if (m_ran)
+        waitForFinished();
+    m_threads.waitForDone();
     m_record.close();
 }
 
@@ -130,11 +129,27 @@ QString ProvisionRun::adapterSerialOf(const QString &port) const
 
 RunResult ProvisionRun::run()
 {
-    RunResult result;
-    result.dryRun = m_options.dryRun;
+    start();
+    return waitForFinished();
+}
+
+void ProvisionRun::start(std::function<void()> finished)
+{
     Q_ASSERT(!m_ran);
     m_ran = true;
+    m_finished = std::move(finished);
+    m_threads.start([this] { begin(); });
+}
 
+RunResult ProvisionRun::waitForFinished()
+{
+    std::unique_lock lock(m_mutex);
+    m_ended.wait(lock, [this] { return m_result.has_value(); });
+    return *m_result;
+}
+
+void ProvisionRun::begin()
+{
     const auto local = [](const QString &port) {
         return !PortAddress::parse(port).isNetwork();
     };
@@ -145,34 +160,61 @@ RunResult ProvisionRun::run()
     // One look at the other programs' open files serves every local port of the run, a
     // station's opens again and again included; it begins now, while the record opens and the
     // threads start.
-    std::optional<PortDiagnosis::SharedWalk> sharedWalk;
     if (localPorts)
-        sharedWalk.emplace();
+        m_sharedWalk.emplace();
 
-    std::optional<RecordProblem> opened;
-    if (!m_options.dryRun)
-        opened = m_record.open();
-    if (!opened) {
-        // The machine's ports are listed once for every local port's adapter.
-        if (localPorts)
-            m_serialPorts = availableSerialPorts();
-
-        // Qt's threads: the ports' objects need the event dispatcher each of them brings.
-        std::vector<std::unique_ptr<QThread>> threads;
-        threads.reserve(size_t(m_bound.size() + m_options.stationPorts.size()));
-        for (const PlanUnit &unit : std::as_const(m_bound))
-            threads.emplace_back(QThread::create([this, unit] { workBound(unit); }));
-        if (!m_stationUnits.isEmpty())
-            for (int station = 0; station < m_options.stationPorts.size(); ++station)
-                threads.emplace_back(QThread::create([this, station] { workStation(station); }));
-        for (const auto &thread : threads)
-            thread->start();
-        for (const auto &thread : threads)
-            thread->wait();
-        m_record.close();
+    if (!m_options.dryRun) {
+        if (const std::optional<RecordProblem> problem = m_record.open()) {
+            m_recordOpenProblem = problem;
+            end();
+            return;
+        }
     }
+    // The machine's ports are listed once for every local port's adapter.
+    if (localPorts)
+        m_serialPorts = availableSerialPorts();
 
-    result.recordProblem = opened ? opened : m_record.failure();
+    // The stations first: their operators wait for them; the bound units then in the plan's
+    // order, as threads come free.
+    const int stations = m_stationUnits.isEmpty() ? 0 : int(m_options.stationPorts.size());
+    {
+        std::lock_guard lock(m_mutex);
+        m_working = stations + m_bound.size();
+    }
+    if (m_working == 0) {
+        end();
+        return;
+    }
+    for (int station = 0; station < stations; ++station)
+        m_threads.start([this, station] {
+            workStation(station);
+            workEnded();
+        });
+    for (const PlanUnit &unit : std::as_const(m_bound))
+        m_threads.start([this, unit] {
+            workBound(unit);
+            workEnded();
+        });
+}
+
+void ProvisionRun::workEnded()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (--m_working > 0)
+            return;
+    }
+    end();
+}
+
+void ProvisionRun::end()
+{
+    m_record.close();
+    m_sharedWalk.reset();
+
+    RunResult result;
+    result.dryRun = m_options.dryRun;
+    result.recordProblem = m_recordOpenProblem ? m_recordOpenProblem : m_record.failure();
     result.stopped = m_control.stopRequested();
     for (const PlanUnit &unit : std::as_const(m_setup.plan.units)) {
         UnitState state;
@@ -187,7 +229,13 @@ RunResult ProvisionRun::run()
         result.units << state;
     }
     m_control.notify([&](ProvisionObserver &observer) { observer.runFinished(result); });
-    return result;
+    {
+        std::lock_guard lock(m_mutex);
+        m_result = std::move(result);
+    }
+    m_ended.notify_all();
+    if (m_finished)
+        m_finished();
 }
 
 void ProvisionRun::workBound(const PlanUnit &unit)

@@ -4,9 +4,14 @@
 #include "fleet/ProvisionSetup.h"
 #include "fleet/RunControl.h"
 #include "fleet/RunRecord.h"
+#include "link/JobThreads.h"
+#include "link/PortDiagnosis.h"
 #include "link/SteadyClock.h"
 
 #include <QHash>
+
+#include <condition_variable>
+#include <functional>
 
 // How a run works through its plan.
 struct ProvisionOptions
@@ -26,6 +31,9 @@ struct ProvisionOptions
     // Read the bound units and show what would change; send nothing, record nothing. Units at
     // stations are not reached.
     bool dryRun = false;
+    // At most this many ports are worked at once, the stations first; the other bound units
+    // wait their turn in the plan's order.
+    int portsAtOnce = JobThreads::DefaultMaxThreads;
 };
 
 // Why a run with its options cannot start, besides the plan's and the record's own problems.
@@ -82,9 +90,10 @@ struct RunResult
 
 // One run of a plan: the bound units (with a port of their own) all at once, each on a thread
 // of its own, and the units without a port at the stations, taken in the plan's order, each
-// station on a thread of its own. Each attempt is appended to the record, on disk before its
-// thread goes on; units the record says are done are passed over. Start it from a worker
-// thread: run() returns when every attempt has ended.
+// station on a thread of its own; the threads are the engine's own (JobThreads), at most
+// options.portsAtOnce of them. Each attempt is appended to the record, on disk before its
+// thread goes on; units the record says are done are passed over. start() returns at once,
+// whatever thread calls it: the record is opened on the run's threads too.
 class ProvisionRun
 {
 public:
@@ -92,6 +101,7 @@ public:
     // problems (check()).
     ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &options,
                  ProvisionObserver *observer = nullptr);
+    // A run still going is waited for: stop it first.
     ~ProvisionRun();
 
     ProvisionRun(const ProvisionRun &) = delete;
@@ -111,8 +121,13 @@ public:
     const QList<PlanUnit> &boundUnits() const { return m_bound; }
     const QList<PlanUnit> &stationUnits() const { return m_stationUnits; }
 
-    // Works through the plan; blocks until every attempt has ended and every port is released.
-    // Call it once.
+    // Begins working through the plan and returns at once. The observer's runFinished() comes
+    // last, then finished (if given), on the run's last thread: every attempt has ended, every
+    // port is released and the record is closed. Call it, or run(), once.
+    void start(std::function<void()> finished = {});
+    // Blocks until the run has finished; not on a window's thread.
+    RunResult waitForFinished();
+    // start() and waitForFinished(), for a caller on a thread of its own.
     RunResult run();
 
     // Any thread, any time: every port's work ends at its next chance (a request going out is
@@ -125,6 +140,12 @@ public:
     void confirmConnected(int station) { m_control.confirm(station); }
 
 private:
+    // On the run's first thread: opens the record and starts the units' and stations' work.
+    void begin();
+    // A unit's or a station's work has ended; the last one ends the run.
+    void workEnded();
+    // Closes the record and tells how the run went.
+    void end();
     void workBound(const PlanUnit &unit);
     void workStation(int station);
     // Appends the attempt's entry (unless nothing was tried or it is a dry run), keeps the
@@ -151,4 +172,14 @@ private:
     qsizetype m_nextStationUnit = 0;
     std::optional<DeviceModel::LineSettings> m_newDeviceLine;
     bool m_ran = false;
+    // One look at the other programs' open files for all local ports, while the run lasts.
+    std::optional<PortDiagnosis::SharedWalk> m_sharedWalk;
+    std::function<void()> m_finished;
+    std::optional<RecordProblem> m_recordOpenProblem;
+    // The units and stations still at work, and the run's end.
+    qsizetype m_working = 0;
+    std::condition_variable m_ended;
+    std::optional<RunResult> m_result;
+    // Last, so that it is joined first: the work uses everything above.
+    JobThreads m_threads;
 };

@@ -1,6 +1,6 @@
 #include "app/provision/ProvisionSession.h"
 
-#include <QThread>
+#include <QMetaObject>
 
 // Emits the session's signals from the run's threads; the run calls it one call at a time.
 class ProvisionSession::Observer : public ProvisionObserver
@@ -41,6 +41,13 @@ public:
     {
         emit m_session.stationPortBack(request);
     }
+    // Queued as the signals before it: the window hears the end after all of them.
+    void runFinished(const RunResult &result) override
+    {
+        ProvisionSession *session = &m_session;
+        QMetaObject::invokeMethod(
+            session, [session, result] { session->runEnded(result); }, Qt::QueuedConnection);
+    }
 
 private:
     ProvisionSession &m_session;
@@ -53,23 +60,19 @@ ProvisionSession::ProvisionSession(QObject *parent)
 
 ProvisionSession::~ProvisionSession()
 {
-    if (m_thread) {
+    // The run's end is waited for here, while this object is whole: its ports are released.
+    if (m_run) {
         m_run->requestStop();
-        m_thread->wait();
-        delete m_thread;
+        m_run.reset();
     }
 }
 
 void ProvisionSession::start(const ProvisionSetup &setup, const ProvisionOptions &options)
 {
-    Q_ASSERT(!m_thread);
+    Q_ASSERT(!m_running);
     m_run = std::make_unique<ProvisionRun>(setup, options, m_observer.get());
-    m_result = {};
-    m_thread = QThread::create([this] { m_result = m_run->run(); });
-    // Queued: the signals the run sent before it ended are heard before this one.
-    connect(m_thread, &QThread::finished, this, &ProvisionSession::threadEnded,
-            Qt::QueuedConnection);
-    m_thread->start();
+    m_running = true;
+    m_run->start();
 }
 
 void ProvisionSession::stop()
@@ -80,7 +83,7 @@ void ProvisionSession::stop()
 
 void ProvisionSession::confirmConnected(int station)
 {
-    if (m_run && m_thread)
+    if (m_run && m_running)
         m_run->confirmConnected(station);
 }
 
@@ -91,10 +94,8 @@ ProvisionRun::Units ProvisionSession::units() const
     return {m_run->boundUnits(), m_run->stationUnits()};
 }
 
-void ProvisionSession::threadEnded()
+void ProvisionSession::runEnded(const RunResult &result)
 {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    emit finished(m_result);
+    m_running = false;
+    emit finished(result);
 }

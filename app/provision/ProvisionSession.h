@@ -6,12 +6,10 @@
 
 #include <memory>
 
-class QThread;
-
-// One run of a plan for the provisioning window: the provisioning library's run on a thread of
-// its own, its observer's calls turned into this object's signals. The calls come from the
-// run's threads; the window connects to them queued, so it hears them on its own thread, in the
-// order they were made, and never waits on a port.
+// One run of a plan for the provisioning window: the provisioning library's run on the
+// engine's threads, its observer's calls turned into this object's signals. The calls come from
+// the run's threads; the window connects to them queued, so it hears them on its own thread, in
+// the order they were made, and never waits on a port.
 class ProvisionSession : public QObject
 {
     Q_OBJECT
@@ -21,7 +19,7 @@ public:
     // A run still going is stopped and waited for: its ports are released before this returns.
     ~ProvisionSession() override;
 
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_running; }
     // setup must be able to start and options must be without problems
     // (ProvisionRun::check); one run at a time.
     void start(const ProvisionSetup &setup, const ProvisionOptions &options);
@@ -48,10 +46,11 @@ signals:
 private:
     class Observer;
 
-    void threadEnded();
+    // On this object's thread, after every other signal of the run.
+    void runEnded(const RunResult &result);
 
     std::unique_ptr<Observer> m_observer;
+    // Kept after its end until the next run, so that nothing here waits for its last thread.
     std::unique_ptr<ProvisionRun> m_run;
-    QThread *m_thread = nullptr;
-    RunResult m_result;
+    bool m_running = false;
 };

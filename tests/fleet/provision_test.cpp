@@ -54,8 +54,15 @@ public:
     std::function<void(const ConnectRequest &)> onConnect;
     std::function<void(const UnitResult &)> onFinished;
 
+    void unitStarted(const PlanUnit &unit, const QString &) override
+    {
+        started << unit.unit;
+        finishedBeforeStart[unit.unit] = int(finished.size());
+        mostAtOnce = std::max(mostAtOnce, ++atWork);
+    }
     void unitFinished(const UnitResult &result) override
     {
+        --atWork;
         finished << result;
         if (onFinished)
             onFinished(result);
@@ -73,6 +80,11 @@ public:
     void runFinished(const RunResult &result) override { ended = result.units.size(); }
 
     QList<UnitResult> finished;
+    QStringList started;
+    // How many units had finished as each began.
+    QHash<QString, int> finishedBeforeStart;
+    int atWork = 0;
+    int mostAtOnce = 0;
     QStringList requests;
     QStringList again;
     qsizetype ended = -1;
@@ -420,7 +432,9 @@ TEST(ProvisionRun, AThousandUnitsBehindDeviceServersOneOfWhichNeverConfirms)
                     .toUtf8();
     }
     const ProvisionSetup setup = prepare(writeFile(dir, "thousand.csv", plan));
-    ProvisionRun run(setup, options());
+    ProvisionOptions atTheirLine = options();
+    atTheirLine.lines = {Line19200N};
+    ProvisionRun run(setup, atTheirLine);
     const RunResult result = runOnThread(run);
 
     EXPECT_FALSE(result.recordProblem);
@@ -450,6 +464,49 @@ TEST(ProvisionRun, AThousandUnitsBehindDeviceServersOneOfWhichNeverConfirms)
     for (const auto &thread : serverThreads) {
         thread->quit();
         thread->wait();
+    }
+}
+
+// With fewer threads than units, the units beyond the bound wait their turn and start as
+// others finish, in the plan's order; every one is worked.
+TEST(ProvisionRun, UnitsBeyondTheBoundWaitTheirTurnInThePlansOrder)
+{
+    constexpr int Units = 7;
+    constexpr int AtOnce = 3;
+    std::vector<std::unique_ptr<FakeDeviceServer>> servers;
+    QTemporaryDir dir;
+    QByteArray plan = "unit,address,channel,line,port\r\n";
+    QStringList planOrder;
+    for (int i = 0; i < Units; ++i) {
+        servers.push_back(std::make_unique<FakeDeviceServer>(
+            FakeDeviceServer::Script{FakeDeviceServer::Mode::Rfc2217, settings(i, 3)}));
+        planOrder << QStringLiteral("Q-%1").arg(i + 1);
+        plan += QStringLiteral("%1,%2,5,19200-8N1,%3\r\n")
+                    .arg(planOrder.last())
+                    .arg(700 + i)
+                    .arg(servers.back()->url())
+                    .toUtf8();
+    }
+    const ProvisionSetup setup = prepare(writeFile(dir, "bounded.csv", plan));
+    ProvisionOptions bounded = options();
+    bounded.lines = {Line19200N};
+    bounded.portsAtOnce = AtOnce;
+    Events events;
+    ProvisionRun run(setup, bounded, &events);
+    const RunResult result = runOnThread(run);
+
+    // Those that start together may tell so in any order; each later one starts only once
+    // as many before it have finished as the bound calls for.
+    EXPECT_EQ(QSet<QString>(events.started.begin(), events.started.end()),
+              QSet<QString>(planOrder.begin(), planOrder.end()));
+    EXPECT_EQ(events.mostAtOnce, AtOnce);
+    for (int i = AtOnce; i < Units; ++i)
+        EXPECT_GE(events.finishedBeforeStart.value(planOrder[i]), i - AtOnce + 1) << i;
+    ASSERT_EQ(result.units.size(), Units);
+    for (int i = 0; i < Units; ++i) {
+        ASSERT_TRUE(result.units[i].last) << i;
+        EXPECT_EQ(result.units[i].last->entry.outcome, Outcome::Verified) << i;
+        EXPECT_EQ(servers[i]->seen().device, settings(700 + i, 5));
     }
 }
 
