@@ -6,6 +6,7 @@
 #include "app/SignalCloser.h"
 #include "app/provision/ProvisionWindow.h"
 #include "utils/AppVersion.h"
+#include "utils/FileMessages.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
 #include "utils/Trace.h"
@@ -329,21 +330,25 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
 
     // Without its trace the program still does its work: the user is told and goes on.
     QString traceError;
-    if (!request.trace.isEmpty()
-        && !Trace::start(request.trace, QStringLiteral("ostrel-programmer"), &traceError)) {
-        traceError = Program::tr("The trace cannot be written: %1").arg(traceError);
-        printLine(stderr, QStringLiteral("%1: %2").arg(name, traceError));
+    if (!request.trace.isEmpty()) {
+        if (const RegularFile::Problem problem
+            = Trace::start(request.trace, QStringLiteral("ostrel-programmer"));
+            !problem.isNone()) {
+            traceError = Program::tr("The trace cannot be written: %1")
+                             .arg(FileMessages::problem(problem));
+            printLine(stderr, QStringLiteral("%1: %2").arg(name, traceError));
+        }
     }
 
     const int status = request.provision
         ? runProvisioning(app, closer, request.plan, traceError, beforeShow)
         : runMainWindow(app, closer, request.port, traceError, beforeShow);
-    if (const QString failure = Trace::failure(); !failure.isEmpty()) {
+    if (const RegularFile::Problem failure = Trace::failure(); !failure.isNone()) {
         printLine(stderr,
                   QStringLiteral("%1: %2").arg(
                       name,
                       Program::tr("the trace %1 is incomplete: %2")
-                          .arg(QDir::toNativeSeparators(request.trace), failure)));
+                          .arg(QDir::toNativeSeparators(request.trace), failure.systemReason)));
     }
     Trace::stop();
     return status;

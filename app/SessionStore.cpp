@@ -55,10 +55,11 @@ void SessionStore::report(const QString &message) const
 
 std::optional<QByteArray> SessionStore::readOrReport() const
 {
-    SettingsFile::Content content = SettingsFile::read(m_fileName);
-    if (content.status == SettingsFile::Content::Status::Refused) {
+    RegularFile::Content content = SettingsFile::read(m_fileName);
+    if (!content.isRead() && content.problem.kind != RegularFile::Problem::Kind::Missing) {
         report(tr("The settings file %1 cannot be read:\n%2")
-                   .arg(QDir::toNativeSeparators(m_fileName), content.reason));
+                   .arg(QDir::toNativeSeparators(m_fileName),
+                        SettingsFile::readRefusal(content.problem)));
         return std::nullopt;
     }
     return std::move(content.data);
@@ -117,10 +118,10 @@ bool SessionStore::save()
                    key.value);
     }
 
-    QString reason;
-    if (!SettingsFile::write(m_fileName, ini.serialize(), &reason)) {
+    if (const RegularFile::Problem problem = SettingsFile::write(m_fileName, ini.serialize());
+        !problem.isNone()) {
         report(tr("The settings cannot be saved to the file %1:\n%2")
-                   .arg(QDir::toNativeSeparators(m_fileName), reason));
+                   .arg(QDir::toNativeSeparators(m_fileName), SettingsFile::saveRefusal(problem)));
         return false;
     }
     return true;

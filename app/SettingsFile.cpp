@@ -1,16 +1,19 @@
 #include "app/SettingsFile.h"
 
-#include "app/SettingsFile_p.h"
+#include "utils/FileMessages.h"
+#include "utils/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-// What both systems share: the words for why the file cannot be read or written, and the
-// save's first steps.
+// The words for why the settings file cannot be read or written, with what to do about it: the
+// user meets them in a box at the start or the close of the window.
 namespace SettingsFile {
 
-namespace Detail {
+namespace {
+
+using Kind = RegularFile::Problem::Kind;
 
 QString shown(const QString &path)
 {
@@ -35,30 +38,31 @@ QString tooLargeToSave()
         .arg(MaxSize);
 }
 
-QString notAFile(NotAFile what)
+// What it is and what to do.
+QString notAFile(Kind what)
 {
     switch (what) {
-    case NotAFile::Link:
+    case Kind::SymbolicLink:
         return QCoreApplication::translate("SettingsFile",
                                            "It is a symbolic link, which is not followed. "
                                            "Nothing is read from it or written to it; remove it "
                                            "to keep the settings there.");
-    case NotAFile::Folder:
+    case Kind::Folder:
         return QCoreApplication::translate("SettingsFile",
                                            "It is a folder (directory), not a file. Nothing is "
                                            "read from it or written to it; remove it to keep the "
                                            "settings there.");
-    case NotAFile::Pipe:
+    case Kind::Pipe:
         return QCoreApplication::translate("SettingsFile",
                                            "It is a named pipe, not a file. Nothing is read from "
                                            "it or written to it; remove it to keep the settings "
                                            "there.");
-    case NotAFile::Device:
+    case Kind::Device:
         return QCoreApplication::translate("SettingsFile",
                                            "It is a device, not a file. Nothing is read from it "
                                            "or written to it; remove it to keep the settings "
                                            "there.");
-    case NotAFile::Other:
+    default:
         break;
     }
     return QCoreApplication::translate("SettingsFile",
@@ -66,69 +70,78 @@ QString notAFile(NotAFile what)
                                        "written to it; remove it to keep the settings there.");
 }
 
-QString readOnly()
+QString folderMissing(const QString &folder)
 {
     return QCoreApplication::translate("SettingsFile",
-                                       "The file is read-only, so it keeps its earlier settings. "
-                                       "Give yourself the right to write it to keep them.");
-}
-
-QString unreadable(const QString &why)
-{
-    return QCoreApplication::translate("SettingsFile",
-                                       "%1. Give yourself the right to read it, or remove it.",
-                                       "after the system's words for why a file cannot be read")
-        .arg(why);
-}
-
-QString keptWhole(const QString &why)
-{
-    return QCoreApplication::translate("SettingsFile",
-                                       "%1. The file is kept whole with its earlier settings; "
-                                       "make room on the disk (or raise the file size limit) for "
-                                       "the settings to be kept next time.",
-                                       "after the system's words for why a save failed")
-        .arg(why);
-}
-
-QString folderNotWritable(const QString &folder, const QString &why)
-{
-    return QCoreApplication::translate("SettingsFile",
-                                       "The folder %1 cannot be written (%2), so the settings "
-                                       "cannot be kept there. Make the folder writable, or start "
-                                       "a copy of the program from a folder you can write.")
-        .arg(shown(folder), why);
-}
-
-} // namespace Detail
-
-namespace {
-
-bool makeFolderFor(const QString &path, QString &reason)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
-        return true;
-    reason = QCoreApplication::translate("SettingsFile",
-                                         "The folder %1 cannot be made. Check that your home "
-                                         "folder exists and that you can write to it.")
-                 .arg(Detail::shown(folder));
-    return false;
+                                       "The folder %1 cannot be made. Check that your home "
+                                       "folder exists and that you can write to it.")
+        .arg(shown(folder));
 }
 
 } // namespace
 
-bool write(const QString &path, const QByteArray &data, QString *reason)
+RegularFile::Content read(const QString &path)
 {
-    QString why;
-    bool saved = false;
+    return RegularFile::read(path, MaxSize, RegularFile::Links::Refused);
+}
+
+RegularFile::Problem write(const QString &path, const QByteArray &data)
+{
     if (data.size() > MaxSize)
-        why = Detail::tooLargeToSave();
-    else if (makeFolderFor(path, why))
-        saved = Detail::replaceFile(path, data, why);
-    if (!saved && reason)
-        *reason = why;
-    return saved;
+        return RegularFile::Problem::tooLarge(path, MaxSize);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return RegularFile::Problem::of(Kind::NoFolder, path);
+    return RegularFile::replace(path, data);
+}
+
+QString readRefusal(const RegularFile::Problem &problem)
+{
+    const QString folder = QFileInfo(problem.path).absolutePath();
+    if (problem.isNotAFile())
+        return notAFile(problem.kind);
+    switch (problem.kind) {
+    case Kind::TooLarge:
+        return tooLarge();
+    case Kind::ReadOnly:
+        return QCoreApplication::translate("SettingsFile",
+                                           "The file is read-only, so it keeps its earlier "
+                                           "settings. Give yourself the right to write it to "
+                                           "keep them.");
+    case Kind::ReadFailed:
+        return QCoreApplication::translate("SettingsFile",
+                                           "%1. Give yourself the right to read it, or remove it.",
+                                           "after the system's words for why a file cannot be "
+                                           "read")
+            .arg(problem.systemReason);
+    case Kind::WriteFailed:
+        return QCoreApplication::translate("SettingsFile",
+                                           "%1. The file is kept whole with its earlier "
+                                           "settings; make room on the disk (or raise the file "
+                                           "size limit) for the settings to be kept next time.",
+                                           "after the system's words for why a save failed")
+            .arg(problem.systemReason);
+    case Kind::FolderNotWritable:
+        return QCoreApplication::translate("SettingsFile",
+                                           "The folder %1 cannot be written (%2), so the settings "
+                                           "cannot be kept there. Make the folder writable, or "
+                                           "start a copy of the program from a folder you can "
+                                           "write.")
+            .arg(shown(folder), problem.systemReason);
+    case Kind::NoFolder:
+        return folderMissing(folder);
+    default:
+        break;
+    }
+    return FileMessages::problem(problem);
+}
+
+QString saveRefusal(const RegularFile::Problem &problem)
+{
+    // Only what is saved can pass the limit: a file that was read is within it.
+    if (problem.kind == Kind::TooLarge)
+        return tooLargeToSave();
+    return readRefusal(problem);
 }
 
 } // namespace SettingsFile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,22 +14,18 @@ namespace SettingsFile {
 // A settings file is a few hundred bytes; anything beyond this is not one.
 constexpr qint64 MaxSize = 1024 * 1024;
 
-struct Content
-{
-    enum class Status : quint8 { Read, Missing, Refused };
-    Status status = Status::Missing;
-    QByteArray data;
-    // Why it was refused, and what to do about it.
-    QString reason;
-};
-
 // The file's content; Missing when nothing is at path.
-Content read(const QString &path);
+RegularFile::Content read(const QString &path);
 
 // Replaces the file at path by data, or creates it (and its folder). The previous file stays
 // whole until the new content is complete on disk, and a failed write never replaces it. An
-// existing file keeps its permissions and owner; a read-only one is left as it is. False, with
-// the reason and what to do, when data was not saved.
-bool write(const QString &path, const QByteArray &data, QString *reason);
+// existing file keeps its permissions and owner; a read-only one is left as it is. None when
+// data was saved.
+RegularFile::Problem write(const QString &path, const QByteArray &data);
+
+// Why the file could not be read, and what to do about it.
+QString readRefusal(const RegularFile::Problem &problem);
+// Why the settings could not be saved, and what to do about it.
+QString saveRefusal(const RegularFile::Problem &problem);
 
 } // namespace SettingsFile

@@ -289,8 +289,8 @@ void station(const QString &program, const QTemporaryDir &dir, bool knownLine)
     if (knownLine)
         arguments << "--line" << KnownLine;
     const std::optional<Measure> measure = run(program, arguments);
-    const RecordContent record = Record::read(Record::pathBeside(planPath));
-    if (!measure || measure->exitCode != 0 || record.entries.size() != StationUnits) {
+    const QList<RecordEntry> record = Record::outcomes(Record::pathBeside(planPath));
+    if (!measure || measure->exitCode != 0 || record.size() != StationUnits) {
         std::printf("station: the run failed (%d)\n", measure ? measure->exitCode : -1);
         return;
     }
@@ -300,7 +300,7 @@ void station(const QString &program, const QTemporaryDir &dir, bool knownLine)
                             "from where it answered");
     std::lock_guard lock(mutex);
     for (int i = 0; i < StationUnits; ++i) {
-        const RecordEntry &entry = record.entries[i];
+        const RecordEntry &entry = record[i];
         const QDateTime began = entry.time.addMSecs(-entry.durationMs);
         std::printf("  %s: %s in %lld ms (read, write and check); connected %lld ms before it "
                     "began\n",

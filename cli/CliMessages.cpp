@@ -2,6 +2,9 @@
 
 #include "link/EngineText.h"
 #include "link/ValueText.h"
+#include "utils/FileMessages.h"
+
+#include <QDir>
 
 using DeviceModel::Band;
 using DeviceModel::DeviceSettings;
@@ -167,12 +170,13 @@ QString CliMessages::writing(const DeviceSettings &target, const DeviceModel::Li
     return tr("writing %1 at %2").arg(settings(target, band), current.toString());
 }
 
-QString CliMessages::traceRefused(const QString &why)
+QString CliMessages::traceRefused(const RegularFile::Problem &why)
 {
-    return tr("--trace: %1").arg(why);
+    return tr("--trace: %1").arg(FileMessages::problem(why));
 }
 
-QString CliMessages::traceIncomplete(const QString &file, const QString &why)
+QString CliMessages::traceIncomplete(const RegularFile::Problem &why)
 {
-    return tr("the trace %1 is incomplete: %2").arg(file, why);
+    return tr("the trace %1 is incomplete: %2")
+        .arg(QDir::toNativeSeparators(why.path), why.systemReason);
 }

@@ -4,6 +4,7 @@
 #include "link/DeviceJob.h"
 #include "link/DeviceModel.h"
 #include "link/OperationResults.h"
+#include "utils/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -50,9 +51,9 @@ public:
                            const DeviceModel::LineSettings &current, const DeviceModel::Band &band);
 
     // --trace FILE that cannot be written.
-    static QString traceRefused(const QString &why);
+    static QString traceRefused(const RegularFile::Problem &why);
     // A trace that stopped taking lines during the run.
-    static QString traceIncomplete(const QString &file, const QString &why);
+    static QString traceIncomplete(const RegularFile::Problem &why);
 
     // "433" or "915".
     static QString bandName(const DeviceModel::Band &band);

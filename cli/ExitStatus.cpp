@@ -87,7 +87,9 @@ QString generalHelpText()
                "  %5    written, but the device did not answer the verifying read\n"
                "  %6    the verifying read found other values than written\n"
                "  %7    provision: no unit failed, but the plan is not finished\n"
-               "  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)\n")
+               "  %8    provision: the record could not take an entry; the run stopped\n"
+               "  %9    report: the record is damaged or does not hold the expected head\n"
+               "  %10  interrupted (Ctrl+C, SIGINT or SIGTERM)\n")
         .arg(Success)
         .arg(NoAnswer)
         .arg(Usage)
@@ -95,6 +97,8 @@ QString generalHelpText()
         .arg(NotVerified)
         .arg(VerifyMismatch)
         .arg(PlanNotFinished)
+        .arg(RecordFailure)
+        .arg(RecordDamaged)
         .arg(Interrupted);
 }
 
@@ -111,7 +115,9 @@ QString provisionHelpText()
                "  %5    written, but the device did not answer the verifying read\n"
                "  %6    the verifying read found other values than written\n"
                "  %7    plan not finished: no unit failed, but units are not done yet\n"
-               "  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)\n")
+               "  %8    the record could not take an entry (no space, an I/O error, the file "
+               "size limit, the record removed or renamed): the run stopped at once\n"
+               "  %9  interrupted (Ctrl+C, SIGINT or SIGTERM)\n")
         .arg(Success)
         .arg(NoAnswer)
         .arg(Usage)
@@ -119,7 +125,22 @@ QString provisionHelpText()
         .arg(NotVerified)
         .arg(VerifyMismatch)
         .arg(PlanNotFinished)
+        .arg(RecordFailure)
         .arg(Interrupted);
+}
+
+QString reportHelpText()
+{
+    return QCoreApplication::translate(
+               "ExitStatus",
+               "Exit codes:\n"
+               "  %1    the report was written, and the record's chain is whole\n"
+               "  %2    usage error, or a record or plan that cannot be read\n"
+               "  %3    the report was written, but the record is damaged or does not hold the "
+               "head --expect-head names\n")
+        .arg(Success)
+        .arg(Usage)
+        .arg(RecordDamaged);
 }
 
 QString portsHelpText()

@@ -15,6 +15,11 @@ constexpr int VerifyMismatch = 5;
 // provision: no unit failed, but units of the plan are not done yet (passed over as another
 // unit's device, not reached, or their entries not recorded).
 constexpr int PlanNotFinished = 6;
+// provision: the record could not take an entry (no space, an I/O error, the file size limit,
+// the record removed or renamed): the run stopped at once.
+constexpr int RecordFailure = 7;
+// report: the record is damaged, or does not hold the head --expect-head names.
+constexpr int RecordDamaged = 8;
 // The shell's code for a program ended by Ctrl+C: 128 + SIGINT.
 constexpr int Interrupted = 130;
 
@@ -32,5 +37,7 @@ QString generalHelpText();
 QString portsHelpText();
 // The list for provision --help.
 QString provisionHelpText();
+// The list for report --help.
+QString reportHelpText();
 
 } // namespace ExitStatus

@@ -2,14 +2,15 @@
 
 #include "utils/HelpText.h"
 
-#include "cli/ConsoleText.h"
+#include "cli/CommandSynopsis.h"
+#include "cli/Console.h"
 #include "cli/ExitStatus.h"
-#include "cli/FleetSynopsis.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanWriter.h"
 #include "fleet/ProvisionSetup.h"
-#include "fleet/RegularFile.h"
 #include "link/ValueText.h"
+#include "utils/FileMessages.h"
+#include "utils/RegularFile.h"
 
 #include <QDir>
 
@@ -17,20 +18,11 @@ namespace {
 
 constexpr int ColumnGap = 2;
 
-std::optional<int> wholeNumber(const QString &text, int low, int high)
-{
-    bool isNumber = false;
-    const int value = text.trimmed().toInt(&isNumber, 10);
-    if (!isNumber || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 PlanCommand::PlanCommand(const QString &programName)
     : m_commandLine(
-        programName, name(), FleetSynopsis::plan(),
+        programName, name(), CommandSynopsis::plan(),
         tr("Writes a plan to start from: a CSV file (UTF-8 with a byte-order mark) with a\n"
            "header row and one row per unit, its label, address and the values given here,\n"
            "for a spreadsheet. With --check, reads a plan and its record as a run would\n"
@@ -42,15 +34,15 @@ PlanCommand::PlanCommand(const QString &programName)
             .arg(ExitStatus::Success)
             .arg(ExitStatus::Usage))
 {
-    m_commandLine.addOptions(
-        {m_units, m_firstAddress, m_addressStep, m_unitPrefix, m_output, m_check});
+    m_commandLine.addOptions({CommandLine::languageOption(false), m_units, m_firstAddress,
+                              m_addressStep, m_unitPrefix, m_output, m_check});
     m_records.addTo(m_commandLine);
     m_defaults.addTo(m_commandLine);
 }
 
 int PlanCommand::run(const QStringList &arguments)
 {
-    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments, 0))
+    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments))
         return *ended;
     return m_commandLine.parser().isSet(m_check) ? check() : generate();
 }
@@ -63,43 +55,29 @@ int PlanCommand::generate()
                 .arg(given.first()));
 
     PlanGeneration generation;
-    QString text;
-    if (!m_commandLine.single(m_units, &text))
+    std::optional<int> units;
+    if (!m_commandLine.readWholeNumber(m_units, 1, PlanReader::MaxUnits, &units))
         return m_commandLine.refuse(m_commandLine.error());
-    if (!m_commandLine.parser().isSet(m_units))
+    if (!units)
         return m_commandLine.refuse(
             tr("plan needs --units N, how many units, and --first-address A, the first unit's "
                "address; or --check PLAN to check a plan"));
-    const std::optional<int> units = wholeNumber(text, 1, PlanReader::MaxUnits);
-    if (!units)
-        return m_commandLine.refuse(tr("--units takes a whole number from 1 to %1, not '%2'")
-                                        .arg(QString::number(PlanReader::MaxUnits), text));
     generation.units = *units;
 
-    if (!m_commandLine.single(m_firstAddress, &text))
+    std::optional<int> first;
+    if (!m_commandLine.readAddress(m_firstAddress, &first))
         return m_commandLine.refuse(m_commandLine.error());
-    if (!m_commandLine.parser().isSet(m_firstAddress))
+    if (!first)
         return m_commandLine.refuse(
             tr("plan needs --first-address A, the first unit's address (decimal, or hexadecimal "
                "as $1F or 0x1F)"));
-    const ValueText::Reading<int> first = ValueText::address(text);
-    if (!first)
-        return m_commandLine.refuse(
-            tr("--first-address takes an address from 0 to %1 (decimal, or hexadecimal as $1F or "
-               "0x1F), not '%2'")
-                .arg(QString::number(DeviceModel::MaxAddress), text));
-    generation.firstAddress = *first.value;
+    generation.firstAddress = *first;
 
-    if (!m_commandLine.single(m_addressStep, &text))
+    std::optional<int> step;
+    if (!m_commandLine.readWholeNumber(m_addressStep, 1, DeviceModel::MaxAddress, &step))
         return m_commandLine.refuse(m_commandLine.error());
-    if (m_commandLine.parser().isSet(m_addressStep)) {
-        const std::optional<int> step = wholeNumber(text, 1, DeviceModel::MaxAddress);
-        if (!step)
-            return m_commandLine.refuse(
-                tr("--address-step takes a whole number from 1 to %1, not '%2'")
-                    .arg(QString::number(DeviceModel::MaxAddress), text));
+    if (step)
         generation.addressStep = *step;
-    }
     if (generation.problem() == PlanGeneration::Problem::PastLastAddress)
         return m_commandLine.refuse(
             tr("%1 units from address %2 with --address-step %3 reach address %4, past %5; give "
@@ -109,6 +87,7 @@ int PlanCommand::generate()
                      QString::number(generation.lastAddress()),
                      QString::number(DeviceModel::MaxAddress)));
 
+    QString text;
     if (!m_commandLine.single(m_unitPrefix, &text))
         return m_commandLine.refuse(m_commandLine.error());
     if (m_commandLine.parser().isSet(m_unitPrefix))
@@ -129,29 +108,48 @@ int PlanCommand::generate()
         return m_commandLine.refuse(m_commandLine.error());
     const QByteArray plan = PlanWriter::generate(generation);
     if (!m_commandLine.parser().isSet(m_output)) {
-        FleetCommandLine::print(stdout, plan);
+        Console::writeData(Console::Stream::Out, plan);
         return ExitStatus::Success;
     }
     if (output.isEmpty())
         return m_commandLine.refuse(tr("--output takes the name of the file to write"));
     if (const RegularFile::Problem problem = RegularFile::createNew(output, plan);
         !problem.isNone())
-        return m_commandLine.refuse(FleetMessages::fileProblem(problem));
+        return m_commandLine.refuse(FileMessages::problem(problem));
     return ExitStatus::Success;
 }
 
 std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup, const QString &planPath,
-                                          const FleetCommandLine &commandLine)
+                                          const CommandLine &commandLine)
 {
+    const auto refusesRecord = [](const RecordProblem &problem) {
+        return problem.kind == RecordProblem::Kind::File
+            || problem.kind == RecordProblem::Kind::NotARecord
+            || problem.kind == RecordProblem::Kind::NewerVersion
+            || problem.kind == RecordProblem::Kind::UnknownKinds;
+    };
     for (const RecordProblem &problem : setup.recordProblems)
-        if (problem.kind != RecordProblem::Kind::File)
+        if (!refusesRecord(problem))
             commandLine.note(FleetMessages::recordProblem(problem));
     // A record that cannot be taken is told with the plan's problems, so all is mended at once.
     QString recordRefusal;
     for (const RecordProblem &problem : setup.recordProblems)
-        if (problem.kind == RecordProblem::Kind::File)
+        if (refusesRecord(problem))
             recordRefusal
                 = tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem));
+    const QStringList &unvouched = setup.record.check.unvouched;
+    if (recordRefusal.isEmpty() && setup.recordDamaged() && !setup.damageOk)
+        recordRefusal = unvouched.isEmpty()
+            ? tr("the record %1 is damaged (see above); give --damage-ok to go on with its "
+                 "entries as they stand")
+                  .arg(QDir::toNativeSeparators(setup.recordPath))
+            : tr("the record %1 is damaged (see above) and can no longer vouch for %2; give "
+                 "--damage-ok to go on with its entries as they stand")
+                  .arg(QDir::toNativeSeparators(setup.recordPath),
+                       unvouched.join(QStringLiteral(", ")));
+    else if (setup.recordDamaged() && !unvouched.isEmpty())
+        commandLine.note(tr("going on past the damage: the record can no longer vouch for %1")
+                             .arg(unvouched.join(QStringLiteral(", "))));
     if (!setup.problems.isEmpty()) {
         commandLine.note(tr("the plan %1 cannot be used; nothing was opened and nothing was "
                             "sent. Problems found: %n",
@@ -160,7 +158,7 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup, const QSt
         QString list;
         for (const PlanProblem &problem : setup.problems)
             list += QStringLiteral("  ") + FleetMessages::planProblem(problem) + u'\n';
-        FleetCommandLine::print(stderr, ConsoleText::bytes(list));
+        Console::writeText(Console::Stream::Err, list);
         if (!recordRefusal.isEmpty())
             commandLine.note(recordRefusal);
         return ExitStatus::Usage;
@@ -231,6 +229,6 @@ int PlanCommand::check()
     list += tr("Units: %n; done: %1, to do: %2.", nullptr, int(setup.plan.units.size()))
                 .arg(QString::number(done), QString::number(setup.plan.units.size() - done))
         + u'\n';
-    FleetCommandLine::print(stdout, ConsoleText::bytes(list));
+    Console::writeText(Console::Stream::Out, list);
     return ExitStatus::Success;
 }

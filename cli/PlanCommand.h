@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/FleetCommandLine.h"
+#include "cli/CommandLine.h"
 #include "cli/PlanDefaultOptions.h"
 #include "cli/PlanRecordOptions.h"
 #include "fleet/ProvisionSetup.h"
@@ -23,13 +23,13 @@ public:
     // record's skipped lines, and every problem of the plan and its record, or a changed plan.
     // The exit status when the run cannot start; nothing when it can.
     static std::optional<int> tellSetup(const ProvisionSetup &setup, const QString &planPath,
-                                        const FleetCommandLine &commandLine);
+                                        const CommandLine &commandLine);
 
 private:
     int generate();
     int check();
 
-    FleetCommandLine m_commandLine;
+    CommandLine m_commandLine;
     PlanDefaultOptions m_defaults;
     PlanRecordOptions m_records;
 

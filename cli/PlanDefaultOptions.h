@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/FleetCommandLine.h"
+#include "cli/CommandLine.h"
 #include "fleet/Plan.h"
 
 // The options that give every unit of a plan the values its empty cells leave open: --model,
@@ -11,9 +11,9 @@ class PlanDefaultOptions
 
 public:
     // Added through the command line, so that its help explains them as it names them.
-    void addTo(FleetCommandLine &commandLine) const;
+    void addTo(CommandLine &commandLine) const;
     // False, with the command line's error set, when a value is not one.
-    bool read(FleetCommandLine &commandLine, PlanDefaults *defaults) const;
+    bool read(CommandLine &commandLine, PlanDefaults *defaults) const;
 
 private:
     const QCommandLineOption m_model{

@@ -1,21 +1,22 @@
 #pragma once
 
-#include "cli/FleetCommandLine.h"
+#include "cli/CommandLine.h"
 #include "fleet/ProvisionSetup.h"
 
 // The options that say which record goes with a plan and how a run takes it: --record,
-// --redo and --plan-changed-ok, the same for checking a plan and for working through it.
+// --redo, --plan-changed-ok and --damage-ok, the same for checking a plan and for working through
+// it.
 class PlanRecordOptions
 {
     Q_DECLARE_TR_FUNCTIONS(PlanRecordOptions)
 
 public:
     // Added through the command line, so that its help explains them as it names them.
-    void addTo(FleetCommandLine &commandLine) const;
+    void addTo(CommandLine &commandLine) const;
     // False, with the command line's error set, when --record names no file.
-    bool read(FleetCommandLine &commandLine, ProvisionRequest *request) const;
+    bool read(CommandLine &commandLine, ProvisionRequest *request) const;
     // The options given, as typed with their dashes, for a command that takes none of them.
-    QStringList given(const FleetCommandLine &commandLine) const;
+    QStringList given(const CommandLine &commandLine) const;
 
 private:
     const QCommandLineOption m_record{
@@ -30,4 +31,8 @@ private:
     const QCommandLineOption m_planChangedOk{
         QStringLiteral("plan-changed-ok"),
         tr("Go on with a plan that changed since its record was written.")};
+    const QCommandLineOption m_damageOk{
+        QStringLiteral("damage-ok"),
+        tr("Go on with a record whose chain is damaged, taking its entries as they stand; the "
+           "units it can no longer vouch for are named.")};
 };

@@ -10,20 +10,8 @@
 
 #include <QEventLoop>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
-
-namespace {
-
-void printOut(const QByteArray &bytes)
-{
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    // A script reading a pipe sees each port's line as soon as that port is done.
-    std::fflush(stdout);
-}
-
-} // namespace
 
 PortRunner::PortRunner(const CliRequest &request, QObject *parent)
     : QObject(parent)
@@ -61,7 +49,8 @@ int PortRunner::run()
                 this,
                 [&, portJob] {
                     const PortReport &report = portJob->report();
-                    printOut(formatter.format(report));
+                    // A script reading a pipe sees each port's line as soon as that port is done.
+                    formatter.write(report);
                     code = ExitStatus::combined(code, report.error);
                     if (--running == 0)
                         loop.quit();

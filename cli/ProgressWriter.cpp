@@ -1,8 +1,6 @@
 #include "cli/ProgressWriter.h"
 
-#include "cli/ConsoleText.h"
-
-#include <cstdio>
+#include "cli/Console.h"
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -25,10 +23,6 @@ bool ProgressWriter::isWanted(bool quiet)
 
 void ProgressWriter::write(const QString &port, const QString &text)
 {
-    if (!m_enabled)
-        return;
-    const QByteArray line = ConsoleText::line(port + QStringLiteral(": ") + text);
-    std::lock_guard lock(m_mutex);
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
+    if (m_enabled)
+        Console::writeLine(Console::Stream::Err, port, text);
 }

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <mutex>
-
 // Progress lines on standard error, written whole from any port's thread. A script reading the
 // output sees none: they are written only to a terminal and not with --quiet.
 class ProgressWriter
@@ -20,5 +18,4 @@ public:
 
 private:
     const bool m_enabled;
-    std::mutex m_mutex;
 };

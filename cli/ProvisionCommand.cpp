@@ -1,10 +1,11 @@
 #include "cli/ProvisionCommand.h"
 
 #include "cli/CliMessages.h"
+#include "cli/CommandSynopsis.h"
+#include "cli/CommandTrace.h"
+#include "cli/Console.h"
 #include "cli/ConsoleInput.h"
-#include "cli/ConsoleText.h"
 #include "cli/ExitStatus.h"
-#include "cli/FleetSynopsis.h"
 #include "cli/OpenFileLimit.h"
 #include "cli/PlanCommand.h"
 #include "cli/ProgressWriter.h"
@@ -16,32 +17,14 @@
 #include "fleet/Report.h"
 #include "link/EngineText.h"
 #include "link/ValueText.h"
-#include "utils/Trace.h"
 
 #include <QDir>
 #include <QEventLoop>
 
-namespace {
-
-// Longer than any technician would wait for a device to come back at its new settings.
-constexpr double MaxVerifyTimeoutSeconds = 600;
-constexpr double MsPerSecond = 1000;
-
-QString lineSettingsText()
-{
-    return ProvisionCommand::tr("a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format "
-                                "%2)")
-        .arg(EngineText::list(DeviceModel::speedTexts()),
-             ProvisionCommand::tr("%1 or %2", "the last of a list of choices")
-                 .arg(DeviceModel::formatTexts().first(), DeviceModel::formatTexts().last()));
-}
-
-} // namespace
-
 ProvisionCommand::ProvisionCommand(const QString &programName)
     : m_programName(programName)
     , m_commandLine(
-          programName, name(), FleetSynopsis::provision(),
+          programName, name(), CommandSynopsis::provision(),
           tr("Works through a plan at the ports. Units with a port of their own are worked all\n"
              "at once; the others are taken in the plan's order at the stations --port names:\n"
              "the program says which unit to connect, reads it, writes only what differs from\n"
@@ -53,13 +36,12 @@ ProvisionCommand::ProvisionCommand(const QString &programName)
              "port, never cuts a request in half, and records what is known."),
           ExitStatus::provisionHelpText())
 {
-    m_commandLine.addOptions({m_port, m_autoNext});
+    m_commandLine.addOptions({CommandLine::languageOption(false), m_port, m_autoNext});
     m_records.addTo(m_commandLine);
     m_commandLine.addOptions(
         {m_line, m_verifyTimeout, m_dryRun, m_jsonOption, m_traceOption, m_quietOption});
     m_defaults.addTo(m_commandLine);
-    m_commandLine.parser().addPositionalArgument(QStringLiteral("PLAN"),
-                                                 tr("The plan, a CSV file."));
+    m_commandLine.addPositionalArgument(QStringLiteral("PLAN"), tr("The plan, a CSV file."));
 }
 
 bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &options)
@@ -77,34 +59,12 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
     options.stationPorts = parser.values(m_port);
     options.autoNext = parser.isSet(m_autoNext);
     options.dryRun = parser.isSet(m_dryRun);
-    for (const QString &text : parser.values(m_line)) {
-        const std::optional<DeviceModel::LineSettings> line = ValueText::line(text).value;
-        if (!line)
-            return m_commandLine.fail(
-                tr("--line takes %1, not '%2'").arg(lineSettingsText(), text));
-        if (options.lines.contains(*line))
-            return m_commandLine.fail(tr("--line %1 is given twice").arg(text));
-        options.lines << *line;
-    }
-    QString text;
-    if (!m_commandLine.single(m_verifyTimeout, &text))
+    if (!m_commandLine.readLines(m_line, &options.lines)
+        || !m_commandLine.readVerifyTimeout(m_verifyTimeout, &options.checkTimeoutMs)
+        || !m_commandLine.readFileName(m_traceOption, &m_traceFile))
         return false;
-    if (parser.isSet(m_verifyTimeout)) {
-        bool isNumber = false;
-        const double seconds = text.toDouble(&isNumber);
-        if (!isNumber || !(seconds > 0 && seconds <= MaxVerifyTimeoutSeconds))
-            return m_commandLine.fail(
-                tr("--verify-timeout takes seconds, more than 0 and up to %1, not '%2'")
-                    .arg(MaxVerifyTimeoutSeconds)
-                    .arg(text));
-        options.checkTimeoutMs = std::max(1, int(seconds * MsPerSecond));
-    }
     m_json = parser.isSet(m_jsonOption);
     m_quiet = parser.isSet(m_quietOption);
-    if (!m_commandLine.single(m_traceOption, &m_traceFile))
-        return false;
-    if (parser.isSet(m_traceOption) && m_traceFile.isEmpty())
-        return m_commandLine.fail(tr("--trace takes the name of the file to write"));
     return true;
 }
 
@@ -148,7 +108,7 @@ QString ProvisionCommand::runProblem(const RunProblem &problem) const
 
 int ProvisionCommand::run(const QStringList &arguments)
 {
-    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments, 1))
+    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments))
         return *ended;
     ProvisionRequest request;
     ProvisionOptions options;
@@ -179,17 +139,11 @@ int ProvisionCommand::run(const QStringList &arguments)
     if (const QString refusal = OpenFileLimit::refusalFor(ports); !refusal.isEmpty())
         return m_commandLine.refuse(refusal);
 
-    if (!m_traceFile.isEmpty()) {
-        QString error;
-        if (!Trace::start(m_traceFile, m_programName, &error))
-            return m_commandLine.refuse(CliMessages::traceRefused(error));
-        qCDebug(lcProgram, "%s", qUtf8Printable(arguments.mid(1).join(u' ')));
-    }
+    CommandTrace trace(m_traceFile, m_programName);
+    if (const QString refusal = trace.start(); !refusal.isEmpty())
+        return m_commandLine.refuse(refusal);
     const int status = work(setup, options);
-    if (const QString failure = Trace::failure(); !failure.isEmpty())
-        m_commandLine.note(
-            CliMessages::traceIncomplete(QDir::toNativeSeparators(m_traceFile), failure));
-    Trace::stop();
+    trace.tellFailure();
     return status;
 }
 
@@ -202,6 +156,10 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     StationPrompt prompt(stationWords);
     ProvisionProgress observer(progress, notes, m_json, &prompt);
     ProvisionRun run(setup, options, &observer);
+    // The record is taken before anything opens: one another run holds, or one that changed
+    // since it was read, is refused as the command line's fault, with no run to sum up.
+    if (const std::optional<RecordProblem> refused = run.openRecord())
+        return m_commandLine.refuse(FleetMessages::recordProblem(*refused));
     std::unique_ptr<ConsoleInput> input;
     if (!run.stationUnits().isEmpty() && !options.autoNext)
         input = std::make_unique<ConsoleInput>();
@@ -229,16 +187,13 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     const RunResult result = run.waitForFinished();
 
     if (m_json) {
-        FleetCommandLine::print(
-            stdout, result.units.isEmpty() ? QByteArray() : ProvisionFormatter::json(result));
+        Console::writeData(Console::Stream::Out, ProvisionFormatter::json(result));
     } else if (result.dryRun) {
-        FleetCommandLine::print(stdout,
-                                ConsoleText::line(ProvisionFormatter::previewSummary(result)));
+        Console::writeLine(Console::Stream::Out, ProvisionFormatter::previewSummary(result));
     } else {
         const PlanTable table = PlanReader::read(setup.plan.path);
         const Report report = Report::build(Record::read(setup.recordPath), &table);
-        FleetCommandLine::print(stdout,
-                                ConsoleText::line(ReportFormat::summaryText(report.summary)));
+        Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
     }
     if (result.recordProblem
         && !std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
@@ -267,5 +222,9 @@ int ProvisionCommand::exitStatus(const RunResult &result, bool signalled)
         code = ExitStatus::PlanNotFinished;
     if (signalled)
         code = ExitStatus::Interrupted;
+    // A record that could not take an entry says more than any unit: what the run did is not
+    // all on disk.
+    if (result.recordProblem)
+        code = ExitStatus::RecordFailure;
     return code;
 }

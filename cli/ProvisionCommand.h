@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/FleetCommandLine.h"
+#include "cli/CommandLine.h"
 #include "cli/PlanDefaultOptions.h"
 #include "cli/PlanRecordOptions.h"
 #include "fleet/ProvisionRun.h"
@@ -32,7 +32,7 @@ private:
     static int exitStatus(const RunResult &result, bool signalled);
 
     QString m_programName;
-    FleetCommandLine m_commandLine;
+    CommandLine m_commandLine;
     PlanDefaultOptions m_defaults;
     PlanRecordOptions m_records;
     bool m_json = false;

@@ -1,6 +1,6 @@
 #include "cli/ProvisionFormatter.h"
 
-#include "cli/ConsoleText.h"
+#include "fleet/FleetMessages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,12 +22,6 @@ QJsonValue settingsOrNull(const RecordSettings &settings, const DeviceModel::Ban
 QString ProvisionFormatter::unitName(const PlanUnit &unit, const QString &port)
 {
     return port.isEmpty() ? unit.unit : tr("%1 (%2)", "a unit and its port").arg(unit.unit, port);
-}
-
-QByteArray ProvisionFormatter::unitLine(const UnitResult &result)
-{
-    return ConsoleText::line(unitName(result.unit, result.port) + QStringLiteral(": ")
-                             + result.entry.message);
 }
 
 QStringList ProvisionFormatter::changes(const UpdateResult &update)
@@ -83,7 +77,7 @@ QJsonObject ProvisionFormatter::toJson(const UnitState &state, bool dryRun)
     object.insert(QStringLiteral("before"), settingsOrNull(entry.before, band));
     object.insert(QStringLiteral("after"), settingsOrNull(entry.after, band));
     object.insert(QStringLiteral("duration_ms"), entry.durationMs);
-    object.insert(QStringLiteral("message"), textOrNull(entry.message));
+    object.insert(QStringLiteral("message"), textOrNull(FleetMessages::unitOutcome(result)));
     if (result.again) {
         QJsonObject again = RecordSettings::of(result.again->settings).toJson(band);
         again.insert(QStringLiteral("unit"), result.again->unit);

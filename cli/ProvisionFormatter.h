@@ -15,9 +15,7 @@ class ProvisionFormatter
     Q_DECLARE_TR_FUNCTIONS(ProvisionFormatter)
 
 public:
-    // "R-017 (ttyUSB0): message", with its line end.
-    static QByteArray unitLine(const UnitResult &result);
-    // "R-017 (ttyUSB0)", as progress and notes name a unit.
+    // "R-017 (ttyUSB0)", as a unit's line, its progress and notes name it.
     static QString unitName(const PlanUnit &unit, const QString &port);
 
     static QJsonObject toJson(const UnitState &state, bool dryRun);

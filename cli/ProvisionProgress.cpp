@@ -1,6 +1,7 @@
 #include "cli/ProvisionProgress.h"
 
 #include "cli/CliMessages.h"
+#include "cli/Console.h"
 #include "cli/ProvisionFormatter.h"
 #include "cli/StationPrompt.h"
 #include "fleet/FleetMessages.h"
@@ -10,21 +11,12 @@
 #include <QDir>
 #include <QMetaObject>
 
-#include <cstdio>
-
 namespace {
 
 class ProgressWords
 {
     Q_DECLARE_TR_FUNCTIONS(ProvisionProgress)
 };
-
-void printOut(const QByteArray &bytes)
-{
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    // A script reading a pipe sees each unit's line as soon as the unit is done.
-    std::fflush(stdout);
-}
 
 } // namespace
 
@@ -67,13 +59,16 @@ void ProvisionProgress::unitWriting(const PlanUnit &unit, const DeviceModel::Lin
 void ProvisionProgress::unitFinished(const UnitResult &result)
 {
     if (!m_json)
-        printOut(ProvisionFormatter::unitLine(result));
+        // A script reading a pipe sees each unit's line as soon as the unit is done.
+        Console::writeLine(Console::Stream::Out,
+                           ProvisionFormatter::unitName(result.unit, result.port),
+                           FleetMessages::unitOutcome(result));
     if (result.recordProblem && !m_recordTold) {
         m_recordTold = true;
         m_notes.write(QStringLiteral("ostrel-cli"),
                       ProgressWords::tr("%1 The run stops: no unit goes on without its record.",
                                         "after why the record cannot be written")
-                          .arg(FleetMessages::recordProblem(*result.recordProblem)));
+                          .arg(FleetMessages::recordFailure(result)));
     }
 }
 
@@ -102,7 +97,8 @@ void ProvisionProgress::sameUnitAgain(const ConnectRequest &request,
         request.port,
         ProgressWords::tr("%1; nothing is sent to it. Connect %2 (address %3).",
                           "after which unit the device is")
-            .arg(FleetMessages::sameUnitAgain(given, request.unit.model), request.unit.unit)
+            .arg(FleetMessages::sameUnitAgain(given, request.unit.model, request.lastUnit),
+                 request.unit.unit)
             .arg(request.unit.address));
 }
 

@@ -1,34 +1,35 @@
 #include "cli/ReportCommand.h"
 
-#include "cli/ConsoleText.h"
+#include "cli/CommandSynopsis.h"
+#include "cli/Console.h"
 #include "cli/ExitStatus.h"
-#include "cli/FleetSynopsis.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
+#include "utils/FileMessages.h"
 
 #include <QDir>
 
 ReportCommand::ReportCommand(const QString &programName)
     : m_commandLine(
-        programName, name(), FleetSynopsis::report(),
+        programName, name(), CommandSynopsis::report(),
         tr("Reports on a plan's record: one line per unit with its last outcome, time, port\n"
            "and values, and how many units are verified, unchanged, failed and not yet done.\n"
            "Units the record does not name are counted from the plan: the one --plan names,\n"
-           "or the plan file the record names, or the plan beside the record. Opens no port."),
-        tr("Exit codes:\n"
-           "  %1    the report was written\n"
-           "  %2    usage error, or a record or plan that cannot be read\n")
-            .arg(ExitStatus::Success)
-            .arg(ExitStatus::Usage))
+           "or the plan file the record names, or the plan beside the record. The record's\n"
+           "chain is verified as it is read: damage is named, and the record's head (its\n"
+           "entries and the SHA-256 of the last) is printed in every form, to be kept and\n"
+           "checked later with --expect-head. Opens no port."),
+        ExitStatus::reportHelpText())
 {
-    m_commandLine.addOptions({m_plan, m_csv, m_json});
-    m_commandLine.parser().addPositionalArgument(QStringLiteral("RECORD"),
-                                                 tr("The record, a .record.jsonl file."));
+    m_commandLine.addOptions(
+        {CommandLine::languageOption(false), m_plan, m_csv, m_json, m_expectHead});
+    m_commandLine.addPositionalArgument(QStringLiteral("RECORD"),
+                                        tr("The record, a .record.jsonl file."));
 }
 
 int ReportCommand::run(const QStringList &arguments)
 {
-    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments, 1))
+    if (const std::optional<int> ended = m_commandLine.parseToRun(arguments))
         return *ended;
     const QCommandLineParser &parser = m_commandLine.parser();
     const QString recordPath = parser.positionalArguments().value(0);
@@ -42,15 +43,27 @@ int ReportCommand::run(const QStringList &arguments)
         return m_commandLine.refuse(m_commandLine.error());
     if (parser.isSet(m_plan) && planPath.isEmpty())
         return m_commandLine.refuse(tr("--plan takes the plan file"));
+    QString headText;
+    if (!m_commandLine.single(m_expectHead, &headText))
+        return m_commandLine.refuse(m_commandLine.error());
+    std::optional<LedgerHead> expected;
+    if (parser.isSet(m_expectHead)) {
+        expected = LedgerHead::fromText(headText);
+        if (!expected)
+            return m_commandLine.refuse(
+                tr("--expect-head takes the head a report printed, COUNT:HASH (a number of "
+                   "entries, a colon and 64 hexadecimal digits), not '%1'")
+                    .arg(headText));
+    }
 
-    const RecordContent record = Record::read(recordPath);
+    const RecordContent record = Record::read(recordPath, expected);
     if (!record.isUsable())
-        return m_commandLine.refuse(FleetMessages::recordProblem(record.problems.first()));
-    if (!record.exists) {
+        return m_commandLine.refuse(FleetMessages::recordProblem(record.check.problems.first()));
+    if (!record.exists()) {
         RegularFile::Problem missing;
         missing.kind = RegularFile::Problem::Kind::Missing;
         missing.path = recordPath;
-        return m_commandLine.refuse(FleetMessages::fileProblem(missing));
+        return m_commandLine.refuse(FileMessages::problem(missing));
     }
 
     if (planPath.isEmpty())
@@ -67,7 +80,7 @@ int ReportCommand::run(const QStringList &arguments)
     const Report report = Report::build(record, plan ? &*plan : nullptr);
 
     if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
-        FleetCommandLine::print(stdout, ConsoleText::bytes(ReportFormat::text(report)));
+        Console::writeText(Console::Stream::Out, ReportFormat::text(report));
     } else {
         // The output is data for a program or a spreadsheet; what a person must know goes beside.
         for (const RecordProblem &problem : report.recordProblems)
@@ -76,14 +89,27 @@ int ReportCommand::run(const QStringList &arguments)
             m_commandLine.note(FleetMessages::planProblem(problem));
         if (report.planChanged)
             m_commandLine.note(FleetMessages::planChanged(recordPath));
-        FleetCommandLine::print(
-            stdout, parser.isSet(m_csv) ? ReportFormat::csv(report) : ReportFormat::json(report));
-        if (parser.isSet(m_csv))
+        Console::writeData(Console::Stream::Out,
+                           parser.isSet(m_csv) ? ReportFormat::csv(report)
+                                               : ReportFormat::json(report));
+        if (parser.isSet(m_csv)) {
             m_commandLine.note(ReportFormat::summaryText(report.summary));
+            if (!report.check.head.isEmpty())
+                m_commandLine.note(
+                    tr("record head: %1").arg(FleetMessages::head(report.check.head)));
+        }
     }
     if (report.planPath.isEmpty())
         m_commandLine.note(tr("no plan was found for the record %1, so units it does not name "
                               "are not counted; give --plan FILE to count them")
                                .arg(QDir::toNativeSeparators(recordPath)));
-    return ExitStatus::Success;
+    if (expected && !record.check.isDamaged())
+        m_commandLine.note(tr("the record holds the head %1: nothing was cut from it or changed "
+                              "up to it")
+                               .arg(expected->text()));
+    if (expected && !record.check.header && record.check.legacyEntries > 0)
+        m_commandLine.note(tr("the record %1 is of the format before chained entries and has no "
+                              "head to check")
+                               .arg(QDir::toNativeSeparators(recordPath)));
+    return record.check.isDamaged() ? ExitStatus::RecordDamaged : ExitStatus::Success;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/FleetCommandLine.h"
+#include "cli/CommandLine.h"
 
 // "ostrel-cli report RECORD": each unit's last outcome and the summary, for a person, as CSV for
 // a spreadsheet or as JSON. The plan is found from the record unless --plan names it.
@@ -15,7 +15,7 @@ public:
     int run(const QStringList &arguments);
 
 private:
-    FleetCommandLine m_commandLine;
+    CommandLine m_commandLine;
 
     const QCommandLineOption m_plan{
         QStringLiteral("plan"),
@@ -28,4 +28,9 @@ private:
            "row, one row per unit); the summary goes to standard error.")};
     const QCommandLineOption m_json{QStringLiteral("json"),
                                     tr("One JSON object on one line on standard output.")};
+    const QCommandLineOption m_expectHead{
+        QStringLiteral("expect-head"),
+        tr("Check that the record still holds the head a kept report printed (COUNT:HASH): "
+           "nothing cut from its end, nothing changed up to it."),
+        QStringLiteral("COUNT:HASH")};
 };

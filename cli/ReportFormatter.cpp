@@ -1,6 +1,6 @@
 #include "cli/ReportFormatter.h"
 
-#include "cli/ConsoleText.h"
+#include "cli/Console.h"
 #include "link/ValueText.h"
 
 #include <QJsonArray>
@@ -33,11 +33,6 @@ ReportFormatter::ReportFormatter(bool json, const DeviceModel::Band &band)
 QByteArray ReportFormatter::line(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-}
-
-QByteArray ReportFormatter::line(const QString &text)
-{
-    return ConsoleText::line(text);
 }
 
 QJsonObject
@@ -92,19 +87,23 @@ QJsonObject ReportFormatter::toJson(const PortReport &report) const
     return object;
 }
 
-QByteArray ReportFormatter::format(const PortReport &report) const
+void ReportFormatter::write(const PortReport &report) const
 {
     if (m_json)
-        return line(toJson(report));
-    return line(report.port + QStringLiteral(": ") + report.message);
+        Console::writeData(Console::Stream::Out, line(toJson(report)));
+    else
+        Console::writeLine(Console::Stream::Out, report.port, report.message);
 }
 
-QByteArray ReportFormatter::formatPort(const SerialPortEntry &port) const
+void ReportFormatter::writePort(const SerialPortEntry &port) const
 {
     if (!m_json) {
         const QString details = port.details();
-        return line(details.isEmpty() ? port.systemLocation
-                                      : port.systemLocation + QStringLiteral(": ") + details);
+        if (details.isEmpty())
+            Console::writeLine(Console::Stream::Out, port.systemLocation);
+        else
+            Console::writeLine(Console::Stream::Out, port.systemLocation, details);
+        return;
     }
     QJsonObject object;
     object.insert(QStringLiteral("port"), port.systemLocation);
@@ -114,10 +113,10 @@ QByteArray ReportFormatter::formatPort(const SerialPortEntry &port) const
     object.insert(QStringLiteral("serial_number"), textOrNull(port.serialNumber));
     object.insert(QStringLiteral("vendor_id"), idOrNull(port.vendorId));
     object.insert(QStringLiteral("product_id"), idOrNull(port.productId));
-    return line(object);
+    Console::writeData(Console::Stream::Out, line(object));
 }
 
-QByteArray ReportFormatter::formatUsage(const QString &message) const
+QByteArray ReportFormatter::usageJson(const QString &message)
 {
     QJsonObject object;
     object.insert(QStringLiteral("port"), QJsonValue::Null);

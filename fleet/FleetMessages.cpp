@@ -5,8 +5,11 @@
 #include "fleet/Plan.h"
 #include "fleet/PlanReader.h"
 #include "link/ValueText.h"
+#include "utils/FileMessages.h"
 
 #include <QDir>
+
+#include <limits>
 
 namespace {
 
@@ -27,45 +30,6 @@ QString letters(int column)
 
 } // namespace
 
-QString FleetMessages::fileProblem(const RegularFile::Problem &problem)
-{
-    using Kind = RegularFile::Problem::Kind;
-    const QString path = shown(problem.path);
-    switch (problem.kind) {
-    case Kind::None:
-        return {};
-    case Kind::Missing:
-        return tr("%1 does not exist.").arg(path);
-    case Kind::SymbolicLink:
-        return tr("%1 is a symbolic link, which is not followed; nothing is read from it or "
-                  "written to it.")
-            .arg(path);
-    case Kind::Folder:
-        return tr("%1 is a folder, not a file.").arg(path);
-    case Kind::Pipe:
-        return tr("%1 is a named pipe, not a file; nothing is read from it or written to it.")
-            .arg(path);
-    case Kind::Device:
-        return tr("%1 is a device, not a file; nothing is read from it or written to it.")
-            .arg(path);
-    case Kind::NotRegular:
-        return tr("%1 is not a regular file; nothing is read from it or written to it.").arg(path);
-    case Kind::TooLarge:
-        return tr("%1 is too large: such a file may hold at most %2 bytes.")
-            .arg(path, QString::number(problem.limit));
-    case Kind::Exists:
-        return tr("%1 already exists and is not overwritten; remove it or choose another name.")
-            .arg(path);
-    case Kind::InUse:
-        return tr("%1 is in use by another run of the program, which appends to it.").arg(path);
-    case Kind::ReadFailed:
-        return tr("%1 cannot be read: %2.").arg(path, problem.systemReason);
-    case Kind::WriteFailed:
-        return tr("%1 cannot be written: %2.").arg(path, problem.systemReason);
-    }
-    return {};
-}
-
 QString FleetMessages::planProblem(const PlanProblem &p)
 {
     using Kind = PlanProblem::Kind;
@@ -74,7 +38,7 @@ QString FleetMessages::planProblem(const PlanProblem &p)
     const DeviceModel::Band band = DeviceModel::bandOf(p.model);
     switch (p.kind) {
     case Kind::File:
-        return fileProblem(p.file);
+        return FileMessages::problem(p.file);
     case Kind::NotUtf8:
         return tr("Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as "
                   "\"CSV UTF-8\".")
@@ -195,18 +159,99 @@ QString FleetMessages::planProblem(const PlanProblem &p)
 
 QString FleetMessages::recordProblem(const RecordProblem &problem)
 {
+    const QString path = shown(problem.path);
+    const QString line = QString::number(problem.line);
     switch (problem.kind) {
     case RecordProblem::Kind::File:
-        return fileProblem(problem.file);
+        return FileMessages::problem(problem.file);
     case RecordProblem::Kind::TornLine:
         return tr("Line %1 of the record %2 was cut short while it was written (the program was "
                   "stopped or the power lost); it is skipped.")
-            .arg(QString::number(problem.line), shown(problem.path));
+            .arg(line, path);
     case RecordProblem::Kind::DamagedLine:
-        return tr("Line %1 of the record %2 is not a record entry; it is skipped.")
-            .arg(QString::number(problem.line), shown(problem.path));
+        return tr("Line %1 of the record %2 is not a record entry; it is skipped.").arg(line, path);
+    case RecordProblem::Kind::NotARecord:
+        return tr("%1 is not a record of this program: it does not begin with a record's header. "
+                  "Nothing is written to it; check the file name.")
+            .arg(path);
+    case RecordProblem::Kind::NewerVersion:
+        return tr("The record %1 is of format version %2, which this version of the program "
+                  "does not read; use a newer version.")
+            .arg(path, QString::number(problem.number));
+    case RecordProblem::Kind::ChainBroken:
+        if (problem.otherLine == 0)
+            return tr("Damage in the record %1: line %2 does not follow what comes before it; "
+                      "lines were removed, changed or added there.")
+                .arg(path, line);
+        return tr("Damage in the record %1: the entry on line %2 does not follow the one on line "
+                  "%3; an entry was changed, removed or moved there, or the line is another "
+                  "record's.")
+            .arg(path, line, QString::number(problem.otherLine));
+    case RecordProblem::Kind::NotAnEntry:
+        return tr("Damage in the record %1: line %2 is not an entry of it; its bytes were "
+                  "changed, or it was added.")
+            .arg(path, line);
+    case RecordProblem::Kind::UnknownKinds:
+        return tr("The record %1 holds %n entries of kinds this version of the program does not "
+                  "read (the first on line %2): a newer version continued it. The report passes "
+                  "over them; only the newer version goes on with the record.",
+                  nullptr, int(std::min<qint64>(problem.number, std::numeric_limits<int>::max())))
+            .arg(path, line);
+    case RecordProblem::Kind::Replaced:
+        return tr("The record %1 is no longer the file the run opened: it was removed or renamed, "
+                  "or its folder is gone. Nothing more can be recorded.")
+            .arg(path);
+    case RecordProblem::Kind::Changed:
+        return tr("The record %1 was appended to after it was read: another run works on it. "
+                  "Nothing was opened; start again once it is done.")
+            .arg(path);
+    case RecordProblem::Kind::HeadBeyondEnd:
+        return tr("The record %1 does not hold the head %2: it has %n entries, so entries were "
+                  "cut from its end.",
+                  nullptr, int(std::min<qint64>(problem.number, std::numeric_limits<int>::max())))
+            .arg(path, problem.head.text());
+    case RecordProblem::Kind::HeadDiffers:
+        return tr("The record %1 does not hold the head %2: its entry %3 has another SHA-256, so "
+                  "it or an entry before it was changed.")
+            .arg(path, problem.head.text(), QString::number(problem.head.count));
     }
     return {};
+}
+
+QString FleetMessages::head(const LedgerHead &head)
+{
+    return tr("%1 (%n entries)", nullptr,
+              int(std::min<qint64>(head.count, std::numeric_limits<int>::max())))
+        .arg(head.text());
+}
+
+QString FleetMessages::recordFailure(const UnitResult &result)
+{
+    if (!result.recordProblem)
+        return {};
+    const QString why = recordProblem(*result.recordProblem);
+    const QString &unit = result.unit.unit;
+    if (!result.tried)
+        return tr("%1 was not begun, for the record cannot take it: %2").arg(unit, why);
+    if (result.intentRefused)
+        return tr("%1 was not written: what was to be sent could not be recorded first: %2")
+            .arg(unit, why);
+    switch (result.entry.outcome) {
+    case Outcome::Verified:
+        return tr("%1 was written and checked, but the record could not take it: %2")
+            .arg(unit, why);
+    case Outcome::Unchanged:
+        return tr("%1 holds its values already, but the record could not take it: %2")
+            .arg(unit, why);
+    case Outcome::NotFound:
+    case Outcome::NotVerified:
+    case Outcome::Mismatch:
+    case Outcome::PortError:
+    case Outcome::Skipped:
+    case Outcome::Stopped:
+        break;
+    }
+    return tr("%1: what became of it could not be recorded: %2").arg(unit, why);
 }
 
 QString FleetMessages::planChanged(const QString &recordPath)
@@ -262,8 +307,11 @@ QString FleetMessages::time(const QDateTime &time)
     return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
 }
 
-QString FleetMessages::sameUnitAgain(const ResumeState::Given &given, DeviceModel::Model model)
+QString FleetMessages::sameUnitAgain(const ResumeState::Given &given, DeviceModel::Model model,
+                                     const QString &lastUnit)
 {
+    if (!lastUnit.isEmpty() && PlanText::unitKey(lastUnit) == PlanText::unitKey(given.unit))
+        return tr("this is %1, just finished").arg(given.unit);
     return tr("this is %1 again: it was given %2 on %3")
         .arg(given.unit, values(RecordSettings::of(given.settings), DeviceModel::bandOf(model)),
              time(given.time));
@@ -271,14 +319,31 @@ QString FleetMessages::sameUnitAgain(const ResumeState::Given &given, DeviceMode
 
 QString FleetMessages::unitOutcome(const UnitResult &result)
 {
-    const UpdateResult &update = result.update;
-    const DeviceModel::Band band = result.unit.band();
-    const QString planned = values(result.entry.planned, band);
-    if (result.again)
-        return tr("%1; nothing was sent", "after which unit the device is")
-            .arg(sameUnitAgain(*result.again, result.unit.model));
-    if (result.dryRun && update.decision != UpdateResult::Decision::ReadFailed)
+    if (result.dryRun && !result.again
+        && result.update.decision != UpdateResult::Decision::ReadFailed)
         return preview(result);
+    return attempt(result.update, result.again, result.port, result.entry, result.unit.band());
+}
+
+QString FleetMessages::recordedOutcome(const RecordEntry &entry)
+{
+    if (!entry.facts)
+        return entry.message;
+    return attempt(entry.facts->update, entry.facts->again, entry.port, entry,
+                   DeviceModel::bandOf(entry.model));
+}
+
+QString FleetMessages::attempt(const UpdateResult &update, const std::optional<UnitIdentity> &again,
+                               const QString &port, const RecordEntry &entry,
+                               const DeviceModel::Band &band)
+{
+    const QString planned = values(entry.planned, band);
+    if (again)
+        return tr("%1; nothing was sent", "after which unit the device is")
+            .arg(sameUnitAgain(*again, entry.model));
+    if (entry.outcome == Outcome::Verified && entry.writtenAt.isValid())
+        return tr("holds %1 as written on %2, not read back then; verified now")
+            .arg(values(entry.after, band), time(entry.writtenAt));
 
     switch (update.decision) {
     case UpdateResult::Decision::ReadFailed:
@@ -289,14 +354,14 @@ QString FleetMessages::unitOutcome(const UnitResult &result)
     case UpdateResult::Decision::LineUnknown:
         return tr("the line settings of \"%1\" are fixed at the device server and unknown here, "
                   "and the unit is given none; nothing was written")
-            .arg(result.port);
+            .arg(port);
     case UpdateResult::Decision::OutOfRange:
         return tr("%1 is not what the device can hold; nothing was written").arg(planned);
     case UpdateResult::Decision::Unchanged:
         return tr("already holds %1; nothing was sent")
             .arg(values(RecordSettings::of(update.target), band));
     case UpdateResult::Decision::DryRun:
-        return preview(result);
+        return tr("nothing was sent");
     case UpdateResult::Decision::Written:
         break;
     }
@@ -329,8 +394,7 @@ QString FleetMessages::unitOutcome(const UnitResult &result)
     case WriteResult::Check::Matched:
         return tr("wrote %1, verified").arg(wrote);
     case WriteResult::Check::Mismatched:
-        return tr("wrote %1, but the device holds %2")
-            .arg(wrote, values(RecordSettings::of(*write.readBack), band));
+        return tr("wrote %1, but the device holds %2").arg(wrote, values(entry.after, band));
     case WriteResult::Check::NoAnswer:
     case WriteResult::Check::Skipped:
         return tr("wrote %1, but nothing answered at %2 afterwards: the device may not have taken "

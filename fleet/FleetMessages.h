@@ -3,7 +3,6 @@
 #include "fleet/PlanProblem.h"
 #include "fleet/Record.h"
 #include "fleet/RecordEntry.h"
-#include "fleet/RegularFile.h"
 #include "fleet/UnitJob.h"
 
 #include <QCoreApplication>
@@ -16,8 +15,6 @@ class FleetMessages
     Q_DECLARE_TR_FUNCTIONS(FleetMessages)
 
 public:
-    // "plan.csv is a symbolic link, which is not followed; ...".
-    static QString fileProblem(const RegularFile::Problem &problem);
     // "Row 5, column B (address): \"70000\" is not an address: ...".
     static QString planProblem(const PlanProblem &problem);
     static QString recordProblem(const RecordProblem &problem);
@@ -33,10 +30,27 @@ public:
     // What an attempt at a unit came to, as the record keeps it and the programs show it after
     // the unit's name: "wrote 19200 8N1, address 117, channel 5 (415 MHz), verified".
     static QString unitOutcome(const UnitResult &result);
+    // The same from a record's entry, in this program's language: from its facts, or the
+    // message of a record of the format before them as it stands.
+    static QString recordedOutcome(const RecordEntry &entry);
+    // Why the run stopped at result's unit, naming it: "R-017 was written and checked, but the
+    // record could not take it: ...". Empty when the record took the unit's entries.
+    static QString recordFailure(const UnitResult &result);
     // A device that answered with another unit's values: "this is R-016 again: it was given
-    // address 116, ... on 2026-05-03 10:32 UTC".
-    static QString sameUnitAgain(const ResumeState::Given &given, DeviceModel::Model model);
+    // address 116, ... on 2026-05-03 10:32 UTC"; for the unit the station finished last (
+    // lastUnit), "this is R-016, just finished".
+    static QString sameUnitAgain(const ResumeState::Given &given, DeviceModel::Model model,
+                                 const QString &lastUnit = {});
+    // A record's head for a person: "42:3f0c… (42 entries)", with the whole hash.
+    static QString head(const LedgerHead &head);
     // What a dry run found: each value the device holds and what the plan gives it, or that
     // nothing would change.
     static QString preview(const UnitResult &result);
+
+private:
+    // The words for an attempt from its facts: entry holds the planned values, the values read
+    // back and when an earlier run wrote the unit.
+    static QString attempt(const UpdateResult &update, const std::optional<UnitIdentity> &again,
+                           const QString &port, const RecordEntry &entry,
+                           const DeviceModel::Band &band);
 };

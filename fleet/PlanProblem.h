@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fleet/RecordEntry.h"
-#include "fleet/RegularFile.h"
 #include "link/DeviceModel.h"
+#include "utils/RegularFile.h"
 
 #include <QDateTime>
 #include <QString>

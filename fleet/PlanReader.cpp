@@ -1,12 +1,13 @@
 #include "fleet/PlanReader.h"
 
+#include "fleet/Csv.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
 
-const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 constexpr QChar Quote = u'"';
 
 bool isBlank(QChar c)
@@ -92,7 +93,7 @@ public:
                 if (!closed) {
                     // The rest of the file is inside the quote: nothing after it is a row.
                     problems << problemAt(PlanProblem::Kind::UnclosedQuote, row.row, column);
-                    row.cells << cell;
+                    row.cells << Csv::restored(cell);
                     rows << row;
                     return rows;
                 }
@@ -107,7 +108,8 @@ public:
                 while (i < size && m_text[i] != m_separator && !isLineEnd(m_text[i]))
                     cell += m_text[i++];
             }
-            row.cells << cell;
+            // A cell neutralised so that a spreadsheet would not run it reads as it was.
+            row.cells << Csv::restored(cell);
             if (i >= size)
                 break;
             if (m_text[i] == m_separator) {
@@ -216,7 +218,7 @@ PlanTable parse(const QByteArray &bytes)
 {
     PlanTable table;
     const QByteArray body
-        = bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
+        = bytes.startsWith(Csv::ByteOrderMark) ? bytes.mid(Csv::ByteOrderMark.size()) : bytes;
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInvalidToNull);
     const QString text = decoder.decode(body);
     // A byte that is no UTF-8 became a null character; a null byte is no text either (a file

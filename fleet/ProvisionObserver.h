@@ -15,6 +15,9 @@ struct ConnectRequest
     // The station waits for the unit's device by itself (it starts once a device answers that
     // is not the one worked on last); otherwise it waits for ProvisionRun::confirmConnected().
     bool autoNext = false;
+    // The unit the station finished last, if any: a device that answers as that unit again
+    // has just been taken away and connected again.
+    QString lastUnit;
 };
 
 // What a run tells as it goes. The calls come from the run's own threads (one per bound unit,

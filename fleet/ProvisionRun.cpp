@@ -127,6 +127,13 @@ QString ProvisionRun::adapterSerialOf(const QString &port) const
     return RecordContext::adapterSerialOf(port, m_serialPorts);
 }
 
+std::optional<RecordProblem> ProvisionRun::openRecord()
+{
+    if (!m_opened)
+        m_opened = m_options.dryRun ? std::nullopt : m_record.open();
+    return *m_opened;
+}
+
 RunResult ProvisionRun::run()
 {
     start();
@@ -163,12 +170,9 @@ void ProvisionRun::begin()
     if (localPorts)
         m_sharedWalk.emplace();
 
-    if (!m_options.dryRun) {
-        if (const std::optional<RecordProblem> problem = m_record.open()) {
-            m_recordOpenProblem = problem;
-            end();
-            return;
-        }
+    if (openRecord()) {
+        end();
+        return;
     }
     // The machine's ports are listed once for every local port's adapter.
     if (localPorts)
@@ -214,7 +218,7 @@ void ProvisionRun::end()
 
     RunResult result;
     result.dryRun = m_options.dryRun;
-    result.recordProblem = m_recordOpenProblem ? m_recordOpenProblem : m_record.failure();
+    result.recordProblem = m_opened && *m_opened ? *m_opened : m_record.failure();
     result.stopped = m_control.stopRequested();
     for (const PlanUnit &unit : std::as_const(m_setup.plan.units)) {
         UnitState state;
@@ -224,8 +228,8 @@ void ProvisionRun::end()
         if (const auto found = m_results.constFind(key); found != m_results.constEnd())
             state.last = *found;
         state.attempts = m_attempts.value(key);
-        state.done = m_options.dryRun ? state.before == ResumeState::Status::Done
-                                      : m_record.status(unit.unit) == ResumeState::Status::Done;
+        state.done
+            = m_options.dryRun ? state.before == ResumeState::Status::Done : m_record.isDone(unit);
         result.units << state;
     }
     m_control.notify([&](ProvisionObserver &observer) { observer.runFinished(result); });
@@ -292,14 +296,17 @@ void ProvisionRun::finish(UnitResult &result)
 {
     const ReadResult &read = result.update.read;
     // A unit stopped before its port opened was never tried: nothing is known of it.
-    const bool tried = read.portOpened || read.ending != ReadResult::Ending::Stopped;
-    if (!m_options.dryRun && tried) {
+    const bool tried
+        = result.tried && (read.portOpened || read.ending != ReadResult::Ending::Stopped);
+    if (!m_options.dryRun && tried && !result.recordProblem) {
         result.recordProblem = m_record.append(result.entry);
         result.recorded = !result.recordProblem;
-        // Without its record no unit may go on: what it did would be lost.
-        if (result.recordProblem)
-            m_control.requestStop();
     }
+    if (!m_options.dryRun)
+        m_record.release(result.unit);
+    // Without its record no unit may go on: what it did would be lost.
+    if (result.recordProblem)
+        m_control.requestStop();
     if (tried) {
         std::lock_guard lock(m_mutex);
         const QString key = PlanText::unitKey(result.unit.unit);

@@ -121,6 +121,12 @@ public:
     const QList<PlanUnit> &boundUnits() const { return m_bound; }
     const QList<PlanUnit> &stationUnits() const { return m_stationUnits; }
 
+    // Takes the plan's record for this run before anything opens (the run does it otherwise,
+    // on its own thread): a record another run holds, one that is no record or is damaged, or
+    // one appended to since the set-up read it is refused, and the run then opens no port. A
+    // dry run takes none.
+    std::optional<RecordProblem> openRecord();
+
     // Begins working through the plan and returns at once. The observer's runFinished() comes
     // last, then finished (if given), on the run's last thread: every attempt has ended, every
     // port is released and the record is closed. Call it, or run(), once.
@@ -162,6 +168,7 @@ private:
     QList<PlanUnit> m_bound;
     QList<PlanUnit> m_stationUnits;
     QList<SerialPortEntry> m_serialPorts;
+    std::optional<std::optional<RecordProblem>> m_opened;
 
     std::mutex m_mutex;
     // The results so far, by unit (PlanText::unitKey).
@@ -175,7 +182,6 @@ private:
     // One look at the other programs' open files for all local ports, while the run lasts.
     std::optional<PortDiagnosis::SharedWalk> m_sharedWalk;
     std::function<void()> m_finished;
-    std::optional<RecordProblem> m_recordOpenProblem;
     // The units and stations still at work, and the run's end.
     qsizetype m_working = 0;
     std::condition_variable m_ended;

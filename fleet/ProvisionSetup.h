@@ -18,6 +18,8 @@ struct ProvisionRequest
     QStringList redo;
     // Go on with a plan that changed since the record was written.
     bool planChangedOk = false;
+    // Go on with a record whose chain is damaged, taking its entries as they stand.
+    bool damageOk = false;
 };
 
 struct ProvisionSetup
@@ -28,16 +30,20 @@ struct ProvisionSetup
     ResumeState resume;
     // Every problem of the plan and of the plan against the record, by row.
     QList<PlanProblem> problems;
-    // The record's own problems: a file that cannot be used, and lines skipped.
+    // The record's own problems: a file that cannot be used, lines set aside or skipped, damage.
     QList<RecordProblem> recordProblems;
     // The record's last entry was made for another version of the plan.
     bool planChanged = false;
     bool planChangedOk = false;
+    bool damageOk = false;
 
-    // The record's file cannot be read (its lines skipped aside).
-    bool recordRefused() const { return !record.isUsable(); }
-    // Nothing stands in the way of a run: no plan problem, a usable record, and the plan as the
-    // record knows it (or its change accepted).
+    // The record cannot be used: unreadable, no record, of a newer version, or continued by a
+    // newer version (damage aside).
+    bool recordRefused() const { return !record.isUsable() || record.check.hasUnknownKinds(); }
+    // The record's chain does not follow somewhere: it cannot vouch for record.check.unvouched.
+    bool recordDamaged() const { return record.check.isDamaged(); }
+    // Nothing stands in the way of a run: no plan problem, a usable record whole or its damage
+    // accepted, and the plan as the record knows it (or its change accepted).
     bool canStart() const;
 
     static ProvisionSetup prepare(const ProvisionRequest &request);
@@ -46,5 +52,5 @@ struct ProvisionSetup
     // path is record's.
     static ProvisionSetup of(const PlanTable &table, const RecordContent &record,
                              const PlanDefaults &defaults, const QStringList &redo = {},
-                             bool planChangedOk = false);
+                             bool planChangedOk = false, bool damageOk = false);
 };

@@ -1,18 +1,58 @@
 #include "fleet/Record.h"
 
-#include <QFileInfo>
+#include "fleet/RecordFile.h"
+#include "fleet/RecordReader.h"
 
 namespace {
 
 const QString CsvSuffix = QStringLiteral(".csv");
 const QString RecordSuffix = QStringLiteral(".record.jsonl");
+constexpr int Sha256HexLength = 64;
 
 } // namespace
 
-bool RecordContent::isUsable() const
+QString LedgerHead::text() const
+{
+    return QStringLiteral("%1:%2").arg(count).arg(QString::fromLatin1(sha256));
+}
+
+std::optional<LedgerHead> LedgerHead::fromText(const QString &text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon <= 0)
+        return std::nullopt;
+    bool ok = false;
+    LedgerHead head;
+    head.count = text.left(colon).toLongLong(&ok);
+    const QString sha = text.mid(colon + 1).trimmed().toLower();
+    if (!ok || head.count < 0 || sha.size() != Sha256HexLength
+        || !std::all_of(sha.begin(), sha.end(), [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           }))
+        return std::nullopt;
+    head.sha256 = sha.toLatin1();
+    return head;
+}
+
+bool RecordProblem::isDamage() const
+{
+    return kind == Kind::ChainBroken || kind == Kind::NotAnEntry || kind == Kind::HeadBeyondEnd
+        || kind == Kind::HeadDiffers;
+}
+
+bool LedgerCheck::isUsable() const
 {
     return std::none_of(problems.begin(), problems.end(), [](const RecordProblem &problem) {
-        return problem.kind == RecordProblem::Kind::File;
+        return problem.kind == RecordProblem::Kind::File
+            || problem.kind == RecordProblem::Kind::NotARecord
+            || problem.kind == RecordProblem::Kind::NewerVersion;
+    });
+}
+
+bool LedgerCheck::hasUnknownKinds() const
+{
+    return std::any_of(problems.begin(), problems.end(), [](const RecordProblem &problem) {
+        return problem.kind == RecordProblem::Kind::UnknownKinds;
     });
 }
 
@@ -26,55 +66,64 @@ QString pathBeside(const QString &planPath)
     return base + RecordSuffix;
 }
 
+RecordContent read(const QString &path, const std::optional<LedgerHead> &expect)
+{
+    RecordContent content;
+    content.path = path;
+    RecordFile file(path);
+    QByteArray kept;
+    content.check = file.stream([&](const RecordEntry &entry) {
+        content.state.add(entry);
+        if (expect && entry.sequence == expect->count)
+            kept = entry.sha256;
+    });
+    if (!expect || !content.check.isUsable())
+        return content;
+    if (expect->count == 0)
+        kept = content.check.headerSha256;
+    RecordProblem problem;
+    problem.path = path;
+    problem.head = *expect;
+    if (content.check.head.count < expect->count) {
+        problem.kind = RecordProblem::Kind::HeadBeyondEnd;
+        problem.number = content.check.head.count;
+    } else if (kept != expect->sha256) {
+        problem.kind = RecordProblem::Kind::HeadDiffers;
+    } else {
+        return content;
+    }
+    ++content.check.damageCount;
+    content.check.problems << problem;
+    return content;
+}
+
 RecordContent parse(const QByteArray &data, const QString &path)
 {
     RecordContent content;
     content.path = path;
-    content.exists = true;
-    qsizetype start = 0;
-    int number = 0;
-    while (start < data.size()) {
-        ++number;
-        const qsizetype end = data.indexOf('\n', start);
-        const bool ended = end >= 0;
-        const QByteArray line = data.mid(start, (ended ? end : data.size()) - start);
-        start = ended ? end + 1 : data.size();
-        // A line left empty where a torn line was ended before the next was appended.
-        if (line.trimmed().isEmpty())
-            continue;
-        std::optional<RecordEntry> entry;
-        if (line.size() <= MaxLineLength)
-            entry = RecordEntry::fromLine(line);
-        // A whole entry counts even without its line end: only the line end was lost.
-        if (entry) {
-            content.entries << *entry;
-            continue;
-        }
-        RecordProblem problem;
-        // Only the last line can be cut short: any later line was appended after it was ended.
-        problem.kind = ended ? RecordProblem::Kind::DamagedLine : RecordProblem::Kind::TornLine;
-        problem.path = path;
-        problem.line = number;
-        content.problems << problem;
-    }
+    RecordReader reader(path, [&](const RecordEntry &entry) { content.state.add(entry); });
+    reader.feed(data.constData(), data.size());
+    content.check = reader.finish();
     return content;
 }
 
-RecordContent read(const QString &path)
+QList<RecordEntry> entries(const QString &path, LedgerCheck *check)
 {
-    const RegularFile::Content file = RegularFile::read(path, MaxSize, RegularFile::Links::Refused);
-    if (file.isRead())
-        return parse(file.data, path);
-    RecordContent content;
-    content.path = path;
-    if (file.problem.kind == RegularFile::Problem::Kind::Missing)
-        return content;
-    RecordProblem problem;
-    problem.kind = RecordProblem::Kind::File;
-    problem.path = path;
-    problem.file = file.problem;
-    content.problems << problem;
-    return content;
+    QList<RecordEntry> all;
+    RecordFile file(path);
+    const LedgerCheck found = file.stream([&](const RecordEntry &entry) { all << entry; });
+    if (check)
+        *check = found;
+    return all;
+}
+
+QList<RecordEntry> outcomes(const QString &path)
+{
+    QList<RecordEntry> all;
+    for (RecordEntry &entry : entries(path))
+        if (entry.kind == EntryKind::Outcome)
+            all << std::move(entry);
+    return all;
 }
 
 } // namespace Record

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/DeviceJob.h"
 #include "link/DeviceModel.h"
 
 #include <QByteArray>
@@ -72,13 +73,58 @@ struct RecordSettings
     bool operator==(const RecordSettings &) const = default;
 };
 
-// One line of a record: one attempt at one unit, with where, when and by whom it was made.
+// A device that the record says holds some values: the unit whose values they are, and when it
+// was given (or found holding) them.
+struct UnitIdentity
+{
+    QString unit;
+    QDateTime time;
+    DeviceModel::DeviceSettings settings;
+    Outcome outcome = Outcome::Verified;
+};
+
+// What one attempt at a unit came to, as facts: what the read found, what was decided, what the
+// write and its check found, and another unit's values the device answered with. Readers word
+// them in their own language when they show them; nothing here is a sentence.
+struct UnitFacts
+{
+    // The read, decision, values before, the line the request went out under, its target and
+    // the write with its check; the request's bytes are not kept.
+    UpdateResult update;
+    // The device answered with the values another unit was given: nothing was sent.
+    std::optional<UnitIdentity> again;
+
+    QJsonObject toJson(const DeviceModel::Band &band) const;
+    // port is the entry's, which the facts do not repeat.
+    static std::optional<UnitFacts> fromJson(const QJsonValue &value, const QString &port);
+};
+
+// The kinds of entry a record holds. Every entry names its kind; an entry of a kind a reader
+// does not know is chained like any other and passed over, so a later version can add kinds
+// (redo, skip, operator, station, claim) without breaking the readers of this one.
+enum class EntryKind : quint8 {
+    // Written ahead: a request that changes the device is about to go out.
+    Intent,
+    // How the attempt ended.
+    Outcome,
+    // A kind this version does not read.
+    Other,
+};
+
+// One entry of a record: an intent or the outcome of one attempt at one unit, with where, when
+// and by whom it was made.
 struct RecordEntry
 {
-    // The record_version written; a line with a newer one is not read.
-    static constexpr int FormatVersion = 1;
+    // The record_version written; a record of a newer one is not continued.
+    static constexpr int FormatVersion = 2;
+    // The format before the header and the chain: one outcome per line, with a message.
+    static constexpr int LegacyVersion = 1;
 
-    // When the attempt ended, in UTC.
+    EntryKind kind = EntryKind::Outcome;
+    // The kind as the line names it (for Other).
+    QString kindName;
+
+    // When the attempt ended (an intent: when the request was about to go out), in UTC.
     QDateTime time;
     // The program ("ostrel-cli") and its version.
     QString tool;
@@ -90,7 +136,7 @@ struct RecordEntry
     QByteArray planSha256;
 
     QString unit;
-    // 1 for a unit's first line in the record, and on.
+    // 1 for a unit's first attempt in the record, and on; an intent has its attempt's number.
     int attempt = 1;
     // The port as typed, and the serial number of its adapter where the system knows it.
     QString port;
@@ -100,13 +146,32 @@ struct RecordEntry
     RecordSettings before;
     RecordSettings planned;
     RecordSettings after;
+    // An intent: the values the request carries and the line it goes out under.
+    RecordSettings target;
+    std::optional<DeviceModel::LineSettings> sentUnder;
     Outcome outcome = Outcome::Skipped;
     qint64 durationMs = 0;
-    // What happened in words, as the program said it; may be empty.
+    // An outcome that found the values an earlier run's intent sent (and was not confirmed):
+    // when that intent was made. The unit was written then and checked now.
+    QDateTime writtenAt;
+    // An outcome's facts; nothing in a record of the format before them.
+    std::optional<UnitFacts> facts;
+    // What happened in words, as a record of the format before facts said it; never written now.
     QString message;
 
+    // The chain: the SHA-256 (lower-case hexadecimal) of the line before, and of a line cut
+    // short that the writer set aside before this one (empty when none). A record of the format
+    // before the chain has neither.
+    QByteArray previousSha256;
+    QByteArray setAsideSha256;
+    int recordVersion = FormatVersion;
+    // Where the entry stands in its ledger's chain, as the reader or writer found it (never
+    // written): its number from 1 and the SHA-256 of its line; 0 and empty outside a chain.
+    qint64 sequence = 0;
+    QByteArray sha256;
+
     QJsonObject toJson() const;
-    // The entry as one line of compact JSON with its line end.
+    // The entry as one line of compact JSON, without its line end.
     QByteArray toLine() const;
     // Nothing when line is not a whole entry of a version this program reads.
     static std::optional<RecordEntry> fromLine(const QByteArray &line);
@@ -115,4 +180,32 @@ struct RecordEntry
     // The values the unit holds as the attempt left it: read back, or read before when nothing
     // was written.
     RecordSettings held() const;
+    // Whether a request went out that the device may have taken without it being read back:
+    // the outcome's facts say so, or (before facts) a write without a read-back.
+    bool mayHaveWritten() const;
+};
+
+// The first line of a record: what the file is, for which plan it was started, when and by
+// which program. Its hash starts the chain; a record continued from the format before the
+// chain holds the old lines first, and the header's previousSha256 covers them.
+struct RecordHeader
+{
+    static constexpr const char *Format = "ostrel-record";
+
+    int recordVersion = RecordEntry::FormatVersion;
+    QDateTime created;
+    QString tool;
+    QString toolVersion;
+    QString host;
+    QString user;
+    QString planFile;
+    QByteArray planSha256;
+    // The SHA-256 of the lines of the format before the chain, and how many there are; empty
+    // and 0 for a record started new.
+    QByteArray previousSha256;
+    qint64 legacyLines = 0;
+
+    QByteArray toLine() const;
+    // Nothing when line is no header; a header of a newer version is read (its version tells).
+    static std::optional<RecordHeader> fromLine(const QByteArray &line);
 };

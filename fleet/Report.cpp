@@ -70,22 +70,14 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
 {
     Report report;
     report.recordPath = record.path;
-    report.recordProblems = record.problems;
-
-    // Each unit's entries, in the order the record first names them.
-    QHash<QString, QList<const RecordEntry *>> entries;
-    QStringList order;
-    QSet<QByteArray> versions;
-    for (const RecordEntry &entry : record.entries) {
-        const QString key = PlanText::unitKey(entry.unit);
-        if (!entries.contains(key))
-            order << key;
-        entries[key] << &entry;
-        versions.insert(entry.planSha256);
-    }
-    report.planVersions = int(versions.size());
-    const QByteArray lastSha
-        = record.entries.isEmpty() ? QByteArray() : record.entries.last().planSha256;
+    report.check = record.check;
+    report.recordProblems = record.check.problems;
+    const LedgerState &state = record.state;
+    QSet<QString> unvouched;
+    for (const QString &unit : record.check.unvouched)
+        unvouched.insert(PlanText::unitKey(unit));
+    report.planVersions = state.planVersions();
+    const QByteArray lastSha = state.lastPlanSha256();
 
     QByteArray reference = lastSha;
     if (plan) {
@@ -98,10 +90,13 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
     }
 
     const auto finish = [&](ReportRow row, const QString &key) {
-        const QList<const RecordEntry *> unitEntries = entries.value(key);
-        row.attempts = int(unitEntries.size());
-        if (!unitEntries.isEmpty()) {
-            const RecordEntry &last = *unitEntries.last();
+        const UnitHistory *history = state.unit(key);
+        row.attempts = history ? history->attempts : 0;
+        row.unvouched = unvouched.contains(key);
+        if (history && history->unsettled)
+            row.writtenUnchecked = history->unsettled->time;
+        if (history && history->last) {
+            const RecordEntry &last = *history->last;
             row.last = last;
             row.model = last.model;
             row.planned = last.planned;
@@ -127,11 +122,12 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
             finish(row, key);
         }
     }
-    for (const QString &key : std::as_const(order)) {
+    for (const QString &key : state.order()) {
         if (reported.contains(key))
             continue;
+        const UnitHistory *history = state.unit(key);
         ReportRow row;
-        row.unit = entries.value(key).last()->unit;
+        row.unit = history->last ? history->last->unit : history->unit;
         if (plan)
             row.inPlan = false;
         finish(row, key);
@@ -142,8 +138,10 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
 QString Report::findPlan(const RecordContent &record)
 {
     QStringList candidates;
-    if (!record.entries.isEmpty() && !record.entries.last().planFile.isEmpty())
-        candidates << record.entries.last().planFile;
+    if (!record.state.lastPlanFile().isEmpty())
+        candidates << record.state.lastPlanFile();
+    else if (record.check.header && !record.check.header->planFile.isEmpty())
+        candidates << record.check.header->planFile;
     if (record.path.endsWith(RecordSuffix)) {
         const QString base = record.path.chopped(RecordSuffix.size());
         candidates << base + QStringLiteral(".csv") << base + QStringLiteral(".CSV") << base;

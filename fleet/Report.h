@@ -25,6 +25,10 @@ struct ReportRow
     RecordSettings after;
     // Whether the plan holds the unit; nothing when there is no plan to ask.
     std::optional<bool> inPlan;
+    // The record's chain is damaged at or before an entry of the unit: it cannot vouch for it.
+    bool unvouched = false;
+    // A write that may have been taken and was not read back since: when its intent was made.
+    QDateTime writtenUnchecked;
     // The last entry was made under another version of the plan than the one reported on.
     bool planChanged = false;
 
@@ -55,7 +59,9 @@ struct Report
     // The plan's units in its order, then units only the record has, in the record's order.
     QList<ReportRow> rows;
     ReportSummary summary;
-    // Lines of the record that were skipped.
+    // What reading the record found: its head, lines set aside or skipped, damage.
+    LedgerCheck check;
+    // Lines of the record that were skipped or set aside, and damage (check.problems).
     QList<RecordProblem> recordProblems;
     // Why the plan could not be read whole; its readable rows are still reported.
     QList<PlanProblem> planProblems;
@@ -76,12 +82,16 @@ namespace ReportFormat {
 // unit, ended by CR LF. Columns: unit, outcome ("not-done" for a unit without an entry),
 // time_utc ("2026-05-03 10:32:07"), port, address, channel, frequency_mhz, line (the planned
 // values), read_address, read_channel, read_frequency_mhz, read_line (what the last attempt
-// read back), attempts, in_plan and plan_changed ("yes", "no", or empty without a plan).
+// read back), attempts, in_plan and plan_changed ("yes", "no", or empty without a plan),
+// written_utc (when an earlier run wrote a unit that was checked later), vouched ("no" where
+// damage comes before the unit's entries). After an empty row, a last row holds record_head
+// and the head as COUNT:HASH.
 QByteArray csv(const Report &report);
 // The report as one JSON object on one line: record, plan, plan_sha256, plan_changed,
-// plan_versions, summary {units, verified, unchanged, failed, not_done}, units [{unit, outcome,
-// time, port, adapter_serial, attempts, in_plan, plan_changed, planned, after}],
-// record_problems [{line, kind}].
+// plan_versions, head {count, sha256} (null without a chain), damaged, unvouched [labels],
+// summary {units, verified, unchanged, failed, not_done}, units [{unit, outcome, time,
+// written_time, port, adapter_serial, attempts, in_plan, plan_changed, vouched, planned,
+// after}], record_problems [{line, kind, other_line}].
 QByteArray json(const Report &report);
 // The report for a person: one line per unit and the summary, words translated.
 QString text(const Report &report);

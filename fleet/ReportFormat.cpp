@@ -39,6 +39,38 @@ QJsonValue textOrNull(const QString &text)
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
+// The record_problems kinds of report --json.
+QString problemName(RecordProblem::Kind kind)
+{
+    switch (kind) {
+    case RecordProblem::Kind::File:
+        return QStringLiteral("file");
+    case RecordProblem::Kind::TornLine:
+        return QStringLiteral("torn");
+    case RecordProblem::Kind::DamagedLine:
+        return QStringLiteral("skipped");
+    case RecordProblem::Kind::NotARecord:
+        return QStringLiteral("not-a-record");
+    case RecordProblem::Kind::NewerVersion:
+        return QStringLiteral("newer-version");
+    case RecordProblem::Kind::ChainBroken:
+        return QStringLiteral("chain-broken");
+    case RecordProblem::Kind::NotAnEntry:
+        return QStringLiteral("not-an-entry");
+    case RecordProblem::Kind::UnknownKinds:
+        return QStringLiteral("unknown-kinds");
+    case RecordProblem::Kind::Replaced:
+        return QStringLiteral("replaced");
+    case RecordProblem::Kind::Changed:
+        return QStringLiteral("changed");
+    case RecordProblem::Kind::HeadBeyondEnd:
+        return QStringLiteral("head-beyond-end");
+    case RecordProblem::Kind::HeadDiffers:
+        return QStringLiteral("head-differs");
+    }
+    return {};
+}
+
 QString outcomeName(const ReportRow &row)
 {
     return row.last ? Outcomes::name(row.last->outcome) : NotDone;
@@ -69,6 +101,12 @@ bool readOtherwise(const ReportRow &row)
             || (planned.line && after.line != planned.line));
 }
 
+// When an earlier run wrote the unit that a later one checked.
+QDateTime writtenTime(const ReportRow &row)
+{
+    return row.last && row.last->writtenAt.isValid() ? row.last->writtenAt.toUTC() : QDateTime();
+}
+
 QString padded(const QString &text, qsizetype width)
 {
     return HelpText::padded(text, int(width) + ColumnGap);
@@ -87,15 +125,21 @@ QByteArray csv(const Report &report)
                     QStringLiteral("read_address"), QStringLiteral("read_channel"),
                     QStringLiteral("read_frequency_mhz"), QStringLiteral("read_line"),
                     QStringLiteral("attempts"), QStringLiteral("in_plan"),
-                    QStringLiteral("plan_changed")});
+                    QStringLiteral("plan_changed"), QStringLiteral("written_utc"),
+                    QStringLiteral("vouched")});
     for (const ReportRow &row : report.rows) {
         QStringList cells{row.unit, outcomeName(row),
                           row.last ? row.last->time.toUTC().toString(CsvTime) : QString(),
                           row.last ? row.last->port : QString()};
         cells << valueCells(row);
-        cells << QString::number(row.attempts) << yesNo(row.inPlan) << (row.planChanged ? Yes : No);
+        cells << QString::number(row.attempts) << yesNo(row.inPlan) << (row.planChanged ? Yes : No)
+              << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes);
         file += Csv::row(cells);
     }
+    // The head closes the table, so a kept file says how far the record went.
+    file += Csv::row({});
+    file += Csv::row({QStringLiteral("record_head"),
+                      report.check.head.isEmpty() ? QString() : report.check.head.text()});
     return file;
 }
 
@@ -117,6 +161,11 @@ QByteArray json(const Report &report)
         unit.insert(QStringLiteral("time"),
                     row.last ? QJsonValue(row.last->time.toUTC().toString(Qt::ISODateWithMs))
                              : QJsonValue(QJsonValue::Null));
+        const QDateTime written = writtenTime(row);
+        unit.insert(QStringLiteral("written_time"),
+                    written.isValid() ? QJsonValue(written.toString(Qt::ISODateWithMs))
+                                      : QJsonValue(QJsonValue::Null));
+        unit.insert(QStringLiteral("vouched"), !row.unvouched);
         unit.insert(QStringLiteral("port"), textOrNull(row.last ? row.last->port : QString()));
         unit.insert(QStringLiteral("adapter_serial"),
                     textOrNull(row.last ? row.last->adapterSerial : QString()));
@@ -136,11 +185,12 @@ QByteArray json(const Report &report)
             continue;
         QJsonObject line;
         line.insert(QStringLiteral("line"), problem.line);
-        line.insert(QStringLiteral("kind"),
-                    problem.kind == RecordProblem::Kind::TornLine ? QStringLiteral("torn")
-                                                                  : QStringLiteral("damaged"));
+        line.insert(QStringLiteral("kind"), problemName(problem.kind));
+        if (problem.otherLine)
+            line.insert(QStringLiteral("other_line"), problem.otherLine);
         problems.append(line);
     }
+    const LedgerHead &head = report.check.head;
 
     QJsonObject object;
     object.insert(QStringLiteral("record"), report.recordPath);
@@ -149,6 +199,13 @@ QByteArray json(const Report &report)
                   textOrNull(QString::fromLatin1(report.planSha256)));
     object.insert(QStringLiteral("plan_changed"), report.planChanged);
     object.insert(QStringLiteral("plan_versions"), report.planVersions);
+    object.insert(QStringLiteral("head"),
+                  head.isEmpty()
+                      ? QJsonValue(QJsonValue::Null)
+                      : QJsonObject{{QStringLiteral("count"), head.count},
+                                    {QStringLiteral("sha256"), QString::fromLatin1(head.sha256)}});
+    object.insert(QStringLiteral("damaged"), report.check.isDamaged());
+    object.insert(QStringLiteral("unvouched"), QJsonArray::fromStringList(report.check.unvouched));
     object.insert(QStringLiteral("summary"), summary);
     object.insert(QStringLiteral("units"), units);
     object.insert(QStringLiteral("record_problems"), problems);
@@ -183,6 +240,17 @@ QString text(const Report &report)
         lines << FleetMessages::planProblem(problem);
     for (const RecordProblem &problem : report.recordProblems)
         lines << FleetMessages::recordProblem(problem);
+    if (report.check.damageCount > LedgerCheck::MaxListedDamage)
+        lines << ReportWords::tr("Damage in %n places in all.", nullptr, report.check.damageCount);
+    if (!report.check.unvouched.isEmpty())
+        lines << ReportWords::tr("The record cannot vouch for %1, whose entries come after the "
+                                 "damage.")
+                     .arg(report.check.unvouched.join(QStringLiteral(", ")));
+    if (!report.check.head.isEmpty())
+        lines << ReportWords::tr("Record head: %1").arg(FleetMessages::head(report.check.head));
+    else if (report.check.legacyEntries > 0)
+        lines << ReportWords::tr("The record is of the format before chained entries: damage "
+                                 "in it cannot be shown, and it has no head to keep.");
     lines << QString();
 
     qsizetype unitWidth = 0;
@@ -209,6 +277,14 @@ QString text(const Report &report)
             + FleetMessages::values(row.planned, band);
         if (readOtherwise(row))
             line += ReportWords::tr("; read back: %1").arg(FleetMessages::values(row.after, band));
+        if (const QDateTime written = writtenTime(row); written.isValid())
+            line += ReportWords::tr("; written %1 by an earlier run, checked %2")
+                        .arg(written.toString(TextTime), row.last->time.toUTC().toString(TextTime));
+        else if (row.writtenUnchecked.isValid())
+            line += ReportWords::tr("; a write went out %1 and was not read back")
+                        .arg(row.writtenUnchecked.toUTC().toString(TextTime));
+        if (row.unvouched)
+            line += ReportWords::tr("; after the damage");
         lines << line.trimmed();
     }
     lines << QString() << summaryText(report.summary);

@@ -15,36 +15,29 @@ bool holdsPlanned(const PlanUnit &unit, const RecordSettings &held)
     return true;
 }
 
-// The values a device was last known to hold or to have been given, by an entry.
-std::optional<DeviceModel::DeviceSettings> knownValues(const RecordEntry &entry)
-{
-    switch (entry.outcome) {
-    case Outcome::Verified:
-    case Outcome::Unchanged:
-    case Outcome::Mismatch:
-        return entry.held().complete();
-    case Outcome::NotVerified:
-        return entry.planned.complete();
-    case Outcome::NotFound:
-    case Outcome::PortError:
-    case Outcome::Skipped:
-    case Outcome::Stopped:
-        break;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 ResumeState ResumeState::build(const Plan &plan, const QList<RecordEntry> &entries,
                                const QStringList &redo)
 {
+    LedgerState ledger;
+    for (const RecordEntry &entry : entries)
+        ledger.add(entry);
+    return build(plan, ledger, redo);
+}
+
+bool ResumeState::isDone(const PlanUnit &unit, const UnitHistory *history)
+{
+    return history && history->last && Outcomes::isDone(history->last->outcome)
+        && holdsPlanned(unit, history->last->held());
+}
+
+ResumeState ResumeState::build(const Plan &plan, const LedgerState &ledger, const QStringList &redo)
+{
     ResumeState state;
     state.m_plan = plan;
-    for (const RecordEntry &entry : entries)
-        state.m_entries[PlanText::unitKey(entry.unit)] << entry;
-    if (!entries.isEmpty())
-        state.m_recordedSha256 = entries.last().planSha256;
+    state.m_ledger = ledger;
+    state.m_recordedSha256 = ledger.lastPlanSha256();
 
     for (const QString &label : redo) {
         if (plan.find(label)) {
@@ -100,12 +93,15 @@ void ResumeState::findRecordedAddresses()
     for (const PlanUnit &unit : std::as_const(m_plan.units))
         planned.insert(unit.address, &unit);
     // In a fixed order, so that problems of one row are always listed alike.
-    QStringList recorded = m_entries.keys();
+    QStringList recorded = m_ledger.order();
     recorded.sort();
     for (const QString &key : std::as_const(recorded)) {
         if (m_redo.contains(key))
             continue;
-        const RecordEntry &last = m_entries[key].last();
+        const UnitHistory *history = m_ledger.unit(key);
+        if (!history->last)
+            continue;
+        const RecordEntry &last = *history->last;
         const std::optional<int> address = last.held().address;
         if (!Outcomes::isDone(last.outcome) || !address)
             continue;
@@ -153,44 +149,32 @@ QList<PlanUnit> ResumeState::done() const
 
 int ResumeState::attempts(const QString &unit) const
 {
-    return int(m_entries.value(PlanText::unitKey(unit)).size());
+    return m_ledger.nextAttempt(unit) - 1;
 }
 
 std::optional<RecordEntry> ResumeState::lastEntry(const QString &unit) const
 {
-    const auto found = m_entries.constFind(PlanText::unitKey(unit));
-    if (found == m_entries.constEnd() || found->isEmpty())
-        return std::nullopt;
-    return found->last();
+    const UnitHistory *history = m_ledger.unit(unit);
+    return history ? history->last : std::nullopt;
 }
 
 std::optional<ResumeState::Given>
 ResumeState::givenTo(const DeviceModel::DeviceSettings &read) const
 {
-    std::optional<Given> latest;
-    for (const QList<RecordEntry> &entries : m_entries) {
-        // A unit's latest entry that says what it holds; later failures to reach it say nothing.
-        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
-            const std::optional<DeviceModel::DeviceSettings> values = knownValues(*entry);
-            if (!values)
-                continue;
-            if (*values == read && (!latest || entry->time > latest->time))
-                latest = Given{entry->unit, entry->time, *values, entry->outcome};
-            break;
-        }
-    }
-    return latest;
+    return m_ledger.givenTo(read);
 }
 
 void ResumeState::add(const RecordEntry &entry)
 {
+    m_ledger.add(entry);
+    if (entry.kind != EntryKind::Outcome)
+        return;
     const QString key = PlanText::unitKey(entry.unit);
-    m_entries[key] << entry;
     m_recordedSha256 = entry.planSha256;
     const PlanUnit *unit = m_plan.find(entry.unit);
     if (!unit)
         return;
-    if (Outcomes::isDone(entry.outcome) && holdsPlanned(*unit, entry.held()))
+    if (isDone(*unit, m_ledger.unit(key)))
         m_status[key] = Status::Done;
     else if (m_status.value(key) == Status::Done)
         m_status[key] = Status::ToDo;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "fleet/LedgerState.h"
 #include "fleet/Plan.h"
 #include "fleet/PlanProblem.h"
-#include "fleet/RecordEntry.h"
 
 #include <QHash>
 #include <QList>
@@ -18,18 +18,18 @@ class ResumeState
 public:
     enum class Status : quint8 { ToDo, Done, Redo };
 
-    // A unit the record says was given, or found holding, some values.
-    struct Given
-    {
-        QString unit;
-        QDateTime time;
-        DeviceModel::DeviceSettings settings;
-        Outcome outcome = Outcome::Verified;
-    };
+    // A unit the record says this tool gave, or found holding, some values.
+    using Given = UnitIdentity;
 
     // redo holds labels as typed (any letter case).
+    static ResumeState build(const Plan &plan, const LedgerState &ledger,
+                             const QStringList &redo = {});
+    // The same from entries in hand, folded in their order.
     static ResumeState build(const Plan &plan, const QList<RecordEntry> &entries,
                              const QStringList &redo = {});
+    // The unit holds the plan's values by what the ledger says of it: its last outcome is
+    // verified or unchanged with them.
+    static bool isDone(const PlanUnit &unit, const UnitHistory *history);
 
     // Units asked to be redone that the plan lacks, done units the plan now gives other
     // values, addresses the record says another unit holds; by row. A run starts only without.
@@ -46,15 +46,16 @@ public:
     // The units done, in the plan's order.
     QList<PlanUnit> done() const;
 
-    // How many entries the record holds for unit, and the number of the next attempt.
+    // How many attempts the record holds for unit, and the number of the next one.
     int attempts(const QString &unit) const;
     int nextAttempt(const QString &unit) const { return attempts(unit) + 1; }
     std::optional<RecordEntry> lastEntry(const QString &unit) const;
+    const LedgerState &ledger() const { return m_ledger; }
 
-    // The unit the record last says holds exactly read (line settings, address and channel),
-    // as found or given: verified, unchanged, read back other than planned, or written without
-    // a read-back. A device that answers with these values is that unit again, whichever
-    // unit is being worked on. Among several, the latest.
+    // The unit this tool last gave exactly read (line settings, address and channel) and read
+    // back, found holding it as planned, or sent it in a write not read back since (see
+    // LedgerState::givenTo). A device that answers with these values is that unit again,
+    // whichever unit is being worked on.
     std::optional<Given> givenTo(const DeviceModel::DeviceSettings &read) const;
 
     // An entry the run appended.
@@ -65,7 +66,7 @@ private:
     void findRecordedAddresses();
 
     Plan m_plan;
-    QHash<QString, QList<RecordEntry>> m_entries;
+    LedgerState m_ledger;
     QHash<QString, Status> m_status;
     QSet<QString> m_redo;
     QList<PlanProblem> m_problems;

@@ -2,47 +2,116 @@
 
 RunRecord::RunRecord(const ProvisionSetup &setup, const QString &tool)
     : m_context(RecordContext::current(tool, setup.plan))
-    , m_path(setup.recordPath)
-    , m_resume(setup.resume)
+    , m_setup(setup)
+    , m_ledger(openLedgerAt(setup.recordPath))
 { }
 
 std::optional<RecordProblem> RunRecord::open()
 {
-    std::lock_guard lock(m_mutex);
-    return m_writer.open(m_path);
+    RecordHeader header;
+    header.created = QDateTime::currentDateTimeUtc();
+    header.tool = m_context.tool;
+    header.toolVersion = m_context.toolVersion;
+    header.host = m_context.host;
+    header.user = m_context.user;
+    header.planFile = m_context.planFile;
+    header.planSha256 = m_context.planSha256;
+    LedgerOpening opening;
+    opening.expected = m_setup.record.check.head;
+    opening.expectedLegacyEntries = m_setup.record.check.legacyEntries;
+    opening.damageOk = m_setup.damageOk;
+    std::lock_guard lock(m_ledgerMutex);
+    std::optional<RecordProblem> problem = m_ledger->open(header, opening);
+    m_opened = !problem;
+    if (problem) {
+        std::lock_guard queue(m_mutex);
+        m_failure = problem;
+    }
+    return problem;
+}
+
+bool RunRecord::isOpen() const
+{
+    std::lock_guard lock(m_ledgerMutex);
+    return m_ledger->isOpen();
 }
 
 void RunRecord::close()
 {
-    std::lock_guard lock(m_mutex);
-    m_writer.close();
+    std::lock_guard lock(m_ledgerMutex);
+    m_ledger->close();
 }
 
 RecordEntry RunRecord::entryFor(const PlanUnit &unit, const QString &port,
                                 const QString &adapterSerial) const
 {
-    std::lock_guard lock(m_mutex);
-    RecordEntry entry = m_context.entryFor(unit, port, m_resume.nextAttempt(unit.unit));
+    int attempt = 0;
+    {
+        std::lock_guard lock(m_ledgerMutex);
+        // A dry run reads nothing through the ledger: the set-up's state is the record's.
+        attempt = m_opened ? m_ledger->state().nextAttempt(unit.unit)
+                           : m_setup.resume.nextAttempt(unit.unit);
+    }
+    RecordEntry entry = m_context.entryFor(unit, port, attempt);
     entry.adapterSerial = adapterSerial;
     return entry;
 }
 
 std::optional<ResumeState::Given> RunRecord::givenTo(const DeviceModel::DeviceSettings &read) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_resume.givenTo(read);
+    std::lock_guard lock(m_ledgerMutex);
+    return m_opened ? m_ledger->state().givenTo(read) : m_setup.resume.givenTo(read);
 }
 
-ResumeState::Status RunRecord::status(const QString &unit) const
+std::optional<RecordEntry> RunRecord::unsettledIntent(const QString &unit) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_resume.status(unit);
+    std::lock_guard lock(m_ledgerMutex);
+    const UnitHistory *history
+        = m_opened ? m_ledger->state().unit(unit) : m_setup.resume.ledger().unit(unit);
+    return history ? history->unsettled : std::nullopt;
+}
+
+bool RunRecord::isDone(const PlanUnit &unit) const
+{
+    std::lock_guard lock(m_ledgerMutex);
+    return ResumeState::isDone(unit,
+                               m_opened ? m_ledger->state().unit(unit.unit)
+                                        : m_setup.resume.ledger().unit(unit.unit));
+}
+
+std::optional<RecordProblem> RunRecord::claim(const PlanUnit &unit, const QString &port)
+{
+    {
+        std::lock_guard queue(m_mutex);
+        if (m_failure)
+            return m_failure;
+    }
+    std::lock_guard lock(m_ledgerMutex);
+    std::optional<RecordProblem> problem = m_ledger->claim(unit, port);
+    if (problem) {
+        std::lock_guard queue(m_mutex);
+        if (!m_failure)
+            m_failure = problem;
+    }
+    return problem;
+}
+
+void RunRecord::release(const PlanUnit &unit)
+{
+    std::lock_guard lock(m_ledgerMutex);
+    m_ledger->release(unit);
 }
 
 std::optional<RecordProblem> RunRecord::failure() const
 {
     std::lock_guard lock(m_mutex);
     return m_failure;
+}
+
+LedgerHead RunRecord::head() const
+{
+    std::lock_guard lock(m_ledgerMutex);
+    return m_ledger->head();
 }
 
 std::optional<RecordProblem> RunRecord::append(RecordEntry &entry)
@@ -62,19 +131,20 @@ std::optional<RecordProblem> RunRecord::append(RecordEntry &entry)
         // This thread writes what is waiting, its own entry among it, in one flush; the others
         // wait for it meanwhile instead of each waiting for a flush of its own.
         m_writing = true;
-        const QList<RecordEntry> batch = std::exchange(m_waiting, {});
+        QList<RecordEntry> batch = std::exchange(m_waiting, {});
         const quint64 last = m_handedIn;
         lock.unlock();
-        const std::optional<RecordProblem> problem = m_writer.append(batch);
+        std::optional<RecordProblem> problem;
+        {
+            std::lock_guard ledger(m_ledgerMutex);
+            problem = m_ledger->append(batch);
+        }
         lock.lock();
         m_writing = false;
-        if (problem) {
+        if (problem)
             m_failure = problem;
-        } else {
-            for (const RecordEntry &written : batch)
-                m_resume.add(written);
+        else
             m_onDisk = last;
-        }
         m_flushed.notify_all();
     }
     if (m_onDisk >= ticket)

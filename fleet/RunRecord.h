@@ -1,26 +1,29 @@
 #pragma once
 
+#include "fleet/Ledger.h"
 #include "fleet/ProvisionSetup.h"
 #include "fleet/RecordContext.h"
-#include "fleet/RecordWriter.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
-// The record as a run appends to it, shared by the threads of every port. An entry is on disk
-// (written and flushed) before append returns, so a port's thread goes on to its next unit only
-// once the last one is safe; entries that several threads hand in at one moment are written and
-// flushed together. The run's resume state is kept true with every entry that reached the
-// disk. Every function may be called from any thread.
+// The ledger as a run appends to it, shared by the threads of every port. An entry is durable
+// before append returns, so a port's thread sends its write only once its intent is safe, and
+// goes on to its next unit only once its outcome is; entries that several threads hand in at one
+// moment are written and flushed together. Once an append failed, nothing more is appended and
+// every later call says why. Every function may be called from any thread.
 class RunRecord
 {
 public:
     // tool names the program in the record ("ostrel-cli").
     RunRecord(const ProvisionSetup &setup, const QString &tool);
 
-    // Opens the record for appending; another run holding it, or a file that is no record, is
-    // refused. A dry run never opens it.
+    // Opens the ledger for appending: another run holding it, a file that is no record, a
+    // damaged one (unless the set-up accepted the damage), or one appended to since the set-up
+    // read it, is refused. A dry run never opens it.
     std::optional<RecordProblem> open();
+    bool isOpen() const;
     void close();
 
     // An entry for the unit's next attempt on port: the context, the unit's planned values, the
@@ -28,24 +31,34 @@ public:
     RecordEntry entryFor(const PlanUnit &unit, const QString &port,
                          const QString &adapterSerial) const;
     std::optional<ResumeState::Given> givenTo(const DeviceModel::DeviceSettings &read) const;
-    ResumeState::Status status(const QString &unit) const;
+    // The unit's intent whose write may have been taken and was not read back since.
+    std::optional<RecordEntry> unsettledIntent(const QString &unit) const;
+    // The ledger says the unit holds the plan's values now.
+    bool isDone(const PlanUnit &unit) const;
 
-    // Appends entry and waits until it is on disk; its time is set to now when it has none. Once
-    // an append failed, every later one fails the same way and nothing more is written.
+    // Before the unit's first request (ledger claim); refused, no request may go out.
+    std::optional<RecordProblem> claim(const PlanUnit &unit, const QString &port);
+    void release(const PlanUnit &unit);
+
+    // Appends entry and waits until it is durable; its time is set to now when it has none.
     std::optional<RecordProblem> append(RecordEntry &entry);
-    // The first append that failed, if any.
+    // The first failure, if any.
     std::optional<RecordProblem> failure() const;
+    LedgerHead head() const;
 
 private:
     RecordContext m_context;
-    QString m_path;
+    ProvisionSetup m_setup;
+    std::unique_ptr<Ledger> m_ledger;
+    // The ledger was opened: its state is the run's from then on, also once it is closed.
+    bool m_opened = false;
+    // Held while the ledger is used: its calls are one at a time.
+    mutable std::mutex m_ledgerMutex;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_flushed;
-    ResumeState m_resume;
-    RecordWriter m_writer;
-    // Entries handed in and not yet on disk; the number of the last handed in, and of the
-    // last on disk; whether a thread is writing now.
+    // Entries handed in and not yet durable; the number of the last handed in, and of the last
+    // durable; whether a thread is writing now.
     QList<RecordEntry> m_waiting;
     quint64 m_handedIn = 0;
     quint64 m_onDisk = 0;

@@ -42,6 +42,13 @@ bool Station::LastDevice::holds(const DeviceModel::DeviceSettings &device, bool 
     });
 }
 
+bool Station::LastDevice::goneFrom(const QList<DeviceModel::LineSettings> &lines) const
+{
+    return std::all_of(values.begin(), values.end(), [&](const DeviceModel::DeviceSettings &v) {
+        return lines.contains(v.line);
+    });
+}
+
 bool Station::portFailed(const ReadResult &read)
 {
     return read.ending == ReadResult::Ending::PortNotOpened
@@ -135,8 +142,13 @@ std::optional<ReadResult> Station::waitForDevice(const ConnectRequest &request)
         }
         if (read.ending != ReadResult::Ending::Answered) {
             // Nobody is connected: whoever answers next is another device. Silence at one line
-            // says nothing of a device at another.
-            if (wholeScan) {
+            // says nothing of a device at another, but silence at every line the last device
+            // may answer at says it was taken away.
+            QList<DeviceModel::LineSettings> silent;
+            for (const Attempt &attempt : std::as_const(read.attempts))
+                if (attempt.outcome == AttemptOutcome::Silent)
+                    silent << attempt.line;
+            if (wholeScan || (!read.lineFixed && m_last.goneFrom(silent))) {
                 m_last = {};
                 toldAgain.clear();
             }
@@ -164,7 +176,7 @@ void Station::work()
 {
     while (const std::optional<PlanUnit> unit = m_run.nextUnit()) {
         for (;;) {
-            const ConnectRequest request{m_index, m_port, *unit, m_autoNext};
+            const ConnectRequest request{m_index, m_port, *unit, m_autoNext, m_lastUnit};
             m_run.control.expectConfirmation(m_index);
             m_run.control.notify(
                 [&](ProvisionObserver &observer) { observer.connectRequested(request); });
@@ -191,8 +203,10 @@ void Station::work()
                 m_run.newDeviceAt(read.device->line);
                 m_newDeviceSeen = true;
             }
-            if (!again)
+            if (!again) {
                 m_last = lastDeviceOf(result);
+                m_lastUnit = unit->unit;
+            }
             if (result.entry.outcome == Outcome::PortError)
                 dropJob();
             m_run.finish(result);

@@ -30,7 +30,7 @@ public:
     struct Run
     {
         RunControl &control;
-        const RunRecord &record;
+        RunRecord &record;
         SteadyClock &clock;
         // The next unit for a station, in the plan's order; nothing once none is left.
         std::function<std::optional<PlanUnit>()> nextUnit;
@@ -55,6 +55,9 @@ private:
     {
         QList<DeviceModel::DeviceSettings> values;
         bool holds(const DeviceModel::DeviceSettings &device, bool lineFixed) const;
+        // Every line settings it may answer at is among lines: silence at all of them says it
+        // was taken away.
+        bool goneFrom(const QList<DeviceModel::LineSettings> &lines) const;
     };
 
     // The read that found the next unit's device, or nothing when the run stopped.
@@ -75,6 +78,8 @@ private:
     Run m_run;
     std::unique_ptr<DeviceJob> m_job;
     LastDevice m_last;
+    // The unit this station finished last.
+    QString m_lastUnit;
     // A new device answered at this station: the next is likely at the same line settings.
     bool m_newDeviceSeen = false;
     // How long the read that found the device took from its answering attempt on.

@@ -1,6 +1,5 @@
 #include "fleet/UnitJob.h"
 
-#include "fleet/FleetMessages.h"
 #include "fleet/RunRecord.h"
 
 #include <QElapsedTimer>
@@ -66,7 +65,7 @@ RecordSettings seen(const DeviceModel::DeviceSettings &device, bool lineFixed)
 
 } // namespace
 
-UnitJob::UnitJob(DeviceJob &job, const RunRecord &record, const Options &options)
+UnitJob::UnitJob(DeviceJob &job, RunRecord &record, const Options &options)
     : m_job(job)
     , m_record(record)
     , m_options(options)
@@ -117,6 +116,52 @@ Outcome UnitJob::outcomeOf(const UpdateResult &update)
     return Outcome::NotVerified;
 }
 
+QList<DeviceModel::LineSettings>
+UnitJob::candidatesAfter(const RecordEntry &intent,
+                         const QList<DeviceModel::LineSettings> &candidates)
+{
+    QList<DeviceModel::LineSettings> lines;
+    const auto add = [&lines](const DeviceModel::LineSettings &line) {
+        if (!lines.contains(line))
+            lines << line;
+    };
+    if (intent.target.line)
+        add(*intent.target.line);
+    for (const DeviceModel::LineSettings &line : candidates)
+        add(line);
+    for (const DeviceModel::LineSettings &line : DeviceModel::scanOrder())
+        add(line);
+    return lines;
+}
+
+void UnitJob::writeAhead(UnitResult &result, UpdateResult decided, const UpdateRequest &request)
+{
+    if (m_options.dryRun || decided.decision != UpdateResult::Decision::DryRun) {
+        result.update = decided;
+        return;
+    }
+    RecordEntry intent = result.entry;
+    intent.kind = EntryKind::Intent;
+    if (decided.before)
+        intent.before = seen(*decided.before, decided.read.lineFixed);
+    intent.target = RecordSettings::of(decided.target);
+    intent.sentUnder = decided.current;
+    intent.time = QDateTime::currentDateTimeUtc();
+    decided.decision = UpdateResult::Decision::Written;
+    if (const std::optional<RecordProblem> refused = m_record.append(intent)) {
+        // Not on disk, not sent: what the device would hold could be known to nobody.
+        result.recordProblem = refused;
+        result.intentRefused = true;
+        decided.write.ending = WriteResult::Ending::Stopped;
+        decided.write.target = decided.target;
+        decided.write.port = m_job.port();
+        result.update = decided;
+        return;
+    }
+    decided.write = m_job.write(decided.current, decided.target, request.checkTimeoutMs);
+    result.update = decided;
+}
+
 UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString &adapterSerial,
                         const std::optional<ReadResult> &found, qint64 foundTookMs)
 {
@@ -125,26 +170,36 @@ UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString
     std::optional<Progress> progress;
     if (m_observer)
         progress.emplace(m_observer, unit);
-    m_job.setObserver(progress ? &*progress : nullptr);
 
     UnitResult result;
     result.unit = unit;
     result.port = port;
     result.dryRun = m_options.dryRun;
     result.entry = m_record.entryFor(unit, port, adapterSerial);
+    if (!m_options.dryRun) {
+        if (const std::optional<RecordProblem> refused = m_record.claim(unit, port)) {
+            result.tried = false;
+            result.recordProblem = refused;
+            return result;
+        }
+    }
+    m_job.setObserver(progress ? &*progress : nullptr);
 
+    const std::optional<RecordEntry> unsettled = m_record.unsettledIntent(unit.unit);
     ReadResult read;
     if (found) {
         read = *found;
     } else {
-        read = m_job.read(m_options.candidates);
+        read = m_job.read(unsettled ? candidatesAfter(*unsettled, m_options.candidates)
+                                    : m_options.candidates);
     }
 
     UpdateRequest request;
     request.change.line = unit.line;
     request.change.address = unit.address;
     request.change.channel = unit.channel;
-    request.dryRun = m_options.dryRun;
+    // The write goes out only once its intent is durable: the decision is made first.
+    request.dryRun = true;
     request.checkTimeoutMs = m_options.checkTimeoutMs;
 
     std::optional<ResumeState::Given> given;
@@ -166,7 +221,7 @@ UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString
         result.update.decision = UpdateResult::Decision::Unchanged;
         result.again = given;
     } else {
-        result.update = m_job.update(request, read);
+        writeAhead(result, m_job.update(request, read), request);
     }
     m_job.setObserver(nullptr);
 
@@ -174,10 +229,22 @@ UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString
     if (result.update.before)
         entry.before = seen(*result.update.before, read.lineFixed);
     entry.outcome = result.again ? Outcome::Skipped : outcomeOf(result.update);
+    // The device holds what an earlier run sent it and never read back: written then, checked
+    // now, never unchanged.
+    if (unsettled && !result.again && entry.outcome == Outcome::Unchanged) {
+        entry.outcome = Outcome::Verified;
+        entry.writtenAt = unsettled->time;
+        entry.after = entry.before;
+    }
     if (result.update.decision == UpdateResult::Decision::Written && result.update.write.readBack)
         entry.after = seen(*result.update.write.readBack, result.update.write.lineFixed);
     entry.durationMs = foundTookMs + timer.elapsed();
     entry.time = QDateTime::currentDateTimeUtc();
-    entry.message = FleetMessages::unitOutcome(result);
+    UnitFacts facts;
+    facts.update = result.update;
+    facts.update.request.clear();
+    facts.update.write.request.clear();
+    facts.again = result.again;
+    entry.facts = facts;
     return result;
 }

@@ -27,11 +27,16 @@ struct UnitResult
     UpdateResult update;
     // The device answered with values the record says another unit was given: nothing was sent.
     std::optional<ResumeState::Given> again;
+    // The attempt was made; not when the ledger refused the unit before its first request.
+    bool tried = true;
     // The entry is in the record, on disk. Not in a dry run, nor for a unit stopped before its
     // port opened, which was never tried.
     bool recorded = false;
-    // The record could not take the entry: the run stops. The attempt happened all the same.
+    // The record could not take the entry (or the intent before the write, which then did not
+    // go out): the run stops. The attempt happened all the same.
     std::optional<RecordProblem> recordProblem;
+    // The record refused the intent: the write was not sent.
+    bool intentRefused = false;
 };
 
 // The moments of a unit's attempt, for progress; on the thread that works the unit.
@@ -64,10 +69,12 @@ public:
     }
 };
 
-// One attempt at one unit through a device job: read the unit (or take the read that found it
-// at a station), pass it over when the record says another unit was given exactly what it holds,
-// write only what differs from the plan, check by reading back, and make the record's entry.
-// The caller appends it. Runs on the job's thread; the job's stop ends it at its next chance.
+// One attempt at one unit through a device job: claim the unit in the ledger, read it (or take
+// the read that found it at a station), pass it over when the record says another unit was
+// given exactly what it holds, write only what differs from the plan (its intent durable in the
+// ledger before the request goes out), check by reading back, and make the outcome's entry. The
+// caller appends it. A unit whose earlier write may have been taken unread is read first at the
+// line that write gave it. Runs on the job's thread; the job's stop ends it at its next chance.
 class UnitJob
 {
 public:
@@ -80,7 +87,7 @@ public:
         bool dryRun = false;
     };
 
-    UnitJob(DeviceJob &job, const RunRecord &record, const Options &options);
+    UnitJob(DeviceJob &job, RunRecord &record, const Options &options);
 
     void setObserver(UnitObserver *observer) { m_observer = observer; }
 
@@ -92,10 +99,17 @@ public:
 
     // The outcome the record gives an attempt that came to update.
     static Outcome outcomeOf(const UpdateResult &update);
+    // The line settings to read a unit at whose earlier write (intent) may have been taken: the
+    // line it gave, then candidates, then the whole scan.
+    static QList<DeviceModel::LineSettings>
+    candidatesAfter(const RecordEntry &intent, const QList<DeviceModel::LineSettings> &candidates);
 
 private:
+    // The write with its intent durable first; the update as decided (a dry run's) otherwise.
+    void writeAhead(UnitResult &result, UpdateResult decided, const UpdateRequest &request);
+
     DeviceJob &m_job;
-    const RunRecord &m_record;
+    RunRecord &m_record;
     Options m_options;
     UnitObserver *m_observer = nullptr;
 };

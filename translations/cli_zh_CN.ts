@@ -120,6 +120,106 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show this help and end.</source>
+        <translation>显示此帮助后退出。</translation>
+    </message>
+    <message>
+        <source>Show the version and end.</source>
+        <translation>显示版本后退出。</translation>
+    </message>
+    <message>
+        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same. The --json output and the exit codes never change with the language.</source>
+        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。--json 输出和退出代码不随语言改变。</translation>
+    </message>
+    <message>
+        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
+        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。</translation>
+    </message>
+    <message>
+        <source>a value</source>
+        <translation>一个值</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>用法:</translation>
+    </message>
+    <message>
+        <source>%1 is given more than once</source>
+        <translation>%1 重复指定</translation>
+    </message>
+    <message>
+        <source>--%1 takes no value, not &apos;%2&apos;</source>
+        <translation>--%1 不接受任何值，但给出了 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--%1 takes %2, but nothing was given</source>
+        <translation>--%1 需要%2，但未提供任何值</translation>
+    </message>
+    <message>
+        <source>%1 has no option %2; see &apos;%3 --help&apos;</source>
+        <translation>%1 没有选项 %2；请参阅 &apos;%3 --help&apos;</translation>
+    </message>
+    <message>
+        <source>--%1 takes %2, not the option &apos;%3&apos;</source>
+        <translation>--%1 需要%2，而不是选项 &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;; see &apos;%2 --help&apos;</source>
+        <translation>多余的参数 &apos;%1&apos;；请参阅 &apos;%2 --help&apos;</translation>
+    </message>
+    <message>
+        <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
+        <translation>通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <comment>the last of a list of choices</comment>
+        <translation>%1 或 %2</translation>
+    </message>
+    <message>
+        <source>an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)</source>
+        <translation>地址 0 至 %1（十进制，或 $1F、0x1F 形式的十六进制）</translation>
+    </message>
+    <message>
+        <source>%1 takes %2, not &apos;%3&apos;</source>
+        <translation>%1 需要%2，而不是 &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 %2 is given twice</source>
+        <translation>%1 %2 指定了两次</translation>
+    </message>
+    <message>
+        <source>%1 takes 433 or 915, not &apos;%2&apos;</source>
+        <translation>%1 需要 433 或 915，而不是 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number from %2 to %3, not &apos;%4&apos;</source>
+        <translation>%1 需要 %2 至 %3 的整数，而不是 &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>%1 and %2 both choose the channel; give one of them</source>
+        <translation>%1 和 %2 都用于选择信道；请只指定其中一个</translation>
+    </message>
+    <message>
+        <source>%1 takes a channel from 0 to %2, not &apos;%3&apos;</source>
+        <translation>%1 需要 0 至 %2 的信道，而不是 &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 takes a frequency of the %2 band in whole MHz, %3, not &apos;%4&apos;</source>
+        <translation>%1 需要 %2 频段内以整数 MHz 表示的频率（%3），而不是 &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>%1 takes seconds, more than 0 and up to %2, not &apos;%3&apos;</source>
+        <translation>%1 需要大于 0 且不超过 %2 的秒数，而不是 &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 takes the name of the file to write</source>
+        <translation>%1 需要指定要写入的文件名</translation>
+    </message>
+</context>
+<context>
     <name>ExitStatus</name>
     <message>
         <source>Exit codes (with several ports, the largest among them):
@@ -162,18 +262,11 @@
   %5    written, but the device did not answer the verifying read
   %6    the verifying read found other values than written
   %7    provision: no unit failed, but the plan is not finished
-  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
+  %8    provision: the record could not take an entry; the run stopped
+  %9    report: the record is damaged or does not hold the expected head
+  %10  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation>退出代码（有多个端口或单元时，取其中最大者）：
-  %1    所有端口均成功
-  %2    有设备未应答
-  %3    用法错误：未打开任何端口，也未发送任何内容
-  %4    无法打开端口（或串口服务器），或连接中断
-  %5    已写入，但设备未应答回读确认
-  %6    回读确认读到的值与写入的不同
-  %7    provision 命令：没有单元失败，但计划表尚未完成
-  %8  已中断（Ctrl+C、SIGINT 或 SIGTERM）
-</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Exit codes (the largest among the units worked on):
@@ -184,49 +277,18 @@
   %5    written, but the device did not answer the verifying read
   %6    the verifying read found other values than written
   %7    plan not finished: no unit failed, but units are not done yet
-  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
+  %8    the record could not take an entry (no space, an I/O error, the file size limit, the record removed or renamed): the run stopped at once
+  %9  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation>退出代码（取本次处理的单元中最大者）：
-  %1    计划表的每个单元都已完成（本次或之前已确认或未更改）
-  %2    有单元的设备未应答
-  %3    用法错误，或计划表、作业记录无法使用：未打开任何端口，也未发送任何内容
-  %4    无法打开端口（或串口服务器），或连接中断
-  %5    已写入，但设备未应答回读确认
-  %6    回读确认读到的值与写入的不同
-  %7    计划表尚未完成：没有单元失败，但仍有单元尚未完成
-  %8  已中断（Ctrl+C、SIGINT 或 SIGTERM）
-</translation>
-    </message>
-</context>
-<context>
-    <name>FleetCommandLine</name>
-    <message>
-        <source>Usage:</source>
-        <translation>用法:</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 is given more than once</source>
-        <translation>%1 重复指定</translation>
-    </message>
-    <message>
-        <source>%1 has no option %2; see &apos;%3 %1 --help&apos;</source>
-        <translation>%1 没有选项 %2；请参阅 &apos;%3 %1 --help&apos;</translation>
-    </message>
-    <message>
-        <source>--%1 takes a value, not the option &apos;%2&apos;</source>
-        <translation>--%1 需要一个值，而不是选项 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>unexpected argument &apos;%1&apos;; see &apos;%2 %3 --help&apos;</source>
-        <translation>多余的参数 &apos;%1&apos;；请参阅 &apos;%2 %3 --help&apos;</translation>
-    </message>
-    <message>
-        <source>Show this help and end.</source>
-        <translation>显示此帮助后退出。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。</translation>
+        <source>Exit codes:
+  %1    the report was written, and the record&apos;s chain is whole
+  %2    usage error, or a record or plan that cannot be read
+  %3    the report was written, but the record is damaged or does not hold the head --expect-head names
+</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -269,20 +331,8 @@ problem with its row and column. Opens no port.</source>
         <translation>plan 需要 --units N（单元数量）和 --first-address A（第一个单元的地址）；或者用 --check PLAN 检查计划表</translation>
     </message>
     <message>
-        <source>--units takes a whole number from 1 to %1, not &apos;%2&apos;</source>
-        <translation>--units 需要 1 至 %1 的整数，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
         <source>plan needs --first-address A, the first unit&apos;s address (decimal, or hexadecimal as $1F or 0x1F)</source>
         <translation>plan 需要 --first-address A，即第一个单元的地址（十进制，或 $1F、0x1F 形式的十六进制）</translation>
-    </message>
-    <message>
-        <source>--first-address takes an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F), not &apos;%2&apos;</source>
-        <translation>--first-address 需要 0 至 %1 的地址（十进制，或 $1F、0x1F 形式的十六进制），而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--address-step takes a whole number from 1 to %1, not &apos;%2&apos;</source>
-        <translation>--address-step 需要 1 至 %1 的整数，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>%1 units from address %2 with --address-step %3 reach address %4, past %5; give fewer units or a smaller step</source>
@@ -364,29 +414,21 @@ problem with its row and column. Opens no port.</source>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
         <translation>像实际执行时在打开任何端口之前那样，检查 PLAN 中的计划表及其作业记录，并列出已完成和待处理的单元。</translation>
     </message>
+    <message>
+        <source>the record %1 is damaged (see above); give --damage-ok to go on with its entries as they stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record %1 is damaged (see above) and can no longer vouch for %2; give --damage-ok to go on with its entries as they stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>going on past the damage: the record can no longer vouch for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
-    <message>
-        <source>--model takes 433 or 915, not &apos;%1&apos;</source>
-        <translation>--model 需要 433 或 915，而不是 &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--set-line takes a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2), not &apos;%3&apos;</source>
-        <translation>--set-line 需要通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2），而不是 &apos;%3&apos;</translation>
-    </message>
-    <message>
-        <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
-        <translation>--set-channel 和 --set-frequency 都用于选择信道；请只指定其中一个</translation>
-    </message>
-    <message>
-        <source>--set-channel takes a channel from 0 to %1, not &apos;%2&apos;</source>
-        <translation>--set-channel 需要 0 至 %1 的信道，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--set-frequency takes a frequency of the %1 band in whole MHz, %2, not &apos;%3&apos;</source>
-        <translation>--set-frequency 需要 %1 频段内以整数 MHz 表示的频率（%2），而不是 &apos;%3&apos;</translation>
-    </message>
     <message>
         <source>The model of the units whose model cell is empty, for their band: 433 (410 to 441 MHz, the default) or 915 (900 to 931 MHz).</source>
         <translation>未填写型号的单元所用的型号，决定其频段：433（410 至 441 MHz，默认）或 915（900 至 931 MHz）。</translation>
@@ -402,11 +444,6 @@ problem with its row and column. Opens no port.</source>
     <message>
         <source>The radio frequency in MHz of the units whose frequency and channel cells are empty, in each unit&apos;s band.</source>
         <translation>频率和信道都未填写的单元所用的无线频率（MHz），须在各单元的频段内。</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
     </message>
 </context>
 <context>
@@ -427,18 +464,66 @@ problem with its row and column. Opens no port.</source>
         <source>Go on with a plan that changed since its record was written.</source>
         <translation>计划表在其作业记录写入后已更改时，仍继续执行。</translation>
     </message>
+    <message>
+        <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProgramCommandLine</name>
+    <message>
+        <source>Usage: %1 COMMAND [options]
+
+</source>
+        <translation>用法: %1 COMMAND [options]
+
+</translation>
+    </message>
+    <message>
+        <source>Reads and writes the settings of Ostrel-4.5 devices over serial lines, one
+device per port, several ports in parallel.
+
+</source>
+        <translation>通过串行线路读取和写入 Ostrel-4.5 设备的参数，每个端口一台设备，
+可同时并行处理多个端口。
+
+</translation>
+    </message>
+    <message>
+        <source>  %1 [COMMAND] --help | --version
+
+</source>
+        <translation>  %1 [COMMAND] --help | --version
+
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 COMMAND --help&apos; for the options of a command.
+
+</source>
+        <translation>运行 &apos;%1 COMMAND --help&apos; 可查看某个命令的选项。
+
+</translation>
+    </message>
+    <message>
+        <source>--language takes a language code such as zh_TW, zh_CN or en, but nothing was given</source>
+        <translation>--language 需要语言代码，例如 zh_TW、zh_CN 或 en，但未提供任何值</translation>
+    </message>
+    <message>
+        <source>give a command: ports, read, write, plan, provision or report; see &apos;%1 --help&apos;</source>
+        <translation>请指定命令：ports、read、write、plan、provision 或 report；请参阅 &apos;%1 --help&apos;</translation>
+    </message>
+    <message>
+        <source>the command comes first (ports, read, write, plan, provision or report), then its options; see &apos;%1 --help&apos;</source>
+        <translation>命令要放在最前面（ports、read、write、plan、provision 或 report），然后才是它的选项；请参阅 &apos;%1 --help&apos;</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision and report; see &apos;%2 --help&apos;</source>
+        <translation>未知命令 &apos;%1&apos;；可用的命令有 ports、read、write、plan、provision 和 report；请参阅 &apos;%2 --help&apos;</translation>
+    </message>
 </context>
 <context>
     <name>ProvisionCommand</name>
-    <message>
-        <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
-        <translation>通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
-    </message>
     <message>
         <source>Works through a plan at the ports. Units with a port of their own are worked all
 at once; the others are taken in the plan&apos;s order at the stations --port names:
@@ -466,22 +551,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
     <message>
         <source>provision needs the plan to work through, such as batch1.csv</source>
         <translation>provision 需要指定要处理的计划表，例如 batch1.csv</translation>
-    </message>
-    <message>
-        <source>--line takes %1, not &apos;%2&apos;</source>
-        <translation>--line 需要%1，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--line %1 is given twice</source>
-        <translation>--line %1 指定了两次</translation>
-    </message>
-    <message>
-        <source>--verify-timeout takes seconds, more than 0 and up to %1, not &apos;%2&apos;</source>
-        <translation>--verify-timeout 需要大于 0 且不超过 %1 的秒数，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--trace takes the name of the file to write</source>
-        <translation>--trace 需要指定要写入的文件名</translation>
     </message>
     <message numerus="yes">
         <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
@@ -597,26 +666,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
 <context>
     <name>ReportCommand</name>
     <message>
-        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
-and values, and how many units are verified, unchanged, failed and not yet done.
-Units the record does not name are counted from the plan: the one --plan names,
-or the plan file the record names, or the plan beside the record. Opens no port.</source>
-        <translation>报告计划表的作业记录：每个单元一行，列出最后的结果、时间、端口和参数值，
-并统计已确认、未更改、失败和尚未执行的单元数。作业记录中未提及的单元按计划表
-统计：--plan 指定的计划表、作业记录中记载的计划表文件，或作业记录旁边的
-计划表。不打开任何端口。</translation>
-    </message>
-    <message>
-        <source>Exit codes:
-  %1    the report was written
-  %2    usage error, or a record or plan that cannot be read
-</source>
-        <translation>退出代码：
-  %1    已写出报告
-  %2    用法错误，或无法读取作业记录或计划表
-</translation>
-    </message>
-    <message>
         <source>The record, a .record.jsonl file.</source>
         <translation>作业记录，即 .record.jsonl 文件。</translation>
     </message>
@@ -648,13 +697,39 @@ or the plan file the record names, or the plan beside the record. Opens no port.
         <source>One JSON object on one line on standard output.</source>
         <translation>在标准输出以单行输出一个 JSON 对象。</translation>
     </message>
+    <message>
+        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
+and values, and how many units are verified, unchanged, failed and not yet done.
+Units the record does not name are counted from the plan: the one --plan names,
+or the plan file the record names, or the plan beside the record. The record&apos;s
+chain is verified as it is read: damage is named, and the record&apos;s head (its
+entries and the SHA-256 of the last) is printed in every form, to be kept and
+checked later with --expect-head. Opens no port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--expect-head takes the head a report printed, COUNT:HASH (a number of entries, a colon and 64 hexadecimal digits), not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record head: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record holds the head %1: nothing was cut from it or changed up to it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record %1 is of the format before chained entries and has no head to check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RequestParser</name>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same. The --json output and the exit codes never change with the language.</source>
-        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。--json 输出和退出代码不随语言改变。</translation>
-    </message>
     <message>
         <source>a port name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
         <translation>端口名（例如 ttyUSB0）或路径（例如 /dev/ttyUSB0）</translation>
@@ -689,25 +764,12 @@ back at its new line settings until it answers or the verify timeout runs out.</
 以新的通信参数回读确认，直到设备应答或确认超时为止。</translation>
     </message>
     <message>
-        <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
-        <translation>通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
-    </message>
-    <message>
         <source>433 or 915</source>
         <translation>型号 433 或 915</translation>
     </message>
     <message>
         <source>the name of the file to write</source>
         <translation>一个要写入的文件名</translation>
-    </message>
-    <message>
-        <source>an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)</source>
-        <translation>地址 0 至 %1（十进制，或 $1F、0x1F 形式的十六进制）</translation>
     </message>
     <message>
         <source>a channel from 0 to %1</source>
@@ -724,10 +786,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>seconds, more than 0 and up to %1</source>
         <translation>大于 0 且不超过 %1 的秒数</translation>
-    </message>
-    <message>
-        <source>a value</source>
-        <translation>一个值</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has an IPv6 address without its closing bracket: write it as %2</source>
@@ -758,38 +816,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--port &quot;%1&quot; 的主机后面没有 1 至 65535 的端口号：请写成 %2</translation>
     </message>
     <message>
-        <source>Usage: %1 </source>
-        <translation>用法: %1 </translation>
-    </message>
-    <message>
-        <source>%1 has no option %2; see &apos;%3 --help&apos;</source>
-        <translation>%1 没有选项 %2；请参阅 &apos;%3 --help&apos;</translation>
-    </message>
-    <message>
-        <source>unexpected argument &apos;%1&apos;; see &apos;%2 --help&apos;</source>
-        <translation>多余的参数 &apos;%1&apos;；请参阅 &apos;%2 --help&apos;</translation>
-    </message>
-    <message>
-        <source>--%1 takes no value, not &apos;%2&apos;</source>
-        <translation>--%1 不接受任何值，但给出了 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--%1 takes %2, but nothing was given</source>
-        <translation>--%1 需要%2，但未提供任何值</translation>
-    </message>
-    <message>
-        <source>--%1 takes %2, not the option &apos;%3&apos;</source>
-        <translation>--%1 需要%2，而不是选项 &apos;%3&apos;</translation>
-    </message>
-    <message>
-        <source>--%1 is given more than once</source>
-        <translation>--%1 重复指定</translation>
-    </message>
-    <message>
-        <source>--%1 takes %2, not &apos;%3&apos;</source>
-        <translation>--%1 需要%2，而不是 &apos;%3&apos;</translation>
-    </message>
-    <message>
         <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
         <translation>%1 需要 --port PORT：名称（例如 ttyUSB0）或路径（例如 /dev/ttyUSB0）</translation>
     </message>
@@ -806,44 +832,12 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--port %1 和 --port %2 是同一个端口；每个端口只接一台设备</translation>
     </message>
     <message>
-        <source>--line %1 is given twice</source>
-        <translation>--line %1 指定了两次</translation>
-    </message>
-    <message>
-        <source>--model takes 433 or 915, not &apos;%1&apos;</source>
-        <translation>--model 需要 433 或 915，而不是 &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--trace takes the name of the file to write</source>
-        <translation>--trace 需要指定要写入的文件名</translation>
-    </message>
-    <message>
         <source>--line-hint orders the whole scan, which --line replaces; give one of them</source>
         <translation>--line-hint 决定整个扫描的顺序，而 --line 会取代扫描；请只指定其中一个</translation>
     </message>
     <message>
-        <source>--set-address takes %1, not &apos;%2&apos;</source>
-        <translation>--set-address 需要%1，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
-        <translation>--set-channel 和 --set-frequency 都用于选择信道；请只指定其中一个</translation>
-    </message>
-    <message>
-        <source>--set-channel takes a channel from 0 to %1, not &apos;%2&apos;</source>
-        <translation>--set-channel 需要 0 至 %1 的信道，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--set-frequency takes a frequency of the %1 band in whole MHz, %2, not &apos;%3&apos;</source>
-        <translation>--set-frequency 需要 %1 频段内以整数 MHz 表示的频率（%2），而不是 &apos;%3&apos;</translation>
-    </message>
-    <message>
         <source>write needs at least one of --set-line, --set-address, --set-channel or --set-frequency</source>
         <translation>write 至少需要 --set-line、--set-address、--set-channel 或 --set-frequency 中的一个</translation>
-    </message>
-    <message>
-        <source>--address-step takes a whole number from 0 to %1, not &apos;%2&apos;</source>
-        <translation>--address-step 需要 0 至 %1 的整数，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--address-step steps on from --set-address; give --set-address too</source>
@@ -856,18 +850,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>--verify-timeout sets how long to read back, which --no-verify skips; give one of them</source>
         <translation>--verify-timeout 设置回读确认的时长，而 --no-verify 会跳过回读确认；请只指定其中一个</translation>
-    </message>
-    <message>
-        <source>--verify-timeout takes seconds, more than 0 and up to %1, not &apos;%2&apos;</source>
-        <translation>--verify-timeout 需要大于 0 且不超过 %1 的秒数，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>Show this help and end.</source>
-        <translation>显示此帮助后退出。</translation>
-    </message>
-    <message>
-        <source>Show the version and end.</source>
-        <translation>显示版本后退出。</translation>
     </message>
     <message>
         <source>One JSON object per port per line on standard output instead of the human line.</source>
@@ -938,44 +920,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>读取设备并显示将要发送的请求；不发送任何内容。</translation>
     </message>
     <message>
-        <source>Usage: %1 COMMAND [options]
-
-</source>
-        <translation>用法: %1 COMMAND [options]
-
-</translation>
-    </message>
-    <message>
-        <source>Reads and writes the settings of Ostrel-4.5 devices over serial lines, one
-device per port, several ports in parallel.
-
-</source>
-        <translation>通过串行线路读取和写入 Ostrel-4.5 设备的参数，每个端口一台设备，
-可同时并行处理多个端口。
-
-</translation>
-    </message>
-    <message>
-        <source>  %1 [COMMAND] --help | --version
-
-</source>
-        <translation>  %1 [COMMAND] --help | --version
-
-</translation>
-    </message>
-    <message>
-        <source>Run &apos;%1 COMMAND --help&apos; for the options of a command.
-
-</source>
-        <translation>运行 &apos;%1 COMMAND --help&apos; 可查看某个命令的选项。
-
-</translation>
-    </message>
-    <message>
-        <source>--language takes a language code such as zh_TW, zh_CN or en, but nothing was given</source>
-        <translation>--language 需要语言代码，例如 zh_TW、zh_CN 或 en，但未提供任何值</translation>
-    </message>
-    <message>
         <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here: give --set-line with the settings the device is to use (normally the server&apos;s)</source>
         <translation>--port %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知：请用 --set-line 指定设备要使用的通信参数（通常与服务器相同）</translation>
     </message>
@@ -986,18 +930,6 @@ device per port, several ports in parallel.
     <message>
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 会让 %2 个端口都使用地址 %3，但同一网络中的无线设备各需独立的地址；请指定 --address-step 1（或更大）使每个端口各有一个地址，或指定 --allow-same-address</translation>
-    </message>
-    <message>
-        <source>give a command: ports, read, write, plan, provision or report; see &apos;%1 --help&apos;</source>
-        <translation>请指定命令：ports、read、write、plan、provision 或 report；请参阅 &apos;%1 --help&apos;</translation>
-    </message>
-    <message>
-        <source>the command comes first (ports, read, write, plan, provision or report), then its options; see &apos;%1 --help&apos;</source>
-        <translation>命令要放在最前面（ports、read、write、plan、provision 或 report），然后才是它的选项；请参阅 &apos;%1 --help&apos;</translation>
-    </message>
-    <message>
-        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision and report; see &apos;%2 --help&apos;</source>
-        <translation>未知命令 &apos;%1&apos;；可用的命令有 ports、read、write、plan、provision 和 report；请参阅 &apos;%2 --help&apos;</translation>
     </message>
 </context>
 <context>

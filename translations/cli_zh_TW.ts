@@ -120,6 +120,106 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show this help and end.</source>
+        <translation>顯示此說明後結束。</translation>
+    </message>
+    <message>
+        <source>Show the version and end.</source>
+        <translation>顯示版本後結束。</translation>
+    </message>
+    <message>
+        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same. The --json output and the exit codes never change with the language.</source>
+        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；OSTREL_LANGUAGE 的作用相同。--json 輸出與結束代碼不會隨語言改變。</translation>
+    </message>
+    <message>
+        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
+        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；OSTREL_LANGUAGE 的作用相同。</translation>
+    </message>
+    <message>
+        <source>a value</source>
+        <translation>一個值</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>用法:</translation>
+    </message>
+    <message>
+        <source>%1 is given more than once</source>
+        <translation>%1 重複指定</translation>
+    </message>
+    <message>
+        <source>--%1 takes no value, not &apos;%2&apos;</source>
+        <translation>--%1 不接受任何值，但給了 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--%1 takes %2, but nothing was given</source>
+        <translation>--%1 需要%2，但未提供任何值</translation>
+    </message>
+    <message>
+        <source>%1 has no option %2; see &apos;%3 --help&apos;</source>
+        <translation>%1 沒有選項 %2；請參閱 &apos;%3 --help&apos;</translation>
+    </message>
+    <message>
+        <source>--%1 takes %2, not the option &apos;%3&apos;</source>
+        <translation>--%1 需要%2，而不是選項 &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;; see &apos;%2 --help&apos;</source>
+        <translation>多餘的引數 &apos;%1&apos;；請參閱 &apos;%2 --help&apos;</translation>
+    </message>
+    <message>
+        <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
+        <translation>通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2）</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <comment>the last of a list of choices</comment>
+        <translation>%1 或 %2</translation>
+    </message>
+    <message>
+        <source>an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)</source>
+        <translation>位址 0 至 %1（十進位，或 $1F、0x1F 形式的十六進位）</translation>
+    </message>
+    <message>
+        <source>%1 takes %2, not &apos;%3&apos;</source>
+        <translation>%1 需要%2，而不是 &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 %2 is given twice</source>
+        <translation>%1 %2 指定了兩次</translation>
+    </message>
+    <message>
+        <source>%1 takes 433 or 915, not &apos;%2&apos;</source>
+        <translation>%1 需要 433 或 915，而不是 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number from %2 to %3, not &apos;%4&apos;</source>
+        <translation>%1 需要 %2 至 %3 的整數，而不是 &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>%1 and %2 both choose the channel; give one of them</source>
+        <translation>%1 與 %2 都是用來選擇頻道；請擇一指定</translation>
+    </message>
+    <message>
+        <source>%1 takes a channel from 0 to %2, not &apos;%3&apos;</source>
+        <translation>%1 需要 0 至 %2 的頻道，而不是 &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 takes a frequency of the %2 band in whole MHz, %3, not &apos;%4&apos;</source>
+        <translation>%1 需要 %2 頻段內以整數 MHz 表示的頻率（%3），而不是 &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>%1 takes seconds, more than 0 and up to %2, not &apos;%3&apos;</source>
+        <translation>%1 需要大於 0 且不超過 %2 的秒數，而不是 &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 takes the name of the file to write</source>
+        <translation>%1 需要指定要寫入的檔案名稱</translation>
+    </message>
+</context>
+<context>
     <name>ExitStatus</name>
     <message>
         <source>Exit codes (with several ports, the largest among them):
@@ -162,18 +262,11 @@
   %5    written, but the device did not answer the verifying read
   %6    the verifying read found other values than written
   %7    provision: no unit failed, but the plan is not finished
-  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
+  %8    provision: the record could not take an entry; the run stopped
+  %9    report: the record is damaged or does not hold the expected head
+  %10  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation>結束代碼（有多個埠或單元時，取其中最大者）：
-  %1    每個埠都成功
-  %2    有裝置沒有回應
-  %3    用法錯誤：未開啟任何埠，也未傳送任何內容
-  %4    無法開啟埠（或序列設備伺服器），或連線中斷
-  %5    已寫入，但裝置沒有回應確認用的回讀
-  %6    確認用的回讀讀到與寫入不同的值
-  %7    provision 指令：沒有單元失敗，但規劃表尚未完成
-  %8  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
-</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Exit codes (the largest among the units worked on):
@@ -184,49 +277,18 @@
   %5    written, but the device did not answer the verifying read
   %6    the verifying read found other values than written
   %7    plan not finished: no unit failed, but units are not done yet
-  %8  interrupted (Ctrl+C, SIGINT or SIGTERM)
+  %8    the record could not take an entry (no space, an I/O error, the file size limit, the record removed or renamed): the run stopped at once
+  %9  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation>結束代碼（取本次處理的單元中最大者）：
-  %1    規劃表的每個單元都已完成（本次或先前已確認或未變更）
-  %2    有單元的裝置沒有回應
-  %3    用法錯誤，或規劃表、作業記錄無法使用：未開啟任何埠，也未傳送任何內容
-  %4    無法開啟埠（或序列設備伺服器），或連線中斷
-  %5    已寫入，但裝置沒有回應確認用的回讀
-  %6    確認用的回讀讀到與寫入不同的值
-  %7    規劃表尚未完成：沒有單元失敗，但仍有單元尚未完成
-  %8  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
-</translation>
-    </message>
-</context>
-<context>
-    <name>FleetCommandLine</name>
-    <message>
-        <source>Usage:</source>
-        <translation>用法:</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 is given more than once</source>
-        <translation>%1 重複指定</translation>
-    </message>
-    <message>
-        <source>%1 has no option %2; see &apos;%3 %1 --help&apos;</source>
-        <translation>%1 沒有選項 %2；請參閱 &apos;%3 %1 --help&apos;</translation>
-    </message>
-    <message>
-        <source>--%1 takes a value, not the option &apos;%2&apos;</source>
-        <translation>--%1 需要一個值，而不是選項 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>unexpected argument &apos;%1&apos;; see &apos;%2 %3 --help&apos;</source>
-        <translation>多餘的引數 &apos;%1&apos;；請參閱 &apos;%2 %3 --help&apos;</translation>
-    </message>
-    <message>
-        <source>Show this help and end.</source>
-        <translation>顯示此說明後結束。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；OSTREL_LANGUAGE 的作用相同。</translation>
+        <source>Exit codes:
+  %1    the report was written, and the record&apos;s chain is whole
+  %2    usage error, or a record or plan that cannot be read
+  %3    the report was written, but the record is damaged or does not hold the head --expect-head names
+</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -269,20 +331,8 @@ problem with its row and column. Opens no port.</source>
         <translation>plan 需要 --units N（單元數量）與 --first-address A（第一個單元的位址）；或用 --check PLAN 檢查規劃表</translation>
     </message>
     <message>
-        <source>--units takes a whole number from 1 to %1, not &apos;%2&apos;</source>
-        <translation>--units 需要 1 至 %1 的整數，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
         <source>plan needs --first-address A, the first unit&apos;s address (decimal, or hexadecimal as $1F or 0x1F)</source>
         <translation>plan 需要 --first-address A，即第一個單元的位址（十進位，或 $1F、0x1F 形式的十六進位）</translation>
-    </message>
-    <message>
-        <source>--first-address takes an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F), not &apos;%2&apos;</source>
-        <translation>--first-address 需要 0 至 %1 的位址（十進位，或 $1F、0x1F 形式的十六進位），而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--address-step takes a whole number from 1 to %1, not &apos;%2&apos;</source>
-        <translation>--address-step 需要 1 至 %1 的整數，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>%1 units from address %2 with --address-step %3 reach address %4, past %5; give fewer units or a smaller step</source>
@@ -364,29 +414,21 @@ problem with its row and column. Opens no port.</source>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
         <translation>像實際執行在開啟任何埠之前那樣，檢查 PLAN 中的規劃表及其作業記錄，並列出已完成與尚待處理的單元。</translation>
     </message>
+    <message>
+        <source>the record %1 is damaged (see above); give --damage-ok to go on with its entries as they stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record %1 is damaged (see above) and can no longer vouch for %2; give --damage-ok to go on with its entries as they stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>going on past the damage: the record can no longer vouch for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlanDefaultOptions</name>
-    <message>
-        <source>--model takes 433 or 915, not &apos;%1&apos;</source>
-        <translation>--model 需要 433 或 915，而不是 &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--set-line takes a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2), not &apos;%3&apos;</source>
-        <translation>--set-line 需要通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2），而不是 &apos;%3&apos;</translation>
-    </message>
-    <message>
-        <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
-        <translation>--set-channel 與 --set-frequency 都是用來選擇頻道；請擇一指定</translation>
-    </message>
-    <message>
-        <source>--set-channel takes a channel from 0 to %1, not &apos;%2&apos;</source>
-        <translation>--set-channel 需要 0 至 %1 的頻道，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--set-frequency takes a frequency of the %1 band in whole MHz, %2, not &apos;%3&apos;</source>
-        <translation>--set-frequency 需要 %1 頻段內以整數 MHz 表示的頻率（%2），而不是 &apos;%3&apos;</translation>
-    </message>
     <message>
         <source>The model of the units whose model cell is empty, for their band: 433 (410 to 441 MHz, the default) or 915 (900 to 931 MHz).</source>
         <translation>未填型號的單元所用的型號，決定其頻段：433（410 至 441 MHz，預設）或 915（900 至 931 MHz）。</translation>
@@ -402,11 +444,6 @@ problem with its row and column. Opens no port.</source>
     <message>
         <source>The radio frequency in MHz of the units whose frequency and channel cells are empty, in each unit&apos;s band.</source>
         <translation>頻率與頻道都未填的單元所用的無線頻率（MHz），須在各單元的頻段內。</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
     </message>
 </context>
 <context>
@@ -427,18 +464,66 @@ problem with its row and column. Opens no port.</source>
         <source>Go on with a plan that changed since its record was written.</source>
         <translation>規劃表在其作業記錄寫入後有所變更時，仍繼續執行。</translation>
     </message>
+    <message>
+        <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProgramCommandLine</name>
+    <message>
+        <source>Usage: %1 COMMAND [options]
+
+</source>
+        <translation>用法: %1 COMMAND [options]
+
+</translation>
+    </message>
+    <message>
+        <source>Reads and writes the settings of Ostrel-4.5 devices over serial lines, one
+device per port, several ports in parallel.
+
+</source>
+        <translation>經由序列線路讀取與寫入 Ostrel-4.5 裝置的設定，每個埠一台裝置，
+可同時並行處理多個埠。
+
+</translation>
+    </message>
+    <message>
+        <source>  %1 [COMMAND] --help | --version
+
+</source>
+        <translation>  %1 [COMMAND] --help | --version
+
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 COMMAND --help&apos; for the options of a command.
+
+</source>
+        <translation>執行 &apos;%1 COMMAND --help&apos; 可查看某個指令的選項。
+
+</translation>
+    </message>
+    <message>
+        <source>--language takes a language code such as zh_TW, zh_CN or en, but nothing was given</source>
+        <translation>--language 需要語言代碼，例如 zh_TW、zh_CN 或 en，但未提供任何值</translation>
+    </message>
+    <message>
+        <source>give a command: ports, read, write, plan, provision or report; see &apos;%1 --help&apos;</source>
+        <translation>請指定指令：ports、read、write、plan、provision 或 report；請參閱 &apos;%1 --help&apos;</translation>
+    </message>
+    <message>
+        <source>the command comes first (ports, read, write, plan, provision or report), then its options; see &apos;%1 --help&apos;</source>
+        <translation>指令要放在最前面（ports、read、write、plan、provision 或 report），接著才是它的選項；請參閱 &apos;%1 --help&apos;</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision and report; see &apos;%2 --help&apos;</source>
+        <translation>未知的指令 &apos;%1&apos;；可用的指令有 ports、read、write、plan、provision 與 report；請參閱 &apos;%2 --help&apos;</translation>
+    </message>
 </context>
 <context>
     <name>ProvisionCommand</name>
-    <message>
-        <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
-        <translation>通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2）</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
-    </message>
     <message>
         <source>Works through a plan at the ports. Units with a port of their own are worked all
 at once; the others are taken in the plan&apos;s order at the stations --port names:
@@ -466,22 +551,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     <message>
         <source>provision needs the plan to work through, such as batch1.csv</source>
         <translation>provision 需要指定要處理的規劃表，例如 batch1.csv</translation>
-    </message>
-    <message>
-        <source>--line takes %1, not &apos;%2&apos;</source>
-        <translation>--line 需要%1，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--line %1 is given twice</source>
-        <translation>--line %1 指定了兩次</translation>
-    </message>
-    <message>
-        <source>--verify-timeout takes seconds, more than 0 and up to %1, not &apos;%2&apos;</source>
-        <translation>--verify-timeout 需要大於 0 且不超過 %1 的秒數，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--trace takes the name of the file to write</source>
-        <translation>--trace 需要指定要寫入的檔案名稱</translation>
     </message>
     <message numerus="yes">
         <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
@@ -597,26 +666,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
 <context>
     <name>ReportCommand</name>
     <message>
-        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
-and values, and how many units are verified, unchanged, failed and not yet done.
-Units the record does not name are counted from the plan: the one --plan names,
-or the plan file the record names, or the plan beside the record. Opens no port.</source>
-        <translation>報告規劃表的作業記錄：每個單元一行，列出最後的結果、時間、埠與設定值，
-並統計已確認、未變更、失敗與尚未執行的單元數。作業記錄未提及的單元依規劃表
-計入：--plan 指定的規劃表、作業記錄中記載的規劃表檔案，或作業記錄旁的
-規劃表。不開啟任何埠。</translation>
-    </message>
-    <message>
-        <source>Exit codes:
-  %1    the report was written
-  %2    usage error, or a record or plan that cannot be read
-</source>
-        <translation>結束代碼：
-  %1    已寫出報告
-  %2    用法錯誤，或無法讀取作業記錄或規劃表
-</translation>
-    </message>
-    <message>
         <source>The record, a .record.jsonl file.</source>
         <translation>作業記錄，即 .record.jsonl 檔案。</translation>
     </message>
@@ -648,13 +697,39 @@ or the plan file the record names, or the plan beside the record. Opens no port.
         <source>One JSON object on one line on standard output.</source>
         <translation>在標準輸出以單行輸出一個 JSON 物件。</translation>
     </message>
+    <message>
+        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
+and values, and how many units are verified, unchanged, failed and not yet done.
+Units the record does not name are counted from the plan: the one --plan names,
+or the plan file the record names, or the plan beside the record. The record&apos;s
+chain is verified as it is read: damage is named, and the record&apos;s head (its
+entries and the SHA-256 of the last) is printed in every form, to be kept and
+checked later with --expect-head. Opens no port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--expect-head takes the head a report printed, COUNT:HASH (a number of entries, a colon and 64 hexadecimal digits), not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record head: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record holds the head %1: nothing was cut from it or changed up to it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record %1 is of the format before chained entries and has no head to check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RequestParser</name>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same. The --json output and the exit codes never change with the language.</source>
-        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；OSTREL_LANGUAGE 的作用相同。--json 輸出與結束代碼不會隨語言改變。</translation>
-    </message>
     <message>
         <source>a port name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
         <translation>埠名稱（例如 ttyUSB0）或路徑（例如 /dev/ttyUSB0）</translation>
@@ -689,25 +764,12 @@ back at its new line settings until it answers or the verify timeout runs out.</
 以新的通訊設定回讀確認，直到裝置回應或確認逾時為止。</translation>
     </message>
     <message>
-        <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
-        <translation>通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2）</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
-    </message>
-    <message>
         <source>433 or 915</source>
         <translation>型號 433 或 915</translation>
     </message>
     <message>
         <source>the name of the file to write</source>
         <translation>一個要寫入的檔案名稱</translation>
-    </message>
-    <message>
-        <source>an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)</source>
-        <translation>位址 0 至 %1（十進位，或 $1F、0x1F 形式的十六進位）</translation>
     </message>
     <message>
         <source>a channel from 0 to %1</source>
@@ -724,10 +786,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>seconds, more than 0 and up to %1</source>
         <translation>大於 0 且不超過 %1 的秒數</translation>
-    </message>
-    <message>
-        <source>a value</source>
-        <translation>一個值</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; has an IPv6 address without its closing bracket: write it as %2</source>
@@ -758,38 +816,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--port &quot;%1&quot; 的主機後面沒有 1 至 65535 的連接埠號碼：請寫成 %2</translation>
     </message>
     <message>
-        <source>Usage: %1 </source>
-        <translation>用法: %1 </translation>
-    </message>
-    <message>
-        <source>%1 has no option %2; see &apos;%3 --help&apos;</source>
-        <translation>%1 沒有選項 %2；請參閱 &apos;%3 --help&apos;</translation>
-    </message>
-    <message>
-        <source>unexpected argument &apos;%1&apos;; see &apos;%2 --help&apos;</source>
-        <translation>多餘的引數 &apos;%1&apos;；請參閱 &apos;%2 --help&apos;</translation>
-    </message>
-    <message>
-        <source>--%1 takes no value, not &apos;%2&apos;</source>
-        <translation>--%1 不接受任何值，但給了 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--%1 takes %2, but nothing was given</source>
-        <translation>--%1 需要%2，但未提供任何值</translation>
-    </message>
-    <message>
-        <source>--%1 takes %2, not the option &apos;%3&apos;</source>
-        <translation>--%1 需要%2，而不是選項 &apos;%3&apos;</translation>
-    </message>
-    <message>
-        <source>--%1 is given more than once</source>
-        <translation>--%1 重複指定</translation>
-    </message>
-    <message>
-        <source>--%1 takes %2, not &apos;%3&apos;</source>
-        <translation>--%1 需要%2，而不是 &apos;%3&apos;</translation>
-    </message>
-    <message>
         <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
         <translation>%1 需要 --port PORT：名稱（例如 ttyUSB0）或路徑（例如 /dev/ttyUSB0）</translation>
     </message>
@@ -806,44 +832,12 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>--port %1 與 --port %2 是同一個埠；每個埠只接一台裝置</translation>
     </message>
     <message>
-        <source>--line %1 is given twice</source>
-        <translation>--line %1 指定了兩次</translation>
-    </message>
-    <message>
-        <source>--model takes 433 or 915, not &apos;%1&apos;</source>
-        <translation>--model 需要 433 或 915，而不是 &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--trace takes the name of the file to write</source>
-        <translation>--trace 需要指定要寫入的檔案名稱</translation>
-    </message>
-    <message>
         <source>--line-hint orders the whole scan, which --line replaces; give one of them</source>
         <translation>--line-hint 決定整個掃描的順序，而 --line 會取代掃描；請擇一指定</translation>
     </message>
     <message>
-        <source>--set-address takes %1, not &apos;%2&apos;</source>
-        <translation>--set-address 需要%1，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--set-channel and --set-frequency both choose the channel; give one of them</source>
-        <translation>--set-channel 與 --set-frequency 都是用來選擇頻道；請擇一指定</translation>
-    </message>
-    <message>
-        <source>--set-channel takes a channel from 0 to %1, not &apos;%2&apos;</source>
-        <translation>--set-channel 需要 0 至 %1 的頻道，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>--set-frequency takes a frequency of the %1 band in whole MHz, %2, not &apos;%3&apos;</source>
-        <translation>--set-frequency 需要 %1 頻段內以整數 MHz 表示的頻率（%2），而不是 &apos;%3&apos;</translation>
-    </message>
-    <message>
         <source>write needs at least one of --set-line, --set-address, --set-channel or --set-frequency</source>
         <translation>write 至少需要 --set-line、--set-address、--set-channel 或 --set-frequency 其中之一</translation>
-    </message>
-    <message>
-        <source>--address-step takes a whole number from 0 to %1, not &apos;%2&apos;</source>
-        <translation>--address-step 需要 0 至 %1 的整數，而不是 &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--address-step steps on from --set-address; give --set-address too</source>
@@ -856,18 +850,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>--verify-timeout sets how long to read back, which --no-verify skips; give one of them</source>
         <translation>--verify-timeout 設定回讀確認的時間，而 --no-verify 會略過回讀確認；請擇一指定</translation>
-    </message>
-    <message>
-        <source>--verify-timeout takes seconds, more than 0 and up to %1, not &apos;%2&apos;</source>
-        <translation>--verify-timeout 需要大於 0 且不超過 %1 的秒數，而不是 &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>Show this help and end.</source>
-        <translation>顯示此說明後結束。</translation>
-    </message>
-    <message>
-        <source>Show the version and end.</source>
-        <translation>顯示版本後結束。</translation>
     </message>
     <message>
         <source>One JSON object per port per line on standard output instead of the human line.</source>
@@ -938,44 +920,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>讀取裝置並顯示將要送出的請求；不傳送任何內容。</translation>
     </message>
     <message>
-        <source>Usage: %1 COMMAND [options]
-
-</source>
-        <translation>用法: %1 COMMAND [options]
-
-</translation>
-    </message>
-    <message>
-        <source>Reads and writes the settings of Ostrel-4.5 devices over serial lines, one
-device per port, several ports in parallel.
-
-</source>
-        <translation>經由序列線路讀取與寫入 Ostrel-4.5 裝置的設定，每個埠一台裝置，
-可同時並行處理多個埠。
-
-</translation>
-    </message>
-    <message>
-        <source>  %1 [COMMAND] --help | --version
-
-</source>
-        <translation>  %1 [COMMAND] --help | --version
-
-</translation>
-    </message>
-    <message>
-        <source>Run &apos;%1 COMMAND --help&apos; for the options of a command.
-
-</source>
-        <translation>執行 &apos;%1 COMMAND --help&apos; 可查看某個指令的選項。
-
-</translation>
-    </message>
-    <message>
-        <source>--language takes a language code such as zh_TW, zh_CN or en, but nothing was given</source>
-        <translation>--language 需要語言代碼，例如 zh_TW、zh_CN 或 en，但未提供任何值</translation>
-    </message>
-    <message>
         <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here: give --set-line with the settings the device is to use (normally the server&apos;s)</source>
         <translation>--port %1 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知：請以 --set-line 指定裝置要使用的通訊設定（通常與伺服器相同）</translation>
     </message>
@@ -986,18 +930,6 @@ device per port, several ports in parallel.
     <message>
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 會讓 %2 個埠都使用位址 %3，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
-    </message>
-    <message>
-        <source>give a command: ports, read, write, plan, provision or report; see &apos;%1 --help&apos;</source>
-        <translation>請指定指令：ports、read、write、plan、provision 或 report；請參閱 &apos;%1 --help&apos;</translation>
-    </message>
-    <message>
-        <source>the command comes first (ports, read, write, plan, provision or report), then its options; see &apos;%1 --help&apos;</source>
-        <translation>指令要放在最前面（ports、read、write、plan、provision 或 report），接著才是它的選項；請參閱 &apos;%1 --help&apos;</translation>
-    </message>
-    <message>
-        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision and report; see &apos;%2 --help&apos;</source>
-        <translation>未知的指令 &apos;%1&apos;；可用的指令有 ports、read、write、plan、provision 與 report；請參閱 &apos;%2 --help&apos;</translation>
     </message>
 </context>
 <context>

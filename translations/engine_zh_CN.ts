@@ -214,6 +214,65 @@
     </message>
 </context>
 <context>
+    <name>FileMessages</name>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 不存在。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made: its folder does not exist.</source>
+        <translation>无法创建 %1：其所在的文件夹不存在。</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link, which is not followed; nothing is read from it or written to it.</source>
+        <translation>%1 是符号链接，不会跟随其目标；不会从中读取，也不会写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file.</source>
+        <translation>%1 是文件夹，不是文件。</translation>
+    </message>
+    <message>
+        <source>%1 is a named pipe, not a file; nothing is read from it or written to it.</source>
+        <translation>%1 是命名管道，不是文件；不会从中读取，也不会写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 is a device, not a file; nothing is read from it or written to it.</source>
+        <translation>%1 是设备，不是文件；不会从中读取，也不会写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; nothing is read from it or written to it.</source>
+        <translation>%1 不是普通文件；不会从中读取，也不会写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 is too large: such a file may hold at most %2 bytes.</source>
+        <translation>%1 太大：此类文件最多只能有 %2 字节。</translation>
+    </message>
+    <message>
+        <source>%1 already exists and is not overwritten; remove it or choose another name.</source>
+        <translation>%1 已存在，不会覆盖；请删除它或改用其他文件名。</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another run of the program, which appends to it.</source>
+        <translation>%1 正被本程序的另一个运行实例使用，它正在向该文件追加写入。</translation>
+    </message>
+    <message>
+        <source>%1 is read-only and is left as it is.</source>
+        <translation>%1 为只读文件，保持原样不变。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made: its folder %2 cannot be written (%3).</source>
+        <translation>无法创建 %1：无法写入其所在的文件夹 %2（%3）。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2.</source>
+        <translation>无法读取 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2.</source>
+        <translation>无法写入 %1：%2。</translation>
+    </message>
+</context>
+<context>
     <name>HelpText</name>
     <message>
         <source>Options:</source>
@@ -239,45 +298,6 @@
         <source>, </source>
         <comment>between what is known of a port</comment>
         <translation>, </translation>
-    </message>
-</context>
-<context>
-    <name>Trace</name>
-    <message>
-        <source>nothing was written</source>
-        <translation>未写入任何内容</translation>
-    </message>
-    <message>
-        <source>a folder, not a file</source>
-        <translation>是文件夹，不是文件</translation>
-    </message>
-    <message>
-        <source>a device, not a file</source>
-        <translation>是设备，不是文件</translation>
-    </message>
-    <message>
-        <source>a pipe, not a file</source>
-        <translation>是管道，不是文件</translation>
-    </message>
-    <message>
-        <source>a socket, not a file</source>
-        <translation>是套接字，不是文件</translation>
-    </message>
-    <message>
-        <source>not a regular file, not a file</source>
-        <translation>不是普通文件</translation>
-    </message>
-    <message>
-        <source>no file named</source>
-        <translation>未指定文件</translation>
-    </message>
-    <message>
-        <source>its folder does not exist</source>
-        <translation>所在的文件夹不存在</translation>
-    </message>
-    <message>
-        <source>it takes no writing (%1)</source>
-        <translation>无法写入（%1）</translation>
     </message>
 </context>
 </TS>

@@ -214,6 +214,65 @@
     </message>
 </context>
 <context>
+    <name>FileMessages</name>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 不存在。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made: its folder does not exist.</source>
+        <translation>無法建立 %1：其所在的資料夾不存在。</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link, which is not followed; nothing is read from it or written to it.</source>
+        <translation>%1 是符號連結，不會追隨其目標；不會從中讀取，也不會寫入任何內容。</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file.</source>
+        <translation>%1 是資料夾，不是檔案。</translation>
+    </message>
+    <message>
+        <source>%1 is a named pipe, not a file; nothing is read from it or written to it.</source>
+        <translation>%1 是具名管道，不是檔案；不會從中讀取，也不會寫入任何內容。</translation>
+    </message>
+    <message>
+        <source>%1 is a device, not a file; nothing is read from it or written to it.</source>
+        <translation>%1 是裝置，不是檔案；不會從中讀取，也不會寫入任何內容。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; nothing is read from it or written to it.</source>
+        <translation>%1 不是一般檔案；不會從中讀取，也不會寫入任何內容。</translation>
+    </message>
+    <message>
+        <source>%1 is too large: such a file may hold at most %2 bytes.</source>
+        <translation>%1 太大：此類檔案最多只能有 %2 位元組。</translation>
+    </message>
+    <message>
+        <source>%1 already exists and is not overwritten; remove it or choose another name.</source>
+        <translation>%1 已存在，不會覆寫；請刪除它或改用其他名稱。</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another run of the program, which appends to it.</source>
+        <translation>%1 正被本程式的另一個執行個體使用，它正在附加寫入此檔案。</translation>
+    </message>
+    <message>
+        <source>%1 is read-only and is left as it is.</source>
+        <translation>%1 為唯讀檔案，保持原樣不變。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made: its folder %2 cannot be written (%3).</source>
+        <translation>無法建立 %1：無法寫入其所在的資料夾 %2（%3）。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2.</source>
+        <translation>無法讀取 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2.</source>
+        <translation>無法寫入 %1：%2。</translation>
+    </message>
+</context>
+<context>
     <name>HelpText</name>
     <message>
         <source>Options:</source>
@@ -239,45 +298,6 @@
         <source>, </source>
         <comment>between what is known of a port</comment>
         <translation>, </translation>
-    </message>
-</context>
-<context>
-    <name>Trace</name>
-    <message>
-        <source>nothing was written</source>
-        <translation>未寫入任何內容</translation>
-    </message>
-    <message>
-        <source>a folder, not a file</source>
-        <translation>是資料夾，不是檔案</translation>
-    </message>
-    <message>
-        <source>a device, not a file</source>
-        <translation>是裝置，不是檔案</translation>
-    </message>
-    <message>
-        <source>a pipe, not a file</source>
-        <translation>是管線，不是檔案</translation>
-    </message>
-    <message>
-        <source>a socket, not a file</source>
-        <translation>是通訊端，不是檔案</translation>
-    </message>
-    <message>
-        <source>not a regular file, not a file</source>
-        <translation>不是一般檔案</translation>
-    </message>
-    <message>
-        <source>no file named</source>
-        <translation>未指定檔案</translation>
-    </message>
-    <message>
-        <source>its folder does not exist</source>
-        <translation>所在的資料夾不存在</translation>
-    </message>
-    <message>
-        <source>it takes no writing (%1)</source>
-        <translation>無法寫入（%1）</translation>
     </message>
 </context>
 </TS>

@@ -4,50 +4,6 @@
 <context>
     <name>FleetMessages</name>
     <message>
-        <source>%1 does not exist.</source>
-        <translation>%1 不存在。</translation>
-    </message>
-    <message>
-        <source>%1 is a symbolic link, which is not followed; nothing is read from it or written to it.</source>
-        <translation>%1 是符号链接，不会跟随其目标；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is a folder, not a file.</source>
-        <translation>%1 是文件夹，不是文件。</translation>
-    </message>
-    <message>
-        <source>%1 is a named pipe, not a file; nothing is read from it or written to it.</source>
-        <translation>%1 是命名管道，不是文件；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is a device, not a file; nothing is read from it or written to it.</source>
-        <translation>%1 是设备，不是文件；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file; nothing is read from it or written to it.</source>
-        <translation>%1 不是普通文件；不会从中读取，也不会写入任何内容。</translation>
-    </message>
-    <message>
-        <source>%1 is too large: such a file may hold at most %2 bytes.</source>
-        <translation>%1 太大：此类文件最多只能有 %2 字节。</translation>
-    </message>
-    <message>
-        <source>%1 already exists and is not overwritten; remove it or choose another name.</source>
-        <translation>%1 已存在，不会覆盖；请删除它或改用其他文件名。</translation>
-    </message>
-    <message>
-        <source>%1 is in use by another run of the program, which appends to it.</source>
-        <translation>%1 正被本程序的另一个运行实例使用，它正在向该文件追加写入。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2.</source>
-        <translation>无法读取 %1：%2。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2.</source>
-        <translation>无法写入 %1：%2。</translation>
-    </message>
-    <message>
         <source>Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as &quot;CSV UTF-8&quot;.</source>
         <translation>计划表的第 %1 行不是 UTF-8 文本：请在电子表格中将计划表另存为 &quot;CSV UTF-8&quot;。</translation>
     </message>
@@ -330,6 +286,88 @@
         <comment>between the values of a preview</comment>
         <translation>；</translation>
     </message>
+    <message>
+        <source>%1 is not a record of this program: it does not begin with a record&apos;s header. Nothing is written to it; check the file name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record %1 is of format version %2, which this version of the program does not read; use a newer version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Damage in the record %1: line %2 does not follow what comes before it; lines were removed, changed or added there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Damage in the record %1: the entry on line %2 does not follow the one on line %3; an entry was changed, removed or moved there, or the line is another record&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Damage in the record %1: line %2 is not an entry of it; its bytes were changed, or it was added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The record %1 holds %n entries of kinds this version of the program does not read (the first on line %2): a newer version continued it. The report passes over them; only the newer version goes on with the record.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The record %1 is no longer the file the run opened: it was removed or renamed, or its folder is gone. Nothing more can be recorded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record %1 was appended to after it was read: another run works on it. Nothing was opened; start again once it is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The record %1 does not hold the head %2: it has %n entries, so entries were cut from its end.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The record %1 does not hold the head %2: its entry %3 has another SHA-256, so it or an entry before it was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%n entries)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 was not begun, for the record cannot take it: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not written: what was to be sent could not be recorded first: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was written and checked, but the record could not take it: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds its values already, but the record could not take it: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: what became of it could not be recorded: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this is %1, just finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>holds %1 as written on %2, not read back then; verified now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing was sent</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>
@@ -364,6 +402,36 @@
     <message>
         <source>; read back: %1</source>
         <translation>；回读：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Damage in %n places in all.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The record cannot vouch for %1, whose entries come after the damage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record head: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record is of the format before chained entries: damage in it cannot be shown, and it has no head to keep.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; written %1 by an earlier run, checked %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; a write went out %1 and was not read back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; after the damage</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

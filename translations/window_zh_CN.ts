@@ -891,6 +891,14 @@
         <source>The plan has changes that are not saved. Save them before closing?</source>
         <translation>计划表有尚未保存的更改。关闭前要保存吗？</translation>
     </message>
+    <message>
+        <source>Go on with the record&apos;s entries as they stand?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>
@@ -1098,11 +1106,6 @@
     <message>
         <source>The folder %1 cannot be made. Check that your home folder exists and that you can write to it.</source>
         <translation>无法创建文件夹 %1。请确认您的主文件夹存在且可写入。</translation>
-    </message>
-    <message>
-        <source>%1.</source>
-        <comment>the system&apos;s words as a sentence</comment>
-        <translation>%1。</translation>
     </message>
 </context>
 </TS>

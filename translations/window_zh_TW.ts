@@ -891,6 +891,14 @@
         <source>The plan has changes that are not saved. Save them before closing?</source>
         <translation>規劃表有尚未儲存的變更。關閉前要儲存嗎？</translation>
     </message>
+    <message>
+        <source>Go on with the record&apos;s entries as they stand?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>
@@ -1098,11 +1106,6 @@
     <message>
         <source>The folder %1 cannot be made. Check that your home folder exists and that you can write to it.</source>
         <translation>無法建立資料夾 %1。請確認您的主資料夾存在且可寫入。</translation>
-    </message>
-    <message>
-        <source>%1.</source>
-        <comment>the system&apos;s words as a sentence</comment>
-        <translation>%1。</translation>
     </message>
 </context>
 </TS>

@@ -1,9 +1,9 @@
 #include "utils/Trace.h"
 
+#include "utils/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QSysInfo>
 #include <QTime>
 
@@ -11,16 +11,9 @@
 #include <malloc.h>
 #endif
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#endif
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcLink, "ostrel.link", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcProgram, "ostrel.program", QtInfoMsg)
@@ -31,58 +24,11 @@ namespace {
 
 constexpr char CategoryPrefix[] = "ostrel.";
 
-#ifdef Q_OS_WIN
-// Wide calls, so that a folder named in any language is reached; the lines go in as they are,
-// without the text translation of Windows.
-using FileInfo = struct _stat64;
-
-std::wstring nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-int lookAt(const QString &path, FileInfo *info)
-{
-    return ::_wstat64(nativePath(path).c_str(), info);
-}
-
-int lookAt(int fd, FileInfo *info)
-{
-    return ::_fstat64(fd, info);
-}
-
-int openForAppending(const QString &path)
-{
-    return ::_wopen(nativePath(path).c_str(),
-                    _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
-                    _S_IREAD | _S_IWRITE);
-}
-#else
-using FileInfo = struct stat;
-constexpr mode_t NewFileMode = 0644;
-
-int lookAt(const QString &path, FileInfo *info)
-{
-    return ::stat(QFile::encodeName(path).constData(), info);
-}
-
-int lookAt(int fd, FileInfo *info)
-{
-    return ::fstat(fd, info);
-}
-
-int openForAppending(const QString &path)
-{
-    return ::open(QFile::encodeName(path).constData(),
-                  O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, NewFileMode);
-}
-#endif
-
 struct State
 {
     std::mutex mutex;
-    int fd = -1;
-    QString failure;
+    RegularFile::Appender file;
+    RegularFile::Problem failure;
     QtMessageHandler previousHandler = nullptr;
     QLoggingCategory::CategoryFilter previousFilter = nullptr;
 };
@@ -108,29 +54,6 @@ bool isTraceCategory(const char *name)
     return name && std::strncmp(name, CategoryPrefix, sizeof(CategoryPrefix) - 1) == 0;
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The whole of bytes into fd; the reason when it did not all go in.
-bool writeAll(int fd, const QByteArray &bytes, QString *reason)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *reason = n < 0 ? systemError(errno)
-                            : QCoreApplication::translate("Trace", "nothing was written");
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 void categoryFilter(QLoggingCategory *category)
 {
     State &s = state();
@@ -150,87 +73,34 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
     }
     const QByteArray bytes = (line(text) + u'\n').toUtf8();
     std::lock_guard lock(s.mutex);
-    if (s.fd < 0 || !s.failure.isEmpty())
+    if (!s.file.isOpen() || !s.failure.isNone())
         return;
     // A line that does not go in whole is taken out again, so the file ends with whole lines.
-    const off_t end = ::lseek(s.fd, 0, SEEK_END);
-    QString reason;
-    if (!writeAll(s.fd, bytes, &reason)) {
-        s.failure = reason;
-        if (end >= 0) [[maybe_unused]]
-            const int cut = ::ftruncate(s.fd, end);
-    }
-}
-
-// Why the trace may not go to what is at path, when it is not a file.
-QString notAFile(const FileInfo &info)
-{
-    if (S_ISDIR(info.st_mode))
-        return QCoreApplication::translate("Trace", "a folder, not a file");
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return QCoreApplication::translate("Trace", "a device, not a file");
-    if (S_ISFIFO(info.st_mode))
-        return QCoreApplication::translate("Trace", "a pipe, not a file");
-#ifdef S_ISSOCK
-    if (S_ISSOCK(info.st_mode))
-        return QCoreApplication::translate("Trace", "a socket, not a file");
-#endif
-    return QCoreApplication::translate("Trace", "not a regular file, not a file");
+    s.failure = s.file.append(bytes);
 }
 
 } // namespace
 
-bool start(const QString &path, const QString &program, QString *error)
+RegularFile::Problem start(const QString &path, const QString &program)
 {
     stop();
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto refuse = [&](const QString &why) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(shown, why);
-        return false;
-    };
     if (path.isEmpty())
-        return refuse(QCoreApplication::translate("Trace", "no file named"));
-
-    // Looked at before opening: opening a device or a pipe already acts on it (a serial line
-    // changes its control lines, a pipe waits for its reader).
-    FileInfo info = {};
-    if (lookAt(path, &info) == 0 && !S_ISREG(info.st_mode))
-        return refuse(notAFile(info));
-
-    const int fd = openForAppending(path);
-    if (fd < 0) {
-        const int openError = errno;
-        if (openError == ENOENT)
-            return refuse(QCoreApplication::translate("Trace", "its folder does not exist"));
-        return refuse(systemError(openError));
-    }
-    // Whatever came to be at the path between the look and the opening.
-    if (lookAt(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return refuse(notAFile(info));
-    }
-    QString reason;
-    const QByteArray first
-        = (header(program, QCoreApplication::applicationVersion()) + u'\n').toUtf8();
-    const off_t end = ::lseek(fd, 0, SEEK_END);
-    if (!writeAll(fd, first, &reason)) {
-        // A file that took part of the line (a size limit, a full disk) is left as it was.
-        if (end >= 0) [[maybe_unused]]
-            const int cut = ::ftruncate(fd, end);
-        ::close(fd);
-        return refuse(QCoreApplication::translate("Trace", "it takes no writing (%1)").arg(reason));
-    }
-
+        return RegularFile::Problem::of(RegularFile::Problem::Kind::Missing, path);
     State &s = state();
-    {
-        std::lock_guard lock(s.mutex);
-        s.fd = fd;
-        s.failure.clear();
+    std::lock_guard lock(s.mutex);
+    s.failure = s.file.open(path, RegularFile::NoLimit, RegularFile::LogAppending);
+    if (s.failure.isNone()) {
+        // A file that takes part of the line (a size limit, a full disk) is left as it was.
+        s.failure = s.file.append(
+            (header(program, QCoreApplication::applicationVersion()) + u'\n').toUtf8());
+    }
+    if (!s.failure.isNone()) {
+        s.file.close();
+        return std::exchange(s.failure, {});
     }
     s.previousHandler = qInstallMessageHandler(messageHandler);
     s.previousFilter = QLoggingCategory::installFilter(categoryFilter);
-    return true;
+    return {};
 }
 
 void stop()
@@ -244,18 +114,17 @@ void stop()
     s.previousFilter = nullptr;
     s.previousHandler = nullptr;
     std::lock_guard lock(s.mutex);
-    ::close(s.fd);
-    s.fd = -1;
+    s.file.close();
 }
 
 bool isRunning()
 {
     State &s = state();
     std::lock_guard lock(s.mutex);
-    return s.fd >= 0;
+    return s.file.isOpen();
 }
 
-QString failure()
+RegularFile::Problem failure()
 {
     State &s = state();
     std::lock_guard lock(s.mutex);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/RegularFile.h"
+
 #include <QLoggingCategory>
 #include <QString>
 
@@ -15,15 +17,17 @@ Q_DECLARE_LOGGING_CATEGORY(lcProgram)
 // went before. Lines of several threads stay whole and in order.
 namespace Trace {
 
-// Opens path for appending and starts the trace into it: an existing regular file, or a new one
-// in an existing folder. Anything else (a missing folder, a folder, a device, a pipe, a file that
-// takes no writing) is refused, false with the reason in error, and nothing is traced.
-bool start(const QString &path, const QString &program, QString *error);
+// Opens path for appending and starts the trace into it: an existing regular file (a link is
+// followed to one), or a new one in an existing folder. Anything else (a missing folder, a
+// folder, a device, a pipe, a file that takes no writing) is refused and nothing is traced: a
+// device or a pipe is never even opened (a serial line would change its control lines, a pipe
+// wait for its reader). None when the trace runs.
+RegularFile::Problem start(const QString &path, const QString &program);
 // Stops the trace and closes its file; messages go where they went before it started.
 void stop();
 bool isRunning();
-// Why the trace file stopped taking lines (the first failure); empty while every line went in.
-QString failure();
+// Why the trace file stopped taking lines (the first failure); None while every line went in.
+RegularFile::Problem failure();
 
 // A trace line for text written now, without its line end.
 QString line(const QString &text);

@@ -63,7 +63,8 @@ void ProvisionPrompt::sameUnitAgain(const ConnectRequest &request, const ResumeS
 {
     m_notes[request.station]
         = tr("%1; nothing is sent to it. Connect %2 instead.", "after which unit the device is")
-              .arg(FleetMessages::sameUnitAgain(given, request.unit.model), request.unit.unit);
+              .arg(FleetMessages::sameUnitAgain(given, request.unit.model, request.lastUnit),
+                   request.unit.unit);
 }
 
 void ProvisionPrompt::portFailed(const ConnectRequest &request, const ReadResult &read)

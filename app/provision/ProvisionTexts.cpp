@@ -99,6 +99,7 @@ PlanTableModel::UnitView ProvisionTexts::recorded(const ReportRow &row)
     view.before = FleetMessages::values(row.last->before, band);
     view.after = FleetMessages::values(row.last->after, band);
     view.detail = tr("%1, %2: %3", "time, port: what happened")
-                      .arg(FleetMessages::time(row.last->time), row.last->port, row.last->message);
+                      .arg(FleetMessages::time(row.last->time), row.last->port,
+                           FleetMessages::recordedOutcome(*row.last));
     return view;
 }

@@ -399,7 +399,7 @@ void ProvisionWindow::showRecordOutcomes()
     m_model->setRecord(record);
     m_model->clearUnitViews();
     QStringList notes;
-    for (const RecordProblem &problem : record.problems)
+    for (const RecordProblem &problem : record.check.problems)
         notes << FleetMessages::recordProblem(problem);
     const Report report = Report::build(record, &m_model->table());
     for (const ReportRow &row : report.rows) {
@@ -566,11 +566,33 @@ void ProvisionWindow::start(bool dryRun)
     for (const PlanProblem &problem : setup.problems)
         problems << FleetMessages::planProblem(problem);
     for (const RecordProblem &problem : setup.recordProblems)
-        if (problem.kind == RecordProblem::Kind::File)
+        if (problem.kind == RecordProblem::Kind::File
+            || problem.kind == RecordProblem::Kind::NotARecord
+            || problem.kind == RecordProblem::Kind::NewerVersion
+            || problem.kind == RecordProblem::Kind::UnknownKinds)
             problems << FleetMessages::recordProblem(problem);
     if (!problems.isEmpty()) {
         showMessage(tr("Nothing was opened and nothing was sent:") + u'\n' + problems.join(u'\n'));
         return;
+    }
+    if (setup.recordDamaged()) {
+        QStringList damage;
+        for (const RecordProblem &problem : setup.recordProblems)
+            if (problem.isDamage())
+                damage << FleetMessages::recordProblem(problem);
+        const QString units = setup.record.check.unvouched.join(QStringLiteral(", "));
+        const auto answer = QMessageBox::question(
+            this, tr("Ostrel-4.5 Provisioning"),
+            damage.join(u'\n') + u'\n'
+                + (units.isEmpty()
+                       ? tr("Go on with the record's entries as they stand?")
+                       : tr("The record can no longer vouch for %1. Go on with its entries as "
+                            "they stand?")
+                             .arg(units)));
+        if (answer != QMessageBox::Yes)
+            return;
+        request.damageOk = true;
+        setup = ProvisionSetup::prepare(request);
     }
     if (setup.planChanged) {
         const auto answer
@@ -693,7 +715,9 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
     m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
     m_prompt.finished(result);
     if (result.recordProblem)
-        showMessage(recordStopsTheRun(*result.recordProblem));
+        showMessage(tr("%1 The run stops: no unit goes on without its record.",
+                       "after why the record cannot be written")
+                        .arg(FleetMessages::recordFailure(result)));
     if (!result.dryRun)
         updateSummary();
     updatePrompt();

@@ -413,7 +413,7 @@ TEST(ProgramSignals, TraceRefusedAtTheStartAndTheWindowGoesOn)
     } rows[] = {
         {"a missing folder", dir.filePath(QStringLiteral("missing/trace.log")),
          QStringLiteral("folder does not exist"), 0},
-        {"a named pipe", fifo, QStringLiteral("a pipe"), 0},
+        {"a named pipe", fifo, QStringLiteral("a named pipe"), 0},
         {"a device that takes nothing", QStringLiteral("/dev/full"), QStringLiteral("a device"), 0},
         {"a file at the file size limit", full, QString::fromLocal8Bit(::strerror(EFBIG)),
          FullSize},

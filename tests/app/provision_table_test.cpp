@@ -100,7 +100,7 @@ TEST(PlanTable, TheRecordIsHeldAgainstThePlan)
         = {DeviceModel::LineSettings{19200, DeviceModel::Format::None8N1}, 118, 5};
     given.outcome = Outcome::Verified;
     RecordContent record;
-    record.entries = {given};
+    record.state.add(given);
     model->setRecord(record);
     // R-1 was given 118, which the plan now gives R-2.
     EXPECT_TRUE(marked(*model, 0, 0));

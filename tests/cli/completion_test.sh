@@ -69,7 +69,7 @@ expect "ostrel-cli provision x.csv --verify-timeout " ""
 expect "ostrel-cli provision /dev/nul" "/dev/null"
 expect "ostrel-cli provision x.csv --record /dev/nul" "/dev/null"
 expect "ostrel-cli provision x.csv --trace /dev/nul" "/dev/null"
-expect "ostrel-cli report --" "--plan --csv --json --language --help"
+expect "ostrel-cli report --" "--plan --csv --json --expect-head --language --help"
 expect "ostrel-cli report /dev/nul" "/dev/null"
 expect "ostrel-cli report r.jsonl --plan /dev/nul" "/dev/null"
 

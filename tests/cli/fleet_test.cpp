@@ -1,8 +1,8 @@
 #include "fleet/PlanCheck.h"
 #include "fleet/Record.h"
-#include "fleet/RecordWriter.h"
 #include "fleet/Report.h"
 #include "tests/cli/CliTestSupport.h"
+#include "tests/fleet/FleetTestSupport.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -185,11 +185,9 @@ TEST(CliPlan, CheckListsEveryProblemWithItsRowAndColumn)
                                        "R-002,102,415\r\nR-003,103,415\r\n");
     const PlanTable table = PlanReader::read(planPath);
     const Plan plan = PlanCheck::check(table, {}).plan;
-    {
-        RecordWriter writer;
-        ASSERT_EQ(writer.open(Record::pathBeside(planPath)), std::nullopt);
-        ASSERT_EQ(writer.append(doneEntry(plan, plan.units[0], Outcome::Verified)), std::nullopt);
-    }
+    ASSERT_EQ(FleetTest::appendTo(Record::pathBeside(planPath),
+                                  {doneEntry(plan, plan.units[0], Outcome::Verified)}),
+              std::nullopt);
     const CliRun clean = runCli({"plan", "--check", planPath, "--redo", "r-003"});
     EXPECT_EQ(clean.exitCode, 0) << clean.describe();
     EXPECT_EQ(clean.outLines(),
@@ -229,12 +227,10 @@ TEST(CliReport, TheReportIsTheRecordsAsTheLibraryMakesIt)
                                        "R-002,102,415\r\nR-003,103,415\r\n");
     const Plan plan = PlanCheck::check(PlanReader::read(planPath), {}).plan;
     const QString recordPath = Record::pathBeside(planPath);
-    {
-        RecordWriter writer;
-        ASSERT_EQ(writer.open(recordPath), std::nullopt);
-        ASSERT_EQ(writer.append(doneEntry(plan, plan.units[0], Outcome::Verified)), std::nullopt);
-        ASSERT_EQ(writer.append(doneEntry(plan, plan.units[1], Outcome::Mismatch)), std::nullopt);
-    }
+    ASSERT_EQ(FleetTest::appendTo(recordPath,
+                                  {doneEntry(plan, plan.units[0], Outcome::Verified),
+                                   doneEntry(plan, plan.units[1], Outcome::Mismatch)}),
+              std::nullopt);
     // The plan is found beside the record; the CSV goes out byte for byte, the summary beside.
     const PlanTable table = PlanReader::read(planPath);
     const Report expected = Report::build(Record::read(recordPath), &table);
@@ -242,9 +238,11 @@ TEST(CliReport, TheReportIsTheRecordsAsTheLibraryMakesIt)
     EXPECT_EQ(csv.exitCode, 0) << csv.describe();
     EXPECT_EQ(csv.out, ReportFormat::csv(expected));
     EXPECT_TRUE(csv.out.startsWith("\xEF\xBB\xBFunit,outcome,"));
-    EXPECT_EQ(csv.errLines(),
-              QStringList({"ostrel-cli: Units: 3; verified: 1, unchanged: 0, failed: 1, not yet "
-                           "done: 1."}));
+    EXPECT_EQ(
+        csv.errLines(),
+        QStringList({"ostrel-cli: Units: 3; verified: 1, unchanged: 0, failed: 1, not yet "
+                     "done: 1.",
+                     "ostrel-cli: record head: " + expected.check.head.text() + " (2 entries)"}));
 
     const CliRun json = runCli({"report", recordPath, "--json"});
     EXPECT_EQ(json.exitCode, 0) << json.describe();

@@ -3,7 +3,6 @@
 // codes, the JSON, and the report made from what the run recorded.
 #include "fleet/PlanCheck.h"
 #include "fleet/Record.h"
-#include "fleet/RecordWriter.h"
 #include "fleet/Report.h"
 #include "tests/cli/CliTestSupport.h"
 
@@ -167,9 +166,10 @@ TEST(CliProvision, BoundUnitsAreWorkedInParallelAndRecorded)
     EXPECT_EQ(outcomes(units),
               QStringList({"B-1 verified", "B-2 verified", "B-3 unchanged", "B-4 verified"}))
         << run.describe();
-    const RecordContent record = Record::read(dir.filePath("batch.record.jsonl"));
-    EXPECT_TRUE(record.problems.isEmpty());
-    ASSERT_EQ(record.entries.size(), 4);
+    const RecordContent read = Record::read(dir.filePath("batch.record.jsonl"));
+    EXPECT_TRUE(read.check.problems.isEmpty());
+    const QList<RecordEntry> record = Record::outcomes(dir.filePath("batch.record.jsonl"));
+    ASSERT_EQ(record.size(), 4);
     for (std::size_t i = 0; i < devices.size(); ++i) {
         SCOPED_TRACE(int(i));
         const QJsonObject &unit = units[qsizetype(i)];
@@ -178,11 +178,10 @@ TEST(CliProvision, BoundUnitsAreWorkedInParallelAndRecorded)
         EXPECT_EQ(unit.value("before").toObject(),
                   RecordSettings::of(before[i]).toJson(DeviceModel::Band433));
         EXPECT_TRUE(unit.value("done").toBool());
-        const auto entry
-            = std::find_if(record.entries.begin(), record.entries.end(), [&](const RecordEntry &e) {
-                  return e.unit == unit.value("unit").toString();
-              });
-        ASSERT_NE(entry, record.entries.end());
+        const auto entry = std::find_if(record.begin(), record.end(), [&](const RecordEntry &e) {
+            return e.unit == unit.value("unit").toString();
+        });
+        ASSERT_NE(entry, record.end());
         EXPECT_EQ(entry->before, RecordSettings::of(before[i]));
         EXPECT_EQ(entry->planned, RecordSettings::of(planned));
         if (entry->outcome == Outcome::Verified)
@@ -232,11 +231,10 @@ TEST(CliProvision, UnitsThatIgnoreWritesAreRecordedAndSetTheExitCode)
         EXPECT_EQ(outcomes(run.json()),
                   QStringList({"B-1 verified", QStringLiteral("B-2 %1").arg(row.outcome)}))
             << run.describe();
-        const RecordContent record = Record::read(Record::pathBeside(planPath));
-        ASSERT_EQ(record.entries.size(), 2);
-        EXPECT_EQ(Outcomes::name(record.entries[0].outcome == Outcome::Verified
-                                     ? record.entries[1].outcome
-                                     : record.entries[0].outcome),
+        const QList<RecordEntry> record = Record::outcomes(Record::pathBeside(planPath));
+        ASSERT_EQ(record.size(), 2);
+        EXPECT_EQ(Outcomes::name(record[0].outcome == Outcome::Verified ? record[1].outcome
+                                                                        : record[0].outcome),
                   row.outcome);
     }
 }
@@ -344,15 +342,17 @@ TEST(CliProvision, CtrlCInTheMiddleRecordsWhatIsKnownAndTheResumeFinishes)
     EXPECT_TRUE(stopped.err.contains("Line 1 of the record")) << stopped.describe();
     for (const auto &device : devices)
         EXPECT_TRUE(portFree(device->portPath()));
-    const RecordContent record = Record::read(recordPath);
-    ASSERT_EQ(record.problems.size(), 1);
-    EXPECT_EQ(record.problems[0].kind, RecordProblem::Kind::DamagedLine);
+    const RecordContent read = Record::read(recordPath);
+    ASSERT_EQ(read.check.problems.size(), 1);
+    EXPECT_EQ(read.check.problems[0].kind, RecordProblem::Kind::DamagedLine);
+    EXPECT_FALSE(read.check.isDamaged());
+    const QList<RecordEntry> record = Record::outcomes(recordPath);
     QSet<QString> seen;
-    for (const RecordEntry &entry : record.entries) {
+    for (const RecordEntry &entry : record) {
         EXPECT_FALSE(seen.contains(entry.unit));
         seen.insert(entry.unit);
     }
-    EXPECT_TRUE(record.entries.size() >= 1 && record.entries.size() <= 4);
+    EXPECT_TRUE(record.size() >= 1 && record.size() <= 4);
     EXPECT_EQ(stopped.json().size(), 4);
 
     const CliRun resumed = runCli({"provision", planPath, "--json"});
@@ -407,12 +407,16 @@ TEST(CliProvision, TheReportCsvOfAKnownRecord)
     EXPECT_EQ(csv.out,
               "\xEF\xBB\xBF"
               "unit,outcome,time_utc,port,address,channel,frequency_mhz,line,read_address,"
-              "read_channel,read_frequency_mhz,read_line,attempts,in_plan,plan_changed\r\n"
+              "read_channel,read_frequency_mhz,read_line,attempts,in_plan,plan_changed,"
+              "written_utc,vouched\r\n"
               "K-1,verified,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200 8N1,101,5,415,"
-              "19200 8N1,1,yes,no\r\n"
+              "19200 8N1,1,yes,no,,yes\r\n"
               "K-2,mismatch,2026-05-03 10:33:00,rfc2217://gw:4001,102,5,415,19200 8N1,3,5,415,"
-              "19200 8N1,1,yes,no\r\n"
-              "K-3,not-done,,,103,5,415,19200 8N1,,,,,0,yes,no\r\n")
+              "19200 8N1,1,yes,no,,yes\r\n"
+              "K-3,not-done,,,103,5,415,19200 8N1,,,,,0,yes,no,,yes\r\n"
+              // A record of the format before the chain has no head to keep.
+              "\r\n"
+              "record_head,\r\n")
         << csv.describe();
 }
 

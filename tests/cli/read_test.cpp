@@ -379,7 +379,7 @@ TEST(CliRead, TraceThatReachesAFileSizeLimitIsReportedOnce)
         int keptLines;
     } rows[] = {
         {"the first line does not fit: a trace that takes no writing", headerSize - 10, 2,
-         "ostrel-cli: --trace: " + tracePath + ": it takes no writing (", 0},
+         "ostrel-cli: --trace: " + tracePath + " cannot be written: ", 0},
         {"the command line does not fit", headerSize + 10, 0,
          "ostrel-cli: the trace " + tracePath + " is incomplete: ", 1},
         {"the port's lines do not fit", startSize + 10, 0,

@@ -286,11 +286,11 @@ TEST(CliUsage, TraceGoesOnlyToARegularFile)
         {"a missing folder, which is not made", dir.filePath("missing/trace.log"),
          "folder does not exist"},
         {"a folder", dir.path(), "a folder"},
-        {"a named pipe", fifo, "a pipe"},
+        {"a named pipe", fifo, "a named pipe"},
         {"another device's line", bystander->portPath(), "a device"},
         {"the port itself", device->portPath(), "a device"},
         {"a device that takes nothing", "/dev/full", "a device"},
-        {"a file that takes no writing", "/proc/version", "takes no writing"},
+        {"a file that takes no writing", "/proc/version", "cannot be written"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -298,7 +298,7 @@ TEST(CliUsage, TraceGoesOnlyToARegularFile)
             {"read", "--port", device->portPath(), "--line", "9600-8E1", "--trace", row.trace});
         EXPECT_EQ(run.exitCode, 2) << run.describe();
         ASSERT_EQ(run.errLines().size(), 1) << run.describe();
-        EXPECT_TRUE(run.errLines().first().startsWith("ostrel-cli: --trace: " + row.trace + ": "))
+        EXPECT_TRUE(run.errLines().first().startsWith("ostrel-cli: --trace: " + row.trace + " "))
             << run.describe();
         EXPECT_TRUE(run.errLines().first().contains(row.mention)) << run.describe();
         EXPECT_TRUE(run.out.isEmpty()) << run.describe();
@@ -313,8 +313,9 @@ TEST(CliUsage, HelpAndVersion)
 {
     // Listing ports talks to no device: its help lists only the codes it can end with.
     const QStringList allCodes{"0", "1", "2", "3", "4", "5", "130"};
-    // The program's own help lists every command's, provision's "plan not finished" among them.
-    const QStringList generalCodes{"0", "1", "2", "3", "4", "5", "6", "130"};
+    // The program's own help lists every command's, provision's "plan not finished" and
+    // "record failed" and report's "record damaged" among them.
+    const QStringList generalCodes{"0", "1", "2", "3", "4", "5", "6", "7", "8", "130"};
     const QStringList portsCodes{"0", "2", "3"};
     const QString version = QStringLiteral("ostrel-cli 4.5.2.0\n");
     const struct

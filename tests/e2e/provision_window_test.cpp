@@ -189,9 +189,9 @@ TEST_F(ProvisionWindowTest, AGeneratedPlanIsWorkedThroughOneStationWithAutomatic
     })) << prompts.join(" | ").toStdString();
     EXPECT_EQ(get<QLabel>("lbSummary")->text(),
               "Units: 3; verified: 3, unchanged: 0, failed: 0, not yet done: 0.");
-    const RecordContent record = Record::read(window->recordPath());
-    ASSERT_EQ(record.entries.size(), 3);
-    EXPECT_EQ(record.entries[0].tool, "ostrel-programmer");
+    const QList<RecordEntry> outcomes = Record::outcomes(window->recordPath());
+    ASSERT_EQ(outcomes.size(), 3);
+    EXPECT_EQ(outcomes[0].tool, "ostrel-programmer");
     EXPECT_TRUE(portFree(station->portPath()));
 }
 
@@ -250,7 +250,7 @@ TEST_F(ProvisionWindowTest, EnterTakesTheNextUnitAndAUnitConnectedAgainIsNotWrit
     // Two writes in all: C-1's device was not written again.
     EXPECT_EQ(framesWith(*station, Action::Applied), 2);
     QStringList outcomes;
-    for (const RecordEntry &entry : Record::read(window->recordPath()).entries)
+    for (const RecordEntry &entry : Record::outcomes(window->recordPath()))
         outcomes << entry.unit + u' ' + Outcomes::name(entry.outcome);
     EXPECT_EQ(outcomes, QStringList({"C-1 verified", "C-2 skipped", "C-2 verified"}));
 }
@@ -354,9 +354,10 @@ TEST_F(ProvisionWindowTest, AStopOrACloseDuringACheckReleasesThePortAndKeepsTheR
         EXPECT_EQ(shown.isVisible(), !row.closes);
         EXPECT_TRUE(portFree(deaf->portPath()));
         const RecordContent record = Record::read(shown.recordPath());
-        EXPECT_TRUE(record.problems.isEmpty());
-        ASSERT_EQ(record.entries.size(), 1);
-        EXPECT_EQ(record.entries[0].outcome, Outcome::Stopped);
+        EXPECT_TRUE(record.check.problems.isEmpty());
+        const QList<RecordEntry> outcomes = Record::outcomes(shown.recordPath());
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes[0].outcome, Outcome::Stopped);
         const PlanTableModel::UnitView stopped = shown.model().unitView(QStringLiteral("T-1"));
         EXPECT_FALSE(stopped.working);
         EXPECT_EQ(stopped.outcome, Outcome::Stopped);
@@ -388,14 +389,14 @@ TEST_F(ProvisionWindowTest, ARecordThatCannotTakeTheEntryStopsTheRunAndTheOutcom
     std::signal(SIGXFSZ, previousSignal);
 
     ASSERT_TRUE(result.recordProblem);
-    // The unit was written and checked all the same, and says so.
-    EXPECT_EQ(view("F-1").outcome, Outcome::Verified);
-    EXPECT_EQ(device->settings(), settings(701, 6));
+    // Nothing goes out that the record cannot say first: the device keeps its values.
+    EXPECT_NE(view("F-1").outcome, Outcome::Verified);
+    EXPECT_EQ(device->settings(), settings(3, 2));
     const QLabel *message = get<QLabel>("lbMessage");
     EXPECT_TRUE(message->isVisible());
     EXPECT_TRUE(message->text().endsWith("The run stops: no unit goes on without its record."))
         << message->text().toStdString();
-    EXPECT_TRUE(Record::read(window->recordPath()).entries.isEmpty());
+    EXPECT_TRUE(Record::outcomes(window->recordPath()).isEmpty());
     EXPECT_TRUE(portFree(device->portPath()));
 }
 

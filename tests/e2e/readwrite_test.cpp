@@ -639,8 +639,7 @@ TEST_F(ReadWriteTest, TraceRecordsTheReadByteForByte)
 {
     QTemporaryDir traceDir;
     const QString tracePath = traceDir.filePath("support.trace");
-    QString error;
-    ASSERT_TRUE(Trace::start(tracePath, "ostrel-programmer", &error)) << error;
+    ASSERT_TRUE(Trace::start(tracePath, "ostrel-programmer").isNone());
     startDevice(deviceAt(9600, Format::None8N1, 258, 5));
     EXPECT_EQ(press("btRead"), "Read Parameter OK !\n9600 8N1, address 258, 415 MHz");
     Trace::stop();

@@ -2,6 +2,7 @@
 
 #include "fleet/PlanReader.h"
 #include "fleet/RecordEntry.h"
+#include "fleet/RecordFile.h"
 #include "tests/common/qt_printers.h"
 
 #include <QFile>
@@ -74,6 +75,41 @@ inline DeviceModel::DeviceSettings settings(int address, int channel = 5, int ba
                                             = DeviceModel::Format::None8N1)
 {
     return {{baud, format}, address, channel};
+}
+
+// A header as a run of the test tool writes it.
+inline RecordHeader header(const QByteArray &sha = QByteArray(64, 'a'))
+{
+    RecordHeader header;
+    header.created = QDateTime::currentDateTimeUtc();
+    header.tool = QStringLiteral("ostrel-cli");
+    header.toolVersion = QStringLiteral("4.5.2.0");
+    header.host = QStringLiteral("bench-3");
+    header.user = QStringLiteral("tech");
+    header.planFile = QStringLiteral("/plans/batch1.csv");
+    header.planSha256 = sha;
+    return header;
+}
+
+// Opens the record at path as a run does, for appending: made new with its header, or
+// continued from what is there.
+inline std::optional<RecordProblem> openRecord(RecordFile &file, bool damageOk = false)
+{
+    const LedgerCheck found = file.stream([](const RecordEntry &) {});
+    LedgerOpening opening;
+    opening.expected = found.head;
+    opening.expectedLegacyEntries = found.legacyEntries;
+    opening.damageOk = damageOk;
+    return file.open(header(), opening);
+}
+
+// Appends entries to the record at path, as a run would, in one write.
+inline std::optional<RecordProblem> appendTo(const QString &path, QList<RecordEntry> entries)
+{
+    RecordFile file(path);
+    if (const std::optional<RecordProblem> refused = openRecord(file))
+        return refused;
+    return file.append(entries);
 }
 
 } // namespace FleetTest

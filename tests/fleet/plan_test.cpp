@@ -1,3 +1,4 @@
+#include "fleet/Csv.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanCheck.h"
 #include "fleet/PlanWriter.h"
@@ -350,6 +351,72 @@ TEST(PlanWriter, WhatIsWrittenReadsBackExactly)
         EXPECT_EQ(table.separator, separator);
         EXPECT_EQ(table.header, header);
         EXPECT_EQ(cellsOf(table), rows) << QString(separator);
+    }
+}
+
+// A cell a spreadsheet would run as a formula when it opens the file is written behind an
+// apostrophe, which the spreadsheet takes as "text follows"; the plan reader takes it off again.
+TEST(PlanWriter, CellsASpreadsheetWouldRunAreWrittenAsTextAndReadBackAsTheyWere)
+{
+    const struct
+    {
+        const char *name;
+        QString cell;
+        QByteArray written;
+    } rows[] = {
+        {"=", "=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"+", "+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"-", "-2+3", "'-2+3"},
+        {"@", "@SUM(1)", "'@SUM(1)"},
+        {"a tab", "\tx", "'\tx"},
+        {"a carriage return", "\r=1", "\"'\r=1\""},
+        {"a line feed", "\n=1", "\"'\n=1\""},
+        {"after blanks", "  =1", "'  =1"},
+        {"after an ideographic space", QString::fromUtf8("\xE3\x80\x80=1"), "'\xE3\x80\x80=1"},
+        {"a full-width =",
+         QString::fromUtf8("\xEF\xBC\x9D"
+                           "1"),
+         "'\xEF\xBC\x9D"
+         "1"},
+        {"a full-width +",
+         QString::fromUtf8("\xEF\xBC\x8B"
+                           "1"),
+         "'\xEF\xBC\x8B"
+         "1"},
+        {"a full-width -",
+         QString::fromUtf8("\xEF\xBC\x8D"
+                           "1"),
+         "'\xEF\xBC\x8D"
+         "1"},
+        {"a full-width @",
+         QString::fromUtf8("\xEF\xBC\xA0"
+                           "1"),
+         "'\xEF\xBC\xA0"
+         "1"},
+        {"an apostrophe the reader would take off is kept behind another", "'=1", "''=1"},
+        {"a negative number is a number", "-3", "-3"},
+        {"a signed decimal is a number", "+0.5", "+0.5"},
+        {"not at the start", "R-001=x", "R-001=x"},
+        {"an apostrophe before plain text stays as it is", "'quoted'", "'quoted'"},
+        {"an apostrophe before a number stays as it is", "'-3", "'-3"},
+    };
+    // A column named so is none of a plan's, but reads back by that name.
+    const QStringList header{"unit", "address", "=note"};
+    QList<QStringList> plan;
+    for (const auto &row : rows) {
+        EXPECT_EQ(Csv::row({row.cell}), row.written + "\r\n") << row.name;
+        EXPECT_EQ(Csv::restored(Csv::neutralised(row.cell)), row.cell) << row.name;
+        plan << QStringList{row.cell, row.cell, QString::fromLatin1(row.name)};
+    }
+    for (QChar separator : {u',', u';'}) {
+        const QByteArray file = PlanWriter::write(header, plan, separator);
+        EXPECT_TRUE(file.contains(QByteArray(1, char(separator.unicode())) + "'=note\r\n"))
+            << "header cells too";
+        const PlanTable table = PlanReader::parse(file);
+        ASSERT_EQ(table.problems.size(), 1) << QString(separator);
+        EXPECT_EQ(table.problems[0].kind, Kind::UnknownColumn);
+        EXPECT_EQ(table.header, header);
+        EXPECT_EQ(cellsOf(table), plan) << QString(separator);
     }
 }
 

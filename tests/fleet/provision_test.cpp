@@ -122,10 +122,10 @@ RunResult runOnThread(ProvisionRun &run, std::function<void()> meanwhile = {})
     return result;
 }
 
-QString outcomesOf(const RecordContent &record)
+QString outcomesOf(const QString &recordPath)
 {
     QStringList outcomes;
-    for (const RecordEntry &entry : record.entries)
+    for (const RecordEntry &entry : Record::outcomes(recordPath))
         outcomes << entry.unit + u' ' + Outcomes::name(entry.outcome);
     outcomes.sort();
     return outcomes.join(QStringLiteral(", "));
@@ -187,9 +187,11 @@ TEST(ProvisionRun, BoundUnitsAreWorkedAtOnceAndRecorded)
     EXPECT_FALSE(result.recordProblem);
     EXPECT_FALSE(result.stopped);
     EXPECT_EQ(events.ended, qsizetype(std::size(rows)));
-    const RecordContent record = Record::read(setup.recordPath);
-    EXPECT_TRUE(record.problems.isEmpty());
-    ASSERT_EQ(record.entries.size(), qsizetype(std::size(rows)));
+    LedgerCheck check;
+    const QList<RecordEntry> all = Record::entries(setup.recordPath, &check);
+    EXPECT_TRUE(check.problems.isEmpty());
+    const QList<RecordEntry> outcomes = Record::outcomes(setup.recordPath);
+    ASSERT_EQ(outcomes.size(), qsizetype(std::size(rows)));
     ASSERT_EQ(result.units.size(), qsizetype(std::size(rows)));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const auto &row = rows[i];
@@ -198,7 +200,8 @@ TEST(ProvisionRun, BoundUnitsAreWorkedAtOnceAndRecorded)
         ASSERT_TRUE(state.last);
         const RecordEntry &entry = state.last->entry;
         EXPECT_TRUE(state.last->recorded);
-        EXPECT_EQ(entry.outcome, row.outcome) << entry.message.toStdString();
+        EXPECT_EQ(entry.outcome, row.outcome)
+            << FleetMessages::unitOutcome(*state.last).toStdString();
         EXPECT_EQ(state.done, Outcomes::isDone(row.outcome));
         EXPECT_EQ(entry.before, RecordSettings::of(row.device));
         EXPECT_EQ(devices[i]->settings(), row.holds);
@@ -209,17 +212,29 @@ TEST(ProvisionRun, BoundUnitsAreWorkedAtOnceAndRecorded)
             EXPECT_EQ(entry.after, RecordSettings::of(row.holds));
         else
             EXPECT_TRUE(entry.after.isEmpty());
-        // The record holds what the run returned, line for line.
+        // The record holds what the run returned, line for line, and an intent before each
+        // write that went out.
         const auto written
-            = std::find_if(record.entries.begin(), record.entries.end(),
+            = std::find_if(outcomes.begin(), outcomes.end(),
                            [&](const RecordEntry &line) { return line.unit == entry.unit; });
-        ASSERT_NE(written, record.entries.end());
-        EXPECT_EQ(written->toLine(), entry.toLine());
+        ASSERT_NE(written, outcomes.end());
+        RecordEntry chained = entry;
+        chained.previousSha256 = written->previousSha256;
+        EXPECT_EQ(written->toLine(), chained.toLine());
+        const qsizetype intents
+            = std::count_if(all.begin(), all.end(), [&](const RecordEntry &line) {
+                  return line.kind == EntryKind::Intent && line.unit == entry.unit;
+              });
+        EXPECT_EQ(intents, row.outcome == Outcome::Unchanged ? 0 : 1);
         EXPECT_EQ(written->attempt, 1);
         EXPECT_EQ(written->port, devices[i]->portPath());
         EXPECT_EQ(written->tool, "provision_test");
         EXPECT_GT(written->durationMs, 0);
-        EXPECT_FALSE(written->message.isEmpty());
+        // Facts, not sentences: the words come when the entry is shown.
+        EXPECT_TRUE(written->message.isEmpty());
+        ASSERT_TRUE(written->facts);
+        EXPECT_EQ(FleetMessages::recordedOutcome(*written),
+                  FleetMessages::unitOutcome(*state.last));
         EXPECT_TRUE(portFree(devices[i]->portPath()));
     }
 
@@ -228,7 +243,7 @@ TEST(ProvisionRun, BoundUnitsAreWorkedAtOnceAndRecorded)
     ProvisionRun second(prepare(planPath), options(), &again);
     EXPECT_EQ(second.boundUnits().size(), 2);
     const RunResult secondResult = runOnThread(second);
-    EXPECT_EQ(Record::read(setup.recordPath).entries.size(), qsizetype(std::size(rows)) + 2);
+    EXPECT_EQ(Record::outcomes(setup.recordPath).size(), qsizetype(std::size(rows)) + 2);
     EXPECT_EQ(secondResult.units[0].before, ResumeState::Status::Done);
     EXPECT_FALSE(secondResult.units[0].last);
     EXPECT_EQ(secondResult.units[4].last->entry.attempt, 2);
@@ -272,8 +287,7 @@ TEST(ProvisionRun, AStationTakesUnitsInTurnAndKnowsAUnitConnectedAgain)
         QList<DeviceModel::DeviceSettings>({settings(201, 3), settings(202, 3), settings(203, 3)}));
     // The unit connected again was not written again.
     EXPECT_EQ(framesWith(*station, Action::Applied), 3);
-    const RecordContent record = Record::read(setup.recordPath);
-    EXPECT_EQ(outcomesOf(record), "S-1 verified, S-2 verified, S-3 verified");
+    EXPECT_EQ(outcomesOf(setup.recordPath), "S-1 verified, S-2 verified, S-3 verified");
     for (const UnitState &state : result.units) {
         EXPECT_TRUE(state.done) << state.unit.unit.toStdString();
         EXPECT_EQ(state.last->station, 0);
@@ -292,13 +306,11 @@ TEST(ProvisionRun, AStationWaitsForTheOperatorAndPassesOverAnotherUnitsDevice)
     // C-1 was done in an earlier run, and C-2 was tried and not found.
     const ProvisionSetup first = prepare(planPath);
     {
-        RecordWriter writer;
-        ASSERT_EQ(writer.open(first.recordPath), std::nullopt);
         RecordEntry done = entry("C-1", Outcome::Verified, settings(301, 4));
         done.planSha256 = first.plan.sha256;
         RecordEntry missing = entry("C-2", Outcome::NotFound, settings(302, 4));
         missing.planSha256 = first.plan.sha256;
-        ASSERT_EQ(writer.append(QList<RecordEntry>{done, missing}), std::nullopt);
+        ASSERT_EQ(appendTo(first.recordPath, {done, missing}), std::nullopt);
     }
     // C-1's device is on the line when the station asks for C-2.
     auto station = startDevice(settings(301, 4));
@@ -324,8 +336,8 @@ TEST(ProvisionRun, AStationWaitsForTheOperatorAndPassesOverAnotherUnitsDevice)
     ASSERT_TRUE(passed.again);
     EXPECT_EQ(passed.again->unit, "C-1");
     EXPECT_EQ(passed.entry.outcome, Outcome::Skipped);
-    EXPECT_TRUE(passed.entry.message.startsWith("this is C-1 again"))
-        << passed.entry.message.toStdString();
+    EXPECT_TRUE(FleetMessages::unitOutcome(passed).startsWith("this is C-1 again"))
+        << FleetMessages::unitOutcome(passed).toStdString();
     EXPECT_EQ(passed.entry.attempt, 2);
     EXPECT_EQ(events.finished[1].entry.outcome, Outcome::Verified);
     EXPECT_EQ(events.finished[1].entry.attempt, 3);
@@ -371,14 +383,15 @@ TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
     EXPECT_TRUE(result.stopped);
     for (const auto &device : devices)
         EXPECT_TRUE(portFree(device->portPath()));
-    const RecordContent stopped = Record::read(setup.recordPath);
-    EXPECT_TRUE(stopped.problems.isEmpty());
+    LedgerCheck stoppedCheck;
+    Record::entries(setup.recordPath, &stoppedCheck);
+    EXPECT_TRUE(stoppedCheck.problems.isEmpty());
     QSet<QString> recorded;
-    for (const RecordEntry &entry : stopped.entries) {
+    for (const RecordEntry &entry : Record::outcomes(setup.recordPath)) {
         EXPECT_FALSE(recorded.contains(entry.unit)) << entry.unit.toStdString();
         recorded.insert(entry.unit);
         EXPECT_TRUE(entry.outcome == Outcome::Stopped || entry.outcome == Outcome::Verified)
-            << entry.message.toStdString();
+            << FleetMessages::recordedOutcome(entry).toStdString();
     }
     EXPECT_FALSE(std::all_of(result.units.begin(), result.units.end(),
                              [](const UnitState &state) { return state.done; }));
@@ -459,7 +472,7 @@ TEST(ProvisionRun, AThousandUnitsBehindDeviceServersOneOfWhichNeverConfirms)
         EXPECT_EQ(servers[i]->seen().device, settings(2000 + i, 5));
     }
     EXPECT_EQ(verified, Units - 1);
-    EXPECT_EQ(Record::read(setup.recordPath).entries.size(), Units);
+    EXPECT_EQ(Record::outcomes(setup.recordPath).size(), Units);
     servers.clear();
     for (const auto &thread : serverThreads) {
         thread->quit();
@@ -541,7 +554,7 @@ TEST(ProvisionRun, ADryRunReadsAndSendsNothing)
               "would write: line: 19200 8N1 now, 38400 8N1 planned; address: 1 now, 501 planned; "
               "channel 2 (412 MHz) now, channel 7 (417 MHz) planned; nothing was sent");
     EXPECT_EQ(result.units[1].last->update.decision, UpdateResult::Decision::Unchanged);
-    EXPECT_EQ(result.units[1].last->entry.message,
+    EXPECT_EQ(FleetMessages::unitOutcome(*result.units[1].last),
               "no change: holds 19200 8N1, address 502, channel 7 (417 MHz)");
 }
 
@@ -572,8 +585,8 @@ TEST(ProvisionRun, OptionsThatCannotWorkAndARecordHeldElsewhereOpenNoPort)
     EXPECT_TRUE(kinds(options({"rfc2217://gw:4001"})).isEmpty());
 
     // Another run holds the record: this one stops before any port opens.
-    RecordWriter holder;
-    ASSERT_EQ(holder.open(setup.recordPath), std::nullopt);
+    RecordFile holder(setup.recordPath);
+    ASSERT_EQ(openRecord(holder), std::nullopt);
     Events events;
     ProvisionRun run(setup, options({"rfc2217://127.0.0.1:1"}, true), &events);
     const RunResult result = runOnThread(run);

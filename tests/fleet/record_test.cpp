@@ -1,8 +1,10 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/RecordContext.h"
-#include "fleet/RecordWriter.h"
+#include "fleet/RecordFile.h"
+#include "fleet/Report.h"
 #include "tests/fleet/FleetTestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonDocument>
 
@@ -10,6 +12,7 @@
 
 using namespace FleetTest;
 using DeviceModel::Format;
+using Kind = RecordProblem::Kind;
 
 namespace {
 
@@ -21,161 +24,401 @@ QList<QByteArray> linesOf(const QByteArray &bytes)
     return lines;
 }
 
+QByteArray sha(const QByteArray &line)
+{
+    return QCryptographicHash::hash(line, QCryptographicHash::Sha256).toHex();
+}
+
+// The facts of a write that went out at 9600 8E1 and was read back matching.
+UnitFacts writtenFacts(const DeviceModel::DeviceSettings &target)
+{
+    UnitFacts facts;
+    UpdateResult &update = facts.update;
+    update.decision = UpdateResult::Decision::Written;
+    update.read.ending = ReadResult::Ending::Answered;
+    update.read.portOpened = true;
+    update.read.attempts = {{{19200, Format::None8N1}, AttemptOutcome::Silent, 0, {}},
+                            {{9600, Format::Even8E1}, AttemptOutcome::Answered, 6, {}}};
+    update.current = {9600, Format::Even8E1};
+    update.target = target;
+    update.write.ending = WriteResult::Ending::Sent;
+    update.write.check = WriteResult::Check::Matched;
+    return facts;
+}
+
 QList<RecordEntry> someEntries()
 {
+    RecordEntry intent = entry("R-016", Outcome::Verified, settings(116));
+    intent.kind = EntryKind::Intent;
+    intent.before = RecordSettings::of(settings(258, 3, 9600, Format::Even8E1));
+    intent.target = RecordSettings::of(settings(116));
+    intent.sentUnder = DeviceModel::LineSettings{9600, Format::Even8E1};
+    intent.after = {};
     RecordEntry verified = entry("R-016", Outcome::Verified, settings(116));
-    verified.before = RecordSettings::of(settings(258, 3, 9600, Format::Even8E1));
+    verified.before = intent.before;
     verified.adapterSerial = QStringLiteral("A10K3QZ");
+    verified.facts = writtenFacts(settings(116));
     RecordEntry failed
         = entry("\xE6\xB8\xAC-2", Outcome::PortError, settings(117), "2026-05-03T10:33:00.250Z");
-    failed.message = QStringLiteral("The serial port \"/dev/ttyUSB0\" does not exist.");
     failed.attempt = 2;
+    failed.facts = UnitFacts{};
+    failed.facts->update.read.ending = ReadResult::Ending::PortNotOpened;
+    failed.facts->update.read.openFailure.kind = OpenFailure::Kind::NotFound;
     RecordEntry unchanged
         = entry("R-018", Outcome::Unchanged, settings(118, 31, 38400), "2026-05-03T10:34:00.000Z");
     unchanged.model = DeviceModel::Model::Kelvo915;
-    return {verified, failed, unchanged};
+    return {intent, verified, failed, unchanged};
 }
 
-TEST(Record, EachEntryIsOneWholeLineOnDiskBeforeTheNextStarts)
+// A record of the four entries, as a run writes it; its lines.
+QList<QByteArray> writeRecord(const QString &path)
+{
+    EXPECT_EQ(appendTo(path, someEntries()), std::nullopt);
+    return linesOf(readFile(path));
+}
+
+TEST(Record, AHeaderStartsTheChainAndEachEntryFollowsTheOneBefore)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("batch1.record.jsonl");
     const QList<RecordEntry> entries = someEntries();
-    RecordWriter writer;
-    ASSERT_EQ(writer.open(path), std::nullopt);
+    RecordFile file(path);
+    ASSERT_EQ(openRecord(file), std::nullopt);
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        ASSERT_EQ(writer.append(entries[i]), std::nullopt);
+        QList<RecordEntry> one{entries[i]};
+        ASSERT_EQ(file.append(one), std::nullopt);
         // Another reader sees the whole line at once, and nothing but whole lines.
         const QByteArray bytes = readFile(path);
         EXPECT_TRUE(bytes.endsWith('\n'));
-        EXPECT_EQ(linesOf(bytes).size(), i + 1);
+        EXPECT_EQ(linesOf(bytes).size(), i + 2);
         const RecordContent read = Record::read(path);
-        EXPECT_TRUE(read.problems.isEmpty());
-        ASSERT_EQ(read.entries.size(), i + 1);
-        EXPECT_EQ(read.entries.last().toJson(), entries[i].toJson());
+        EXPECT_TRUE(read.check.problems.isEmpty());
+        EXPECT_EQ(read.check.head.count, i + 1);
+        EXPECT_EQ(read.check.head, file.head());
     }
+    const QList<QByteArray> lines = linesOf(readFile(path));
+    const std::optional<RecordHeader> header = RecordHeader::fromLine(lines[0]);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->recordVersion, RecordEntry::FormatVersion);
+    EXPECT_EQ(header->tool, "ostrel-cli");
+    EXPECT_EQ(header->planSha256, PlanSha);
+    EXPECT_TRUE(header->previousSha256.isEmpty());
+    // Each line names the SHA-256 of the line before; the head is the last line's.
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(RecordEntry::fromLine(lines[i])->previousSha256, sha(lines[i - 1]));
+    EXPECT_EQ(file.head(), (LedgerHead{4, sha(lines.last())}));
 
-    // The line's form: snake_case keys, device values as ostrel-cli --json writes them.
-    EXPECT_EQ(linesOf(readFile(path)).first(),
-              "{\"adapter_serial\":\"A10K3QZ\",\"after\":{\"address\":116,\"channel\":5,"
-              "\"frequency_mhz\":415,\"line\":\"19200 8N1\"},\"attempt\":1,\"before\":{"
-              "\"address\":258,\"channel\":3,\"frequency_mhz\":413,\"line\":\"9600 8E1\"},"
-              "\"duration_ms\":2310,\"host\":\"bench-3\",\"message\":null,\"model\":\"Kelvo-433\","
-              "\"outcome\":\"verified\",\"plan_file\":\"/plans/batch1.csv\",\"plan_sha256\":\""
-                  + PlanSha
-                  + "\",\"planned\":{\"address\":116,\"channel\":5,\"frequency_mhz\":415,"
-                    "\"line\":\"19200 8N1\"},\"port\":\"/dev/ttyUSB0\",\"record_version\":1,"
-                    "\"time\":\"2026-05-03T10:32:07.000Z\",\"tool\":\"ostrel-cli\","
-                    "\"tool_version\":\"4.5.2.0\",\"unit\":\"R-016\",\"user\":\"tech\"}");
+    // Read back, every entry is what was appended: its kind, its values and its facts.
+    const QList<RecordEntry> read = Record::entries(path);
+    ASSERT_EQ(read.size(), entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        RecordEntry expected = entries[i];
+        expected.previousSha256 = read[i].previousSha256;
+        EXPECT_EQ(read[i].toLine(), expected.toLine()) << i;
+        EXPECT_EQ(read[i].sequence, i + 1);
+    }
+    EXPECT_EQ(read[0].kind, EntryKind::Intent);
+    EXPECT_EQ(read[0].target, RecordSettings::of(settings(116)));
+    // Facts, not sentences: the words are made when the entry is shown, in the reader's
+    // language, and nothing of them is in the line.
+    EXPECT_FALSE(lines[2].contains("message"));
+    EXPECT_EQ(FleetMessages::recordedOutcome(read[1]),
+              "wrote 19200 8N1, address 116, channel 5 (415 MHz), verified");
+    EXPECT_EQ(FleetMessages::recordedOutcome(read[2]),
+              "The serial port \"/dev/ttyUSB0\" does not exist. Nothing was written.");
 
-    // A record is only ever appended to: a second run adds after the first run's lines.
-    writer.close();
-    RecordWriter again;
-    ASSERT_EQ(again.open(path), std::nullopt);
-    ASSERT_EQ(again.append(entries.first()), std::nullopt);
-    EXPECT_EQ(Record::read(path).entries.size(), entries.size() + 1);
+    // The next run goes on from the end of the same chain.
+    file.close();
+    ASSERT_EQ(appendTo(path, {entries[3]}), std::nullopt);
+    const RecordContent again = Record::read(path);
+    EXPECT_TRUE(again.check.problems.isEmpty());
+    EXPECT_EQ(again.check.head.count, 5);
 }
 
-TEST(Record, ATornLastLineIsReportedAndSkippedNeverFatal)
+TEST(Record, ALineCutShortIsSetAsideAndTheChainGoesOnFromTheLastWholeEntry)
 {
     QTemporaryDir dir;
-    const QList<RecordEntry> entries = someEntries();
-    const QByteArray whole = entries[0].toLine() + entries[1].toLine();
-    const QByteArray torn = entries[2].toLine().left(57);
-    const QString path = writeFile(dir, "r.record.jsonl", whole + torn);
+    const QString path = dir.filePath("r.record.jsonl");
+    const QList<QByteArray> lines = writeRecord(path);
+    const QByteArray whole = readFile(path);
+    // The power went while a fifth line was written.
+    const QByteArray torn = lines[3].left(57);
+    writeFile(dir, "r.record.jsonl", whole + torn);
 
     RecordContent read = Record::read(path);
     EXPECT_TRUE(read.isUsable());
-    ASSERT_EQ(read.entries.size(), 2);
-    ASSERT_EQ(read.problems.size(), 1);
-    EXPECT_EQ(read.problems[0].kind, RecordProblem::Kind::TornLine);
-    EXPECT_EQ(read.problems[0].line, 3);
-    EXPECT_TRUE(FleetMessages::recordProblem(read.problems[0]).startsWith("Line 3 of the record"));
+    EXPECT_FALSE(read.check.isDamaged());
+    EXPECT_EQ(read.check.head.count, 4);
+    ASSERT_EQ(read.check.problems.size(), 1);
+    EXPECT_EQ(read.check.problems[0].kind, Kind::TornLine);
+    EXPECT_EQ(read.check.problems[0].line, 6);
+    EXPECT_TRUE(FleetMessages::recordProblem(read.check.problems[0]).startsWith("Line 6 of"));
 
-    // The next run ends the torn line before its own, so its entry is whole.
-    RecordWriter writer;
-    ASSERT_EQ(writer.open(path), std::nullopt);
-    ASSERT_EQ(writer.append(entries[2]), std::nullopt);
-    EXPECT_EQ(readFile(path), whole + torn + '\n' + entries[2].toLine());
+    // The next run ends the torn line and names it as set aside in its first entry, chained to
+    // the last whole one; the torn line never counts as damage.
+    ASSERT_EQ(appendTo(path, {someEntries()[3]}), std::nullopt);
+    const QList<QByteArray> after = linesOf(readFile(path));
+    ASSERT_EQ(after.size(), 7);
+    EXPECT_EQ(after[5], torn);
+    const std::optional<RecordEntry> next = RecordEntry::fromLine(after[6]);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->setAsideSha256, sha(torn));
+    EXPECT_EQ(next->previousSha256, sha(lines[4]));
     read = Record::read(path);
-    ASSERT_EQ(read.entries.size(), 3);
-    EXPECT_EQ(read.entries[2].toJson(), entries[2].toJson());
-    ASSERT_EQ(read.problems.size(), 1);
-    EXPECT_EQ(read.problems[0].kind, RecordProblem::Kind::DamagedLine);
-    EXPECT_EQ(read.problems[0].line, 3);
+    EXPECT_FALSE(read.check.isDamaged());
+    EXPECT_EQ(read.check.head.count, 5);
+    ASSERT_EQ(read.check.problems.size(), 1);
+    EXPECT_EQ(read.check.problems[0].kind, Kind::TornLine);
 
     // A whole entry that lost only its line end still counts.
-    const QString unended
-        = writeFile(dir, "u.record.jsonl", whole + entries[2].toLine().chopped(1));
-    read = Record::read(unended);
-    EXPECT_EQ(read.entries.size(), 3);
-    EXPECT_TRUE(read.problems.isEmpty());
+    writeFile(dir, "u.record.jsonl", whole.chopped(1));
+    EXPECT_EQ(Record::read(dir.filePath("u.record.jsonl")).check.head.count, 4);
+    EXPECT_TRUE(Record::read(dir.filePath("u.record.jsonl")).check.problems.isEmpty());
 }
 
-TEST(Record, LinesThatAreNoEntryAreSkipped)
+TEST(Record, DamageIsNamedWhereTheChainStopsFollowing)
 {
-    const QJsonObject good = someEntries().first().toJson();
-    const auto changed = [&good](const char *key, const QJsonValue &value) {
-        QJsonObject object = good;
-        if (value.isUndefined())
-            object.remove(QString::fromLatin1(key));
-        else
-            object.insert(QString::fromLatin1(key), value);
-        return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("good.record.jsonl");
+    const QList<QByteArray> lines = writeRecord(path);
+    const QList<QByteArray> foreign = writeRecord(dir.filePath("other.record.jsonl"));
+    const auto joined = [](const QList<QByteArray> &parts) {
+        return parts.join('\n') + '\n';
     };
-    QJsonObject badAfter = good.value("after").toObject();
-    badAfter.insert("address", 70000);
-    QJsonObject badLine = good.value("after").toObject();
-    badLine.insert("line", "115200 8N1");
-
+    QByteArray edited = lines[2];
+    edited.replace("\"verified\"", "\"unchanged\"");
+    QByteArray renamed = lines[2];
+    renamed.replace("R-016", "R-061");
+    QByteArray nul = lines[3];
+    nul.replace("\"port\"", QByteArray("\"po\0rt\"", 7));
     const struct
     {
         const char *name;
-        QByteArray line;
+        QList<QByteArray> lines;
+        Kind kind;
+        int line;
+        // The units the record can no longer vouch for.
+        QStringList unvouched;
     } rows[] = {
-        {"not JSON", "verified R-016"},
-        {"a JSON array", "[1,2]"},
-        {"a newer format", changed("record_version", 2)},
-        {"no format", changed("record_version", QJsonValue::Undefined)},
-        {"no time", changed("time", QJsonValue::Undefined)},
-        {"a time without its zone", changed("time", "2026-05-03T10:32:07")},
-        {"a time that is none", changed("time", "yesterday")},
-        {"an unknown outcome", changed("outcome", "done")},
-        {"no unit", changed("unit", "")},
-        {"a unit that is a number", changed("unit", 16)},
-        {"a plan digest that is none", changed("plan_sha256", "abc")},
-        {"an address beyond the range", changed("after", badAfter)},
-        {"a line the device lacks", changed("after", badLine)},
-        {"an attempt as text", changed("attempt", "1")},
-        {"an unknown model", changed("model", "Kelvo-868")},
-        {"settings that are no object", changed("before", "none")},
+        {"an outcome edited",
+         {lines[0], lines[1], edited, lines[3], lines[4]},
+         Kind::ChainBroken,
+         4,
+         {"R-018", "\xE6\xB8\xAC-2"}},
+        {"a unit renamed",
+         {lines[0], lines[1], renamed, lines[3], lines[4]},
+         Kind::ChainBroken,
+         4,
+         {"R-018", "\xE6\xB8\xAC-2"}},
+        {"an entry removed",
+         {lines[0], lines[1], lines[3], lines[4]},
+         Kind::ChainBroken,
+         3,
+         {"R-018", "\xE6\xB8\xAC-2"}},
+        {"two entries swapped",
+         {lines[0], lines[1], lines[3], lines[2], lines[4]},
+         Kind::ChainBroken,
+         3,
+         {"R-016", "R-018", "\xE6\xB8\xAC-2"}},
+        {"another record's line in the middle",
+         {lines[0], lines[1], foreign[2], lines[2], lines[3]},
+         Kind::ChainBroken,
+         3,
+         {"R-016", "\xE6\xB8\xAC-2"}},
+        {"NUL bytes inside a key",
+         {lines[0], lines[1], lines[2], nul, lines[4]},
+         Kind::NotAnEntry,
+         4,
+         {"R-018"}},
+        {"a line of text added",
+         {lines[0], lines[1], "checked by hand", lines[2]},
+         Kind::NotAnEntry,
+         3,
+         {"R-016"}},
     };
-    for (const auto &row : rows)
-        EXPECT_EQ(RecordEntry::fromLine(row.line), std::nullopt) << row.name;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString damaged = writeFile(dir, "damaged.record.jsonl", joined(row.lines));
+        const RecordContent read = Record::read(damaged);
+        EXPECT_TRUE(read.isUsable());
+        EXPECT_TRUE(read.check.isDamaged());
+        ASSERT_FALSE(read.check.problems.isEmpty());
+        const auto first = std::find_if(read.check.problems.begin(), read.check.problems.end(),
+                                        [](const RecordProblem &p) { return p.isDamage(); });
+        ASSERT_NE(first, read.check.problems.end());
+        EXPECT_EQ(first->kind, row.kind);
+        EXPECT_EQ(first->line, row.line);
+        EXPECT_TRUE(FleetMessages::recordProblem(*first).startsWith("Damage in the record"));
+        QStringList unvouched = read.check.unvouched;
+        unvouched.sort();
+        EXPECT_EQ(unvouched, row.unvouched);
+        // A run does not go on over damage unless told to.
+        RecordFile file(damaged);
+        const std::optional<RecordProblem> refused = openRecord(file);
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->isDamage());
+        EXPECT_EQ(readFile(damaged), joined(row.lines));
+        RecordFile past(damaged);
+        EXPECT_EQ(openRecord(past, true), std::nullopt);
+    }
 
-    const std::optional<RecordEntry> read
-        = RecordEntry::fromLine(QJsonDocument(good).toJson(QJsonDocument::Compact));
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->toJson(), good);
+    // Cut from the end, or changed at the end: only a kept head shows it.
+    const LedgerHead kept = Record::read(path).check.head;
+    const QString cut = writeFile(dir, "cut.record.jsonl", joined(lines.mid(0, 4)));
+    EXPECT_FALSE(Record::read(cut).check.isDamaged());
+    RecordContent against = Record::read(cut, kept);
+    EXPECT_TRUE(against.check.isDamaged());
+    EXPECT_EQ(against.check.problems.last().kind, Kind::HeadBeyondEnd);
+    EXPECT_EQ(against.check.problems.last().number, 3);
+    QByteArray lastEdited = lines[4];
+    lastEdited.replace("\"unchanged\"", "\"verified\"");
+    const QString changed
+        = writeFile(dir, "changed.record.jsonl", joined(lines.mid(0, 4) << lastEdited));
+    against = Record::read(changed, kept);
+    EXPECT_EQ(against.check.problems.last().kind, Kind::HeadDiffers);
+    // The record that grew since still holds the head kept from it.
+    ASSERT_EQ(appendTo(path, {someEntries()[3]}), std::nullopt);
+    EXPECT_FALSE(Record::read(path, kept).check.isDamaged());
+    EXPECT_EQ(LedgerHead::fromText(kept.text()), kept);
+    EXPECT_EQ(LedgerHead::fromText("4:abc"), std::nullopt);
+}
 
-    // Between good lines, a damaged one is skipped and named; the rest is read.
+TEST(Record, AFileThatIsNoRecordIsRefusedAndNeverWritten)
+{
     QTemporaryDir dir;
-    const QList<RecordEntry> entries = someEntries();
-    const QString path = writeFile(
-        dir, "r.record.jsonl", entries[0].toLine() + rows[7].line + "\n\n" + entries[1].toLine());
-    const RecordContent content = Record::read(path);
-    EXPECT_EQ(content.entries.size(), 2);
-    ASSERT_EQ(content.problems.size(), 1);
-    EXPECT_EQ(content.problems[0].kind, RecordProblem::Kind::DamagedLine);
-    EXPECT_EQ(content.problems[0].line, 2);
+    QByteArray random(4096, '\0');
+    for (qsizetype i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 251);
+    const QByteArray newer
+        = header().toLine().replace("\"record_version\":2", "\"record_version\":3") + '\n';
+    const QList<QByteArray> recordLines = writeRecord(dir.filePath("whole.record.jsonl"));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        Kind kind;
+    } rows[] = {
+        {"random bytes", random, Kind::NotARecord},
+        {"a CSV plan", "unit,address\r\nR-001,101\r\n", Kind::NotARecord},
+        {"another program's JSON lines", "{\"event\":\"start\"}\n{\"event\":\"stop\"}\n",
+         Kind::NotARecord},
+        {"a record of a newer version", newer, Kind::NewerVersion},
+        {"a record whose header was removed", recordLines.mid(1).join('\n') + '\n',
+         Kind::NotARecord},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = writeFile(dir, "x.record.jsonl", row.bytes);
+        const RecordContent read = Record::read(path);
+        EXPECT_FALSE(read.isUsable());
+        ASSERT_EQ(read.check.problems.size(), 1);
+        EXPECT_EQ(read.check.problems[0].kind, row.kind);
+        RecordFile file(path);
+        const std::optional<RecordProblem> refused = openRecord(file);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->kind, row.kind);
+        EXPECT_EQ(readFile(path), row.bytes);
+    }
+}
+
+TEST(Record, ARecordOfTheFormatBeforeTheChainIsReadAndContinued)
+{
+    // Lines as the format before the header wrote them, one skipped as damaged.
+    RecordEntry old = entry("R-016", Outcome::Verified, settings(116));
+    old.recordVersion = RecordEntry::LegacyVersion;
+    old.message = QStringLiteral("wrote 19200 8N1, address 116, verified");
+    RecordEntry stopped = entry("R-017", Outcome::NotVerified, settings(117));
+    stopped.recordVersion = RecordEntry::LegacyVersion;
+    stopped.after = {};
+    const QByteArray legacy = old.toLine() + '\n' + "garbage\n" + stopped.toLine() + '\n';
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "old.record.jsonl", legacy);
+
+    RecordContent read = Record::read(path);
+    EXPECT_TRUE(read.isUsable());
+    EXPECT_FALSE(read.check.header);
+    EXPECT_EQ(read.check.legacyEntries, 2);
+    EXPECT_TRUE(read.check.head.isEmpty());
+    ASSERT_EQ(read.check.problems.size(), 1);
+    EXPECT_EQ(read.check.problems[0].kind, Kind::DamagedLine);
+    // Its message is shown as it stands.
+    EXPECT_EQ(FleetMessages::recordedOutcome(*read.state.unit("R-016")->last), old.message);
+    // A write the old format recorded unconfirmed is a write this tool may have made.
+    ASSERT_TRUE(read.state.unit("R-017")->unsettled);
+
+    // Continued: a header after the old lines covers them, and the chain starts there.
+    ASSERT_EQ(appendTo(path, {someEntries()[3]}), std::nullopt);
+    const QByteArray bytes = readFile(path);
+    EXPECT_TRUE(bytes.startsWith(legacy));
+    const QList<QByteArray> lines = linesOf(bytes);
+    const std::optional<RecordHeader> header = RecordHeader::fromLine(lines[3]);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->previousSha256, sha(legacy));
+    EXPECT_EQ(header->legacyLines, 2);
+    read = Record::read(path);
+    EXPECT_FALSE(read.check.isDamaged());
+    EXPECT_EQ(read.check.legacyEntries, 2);
+    EXPECT_EQ(read.check.head.count, 1);
+    EXPECT_EQ(read.state.unit("R-018")->last->outcome, Outcome::Unchanged);
+
+    // From then on an edit of the old lines shows too.
+    QByteArray edited = bytes;
+    edited.replace("address 116", "address 161");
+    EXPECT_TRUE(Record::parse(edited, path).check.isDamaged());
+}
+
+TEST(Record, ARecordCutShortInItsFirstLineIsContinued)
+{
+    QTemporaryDir dir;
+    const QByteArray torn = "{\"record_version\":1,\"time\":\"2026-05-03T10:";
+    const QString path = writeFile(dir, "r.record.jsonl", torn);
+    RecordContent read = Record::read(path);
+    EXPECT_TRUE(read.isUsable());
+    ASSERT_EQ(read.check.problems.size(), 1);
+    EXPECT_EQ(read.check.problems[0].kind, Kind::TornLine);
+    ASSERT_EQ(appendTo(path, {someEntries()[3]}), std::nullopt);
+    read = Record::read(path);
+    EXPECT_FALSE(read.check.isDamaged());
+    EXPECT_EQ(read.check.head.count, 1);
+    ASSERT_EQ(read.check.problems.size(), 1);
+    EXPECT_EQ(read.check.problems[0].kind, Kind::DamagedLine);
+}
+
+TEST(Record, EntriesOfKindsALaterVersionAddsArePassedOver)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.record.jsonl");
+    const QList<QByteArray> lines = writeRecord(path);
+    // An operator's entry of a later version, chained like any other.
+    QJsonObject other{{"kind", "operator"},
+                      {"record_version", 2},
+                      {"time", "2026-05-03T11:00:00.000Z"},
+                      {"prev", QString::fromLatin1(sha(lines.last()))},
+                      {"operator", "J. Doe"}};
+    const QByteArray line = QJsonDocument(other).toJson(QJsonDocument::Compact);
+    QByteArray bytes = readFile(path) + line + '\n';
+    writeFile(dir, "r.record.jsonl", bytes);
+    const RecordContent read = Record::read(path);
+    EXPECT_TRUE(read.isUsable());
+    EXPECT_FALSE(read.check.isDamaged());
+    EXPECT_EQ(read.check.head, (LedgerHead{5, sha(line)}));
+    EXPECT_TRUE(read.check.hasUnknownKinds());
+    EXPECT_EQ(Report::build(read, nullptr).rows.size(), 3);
+    // Only the version that knows them goes on with the record.
+    RecordFile file(path);
+    const std::optional<RecordProblem> refused = openRecord(file);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, Kind::UnknownKinds);
+    EXPECT_EQ(readFile(path), bytes);
 }
 
 TEST(Record, OnlyARegularFileOfItsOwnIsTaken)
 {
     using FileKind = RegularFile::Problem::Kind;
     QTemporaryDir dir;
-    const QByteArray good = someEntries().first().toLine();
-    const QString target = writeFile(dir, "target.jsonl", good);
+    const QString target = dir.filePath("target.jsonl");
+    writeRecord(target);
+    const QByteArray good = readFile(target);
     const QString link = dir.filePath("link.record.jsonl");
     ASSERT_TRUE(QFile::link(target, link));
     const QString fifo = dir.filePath("fifo.record.jsonl");
@@ -187,6 +430,7 @@ TEST(Record, OnlyARegularFileOfItsOwnIsTaken)
     {
         QFile file(large);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write(good) == good.size());
         ASSERT_TRUE(file.resize(Record::MaxSize + 1));
     }
 
@@ -203,43 +447,104 @@ TEST(Record, OnlyARegularFileOfItsOwnIsTaken)
         {"a file beyond the size limit", large, FileKind::TooLarge},
     };
     for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
         const RecordContent content = Record::read(row.path);
-        EXPECT_FALSE(content.isUsable()) << row.name;
-        EXPECT_TRUE(content.entries.isEmpty()) << row.name;
-        ASSERT_EQ(content.problems.size(), 1) << row.name;
-        EXPECT_EQ(content.problems[0].file.kind, row.kind) << row.name;
-        EXPECT_FALSE(FleetMessages::recordProblem(content.problems[0]).isEmpty());
+        EXPECT_FALSE(content.isUsable());
+        EXPECT_TRUE(content.state.isEmpty());
+        ASSERT_EQ(content.check.problems.size(), 1);
+        EXPECT_EQ(content.check.problems[0].file.kind, row.kind);
+        EXPECT_FALSE(FleetMessages::recordProblem(content.check.problems[0]).isEmpty());
 
-        RecordWriter writer;
-        const std::optional<RecordProblem> refused = writer.open(row.path);
-        ASSERT_TRUE(refused) << row.name;
-        EXPECT_EQ(refused->file.kind, row.kind) << row.name;
-        EXPECT_FALSE(writer.isOpen());
+        RecordFile file(row.path);
+        const std::optional<RecordProblem> refused = openRecord(file);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->file.kind, row.kind);
+        EXPECT_FALSE(file.isOpen());
     }
     // Nothing went through the link.
     EXPECT_EQ(readFile(target), good);
 
-    // Nothing at the path yet: a record to be started.
-    const RecordContent missing = Record::read(dir.filePath("new.record.jsonl"));
-    EXPECT_TRUE(missing.isUsable());
-    EXPECT_FALSE(missing.exists);
+    // Nothing at the path yet: a record to be started, whole with its header from the start.
+    const QString fresh = dir.filePath("new.record.jsonl");
+    EXPECT_TRUE(Record::read(fresh).isUsable());
+    EXPECT_FALSE(Record::read(fresh).exists());
+    RecordFile file(fresh);
+    ASSERT_EQ(openRecord(file), std::nullopt);
+    EXPECT_TRUE(RecordHeader::fromLine(readFile(fresh).chopped(1)));
 }
 
-TEST(Record, OneRunAtATimeAppends)
+TEST(Record, OneRunAtATimeAndOnlyTheRecordItRead)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("r.record.jsonl");
-    RecordWriter first;
-    ASSERT_EQ(first.open(path), std::nullopt);
-    RecordWriter second;
-    const std::optional<RecordProblem> refused = second.open(path);
+    RecordFile first(path);
+    ASSERT_EQ(openRecord(first), std::nullopt);
+    RecordFile second(path);
+    const std::optional<RecordProblem> refused = openRecord(second);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->file.kind, RegularFile::Problem::Kind::InUse);
     first.close();
-    EXPECT_EQ(second.open(path), std::nullopt);
+
+    // Appended to after the set-up read it: another run was there.
+    const LedgerCheck before = Record::read(path).check;
+    ASSERT_EQ(appendTo(path, {someEntries()[3]}), std::nullopt);
+    LedgerOpening opening;
+    opening.expected = before.head;
+    RecordFile late(path);
+    const std::optional<RecordProblem> changed = late.open(header(), opening);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->kind, Kind::Changed);
 }
 
-TEST(Record, EveryLineOfARunSaysWhereWhenAndByWhom)
+TEST(Record, ARecordThatIsNoLongerThereTakesNothingMore)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("records");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> fault;
+    } rows[] = {
+        {"the record removed",
+         [](const QString &path) {
+             QFile::remove(path);
+         }},
+        {"the record renamed",
+         [](const QString &path) {
+             QFile::rename(path, path + QStringLiteral(".old"));
+         }},
+        {"its folder removed",
+         [folder](const QString &) {
+             QDir(folder).removeRecursively();
+         }},
+        {"another file put in its place",
+         [](const QString &path) {
+             QFile::remove(path);
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/r.record.jsonl");
+        QFile::remove(path);
+        RecordFile file(path);
+        ASSERT_EQ(openRecord(file), std::nullopt);
+        QList<RecordEntry> entries{someEntries()[3]};
+        ASSERT_EQ(file.append(entries), std::nullopt);
+        row.fault(path);
+        // Before the next unit: the claim says so, and so does every append after it.
+        const std::optional<RecordProblem> claim = file.claim(PlanUnit{}, QString());
+        ASSERT_TRUE(claim);
+        EXPECT_EQ(claim->kind, Kind::Replaced);
+        EXPECT_TRUE(file.append(entries));
+        EXPECT_TRUE(FleetMessages::recordProblem(*claim).contains("no longer the file"));
+    }
+}
+
+TEST(Record, EveryEntryOfARunSaysWhereWhenAndByWhom)
 {
     Plan plan;
     plan.path = QStringLiteral("/plans/batch1.csv");

@@ -46,12 +46,21 @@ QList<RecordEntry> morning()
     return {earlier, first, absent, mismatch, lost, skipped};
 }
 
-RecordContent recordOf(const QList<RecordEntry> &entries, const QString &path = "r.record.jsonl")
+// The record of entries, written as a run writes it (at path, or in a folder of the test's).
+RecordContent recordOf(const QList<RecordEntry> &entries, const QString &path = {})
 {
-    QByteArray bytes;
-    for (const RecordEntry &entry : entries)
-        bytes += entry.toLine();
-    return Record::parse(bytes, path);
+    static QTemporaryDir dir;
+    const QString file = path.isEmpty() ? dir.filePath("r.record.jsonl") : path;
+    QFile::remove(file);
+    EXPECT_EQ(appendTo(file, entries), std::nullopt);
+    return Record::read(file);
+}
+
+// The CSV's table and its last row, the head, apart.
+std::pair<QByteArray, QByteArray> tableAndHead(const QByteArray &csv)
+{
+    const qsizetype last = csv.lastIndexOf("\r\n", csv.size() - 3);
+    return {csv.left(last + 2), csv.mid(last + 2)};
 }
 
 TEST(Report, CsvOfAKnownRecordOpensInASpreadsheetAsItIs)
@@ -64,17 +73,23 @@ TEST(Report, CsvOfAKnownRecordOpensInASpreadsheetAsItIs)
     const QByteArray expected
         = "\xEF\xBB\xBF"
           "unit,outcome,time_utc,port,address,channel,frequency_mhz,line,read_address,"
-          "read_channel,read_frequency_mhz,read_line,attempts,in_plan,plan_changed\r\n"
+          "read_channel,read_frequency_mhz,read_line,attempts,in_plan,plan_changed,written_utc,"
+          "vouched\r\n"
           "R-001,verified,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200 8N1,101,5,415,"
-          "19200 8N1,1,yes,no\r\n"
+          "19200 8N1,1,yes,no,,yes\r\n"
           "R-002,mismatch,2026-05-03 10:35:00,/dev/ttyUSB0,102,5,415,19200 8N1,112,5,415,"
-          "19200 8N1,2,yes,no\r\n"
-          "R-003,port-error,2026-05-03 10:36:00,rfc2217://gw:4001,103,,,,,,,,1,yes,no\r\n"
-          "R-004,skipped,2026-05-03 10:40:00,/dev/ttyUSB0,104,5,905,,,,,,1,yes,no\r\n"
-          "R-005,not-done,,,105,5,415,19200 8N1,,,,,0,yes,no\r\n"
+          "19200 8N1,2,yes,no,,yes\r\n"
+          "R-003,port-error,2026-05-03 10:36:00,rfc2217://gw:4001,103,,,,,,,,1,yes,no,,yes\r\n"
+          "R-004,skipped,2026-05-03 10:40:00,/dev/ttyUSB0,104,5,905,,,,,,1,yes,no,,yes\r\n"
+          "R-005,not-done,,,105,5,415,19200 8N1,,,,,0,yes,no,,yes\r\n"
           "X-9,verified,2026-05-03 09:00:00,/dev/ttyUSB0,999,5,415,19200 8N1,999,5,415,"
-          "19200 8N1,1,no,yes\r\n";
-    EXPECT_EQ(ReportFormat::csv(report), expected);
+          "19200 8N1,1,no,yes,,yes\r\n"
+          "\r\n";
+    const auto [table, head] = tableAndHead(ReportFormat::csv(report));
+    EXPECT_EQ(table, expected);
+    // The head closes the file, so a kept report says how far the record went.
+    EXPECT_EQ(head, "record_head," + report.check.head.text().toLatin1() + "\r\n");
+    EXPECT_EQ(report.check.head.count, 6);
 
     EXPECT_EQ(report.summary.units, 6);
     EXPECT_EQ(report.summary.verified, 2);
@@ -96,6 +111,45 @@ TEST(Report, AUnitThatHeldItsValuesShowsWhatItWasReadToHold)
     EXPECT_TRUE(ReportFormat::csv(report).contains(
         "R-001,unchanged,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200 8N1,101,5,415,"
         "19200 8N1,1,"));
+}
+
+TEST(Report, AUnitWrittenByAnEarlierRunAndCheckedLaterShowsBothTimes)
+{
+    RecordEntry checked = entry("R-001", Outcome::Verified, settings(101), "2026-05-03T10:40:00Z");
+    checked.writtenAt = at("2026-05-03T10:32:07Z");
+    const Report report = Report::build(recordOf({checked}), nullptr);
+    EXPECT_TRUE(ReportFormat::csv(report).contains(",2026-05-03 10:32:07,yes\r\n"));
+    EXPECT_TRUE(ReportFormat::text(report).contains(
+        "; written 2026-05-03 10:32:07 UTC by an earlier run, checked 2026-05-03 10:40:00 UTC"))
+        << ReportFormat::text(report);
+    const QJsonObject unit = QJsonDocument::fromJson(ReportFormat::json(report))
+                                 .object()
+                                 .value("units")
+                                 .toArray()[0]
+                                 .toObject();
+    EXPECT_EQ(unit.value("written_time").toString(), "2026-05-03T10:32:07.000Z");
+    EXPECT_EQ(unit.value("time").toString(), "2026-05-03T10:40:00.000Z");
+}
+
+// A label or a port that a spreadsheet would run (a record of an older version may hold any)
+// is written as text; JSON and the text report show it as it is.
+TEST(Report, CsvCellsASpreadsheetWouldRunAreWrittenAsText)
+{
+    RecordEntry entry = FleetTest::entry("@SUM(1)", Outcome::Verified, settings(101));
+    entry.port = QStringLiteral("=HYPERLINK(\"http://x\",\"y\")");
+    const Report report = Report::build(recordOf({entry}), nullptr);
+    const QByteArray csv = ReportFormat::csv(report);
+    EXPECT_TRUE(csv.contains("\r\n'@SUM(1),verified,2026-05-03 10:32:07,"
+                             "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",101,"))
+        << csv.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(ReportFormat::json(report))
+                  .object()
+                  .value("units")
+                  .toArray()[0]
+                  .toObject()
+                  .value("unit")
+                  .toString(),
+              "@SUM(1)");
 }
 
 TEST(Report, JsonAndTextSayTheSame)
@@ -142,6 +196,11 @@ TEST(Report, JsonAndTextSayTheSame)
     EXPECT_TRUE(
         text.endsWith("\nUnits: 6; verified: 2, unchanged: 0, failed: 2, not yet done: 2.\n"))
         << text;
+    // Every form says the head.
+    EXPECT_TRUE(text.contains("Record head: " + report.check.head.text() + " (6 entries)")) << text;
+    EXPECT_EQ(object.value("head").toObject().value("count").toInt(), 6);
+    EXPECT_EQ(object.value("head").toObject().value("sha256").toString().toLatin1(),
+              report.check.head.sha256);
 }
 
 TEST(Report, WithoutThePlanTheRecordsUnitsAreReported)
@@ -157,7 +216,7 @@ TEST(Report, WithoutThePlanTheRecordsUnitsAreReported)
     EXPECT_EQ(report.summary.notDone, 1);
     EXPECT_TRUE(ReportFormat::csv(report).contains("\r\nX-9,verified,2026-05-03 09:00:00,"
                                                    "/dev/ttyUSB0,999,5,415,19200 8N1,999,5,415,"
-                                                   "19200 8N1,1,,yes\r\n"));
+                                                   "19200 8N1,1,,yes,,yes\r\n"));
     EXPECT_TRUE(ReportFormat::text(report).contains("Plan: none found"));
 }
 

@@ -1,7 +1,6 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanCheck.h"
 #include "fleet/ProvisionSetup.h"
-#include "fleet/RecordWriter.h"
 #include "fleet/ResumeState.h"
 #include "tests/fleet/FleetTestSupport.h"
 
@@ -151,13 +150,17 @@ TEST(ResumeState, ADeviceHoldingAnotherUnitsValuesIsRecognised)
     // A port that failed says nothing of the device.
     EXPECT_EQ(state.givenTo(settings(108)), std::nullopt);
 
-    // Later entries of the run count, and a unit given new values no longer holds the old.
+    // Later entries of the run count: a unit whose write was read back otherwise no longer
+    // holds what it was given, and what it holds instead is no unit's values (a device that
+    // kept its factory values after a failed write is like every new one).
     RecordEntry moved = entry("R-006", Outcome::Mismatch, settings(106), "2026-05-03T11:00:00Z");
     moved.after = RecordSettings::of(settings(116));
     state.add(moved);
     EXPECT_EQ(state.givenTo(settings(106)), std::nullopt);
+    EXPECT_EQ(state.givenTo(settings(116)), std::nullopt);
+    state.add(entry("R-006", Outcome::Verified, settings(116), "2026-05-03T11:05:00Z"));
     EXPECT_EQ(state.givenTo(settings(116))->unit, "R-006");
-    state.add(entry("R-006", Outcome::PortError, settings(106), "2026-05-03T11:05:00Z"));
+    state.add(entry("R-006", Outcome::PortError, settings(106), "2026-05-03T11:06:00Z"));
     EXPECT_EQ(state.givenTo(settings(116))->unit, "R-006");
     state.add(entry("R-009", Outcome::Verified, settings(109), "2026-05-03T11:10:00Z"));
     EXPECT_EQ(state.givenTo(settings(109))->unit, "R-009");
@@ -171,16 +174,14 @@ TEST(ProvisionSetup, AChangedPlanIsRefusedUnlessAccepted)
     const ProvisionSetup fresh = ProvisionSetup::prepare({planPath, {}, {}, {}, false});
     ASSERT_TRUE(fresh.canStart());
     EXPECT_EQ(fresh.recordPath, dir.filePath("batch1.record.jsonl"));
-    EXPECT_FALSE(fresh.record.exists);
+    EXPECT_FALSE(fresh.record.exists());
     EXPECT_EQ(labels(fresh.resume.remaining()), QStringList({"R-001", "R-002", "R-003"}));
 
     // A run of this plan writes its first unit.
     {
-        RecordWriter writer;
-        ASSERT_EQ(writer.open(recordPath), std::nullopt);
         RecordEntry done = entry("R-001", Outcome::Verified, settings(101));
         done.planSha256 = fresh.plan.sha256;
-        ASSERT_EQ(writer.append(done), std::nullopt);
+        ASSERT_EQ(appendTo(recordPath, {done}), std::nullopt);
     }
     const ProvisionSetup resumed = ProvisionSetup::prepare({planPath, {}, {}, {}, false});
     EXPECT_TRUE(resumed.canStart());

@@ -1,6 +1,7 @@
-// ostrel-cli's command line: any argument list gives a usage error, a text to show, or a request
-// whose every value is one the device and the program can take.
+// ostrel-cli's command line: any argument list gives a usage error, a text to show, another
+// command to run, or a request whose every value is one the device and the program can take.
 
+#include "cli/ProgramCommandLine.h"
 #include "cli/RequestParser.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -42,6 +43,9 @@ const char *const Words[] = {
     "--dry-run",
     "--help",
     "--version",
+    "--language",
+    "zh_TW",
+    "plan",
     "19200-8N1",
     "9600 8e1",
     "433",
@@ -90,8 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 provider.ConsumeRandomLengthString(MaxArgumentLength).c_str());
     }
 
-    const ParseResult result = RequestParser(QStringLiteral("ostrel-cli")).parse(arguments);
-    if (result.action != ParseResult::Action::Run) {
+    const QString program = QStringLiteral("ostrel-cli");
+    const ProgramCommandLine given = ProgramCommandLine::read(program, arguments);
+    if (given.action != ProgramCommandLine::Action::Run) {
+        check(!given.text.isEmpty(), "a usage error, help or version has its text");
+        return 0;
+    }
+    check(!given.arguments.contains(QStringLiteral("--language")),
+          "the language is taken out before the command reads its options");
+    const std::optional<CliRequest::Command> command = RequestParser::command(given.command);
+    if (!command)
+        return 0;
+    const ParseResult result = RequestParser(program, *command).parse(given.arguments);
+    if (result.action != CommandLine::Parsed::Run) {
         check(!result.text.isEmpty(), "a usage error, help or version has its text");
         return 0;
     }
@@ -125,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(request.addressStep >= 0, "the address step is not negative");
     // The radios of one network need addresses of their own.
     if (change.address && request.ports.size() > 1 && request.addressStep == 0)
-        check(arguments.contains(QStringLiteral("--allow-same-address")),
+        check(given.arguments.contains(QStringLiteral("--allow-same-address")),
               "several ports get one address only when that is allowed");
     check(request.verifyTimeoutMs > 0 && request.verifyTimeoutMs <= MaxVerifyTimeoutMs,
           "the verify timeout is more than 0 and at most 600 s");

@@ -126,6 +126,13 @@ TEST_F(CliLanguage, TheLanguageComesFromTheLocaleAndTheOptionWins)
     }
     // Each script has its own catalogue, not one converted from the other.
     EXPECT_NE(traditional, simplified);
+
+    // Before the commands that work with a plan or a record too.
+    for (const char *command : {"plan", "provision", "report"}) {
+        const Outcome help = cli(QStringLiteral("C"), {"--language", "zh_TW", command, "--help"});
+        EXPECT_EQ(help.exitCode, 0) << command << ": " << help.err.constData();
+        EXPECT_TRUE(hasHan(help.out)) << command << ": " << help.out.constData();
+    }
 }
 
 // Every text ostrel-cli says comes through its catalogues: in the pseudo-language each is marked.

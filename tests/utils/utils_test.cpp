@@ -190,8 +190,7 @@ TEST_F(TraceTest, OnlyTheTraceCategoriesGoToTheFileOtherMessagesAsBefore)
         ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
         existing.write("earlier\n");
     }
-    QString error;
-    ASSERT_TRUE(Trace::start(path, "utils_test", &error)) << error.toStdString();
+    ASSERT_TRUE(Trace::start(path, "utils_test").isNone());
     qCDebug(lcLink, "link");
     qCDebug(lcProgram, "program %d", 2);
     qCWarning(lcLink, "a warning of the link");
@@ -213,14 +212,13 @@ TEST_F(TraceTest, OnlyTheTraceCategoriesGoToTheFileOtherMessagesAsBefore)
     EXPECT_TRUE(lines[4].endsWith("：after the move ")) << lines[4].toStdString();
     EXPECT_FALSE(QFile::exists(path)) << "the file is not opened again per line";
     EXPECT_EQ(passedOn, QStringList({"a warning of the link", "another message"}));
-    EXPECT_TRUE(Trace::failure().isEmpty());
+    EXPECT_TRUE(Trace::failure().isNone());
 }
 
 TEST_F(TraceTest, LinesOfSeveralThreadsStayWhole)
 {
     const QString path = dir.filePath("threads.log");
-    QString error;
-    ASSERT_TRUE(Trace::start(path, "utils_test", &error)) << error.toStdString();
+    ASSERT_TRUE(Trace::start(path, "utils_test").isNone());
     constexpr int Threads = 4;
     constexpr int LinesEach = 300;
     const QString payload(200, u'x');
@@ -247,60 +245,6 @@ TEST_F(TraceTest, LinesOfSeveralThreadsStayWhole)
     }
 }
 
-TEST_F(TraceTest, OnlyARegularFileTakesTheTrace)
-{
-    const QString fifo = dir.filePath("pipe");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const QString terminal = QString::fromLocal8Bit(::ptsname(master));
-    const QString target = dir.filePath("target.log");
-    const QString link = dir.filePath("link.log");
-    ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
-    ASSERT_TRUE(QFile::link(target, link));
-
-    const struct
-    {
-        const char *name;
-        QString path;
-        // Empty: accepted, and the trace goes to written.
-        QString refusal;
-        QString written;
-    } rows[] = {
-        {"a new file in an existing folder", dir.filePath("new.log"), {}, dir.filePath("new.log")},
-        {"a link to a file: the user's own choice", link, {}, target},
-        {"a missing folder is not made",
-         dir.filePath("missing/trace.log"),
-         "folder does not exist",
-         {}},
-        {"a folder", dir.path(), "a folder", {}},
-        {"a named pipe, which would wait for its reader", fifo, "a pipe", {}},
-        {"a pseudo-terminal, another device's line", terminal, "a device", {}},
-        {"a device that takes nothing", "/dev/full", "a device", {}},
-        {"a file that takes no writing", "/proc/version", "takes no writing", {}},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        QString error;
-        const bool started = Trace::start(row.path, "utils_test", &error);
-        EXPECT_EQ(started, row.refusal.isEmpty()) << error.toStdString();
-        EXPECT_EQ(Trace::isRunning(), started);
-        qCDebug(lcLink, "a line");
-        Trace::stop();
-        if (started) {
-            EXPECT_EQ(linesOf(row.written).size(), 2);
-            QFile::remove(row.written);
-        } else {
-            EXPECT_TRUE(error.startsWith(row.path + ": ")) << error.toStdString();
-            EXPECT_TRUE(error.contains(row.refusal)) << error.toStdString();
-        }
-    }
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
-    ::close(master);
-}
-
 TEST_F(TraceTest, AFailureLaterIsKeptOnceAndTheRestIsDropped)
 {
     // A file size limit just above the first line: the next lines fail with EFBIG.
@@ -308,8 +252,7 @@ TEST_F(TraceTest, AFailureLaterIsKeptOnceAndTheRestIsDropped)
     struct rlimit before = {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     const QString path = dir.filePath("limited.log");
-    QString error;
-    ASSERT_TRUE(Trace::start(path, "utils_test", &error)) << error.toStdString();
+    ASSERT_TRUE(Trace::start(path, "utils_test").isNone());
     const qint64 headerSize = QFileInfo(path).size();
     struct rlimit limited = before;
     limited.rlim_cur = rlim_t(headerSize + 10);
@@ -318,9 +261,8 @@ TEST_F(TraceTest, AFailureLaterIsKeptOnceAndTheRestIsDropped)
     qCDebug(lcLink, "another");
     ::setrlimit(RLIMIT_FSIZE, &before);
     qCDebug(lcLink, "after the failure");
-    EXPECT_FALSE(Trace::failure().isEmpty());
-    EXPECT_TRUE(Trace::failure().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
-        << Trace::failure().toStdString();
+    EXPECT_EQ(Trace::failure().kind, RegularFile::Problem::Kind::WriteFailed);
+    EXPECT_EQ(Trace::failure().systemReason, QString::fromLocal8Bit(std::strerror(EFBIG)));
     Trace::stop();
     EXPECT_EQ(linesOf(path).size(), 1) << "no line cut in half follows the failure";
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QStringList>
+
+// The usage lines of ostrel-cli's commands, one text per form, for the program's general help
+// and each command's own. Later lines of a form line up under its options.
+namespace CommandSynopsis {
+
+inline QStringList ports()
+{
+    return {QStringLiteral("ports [--json]")};
+}
+
+inline QStringList read()
+{
+    return {QStringLiteral("read  --port PORT [--port PORT ...]\n"
+                           "      [--line LINE ... | --line-hint LINE] [--model 433|915]\n"
+                           "      [--json] [--trace FILE] [--quiet]")};
+}
+
+inline QStringList write()
+{
+    return {QStringLiteral("write --port PORT [--port PORT ...] [--line LINE ...]\n"
+                           "      [--model 433|915] [--set-line LINE] [--set-address N]\n"
+                           "      [--set-channel N | --set-frequency MHZ]\n"
+                           "      [--address-step K] [--allow-same-address]\n"
+                           "      [--no-verify] [--verify-timeout SECONDS] [--force]\n"
+                           "      [--dry-run] [--json] [--trace FILE] [--quiet]")};
+}
+
+inline QStringList plan()
+{
+    return {QStringLiteral("plan  --units N --first-address A [--address-step K]\n"
+                           "      [--unit-prefix P] [--model 433|915] [--set-line LINE]\n"
+                           "      [--set-channel N | --set-frequency MHZ] [--output FILE]"),
+            QStringLiteral("plan  --check PLAN [--record FILE] [--redo UNIT ...]\n"
+                           "      [--plan-changed-ok] [--damage-ok] [--model 433|915]\n"
+                           "      [--set-line LINE] [--set-channel N | --set-frequency MHZ]")};
+}
+
+inline QStringList provision()
+{
+    return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--record FILE]\n"
+                           "          [--redo UNIT ...] [--plan-changed-ok] [--damage-ok]\n"
+                           "          [--line LINE ...]\n"
+                           "          [--model 433|915] [--set-line LINE]\n"
+                           "          [--set-channel N | --set-frequency MHZ]\n"
+                           "          [--verify-timeout SECONDS] [--dry-run] [--json]\n"
+                           "          [--trace FILE] [--quiet]")};
+}
+
+inline QStringList report()
+{
+    return {QStringLiteral("report RECORD [--plan FILE] [--csv | --json]\n"
+                           "       [--expect-head COUNT:HASH]")};
+}
+
+// Every form of every command, in the order the general help lists them.
+inline QStringList all()
+{
+    return ports() + read() + write() + plan() + provision() + report();
+}
+
+} // namespace CommandSynopsis

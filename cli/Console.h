@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Everything ostrel-cli writes on its standard output and standard error goes through here.
+// Words for a person go out line by line in the console's encoding (the system's on Unix;
+// UTF-8 on Windows, whose console is switched to UTF-8 when the program starts, so names and
+// units show as typed), their control characters shown as \x1B...: a port name, a unit's label
+// or a device server's text can then neither move the cursor nor rewrite what the terminal
+// shows. Data for a program (JSON, CSV, a plan) goes out byte for byte. Each write goes out
+// whole and at once, from any thread: a script reading a pipe sees each line as soon as it is
+// written, and the lines of several ports' threads never mix.
+namespace Console {
+
+enum class Stream : quint8 { Out, Err };
+
+// Switches a Windows console to UTF-8 for the life of the program; nothing elsewhere.
+void prepare();
+
+// One line for a person; its line end is added.
+void writeLine(Stream stream, const QString &text);
+// "WHO: text": what a port, a unit or the program (who) says.
+void writeLine(Stream stream, const QString &who, const QString &text);
+// Text for a person laid out in lines (a help, a list, a report), each line as writeLine writes
+// it; a last line without its line end gets one.
+void writeText(Stream stream, const QString &text);
+// Data for a program, as it is.
+void writeData(Stream stream, const QByteArray &bytes);
+
+} // namespace Console
