@@ -57,14 +57,28 @@ void count(ReportSummary &summary, const ReportRow &row)
 
 ReportRow::Category ReportRow::category() const
 {
-    if (!last)
-        return Category::NotDone;
-    if (last->outcome == Outcome::Verified)
-        return Category::Verified;
-    if (last->outcome == Outcome::Unchanged)
-        return Category::Unchanged;
-    return Outcomes::isFailure(last->outcome) ? Category::Failed : Category::NotDone;
+    return last ? categoryOf(last->outcome) : Category::NotDone;
 }
+
+ReportRow::Category ReportRow::categoryOf(Outcome outcome)
+{
+    if (outcome == Outcome::Verified)
+        return Category::Verified;
+    if (outcome == Outcome::Unchanged)
+        return Category::Unchanged;
+    return Outcomes::isFailure(outcome) ? Category::Failed : Category::NotDone;
+}
+
+namespace {
+
+// The plan version the rows are reported against: the plan's own, or the one the record's last
+// entry was made under.
+QByteArray referenceSha(const RecordContent &record, const PlanTable *plan)
+{
+    return plan ? plan->sha256 : record.state.lastPlanSha256();
+}
+
+} // namespace
 
 Report Report::build(const RecordContent &record, const PlanTable *plan)
 {
@@ -73,21 +87,28 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
     report.check = record.check;
     report.recordProblems = record.check.problems;
     const LedgerState &state = record.state;
-    QSet<QString> unvouched;
-    for (const QString &unit : record.check.unvouched)
-        unvouched.insert(PlanText::unitKey(unit));
     report.planVersions = state.planVersions();
     const QByteArray lastSha = state.lastPlanSha256();
-
-    QByteArray reference = lastSha;
     if (plan) {
         report.planPath = plan->path;
         report.planSha256 = plan->sha256;
         report.planProblems = plan->problems;
-        reference = plan->sha256;
         report.planChanged
             = !lastSha.isEmpty() && !plan->sha256.isEmpty() && lastSha != plan->sha256;
     }
+    report.summary = visit(record, plan, [&](const ReportRow &row) { report.rows << row; });
+    return report;
+}
+
+ReportSummary Report::visit(const RecordContent &record, const PlanTable *plan,
+                            const std::function<void(const ReportRow &)> &visit)
+{
+    ReportSummary summary;
+    const LedgerState &state = record.state;
+    QSet<QString> unvouched;
+    for (const QString &unit : record.check.unvouched)
+        unvouched.insert(PlanText::unitKey(unit));
+    const QByteArray reference = referenceSha(record, plan);
 
     const auto finish = [&](ReportRow row, const QString &key) {
         const UnitHistory *history = state.unit(key);
@@ -106,8 +127,8 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
                                                                                    : last.after;
             row.planChanged = !reference.isEmpty() && last.planSha256 != reference;
         }
-        count(report.summary, row);
-        report.rows << row;
+        count(summary, row);
+        visit(row);
     };
 
     QSet<QString> reported;
@@ -132,7 +153,7 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
             row.inPlan = false;
         finish(row, key);
     }
-    return report;
+    return summary;
 }
 
 QString Report::findPlan(const RecordContent &record)

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // What a record says of each unit, for the manager: the last outcome of every unit, and how
 // many are verified, unchanged, failed and not yet done. It is derived from the record (and
 // the plan, for the units not yet tried) whenever it is asked for, never kept beside them.
@@ -35,6 +37,8 @@ struct ReportRow
     // Skipped and stopped units are not done yet; not-found, not-verified, mismatch and
     // port-error ones failed.
     Category category() const;
+    // The category of a unit whose last entry has outcome.
+    static Category categoryOf(Outcome outcome);
 };
 
 struct ReportSummary
@@ -69,6 +73,11 @@ struct Report
     // plan may be null: the report then holds the record's units only, and not-done counts the
     // skipped and stopped ones among them.
     static Report build(const RecordContent &record, const PlanTable *plan);
+    // The rows build() would hold, handed to visit one at a time in their order and kept by
+    // none, and their summary: for a caller that needs each row once and not the whole report
+    // (a plan of tens of thousands of units).
+    static ReportSummary visit(const RecordContent &record, const PlanTable *plan,
+                               const std::function<void(const ReportRow &)> &visit);
 
     // Where the plan of a record is when none is named: the plan file its last entry names,
     // when it is there; otherwise the plan beside the record ("batch1.record.jsonl" stands

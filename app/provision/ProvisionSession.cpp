@@ -1,8 +1,9 @@
 #include "app/provision/ProvisionSession.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 
-// Emits the session's signals from the run's threads; the run calls it one call at a time.
+// Queues the session's signals from the run's threads; the run calls it one call at a time.
 class ProvisionSession::Observer : public ProvisionObserver
 {
 public:
@@ -12,44 +13,60 @@ public:
 
     void unitStarted(const PlanUnit &unit, const QString &port) override
     {
-        emit m_session.unitStarted(unit, port);
+        signal([unit, port](ProvisionSession &session) { emit session.unitStarted(unit, port); });
     }
     void unitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number, int count,
                      const DeviceModel::LineSettings &line) override
     {
-        emit m_session.unitAttempt(unit, phase, number, count, line);
+        signal([unit, phase, number, count, line](ProvisionSession &session) {
+            emit session.unitAttempt(unit, phase, number, count, line);
+        });
     }
     void unitWriting(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                      const DeviceModel::DeviceSettings &target) override
     {
-        emit m_session.unitWriting(unit, current, target);
+        signal([unit, current, target](ProvisionSession &session) {
+            emit session.unitWriting(unit, current, target);
+        });
     }
-    void unitFinished(const UnitResult &result) override { emit m_session.unitFinished(result); }
+    void unitFinished(const UnitResult &result) override
+    {
+        signal([result](ProvisionSession &session) { emit session.unitFinished(result); });
+    }
     void connectRequested(const ConnectRequest &request) override
     {
-        emit m_session.connectRequested(request);
+        signal([request](ProvisionSession &session) { emit session.connectRequested(request); });
     }
     void sameUnitAgain(const ConnectRequest &request, const ResumeState::Given &given) override
     {
-        emit m_session.sameUnitAgain(request, given);
+        signal([request, given](ProvisionSession &session) {
+            emit session.sameUnitAgain(request, given);
+        });
     }
     void stationPortFailed(const ConnectRequest &request, const ReadResult &read) override
     {
-        emit m_session.stationPortFailed(request, read);
+        signal([request, read](ProvisionSession &session) {
+            emit session.stationPortFailed(request, read);
+        });
     }
     void stationPortBack(const ConnectRequest &request) override
     {
-        emit m_session.stationPortBack(request);
+        signal([request](ProvisionSession &session) { emit session.stationPortBack(request); });
     }
-    // Queued as the signals before it: the window hears the end after all of them.
+    // After all the others: the window hears the end last.
     void runFinished(const RunResult &result) override
     {
-        ProvisionSession *session = &m_session;
-        QMetaObject::invokeMethod(
-            session, [session, result] { session->runEnded(result); }, Qt::QueuedConnection);
+        signal([result](ProvisionSession &session) { session.runEnded(result); });
     }
 
 private:
+    template<typename Signal>
+    void signal(Signal &&emitIt)
+    {
+        ProvisionSession &session = m_session;
+        session.queue([&session, emitIt = std::forward<Signal>(emitIt)] { emitIt(session); });
+    }
+
     ProvisionSession &m_session;
 };
 
@@ -57,6 +74,40 @@ ProvisionSession::ProvisionSession(QObject *parent)
     : QObject(parent)
     , m_observer(std::make_unique<Observer>(*this))
 { }
+
+void ProvisionSession::queue(std::function<void()> signal)
+{
+    std::lock_guard lock(m_queueMutex);
+    m_queue.push_back(std::move(signal));
+    if (m_deliveryPosted)
+        return;
+    m_deliveryPosted = true;
+    QMetaObject::invokeMethod(this, &ProvisionSession::deliver, Qt::QueuedConnection);
+}
+
+void ProvisionSession::deliver()
+{
+    QElapsedTimer slice;
+    slice.start();
+    for (;;) {
+        std::function<void()> signal;
+        {
+            std::lock_guard lock(m_queueMutex);
+            if (m_queue.empty()) {
+                m_deliveryPosted = false;
+                return;
+            }
+            // The rest waits for the next slice, after what else the window has to do.
+            if (slice.hasExpired(SliceMs)) {
+                QMetaObject::invokeMethod(this, &ProvisionSession::deliver, Qt::QueuedConnection);
+                return;
+            }
+            signal = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        signal();
+    }
+}
 
 ProvisionSession::~ProvisionSession()
 {

@@ -311,25 +311,19 @@ QWidget *ProvisionWindow::makeRunBar()
 
 void ProvisionWindow::connectSession()
 {
-    // Queued: the calls come from the run's threads and are handled here, in order.
-    constexpr auto Queued = Qt::QueuedConnection;
-    connect(m_session, &ProvisionSession::unitStarted, this, &ProvisionWindow::onUnitStarted,
-            Queued);
-    connect(m_session, &ProvisionSession::unitAttempt, this, &ProvisionWindow::onUnitAttempt,
-            Queued);
-    connect(m_session, &ProvisionSession::unitWriting, this, &ProvisionWindow::onUnitWriting,
-            Queued);
-    connect(m_session, &ProvisionSession::unitFinished, this, &ProvisionWindow::onUnitFinished,
-            Queued);
+    // The session signals on this thread, in the order the run's calls came.
+    connect(m_session, &ProvisionSession::unitStarted, this, &ProvisionWindow::onUnitStarted);
+    connect(m_session, &ProvisionSession::unitAttempt, this, &ProvisionWindow::onUnitAttempt);
+    connect(m_session, &ProvisionSession::unitWriting, this, &ProvisionWindow::onUnitWriting);
+    connect(m_session, &ProvisionSession::unitFinished, this, &ProvisionWindow::onUnitFinished);
     connect(m_session, &ProvisionSession::connectRequested, this,
-            &ProvisionWindow::onConnectRequested, Queued);
-    connect(m_session, &ProvisionSession::sameUnitAgain, this, &ProvisionWindow::onSameUnitAgain,
-            Queued);
+            &ProvisionWindow::onConnectRequested);
+    connect(m_session, &ProvisionSession::sameUnitAgain, this, &ProvisionWindow::onSameUnitAgain);
     connect(m_session, &ProvisionSession::stationPortFailed, this,
-            &ProvisionWindow::onStationPortFailed, Queued);
+            &ProvisionWindow::onStationPortFailed);
     connect(m_session, &ProvisionSession::stationPortBack, this,
-            &ProvisionWindow::onStationPortBack, Queued);
-    connect(m_session, &ProvisionSession::finished, this, &ProvisionWindow::onRunFinished, Queued);
+            &ProvisionWindow::onStationPortBack);
+    connect(m_session, &ProvisionSession::finished, this, &ProvisionWindow::onRunFinished);
 }
 
 bool ProvisionWindow::isRunning() const
@@ -365,7 +359,7 @@ bool ProvisionWindow::openPlan(const QString &path)
 {
     if (isRunning())
         return false;
-    const PlanTable table = PlanReader::read(path);
+    PlanTable table = PlanReader::read(path);
     for (const PlanProblem &problem : table.problems) {
         if (problem.kind == PlanProblem::Kind::File || problem.kind == PlanProblem::Kind::NotUtf8) {
             showMessage(
@@ -374,41 +368,71 @@ bool ProvisionWindow::openPlan(const QString &path)
             return false;
         }
     }
-    // Cells beyond the header keep a column of their own, so the check still names them.
-    QStringList header = table.header;
-    QList<QStringList> rows;
-    for (const PlanTable::Row &row : table.rows) {
-        while (header.size() < row.cells.size())
-            header << QString();
-        rows << row.cells;
-    }
     m_planPath = QFileInfo(path).absoluteFilePath();
     m_recordPath = Record::pathBeside(m_planPath);
+    // The plan is checked once, against its record.
+    const RecordContent record = Record::read(m_recordPath);
     m_model->clearUnitViews();
-    m_model->setPlan(header, rows);
+    m_model->setPlan(std::move(table), record);
     showMessage({});
-    showRecordOutcomes();
+    showRecordOutcomes(record);
     fitColumns();
     return true;
 }
 
-void ProvisionWindow::showRecordOutcomes()
+void ProvisionWindow::showRecord()
 {
     const RecordContent record
         = m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
     m_model->setRecord(record);
+    showRecordOutcomes(record);
+}
+
+void ProvisionWindow::showRecordOutcomes(const RecordContent &record)
+{
     m_model->clearUnitViews();
     QStringList notes;
     for (const RecordProblem &problem : record.check.problems)
         notes << FleetMessages::recordProblem(problem);
-    const Report report = Report::build(record, &m_model->table());
-    for (const ReportRow &row : report.rows) {
-        if (row.last)
-            m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
+    m_categories.clear();
+    m_counts = {};
+    // Without a record every unit of the plan is still to do, and none has an outcome to show.
+    if (record.state.order().isEmpty()) {
+        m_counts.units = m_counts.notDone = m_model->unitCount();
+    } else {
+        m_counts = Report::visit(record, &m_model->table(), [this](const ReportRow &row) {
+            m_categories.insert(PlanText::unitKey(row.unit), row.category());
+            if (row.last)
+                m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
+        });
     }
     if (!notes.isEmpty())
         showMessage(notes.join(u'\n'));
     updateSummary();
+}
+
+void ProvisionWindow::countOutcome(const UnitResult &result)
+{
+    if (!result.recorded)
+        return;
+    const QString key = PlanText::unitKey(result.unit.unit);
+    const auto category = [this](ReportRow::Category of) -> int & {
+        switch (of) {
+        case ReportRow::Category::Verified:
+            return m_counts.verified;
+        case ReportRow::Category::Unchanged:
+            return m_counts.unchanged;
+        case ReportRow::Category::Failed:
+            return m_counts.failed;
+        case ReportRow::Category::NotDone:
+            break;
+        }
+        return m_counts.notDone;
+    };
+    const ReportRow::Category now = ReportRow::categoryOf(result.entry.outcome);
+    --category(m_categories.value(key, ReportRow::Category::NotDone));
+    ++category(now);
+    m_categories.insert(key, now);
 }
 
 void ProvisionWindow::newPlan(const PlanGeneration &generation)
@@ -422,12 +446,11 @@ void ProvisionWindow::newPlan(const PlanGeneration &generation)
     m_planPath.clear();
     m_recordPath.clear();
     m_model->clearUnitViews();
-    m_model->setRecord({});
     m_model->setPlan(table.header, rows);
     m_model->setModified(true);
     showMessage({});
     updatePlanLabel();
-    updateSummary();
+    showRecordOutcomes({});
     fitColumns();
 }
 
@@ -448,7 +471,7 @@ bool ProvisionWindow::savePlan(const QString &path)
     m_recordPath = Record::pathBeside(target);
     m_model->setModified(false);
     if (moved)
-        showRecordOutcomes();
+        showRecord();
     updatePlanLabel();
     updateControls();
     return true;
@@ -687,10 +710,28 @@ void ProvisionWindow::onUnitStarted(const PlanUnit &unit, const QString &port)
     view.working = true;
     view.status = ProvisionTexts::readingAt(port);
     m_model->setUnitView(unit.unit, view);
-    const int row = m_model->rowOf(unit.unit);
-    if (row >= 0)
-        m_table->scrollTo(m_model->index(row, 0));
+    if (const int row = m_model->rowOf(unit.unit); row >= 0)
+        m_lastStartedRow = row;
     m_prompt.started(unit, port);
+    scheduleRefresh();
+}
+
+void ProvisionWindow::scheduleRefresh()
+{
+    if (m_refreshPosted)
+        return;
+    m_refreshPosted = true;
+    QMetaObject::invokeMethod(this, &ProvisionWindow::refresh, Qt::QueuedConnection);
+}
+
+void ProvisionWindow::refresh()
+{
+    m_refreshPosted = false;
+    // The unit begun last is in sight.
+    if (m_lastStartedRow >= 0 && m_lastStartedRow < m_model->rowCount())
+        m_table->scrollTo(m_model->index(m_lastStartedRow, 0));
+    m_lastStartedRow = -1;
+    updateSummary();
     updatePrompt();
 }
 
@@ -718,9 +759,8 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
         showMessage(tr("%1 The run stops: no unit goes on without its record.",
                        "after why the record cannot be written")
                         .arg(FleetMessages::recordFailure(result)));
-    if (!result.dryRun)
-        updateSummary();
-    updatePrompt();
+    countOutcome(result);
+    scheduleRefresh();
 }
 
 void ProvisionWindow::onConnectRequested(const ConnectRequest &request)
@@ -827,10 +867,7 @@ void ProvisionWindow::updatePlanLabel()
 
 void ProvisionWindow::updateSummary()
 {
-    const RecordContent record
-        = m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
-    const Report report = Report::build(record, &m_model->table());
-    m_summary->setText(ReportFormat::summaryText(report.summary));
+    m_summary->setText(ReportFormat::summaryText(m_counts));
 }
 
 void ProvisionWindow::updatePrompt()

@@ -3,6 +3,7 @@
 #include "app/provision/ProvisionPrompt.h"
 #include "fleet/PlanWriter.h"
 #include "fleet/ProvisionRun.h"
+#include "fleet/Report.h"
 
 #include <QHash>
 #include <QWidget>
@@ -84,7 +85,16 @@ private:
     void start(bool dryRun);
     QString recordStopsTheRun(const RecordProblem &problem) const;
     void showMessage(const QString &text, bool problem = true);
-    void showRecordOutcomes();
+    // Reads the plan's record and shows what it says.
+    void showRecord();
+    // Each unit's last outcome from record, and the plan's count, when record has any entry.
+    void showRecordOutcomes(const RecordContent &record);
+    // A unit's new outcome in the count, once its entry is in the record.
+    void countOutcome(const UnitResult &result);
+    // The table's scroll, the summary and the prompt follow what the run's updates changed,
+    // once for all of them that came together.
+    void scheduleRefresh();
+    void refresh();
     void updatePlanLabel();
     void updateSummary();
     void updatePrompt();
@@ -137,4 +147,10 @@ private:
     ProvisionPrompt m_prompt;
     // The read-backs of each unit's check so far, by unit key.
     QHash<QString, int> m_checks;
+    // The count the summary shows, from the record when the plan opened and from each outcome
+    // recorded since, and each unit's place in it, by unit key.
+    ReportSummary m_counts;
+    QHash<QString, ReportRow::Category> m_categories;
+    int m_lastStartedRow = -1;
+    bool m_refreshPosted = false;
 };

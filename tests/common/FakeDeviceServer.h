@@ -280,14 +280,17 @@ private:
         QByteArray &data = connection.data;
         const QByteArray read = Frames::readRequest();
         while (!data.isEmpty()) {
-            if (data.startsWith(read)) {
-                data.remove(0, read.size());
-                if (!serveRead(connection))
-                    return;
-            } else if (data.startsWith(read.left(4)) && data.size() >= Frames::WriteRequestLength) {
+            // A write request to an address from 0x0300 begins as a read request does; each
+            // request comes whole and alone, so a write's length tells it.
+            if (data.size() >= Frames::WriteRequestLength
+                && Frames::isWriteRequest(data.left(Frames::WriteRequestLength))) {
                 const QByteArray request = data.left(Frames::WriteRequestLength);
                 data.remove(0, request.size());
                 if (!serveWrite(connection, request))
+                    return;
+            } else if (data.startsWith(read)) {
+                data.remove(0, read.size());
+                if (!serveRead(connection))
                     return;
             } else if (read.startsWith(data.left(read.size()))
                        && data.size() < Frames::WriteRequestLength) {
