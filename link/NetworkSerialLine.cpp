@@ -107,7 +107,6 @@ bool NetworkSerialLine::open(const PortAddress &port)
 
     trace(QStringLiteral("connecting to %1 port %2").arg(m_address.host).arg(m_address.port));
     m_socket = std::make_unique<QTcpSocket>();
-    m_socket->setReadBufferSize(SocketBufferLimit);
     if (m_stop && !m_stopNotifier)
         m_stopNotifier = stopNotifierFor(*m_stop);
     m_deadlineTimer.setSingleShot(true);
@@ -122,7 +121,8 @@ bool NetworkSerialLine::open(const PortAddress &port)
                              connecting.start();
                      });
     const QDeadlineTimer deadline(ConnectTimeoutMs);
-    m_socket->connectToHost(m_address.host, m_address.port);
+    m_socket->connectToHost(m_address.host, m_address.port,
+                            QIODevice::ReadWrite | QIODevice::Unbuffered);
     const bool settled = waitUntil(
         [this] {
             return m_socket->state() == QAbstractSocket::ConnectedState
@@ -278,9 +278,7 @@ QByteArray NetworkSerialLine::receive(int count, int timeoutMs)
 {
     if (!m_open || count <= 0)
         return {};
-    // What the system holds already comes without a wait.
-    if (m_socket && !m_lost && m_data.size() < count && m_socket->bytesAvailable() == 0)
-        m_socket->waitForReadyRead(0);
+    // What the system holds already comes without a wait: the look reads it.
     waitUntil([&] { return m_data.size() >= count; }, QDeadlineTimer(std::max(timeoutMs, 0)));
     const QByteArray taken = m_data.left(count);
     m_data.remove(0, taken.size());
@@ -305,11 +303,20 @@ bool NetworkSerialLine::waitUntil(const std::function<bool()> &done, const QDead
 
 void NetworkSerialLine::takeArrived()
 {
-    if (!m_socket || m_lost)
+    if (!m_socket || m_lost || !m_open)
         return;
-    while (m_socket->bytesAvailable() > 0 && !m_lost)
-        take(m_socket->read(ReadChunk));
-    if (!m_open || m_socket->state() == QAbstractSocket::ConnectedState)
+    // Straight from the system, until it has no more or the look has taken its share; a read
+    // also lets the socket tell of the next bytes, and of the connection's end.
+    char buffer[ReadChunk];
+    for (qint64 looked = 0;
+         looked < LookLimit && !m_lost && m_socket->state() == QAbstractSocket::ConnectedState;) {
+        const qint64 count = m_socket->read(buffer, ReadChunk);
+        if (count <= 0)
+            break;
+        take(QByteArray(buffer, qsizetype(count)));
+        looked += count;
+    }
+    if (m_lost || m_socket->state() == QAbstractSocket::ConnectedState)
         return;
     // What came with the end of the connection was taken above and still counts.
     if (m_socket->error() == QAbstractSocket::RemoteHostClosedError

@@ -38,10 +38,12 @@ public:
     // Received data waiting to be taken: a server that floods the line fills this, and its
     // oldest bytes give way to new ones, as a serial port's overrun drops bytes.
     static constexpr qsizetype DataLimit = 64 * 1024;
-    // What the socket holds for us at most, and what one look takes from it: the connection's
-    // own flow control holds the rest at the server.
-    static constexpr qint64 SocketBufferLimit = 64 * 1024;
-    static constexpr qint64 ReadChunk = 16 * 1024;
+    // The socket keeps no buffer of its own (Qt's would hold 16 KiB in and 32 KiB out for every
+    // connection once used): what one read takes from the system at most, and what one look
+    // takes at most before the wait looks at its deadline again. The connection's own flow
+    // control holds the rest at the server.
+    static constexpr qint64 ReadChunk = 4096;
+    static constexpr qint64 LookLimit = DataLimit;
 
     NetworkSerialLine() = default;
     // Closes the connection; nothing is left queued to go out.

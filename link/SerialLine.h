@@ -13,8 +13,9 @@
 // A serial port. It opens terminal devices only (on Windows, communications devices), and only
 // when no other program has them open or locked; it then holds them exclusively and records why
 // a port would not open; a device that goes away under it is noticed as lost.
-// On Unix it wraps QSerialPort (SerialLine_unix.cpp), its waits one poll on the port and the
-// stop together. On Windows it speaks to the port with overlapped calls and the port's own
+// On Unix it wraps QSerialPort (SerialLine_unix.cpp) for opening and setting up the port, and
+// reads and writes the port's descriptor itself, each wait one poll on the port and the stop
+// together. On Windows it speaks to the port with overlapped calls and the port's own
 // timeouts (SerialLine_win.cpp), each wait one wait on the call and the stop together: the waits
 // then need nothing of the port but its data (QSerialPort waits for the port's events, which
 // need its modem lines).
@@ -75,8 +76,11 @@ private:
     void *m_handle = nullptr;
     // Signalled when the read or write under way ends.
     void *m_ioEvent = nullptr;
-    QByteArray m_received;
 #else
+    // Reads what the system holds for the port onto m_received, once it says there is
+    // something; true when bytes came.
+    bool takeArrived();
+    void loseDevice(const QString &why);
     // Records the port's error; a read, write or resource error on an open port means the
     // device has gone.
     void recordPortError();
@@ -90,6 +94,8 @@ private:
     PortLock m_lock;
 #endif
     const StopLatch *m_stop = nullptr;
+    // Received and not yet taken.
+    QByteArray m_received;
     Failure m_lastFailure = Failure::None;
     QString m_lastErrorText;
     OpenFailure m_openFailure;

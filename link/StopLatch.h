@@ -47,6 +47,8 @@ public:
     }
     // Waits ms for fd to be readable (or to fail) or for the latch.
     Wake waitFor(int fd, int ms) const;
+    // The same for a wait that may have no latch to end it (stop null).
+    static Wake waitFor(const StopLatch *stop, int fd, int ms);
 #endif
 
 private:

@@ -83,6 +83,14 @@ bool StopLatch::wait(int ms) const
     return isSet();
 }
 
+StopLatch::Wake StopLatch::waitFor(const StopLatch *stop, int fd, int ms)
+{
+    if (stop)
+        return stop->waitFor(fd, ms);
+    pollfd watched{fd, POLLIN, 0};
+    return pollFor(&watched, 1, ms) != 0 ? Wake::Ready : Wake::TimedOut;
+}
+
 StopLatch::Wake StopLatch::waitFor(int fd, int ms) const
 {
     if (isSet())
