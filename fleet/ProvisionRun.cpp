@@ -220,6 +220,7 @@ void ProvisionRun::end()
     result.dryRun = m_options.dryRun;
     result.recordProblem = m_opened && *m_opened ? *m_opened : m_record.failure();
     result.stopped = m_control.stopRequested();
+    result.units.reserve(m_setup.plan.units.size());
     for (const PlanUnit &unit : std::as_const(m_setup.plan.units)) {
         UnitState state;
         state.unit = unit;

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+
+#include <mutex>
+#endif
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 
@@ -9,6 +15,10 @@
 #endif
 
 namespace {
+
+#ifdef __GLIBC__
+constexpr int FewArenas = 2;
+#endif
 
 // Signals a front end waits for on its own thread (through a pipe its handler writes to); on a
 // port's thread they would only cut its waits short.
@@ -31,6 +41,13 @@ void leaveStopSignalsToOthers()
 
 JobThreads::JobThreads(int maxThreads)
 {
+#ifdef __GLIBC__
+    // The allocator gives each new thread an arena of its own, up to eight a core: a thousand
+    // ports' threads, each allocating a few kilobytes, would keep dozens of arenas mostly empty
+    // (some 12 MiB). Few arenas serve them as well, since each allocates little and seldom.
+    static std::once_flag fewArenas;
+    std::call_once(fewArenas, [] { ::mallopt(M_ARENA_MAX, FewArenas); });
+#endif
     m_pool.setMaxThreadCount(std::max(1, maxThreads));
 }
 

@@ -39,10 +39,11 @@ public:
     // oldest bytes give way to new ones, as a serial port's overrun drops bytes.
     static constexpr qsizetype DataLimit = 64 * 1024;
     // The socket keeps no buffer of its own (Qt's would hold 16 KiB in and 32 KiB out for every
-    // connection once used): what one read takes from the system at most, and what one look
-    // takes at most before the wait looks at its deadline again. The connection's own flow
+    // connection once used): what one read takes from the system at most (on the stack of the
+    // port's thread, a thousand of them), and what one look takes at most before the wait
+    // looks at its deadline again. The connection's own flow
     // control holds the rest at the server.
-    static constexpr qint64 ReadChunk = 4096;
+    static constexpr qint64 ReadChunk = 512;
     static constexpr qint64 LookLimit = DataLimit;
 
     NetworkSerialLine() = default;

@@ -28,8 +28,9 @@ const QString ReceiveTimeoutText
     = QStringLiteral("Receiving timed out before the frame was complete");
 const QString HangUpText = QStringLiteral("The device hung up");
 
-// Bytes taken from the port at a time.
-constexpr qsizetype ReadChunk = 4096;
+// Bytes taken from the port at a time, on the stack of the port's thread: a reply is six bytes,
+// and a thousand threads each touching a page more for a larger piece would hold 4 MiB.
+constexpr qsizetype ReadChunk = 512;
 
 // Until fd takes more bytes or the deadline passes; false when it did not.
 bool waitWritable(int fd, const QDeadlineTimer &deadline)
@@ -212,18 +213,27 @@ qint64 SerialLine::send(const QByteArray &bytes)
 
 bool SerialLine::takeArrived()
 {
-    const qsizetype room = std::min<qsizetype>(ReadChunk, ReadBufferLimit - m_received.size());
-    if (room <= 0)
+    // Full: the rest stays with the system until the engine takes some.
+    if (m_received.size() >= ReadBufferLimit)
         return false;
     char buffer[ReadChunk];
     ssize_t count = 0;
-    do {
+    bool took = false;
+    // What the system holds, a piece at a time, as far as there is room.
+    for (qsizetype room = std::min<qsizetype>(ReadChunk, ReadBufferLimit - m_received.size());
+         room > 0; room = std::min<qsizetype>(ReadChunk, ReadBufferLimit - m_received.size())) {
         count = ::read(m_port.handle(), buffer, size_t(room));
-    } while (count < 0 && errno == EINTR);
-    if (count > 0) {
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
         m_received.append(buffer, qsizetype(count));
-        return true;
+        took = true;
+        if (count < room)
+            return true;
     }
+    if (took)
+        return true;
     // Asked only once the system says the port has something: nothing to read then means the
     // device went away (the other side hung up, the adapter was pulled out).
     if (count == 0)
