@@ -54,21 +54,22 @@ public:
         bar->installEventFilter(this);
         connect(window.findChild<QComboBox *>(QStringLiteral("cbFreq")),
                 &QComboBox::editTextChanged, this, [this] { fieldsSet = Clock::now(); });
-        m_answer.setInterval(5);
-        connect(&m_answer, &QTimer::timeout, this, [this] {
-            MessageDialog &box = m_window.messageDialog();
-            if (box.isVisible()) {
-                message = box.text();
-                box.done(MessageDialog::OkResult);
-            }
-        });
-        m_answer.start();
+        // Answered as it shows, so that nothing of the bench's own wakes the window's thread.
+        m_window.messageDialog().installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide && !ended)
+        if (watched == &m_window.messageDialog()) {
+            if (event->type() == QEvent::Show)
+                QTimer::singleShot(0, this, [this] {
+                    MessageDialog &box = m_window.messageDialog();
+                    message = box.text();
+                    box.done(MessageDialog::OkResult);
+                });
+        } else if (event->type() == QEvent::Hide && !ended) {
             ended = Clock::now();
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -79,7 +80,6 @@ public:
 
 private:
     MainWindow &m_window;
-    QTimer m_answer;
 };
 
 struct Run
@@ -145,6 +145,33 @@ Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode,
     return run;
 }
 
+struct IdleRun
+{
+    double cpuMs = 0;
+    double wallMs = 0;
+};
+
+// The window shown and left alone for ms: what its thread takes without an operation.
+IdleRun idleFor(double ms)
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.filePath("bench.ini"));
+    window.show();
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    IdleRun run;
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
+    const double cpuBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const auto start = Clock::now();
+    loop.exec();
+    run.wallMs = msBetween(start, Clock::now());
+    run.cpuMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+    window.close();
+    return run;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -165,6 +192,7 @@ int main(int argc, char *argv[])
                 found.replyToFieldsMs);
 
     const Run silent = readOnce(last, Devsim::Mode{Devsim::Mode::Kind::Silent, 0});
+    const IdleRun idle = idleFor(silent.wallMs);
     double total = 0;
     double worst = 0;
     for (size_t i = 0; i < silent.attemptsMs.size(); ++i) {
@@ -180,6 +208,10 @@ int main(int argc, char *argv[])
     std::printf("  CPU of the window's thread: %.1f ms in %.1f ms = %.2f %% of one core "
                 "(target < 2 %%)\n",
                 silent.cpuMs, silent.wallMs, 100.0 * silent.cpuMs / silent.wallMs);
+    std::printf("  the same window idle as long: %.1f ms = %.2f %% of one core; the scan adds "
+                "%.2f %% (target: the scan at most 0.3 %%)\n",
+                idle.cpuMs, 100.0 * idle.cpuMs / idle.wallMs,
+                100.0 * (silent.cpuMs / silent.wallMs - idle.cpuMs / idle.wallMs));
     std::printf("  CPU of the whole process (session thread and simulated device included): "
                 "%.1f ms = %.2f %% of one core\n",
                 silent.processCpuMs, 100.0 * silent.processCpuMs / silent.wallMs);
