@@ -1,12 +1,12 @@
 #include "app/IniFile.h"
 
 #include "utils/IntegerText.h"
+#include "utils/Utf8.h"
 
 #include <QStringDecoder>
 
 namespace {
 
-const QByteArray utf8ByteOrderMark("\xEF\xBB\xBF");
 constexpr char16_t firstPrintable = 0x21;
 
 QString trimmedBelowPrintable(const QString &text)
@@ -48,9 +48,9 @@ IniFile IniFile::parse(const QByteArray &data)
 {
     IniFile file;
     qsizetype pos = 0;
-    if (data.startsWith(utf8ByteOrderMark)) {
-        file.m_byteOrderMark = utf8ByteOrderMark;
-        pos = utf8ByteOrderMark.size();
+    if (data.startsWith(Utf8::ByteOrderMark)) {
+        file.m_byteOrderMark = Utf8::ByteOrderMark;
+        pos = Utf8::ByteOrderMark.size();
     }
     const qsizetype size = data.size();
     while (pos < size) {

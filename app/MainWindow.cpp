@@ -46,6 +46,8 @@ const QColor BannerBlue(0, 128, 255);
 // Light enough for black text on it.
 const QColor ProgressFill(150, 200, 255);
 const QString BannerFontFamily = QStringLiteral("Microsoft JhengHei UI");
+// The narrow face the form was laid out with.
+const QString FormFontFamily = QStringLiteral("Arial Narrow");
 // The logo already stretched in proportion to the banner, as its pixels (RGBA, 8 bits each),
 // made by scripts/make-logo.sh: decoding a PNG at every start cost more than all of the
 // window's other looks.
@@ -122,15 +124,6 @@ QList<SessionStore::Key> sessionKeys(QWidget *form, Ui::MainWindow &ui, QStringL
                                          }
                                      }},
              true}};
-}
-
-// "9600, 19200 or 38400".
-QString oneOf(const QStringList &values)
-{
-    if (values.size() < 2)
-        return values.join(QString());
-    return MainWindow::tr("%1 or %2", "the last of a list of choices")
-        .arg(EngineText::list(values.first(values.size() - 1)), values.last());
 }
 
 QPixmap bannerLogo()
@@ -233,11 +226,12 @@ MainWindow::~MainWindow()
 
 // The form's own font and colours, given before its widgets are made so that each is laid out
 // once: set afterwards, they are handed down to ninety widgets and laid out again. The form
-// (MainWindow.ui) names its font's family only, and takes the rest, the design's size among
-// it, from the font its class is given here.
+// (MainWindow.ui) names no font: its face, the design's narrow one or the language's, and the
+// design's size come from the font its class is given here.
 void MainWindow::prepareFormLooks()
 {
     QFont formFont = QApplication::font();
+    formFont.setFamilies({OstrelApplication::faceFor(FormFontFamily)});
     formFont.setPixelSize(FormFontPixels);
     QApplication::setFont(formFont, metaObject()->className());
     QPalette formPalette = palette();
@@ -255,10 +249,10 @@ void MainWindow::applyDesignLooks()
     banner.setColor(QPalette::Window, BannerBlue);
     banner.setColor(QPalette::WindowText, Qt::white);
     m_ui->pnProgram->setPalette(banner);
-    QFont bannerFont(installedFamily(BannerFontFamily));
+    QFont bannerFont(OstrelApplication::faceFor(BannerFontFamily));
     bannerFont.setPixelSize(BannerFontPixels);
     m_ui->pnProgram->setFont(bannerFont);
-    QFont versionFont(installedFamily(BannerFontFamily));
+    QFont versionFont(OstrelApplication::faceFor(BannerFontFamily));
     versionFont.setPixelSize(VersionFontPixels);
     m_ui->Panel4->setFont(versionFont);
 
@@ -544,7 +538,7 @@ void MainWindow::updatePortToolTip()
 
 void MainWindow::describeFields()
 {
-    const QString speeds = oneOf(DeviceModel::speedTexts());
+    const QString speeds = EngineText::oneOf(DeviceModel::speedTexts());
     const QString formats = tr("8E1 (even parity) or 8N1 (no parity)");
     m_fieldTips[m_ui->cbBaud]
         = tr("Speed the device uses now: %1 baud (Read fills it in, Write sends at it)")
@@ -686,7 +680,8 @@ void MainWindow::read()
         // A server that refused the connection is no port to offer again.
         if (result.portOpened)
             rememberRemotePort(result.port);
-        workDone(ResultMessages::forRead(result, readBand));
+        workDone(ResultMessages::withLockNote(ResultMessages::forRead(result, readBand),
+                                              result.removedLock));
     });
     runOperation(worker, [worker, candidates] { worker->read(candidates); });
 }
@@ -721,7 +716,8 @@ void MainWindow::write()
                     rememberRemotePort(result.port);
                 // A write stopped before its request went out says nothing, as a stopped read;
                 // one stopped during its check says that the request went out unconfirmed.
-                workDone(ResultMessages::forWrite(result, writtenBand));
+                workDone(ResultMessages::withLockNote(ResultMessages::forWrite(result, writtenBand),
+                                                      result.removedLock));
             });
     runOperation(worker, [worker, current, target] { worker->write(current, target); });
 }

@@ -1,13 +1,20 @@
 #include "app/MessageDialog.h"
 #include "ui_MessageDialog.h"
 
+#include "app/OstrelApplication.h"
+#include "utils/LineWrap.h"
+#include "utils/Trace.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <algorithm>
@@ -29,11 +36,43 @@ constexpr int TextToStrip
 // Wider lines are hard to follow at the message font's size; the box grows in height instead.
 constexpr int ReadableTextWidth = 520;
 
+// The fewest characters the last line of a paragraph keeps: "在。" alone reads as a word cut.
+constexpr int ShortestLastLine = 4;
+// The steps in which a box widens until no paragraph ends in such a line.
+constexpr int WideningStep = 8;
+
 // The height of document's text wrapped at width.
 int wrappedHeight(QTextDocument &document, int width)
 {
     document.setTextWidth(width);
     return qCeil(document.size().height());
+}
+
+// Whether a paragraph of document, wrapped at width, ends in a line of a character or three.
+bool endsInShortLine(QTextDocument &document, int width)
+{
+    document.setTextWidth(width);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() < 2)
+            continue;
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        if (block.text().mid(last.textStart(), last.textLength()).trimmed().size()
+            < ShortestLastLine)
+            return true;
+    }
+    return false;
+}
+
+// Joins two characters without a break between them, and shows nothing.
+constexpr char16_t WordJoiner = 0x2060;
+
+// A word and the number it names ("address 258", "位址 258", "19200 8N1") stay on one line:
+// the blank between them does not break, nor a two-character Chinese word before the number.
+QString withPairsHeld(const QString &text)
+{
+    static const QRegularExpression chineseWord(QStringLiteral("(?<=\\p{Han})(?=\\p{Han} [0-9$])"));
+    return LineWrap::withPairsHeld(QString(text).replace(chineseWord, QString(QChar(WordJoiner))));
 }
 
 } // namespace
@@ -53,6 +92,7 @@ MessageDialog::MessageDialog(QWidget *parent)
     setPalette(silverPalette);
 
     QFont messageFont = m_ui->mmMsg->font();
+    messageFont.setFamilies({OstrelApplication::faceFor(messageFont.family())});
     messageFont.setPixelSize(MessageFontPixels);
     m_ui->mmMsg->setFont(messageFont);
     m_ui->mmMsg->setAcceptRichText(false);
@@ -75,7 +115,7 @@ MessageDialog::~MessageDialog() = default;
 
 QString MessageDialog::text() const
 {
-    return m_ui->mmMsg->toPlainText();
+    return m_ui->mmMsg->toPlainText().remove(QChar(WordJoiner));
 }
 
 int MessageDialog::showMessage(const QString &text)
@@ -99,7 +139,10 @@ void MessageDialog::prepare(const QString &text)
     if (m_ui->btOk->icon().isNull())
         m_ui->btOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
-    m_ui->mmMsg->setPlainText(text);
+    m_ui->mmMsg->setPlainText(withPairsHeld(text));
+    // What the user was told, for support.
+    qCDebug(lcProgram, "message: %s",
+            qUtf8Printable(QString(text).replace(u'\n', u' ').replace(QChar(QChar::Nbsp), u' ')));
     // A screen reader reads the message with the box, before OK takes the focus.
     m_ui->mmMsg->setAccessibleDescription(text);
     QTextCursor all(m_ui->mmMsg->document());
@@ -162,6 +205,16 @@ void MessageDialog::fitToText()
                 width = middle;
             else
                 narrow = middle + 1;
+        }
+    }
+    // A paragraph that would end in a word cut short ("不存" / "在。") gets the room to end whole.
+    if (endsInShortLine(*document, width)) {
+        for (int wider = width + WideningStep; wider <= widest; wider += WideningStep) {
+            if (!endsInShortLine(*document, wider)) {
+                width = wider;
+                height = wrappedHeight(*document, width);
+                break;
+            }
         }
     }
     // No message of the program is this long; any other text scrolls rather than leave the screen.

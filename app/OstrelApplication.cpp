@@ -25,29 +25,62 @@ void OstrelApplication::showError(const QString &what)
     QMessageBox::critical(activeWindow(), title(), what);
 }
 
+QString OstrelApplication::s_languageFace;
+
+QString OstrelApplication::chineseFace(const QString &language, const QStringList &families)
+{
+    // Windows' own face first, then those Linux distributions ship; the language's shapes
+    // before a face of the other script's (Taiwanese and mainland forms of one character differ).
+    static const QStringList traditional = {QStringLiteral("Microsoft JhengHei UI"),
+                                            QStringLiteral("Microsoft JhengHei"),
+                                            QStringLiteral("微軟正黑體"),
+                                            QStringLiteral("Noto Sans CJK TC"),
+                                            QStringLiteral("Noto Sans TC"),
+                                            QStringLiteral("Source Han Sans TC"),
+                                            QStringLiteral("Source Han Sans TW"),
+                                            QStringLiteral("AR PL UMing TW"),
+                                            QStringLiteral("PMingLiU"),
+                                            QStringLiteral("新細明體"),
+                                            QStringLiteral("WenQuanYi Micro Hei"),
+                                            QStringLiteral("WenQuanYi Zen Hei"),
+                                            QStringLiteral("Noto Sans CJK SC")};
+    static const QStringList simplified = {QStringLiteral("Microsoft YaHei UI"),
+                                           QStringLiteral("Microsoft YaHei"),
+                                           QStringLiteral("微软雅黑"),
+                                           QStringLiteral("Noto Sans CJK SC"),
+                                           QStringLiteral("Noto Sans SC"),
+                                           QStringLiteral("Source Han Sans SC"),
+                                           QStringLiteral("Source Han Sans CN"),
+                                           QStringLiteral("WenQuanYi Micro Hei"),
+                                           QStringLiteral("WenQuanYi Zen Hei"),
+                                           QStringLiteral("AR PL UMing CN"),
+                                           QStringLiteral("SimSun"),
+                                           QStringLiteral("宋体"),
+                                           QStringLiteral("Noto Sans CJK TC")};
+    if (!Language::isChinese(language))
+        return {};
+    for (const QString &face : language == QStringLiteral("zh_CN") ? simplified : traditional)
+        if (families.contains(face, Qt::CaseInsensitive))
+            return face;
+    return {};
+}
+
 void OstrelApplication::useFontsFor(const QString &language)
 {
+    s_languageFace = chineseFace(language, QFontDatabase::families());
     if (!Language::isChinese(language))
         return;
-    // A face of the language's own script first, then one with both scripts.
-    const QStringList chinese = language == QStringLiteral("zh_CN")
-        ? QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Noto Sans CJK TC")}
-        : QStringList{QStringLiteral("Noto Sans CJK TC"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("AR PL UMing TW")};
-    // The characters the Latin faces lack come from the first of these the system has.
-    for (const QString &family :
-         {QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
-          QStringLiteral("Microsoft JhengHei UI"), QStringLiteral("微軟正黑體")}) {
-        QStringList faces = QFont::substitutes(family);
-        for (const QString &face : chinese)
-            faces.removeAll(face);
-        const bool designIsChinese = family != QStringLiteral("Arial Narrow")
-            && family != QStringLiteral("Liberation Sans Narrow");
-        QFont::removeSubstitutions(family);
-        QFont::insertSubstitutions(family, designIsChinese ? chinese + faces : faces + chinese);
+    if (!s_languageFace.isEmpty()) {
+        QFont font = QApplication::font();
+        font.setFamilies({s_languageFace});
+        QApplication::setFont(font);
     }
     QLocale::setDefault(QLocale(language));
+}
+
+QString OstrelApplication::faceFor(const QString &designFamily)
+{
+    return s_languageFace.isEmpty() ? installedFamily(designFamily) : s_languageFace;
 }
 
 void installFontSubstitutes()
@@ -57,18 +90,16 @@ void installFontSubstitutes()
         return;
     installed = true;
     // Liberation Sans Narrow has the metrics of the narrow face the window was laid out with.
-    // Where fontconfig chooses the faces it takes that face for Arial Narrow by itself (its
-    // metric aliases), and naming it here as well costs a second search for fallback faces at
-    // every start.
-#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+    // The form asks for the face installedFamily() finds, never for a missing one by its name:
+    // that would cost a search through the system's fonts at every start.
     QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
                                {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial")});
-#endif
-    const QStringList chineseFaces{QStringLiteral("Noto Sans CJK TC"),
-                                   QStringLiteral("AR PL UMing TW"),
-                                   QStringLiteral("Liberation Sans")};
-    QFont::insertSubstitutions(QStringLiteral("Microsoft JhengHei UI"), chineseFaces);
-    QFont::insertSubstitutions(QStringLiteral("微軟正黑體"), chineseFaces);
+    // The banner's and the message box's face, where Windows' is missing: in Chinese the
+    // language's face takes its place (useFontsFor), so here it draws Latin text, which a
+    // Latin face opens far faster than a face with all of Chinese.
+    const QStringList latinFaces{QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+    QFont::insertSubstitutions(QStringLiteral("Microsoft JhengHei UI"), latinFaces);
+    QFont::insertSubstitutions(QStringLiteral("微軟正黑體"), latinFaces);
 }
 
 QString installedFamily(const QString &designFamily)

@@ -5,10 +5,13 @@
 #include "app/SettingsLocation.h"
 #include "app/SignalCloser.h"
 #include "app/provision/ProvisionWindow.h"
+#include "link/EngineText.h"
 #include "utils/AppVersion.h"
+#include "utils/ArgumentsOnly.h"
 #include "utils/FileMessages.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
+#include "utils/LocalText.h"
 #include "utils/Trace.h"
 
 #include <QComboBox>
@@ -64,14 +67,11 @@ QString programName(const char *argv0)
 struct Options
 {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            Program::tr("Show this help and end.")};
+                            HelpText::helpDescription()};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               Program::tr("Show the version and end.")};
-    QCommandLineOption language{
-        QStringLiteral("language"),
-        Program::tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system is "
-                    "set to; OSTREL_LANGUAGE does the same."),
-        QStringLiteral("CODE")};
+                               HelpText::versionDescription()};
+    QCommandLineOption language{QStringLiteral("language"), HelpText::languageDescription(),
+                                QStringLiteral("CODE")};
     QCommandLineOption trace{
         QStringLiteral("trace"),
         Program::tr("Append a byte trace of every port opened, line setting applied, frame sent "
@@ -161,19 +161,19 @@ Request readArguments(const QStringList &arguments)
 
 QString helpText(const QString &name)
 {
-    return Program::tr("Usage: %1 [options]").arg(name) + QStringLiteral("\n")
+    return HelpText::usage(name) + QStringLiteral("\n")
         + Program::tr("       %1 --provision [PLAN]", "the second usage line, under the first")
               .arg(name)
         + QStringLiteral("\n")
-        + Program::tr("%1: reads and writes the settings of an Ostrel-4.5 device over a serial "
-                      "line.")
-              .arg(OstrelApplication::title())
+        + HelpText::paragraph(Program::tr("%1: reads and writes the settings of an Ostrel-4.5 "
+                                          "device over a serial line.")
+                                  .arg(OstrelApplication::title()))
         + QStringLiteral("\n\n") + HelpText::options(Options().all());
 }
 
 void printLine(std::FILE *stream, const QString &text)
 {
-    std::fprintf(stream, "%s\n", qPrintable(text));
+    std::fprintf(stream, "%s\n", LocalText::encoded(text).constData());
 }
 
 // The arguments without Qt's own options (-platform offscreen, -style fusion...), which the
@@ -287,12 +287,15 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
 
     // The options are read before any display is needed, so --help works on any machine.
     const QStringList arguments = ownArguments(argc, argv);
-    const QString language = Language::choose(Language::fromArguments(arguments));
+    const Language::Choice choice = Language::choose(Language::fromArguments(arguments));
+    const QString language = choice.language;
     Request request = readArguments(arguments);
     if (request.help || request.version || !request.error.isEmpty()) {
         // Only words to say: an application object without a display says them.
         QCoreApplication words(argc, argv);
         Language::install(language, WindowCatalogues);
+        if (const QString refusal = EngineText::languageRefused(choice); !refusal.isEmpty())
+            printLine(stderr, QStringLiteral("%1: %2").arg(name, refusal));
         request = readArguments(arguments);
         if (!request.error.isEmpty()) {
             printLine(stderr, QStringLiteral("%1: %2").arg(name, request.error));
@@ -300,9 +303,14 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
             return UsageError;
         }
         if (request.help)
-            std::fputs(qPrintable(helpText(name)), stdout);
+            std::fputs(LocalText::encoded(helpText(name)).constData(), stdout);
         else
             printLine(stdout, QStringLiteral("%1 %2").arg(name, AppVersion::fileVersion()));
+        return 0;
+    }
+    if (ArgumentsOnly::isAsked()) {
+        // The scripts' words, for the test that runs the manual's commands; never translated.
+        printLine(stdout, QStringLiteral("%1: would start the window").arg(name));
         return 0;
     }
     {
@@ -325,6 +333,11 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
     qInstallMessageHandler(g_previousHandler);
     Language::install(language, request.provision ? ProvisioningCatalogues : WindowCatalogues);
     OstrelApplication::useFontsFor(language);
+    // A language named that is not there is told, and the window opens in the system's own: a
+    // window started from a desktop has nobody to read an exit code.
+    const QString languageRefusal = EngineText::languageRefused(choice);
+    if (!languageRefusal.isEmpty())
+        printLine(stderr, QStringLiteral("%1: %2").arg(name, languageRefusal));
 
     SignalCloser closer;
 
@@ -339,16 +352,17 @@ int runProgram(int &argc, char **argv, const std::function<void(QWidget &)> &bef
             printLine(stderr, QStringLiteral("%1: %2").arg(name, traceError));
         }
     }
+    if (!languageRefusal.isEmpty())
+        qCDebug(lcProgram, "%s", qUtf8Printable(languageRefusal));
+    qCDebug(lcProgram, "language %s, face %s", qUtf8Printable(language),
+            qUtf8Printable(OstrelApplication::faceFor(QStringLiteral("Arial Narrow"))));
 
     const int status = request.provision
         ? runProvisioning(app, closer, request.plan, traceError, beforeShow)
         : runMainWindow(app, closer, request.port, traceError, beforeShow);
     if (const RegularFile::Problem failure = Trace::failure(); !failure.isNone()) {
         printLine(stderr,
-                  QStringLiteral("%1: %2").arg(
-                      name,
-                      Program::tr("the trace %1 is incomplete: %2")
-                          .arg(QDir::toNativeSeparators(request.trace), failure.systemReason)));
+                  QStringLiteral("%1: %2").arg(name, FileMessages::traceIncomplete(failure)));
     }
     Trace::stop();
     return status;

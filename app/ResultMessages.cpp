@@ -62,7 +62,7 @@ QString ResultMessages::frequency(int channel, const DeviceModel::Band &band)
     if (const std::optional<int> mhz = band.frequencyOf(channel))
         // A no-break space: the box never breaks the line between the number and its unit.
         return tr("%1\u00a0MHz").arg(*mhz);
-    return tr("channel %1").arg(channel);
+    return EngineText::channel(channel);
 }
 
 QString ResultMessages::radio(const DeviceModel::DeviceSettings &settings,
@@ -101,6 +101,15 @@ QString ResultMessages::forRead(const ReadResult &result, const DeviceModel::Ban
     }
 }
 
+QString ResultMessages::withLockNote(const QString &message,
+                                     const std::optional<StaleLock> &removed)
+{
+    // A stopped operation says nothing; the trace keeps the note.
+    if (!removed || message.isEmpty())
+        return message;
+    return message + u'\n' + EngineText::staleLockRemoved(*removed);
+}
+
 QString ResultMessages::forWrite(const WriteResult &result, const DeviceModel::Band &band)
 {
     const QString name = result.port.shownName();
@@ -115,13 +124,11 @@ QString ResultMessages::forWrite(const WriteResult &result, const DeviceModel::B
     case WriteResult::Ending::Stopped:
         return {};
     case WriteResult::Ending::LineNotSet:
-        return withLine(writeError(),
-                        tr("%1 Nothing was written.", "after why the line could not be set")
-                            .arg(EngineText::lineFailure(result.lineFailure, result.port)));
+        return withLine(
+            writeError(),
+            EngineText::nothingWritten(EngineText::lineFailure(result.lineFailure, result.port)));
     case WriteResult::Ending::OutOfRange:
-        return withLine(writeError(),
-                        tr("%1 is not what the device can hold. Nothing was written.")
-                            .arg(settings(result.target, band)));
+        return withLine(writeError(), EngineText::outOfRange(settings(result.target, band)));
     case WriteResult::Ending::Sent:
         break;
     }

@@ -28,6 +28,8 @@ public:
     static QString forRead(const ReadResult &result, const DeviceModel::Band &band);
     // Empty for a write stopped by the operator before its request went out.
     static QString forWrite(const WriteResult &result, const DeviceModel::Band &band);
+    // message, and on a line of its own that the port's opening took away a stale lock file.
+    static QString withLockNote(const QString &message, const std::optional<StaleLock> &removed);
     // A write refused before the port was touched; each problem is one line.
     static QString forRefusedWrite(const QStringList &problems);
     // One line of such a refusal: the field, what was typed and what it takes.

@@ -1,10 +1,11 @@
 // Times ostrel-cli as a user runs it, against simulated devices: a read of a known line from
 // process start to exit, four ports read at once against one alone, sixteen ports read while
 // other programs hold tens of thousands of files open against the same read on an idle machine,
-// and the peak resident memory of a read. Prints the figures beside their targets; it judges
-// nothing for the tests.
+// the peak resident memory of a read, and a read of a device server that floods the line.
+// Prints the figures beside their targets; it judges nothing for the tests.
 #include "bench/ChildRun.h"
 #include "bench/FileLoad.h"
+#include "tests/common/HostileDeviceServer.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,12 @@ constexpr double WallAllowanceMs = 50;
 constexpr double ParallelRatioTarget = 1.10;
 constexpr double LoadRatioTarget = 1.10;
 constexpr double MemoryTargetMiB = 15;
+// A scan takes about 9.1 s whatever arrives; a flood without bounds takes twice that or never
+// ends, and one kept in memory passes hundreds of MiB within seconds.
+constexpr double FloodTargetMs = 15000;
+constexpr double FloodMemoryTargetMiB = 96;
+// ostrel-cli's exit code when no device answered.
+constexpr int NoAnswer = 1;
 constexpr double KiBPerMiB = 1024;
 const QString KnownLine = QStringLiteral("19200-8N1");
 
@@ -49,9 +56,9 @@ struct Series
     long peakKiB = 0;
     bool failed = false;
 
-    void add(const std::optional<ChildRun> &run)
+    void add(const std::optional<ChildRun> &run, int exitCode = 0)
     {
-        if (!run || run->exitCode != 0) {
+        if (!run || run->exitCode != exitCode) {
             failed = true;
             return;
         }
@@ -120,7 +127,19 @@ int main(int argc, char *argv[])
         manyLoaded.add(ChildRun::of(program, readOf(devices, ManyPorts)));
         load.release();
     }
-    if (one.failed || four.failed || version.failed || many.failed || manyLoaded.failed) {
+    // A device server that floods the line once it has confirmed each line setting: the read
+    // finds no device, in the time of a scan.
+    Series flooded;
+    for (int i = 0; i < Runs; ++i) {
+        Hostile::DeviceServer server(Hostile::DeviceServer::Mode::FloodAfterConfirmation);
+        if (!server.ok) {
+            std::fprintf(stderr, "the flooding device server did not start\n");
+            return 1;
+        }
+        flooded.add(ChildRun::of(program, {"read", "--quiet", "--port", server.url()}), NoAnswer);
+    }
+    if (one.failed || four.failed || version.failed || many.failed || manyLoaded.failed
+        || flooded.failed) {
         std::fprintf(stderr, "a run of ostrel-cli failed; is the parity preload in place?\n");
         return 1;
     }
@@ -145,6 +164,10 @@ int main(int argc, char *argv[])
                 manyLoaded.medianMs(), manyLoaded.minMs(), manyLoaded.maxMs(), many.medianMs(),
                 many.minMs(), many.maxMs(), loadRatio, LoadRatioTarget,
                 verdict(loadRatio <= LoadRatioTarget));
+    std::printf("read of a device server that floods once it has confirmed each line setting:\n");
+    std::printf("  %.1f ms (%.1f to %.1f), no device found; target <= %.0f ms: %s\n",
+                flooded.medianMs(), flooded.minMs(), flooded.maxMs(), FloodTargetMs,
+                verdict(flooded.medianMs() <= FloodTargetMs));
     std::printf("peak resident memory of a read (the child's own VmHWM):\n");
     if (peakMiB < 0) {
         std::printf("  not measured: the system does not let this benchmark look at its child\n");
@@ -156,5 +179,7 @@ int main(int argc, char *argv[])
                 MemoryTargetMiB, verdict(peakMiB <= MemoryTargetMiB));
     std::printf("  the program loaded and doing nothing (--version): %.1f MiB, %.1f ms\n",
                 version.peakMiB(), version.medianMs());
+    std::printf("  a read in a flood: %.1f MiB; target <= %.0f MiB: %s\n", flooded.peakMiB(),
+                FloodMemoryTargetMiB, verdict(flooded.peakMiB() <= FloodMemoryTargetMiB));
     return 0;
 }

@@ -446,6 +446,7 @@ int main(int argc, char *argv[])
     const QString program = QString::fromLocal8Bit(argv[1]);
     const QString devsim = QString::fromLocal8Bit(argv[2]);
     QTemporaryDir dir;
+    std::printf("ostrel-cli provision, %d runs of each, medians (min to max)\n", Runs);
 
     // Pseudo-terminals, every device at the known line.
     {

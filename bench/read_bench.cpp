@@ -13,11 +13,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,6 +28,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double nominalAttemptMs = 500 + 500 + 345.6;
 // After the last attempt the scan listens on as long as another attempt's two waits.
 constexpr double lateListenMs = 500 + 500;
+// Each run reads four times (found and not, on the pseudo-terminal and through a device
+// server), about 35 s in all.
+constexpr int Runs = 5;
 
 double msBetween(Clock::time_point a, Clock::time_point b)
 {
@@ -145,14 +150,9 @@ Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode,
     return run;
 }
 
-struct IdleRun
-{
-    double cpuMs = 0;
-    double wallMs = 0;
-};
-
-// The window shown and left alone for ms: what its thread takes without an operation.
-IdleRun idleFor(double ms)
+// The window shown and left alone for ms: the share of a core its thread takes without an
+// operation, in per cent.
+double idleCpu(double ms)
 {
     QTemporaryDir dir;
     MainWindow window(dir.filePath("bench.ini"));
@@ -160,16 +160,52 @@ IdleRun idleFor(double ms)
     QEventLoop settle;
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
-    IdleRun run;
     QEventLoop loop;
     QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
     const double cpuBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     const auto start = Clock::now();
     loop.exec();
-    run.wallMs = msBetween(start, Clock::now());
-    run.cpuMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+    const double wallMs = msBetween(start, Clock::now());
+    const double used = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
     window.close();
-    return run;
+    return 100.0 * used / wallMs;
+}
+
+// A figure over the runs: "median (min to max)".
+class Spread
+{
+public:
+    void add(double value) { m_values.push_back(value); }
+    double median() const
+    {
+        std::vector<double> sorted = m_values;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    double min() const { return *std::min_element(m_values.begin(), m_values.end()); }
+    double max() const { return *std::max_element(m_values.begin(), m_values.end()); }
+    // "1352.0 (1349.8 to 1355.1)" with the digits asked for.
+    std::string text(int decimals = 1) const
+    {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%.*f (%.*f to %.*f)", decimals, median(), decimals,
+                      min(), decimals, max());
+        return buffer;
+    }
+
+private:
+    std::vector<double> m_values;
+};
+
+// The attempts before the last, which listens on for a late reply.
+double meanAttempt(const Run &run)
+{
+    double total = 0;
+    const size_t count = run.attemptsMs.size() - 1;
+    for (size_t i = 0; i < count; ++i)
+        total += run.attemptsMs[i];
+    return total / double(count);
 }
 
 } // namespace
@@ -180,64 +216,82 @@ int main(int argc, char *argv[])
     OstrelApplication app(argc, argv);
 
     const Devsim::DeviceSettings last{{38400, DeviceModel::Format::None8N1}, 258, 5};
-    const Run found = readOnce(last, {});
-    std::printf("Read of a device at 38400 8N1 (found on the sixth attempt): %s\n",
-                qPrintable(found.message));
-    std::printf("  attempt   duration ms   / nominal %.1f ms\n", nominalAttemptMs);
-    for (size_t i = 0; i + 1 < found.attemptsMs.size(); ++i)
-        std::printf("  %7zu   %11.1f   %.4f\n", i + 1, found.attemptsMs[i],
-                    found.attemptsMs[i] / nominalAttemptMs);
-    std::printf("  reply sent -> fields set: %.1f ms (target < 15 ms; 10 ms of it is the "
-                "wait that lets the whole reply arrive)\n",
-                found.replyToFieldsMs);
-
-    const Run silent = readOnce(last, Devsim::Mode{Devsim::Mode::Kind::Silent, 0});
-    const IdleRun idle = idleFor(silent.wallMs);
-    double total = 0;
-    double worst = 0;
-    for (size_t i = 0; i < silent.attemptsMs.size(); ++i) {
-        const double ms = silent.attemptsMs[i];
-        const bool last = i + 1 == silent.attemptsMs.size();
-        total += ms;
-        worst = std::max(worst, ms / (nominalAttemptMs + (last ? lateListenMs : 0)));
-    }
-    std::printf("Scan without an answer: %zu attempts, %.1f ms (nominal %.1f ms with the last "
-                "attempt's %.0f ms more), worst attempt / nominal %.4f (target <= 1.02)\n",
-                silent.attemptsMs.size(), total, 6 * nominalAttemptMs + lateListenMs, lateListenMs,
-                worst);
-    std::printf("  CPU of the window's thread: %.1f ms in %.1f ms = %.2f %% of one core "
-                "(target < 2 %%)\n",
-                silent.cpuMs, silent.wallMs, 100.0 * silent.cpuMs / silent.wallMs);
-    std::printf("  the same window idle as long: %.1f ms = %.2f %% of one core; the scan adds "
-                "%.2f %% (target: the scan at most 0.3 %%)\n",
-                idle.cpuMs, 100.0 * idle.cpuMs / idle.wallMs,
-                100.0 * (silent.cpuMs / silent.wallMs - idle.cpuMs / idle.wallMs));
-    std::printf("  CPU of the whole process (session thread and simulated device included): "
-                "%.1f ms = %.2f %% of one core\n",
-                silent.processCpuMs, 100.0 * silent.processCpuMs / silent.wallMs);
-
-    // The same scans through a device server on loopback: what the line change round trip adds.
-    const auto meanAttempt = [](const Run &run) {
-        double total = 0;
-        const size_t count = run.attemptsMs.size() - 1; // the last one listens on
-        for (size_t i = 0; i < count; ++i)
-            total += run.attemptsMs[i];
-        return total / double(count);
-    };
-    FakeDeviceServer foundServer({FakeDeviceServer::Mode::Rfc2217, last});
-    const Run remoteFound = readOnce(last, {}, &foundServer);
     // A device at a line the scan never tries is never answered.
-    FakeDeviceServer silentServer(
-        {FakeDeviceServer::Mode::Rfc2217, {{4800, DeviceModel::Format::None8N1}, 258, 5}});
-    const Run remoteSilent = readOnce(last, {}, &silentServer);
-    std::printf("Through a device server (RFC 2217 on loopback): %s\n",
-                qPrintable(remoteFound.message.section(u'\n', 0, 0)));
-    const double localMean = meanAttempt(silent);
-    const double remoteMean = meanAttempt(remoteSilent);
-    std::printf("  mean attempt without an answer: local %.1f ms, device server %.1f ms: "
-                "%+.1f ms, ratio %.4f (target <= 20 ms more)\n",
-                localMean, remoteMean, remoteMean - localMean, remoteMean / localMean);
-    std::printf("  found on the sixth attempt: local %.1f ms, device server %.1f ms\n",
-                found.wallMs, remoteFound.wallMs);
+    const Devsim::DeviceSettings unreachable{{4800, DeviceModel::Format::None8N1}, 258, 5};
+    Spread attemptRatio;
+    Spread replyToFields;
+    Spread silentScan;
+    Spread worstRatio;
+    Spread threadCpu;
+    Spread idleThreadCpu;
+    Spread processCpu;
+    Spread localAttempt;
+    Spread remoteAttempt;
+    Spread localFound;
+    Spread remoteFound;
+    QString foundMessage;
+    QString remoteMessage;
+    // Each run reads once of each kind in turn, so a machine busier at one moment weighs on all.
+    for (int i = 0; i < Runs; ++i) {
+        const Run found = readOnce(last, {});
+        foundMessage = found.message;
+        for (size_t a = 0; a + 1 < found.attemptsMs.size(); ++a)
+            attemptRatio.add(found.attemptsMs[a] / nominalAttemptMs);
+        replyToFields.add(found.replyToFieldsMs);
+        localFound.add(found.wallMs);
+
+        const Run silent = readOnce(last, Devsim::Mode{Devsim::Mode::Kind::Silent, 0});
+        double total = 0;
+        double worst = 0;
+        for (size_t a = 0; a < silent.attemptsMs.size(); ++a) {
+            const double ms = silent.attemptsMs[a];
+            const bool isLast = a + 1 == silent.attemptsMs.size();
+            total += ms;
+            worst = std::max(worst, ms / (nominalAttemptMs + (isLast ? lateListenMs : 0)));
+        }
+        silentScan.add(total);
+        worstRatio.add(worst);
+        threadCpu.add(100.0 * silent.cpuMs / silent.wallMs);
+        idleThreadCpu.add(idleCpu(silent.wallMs));
+        processCpu.add(100.0 * silent.processCpuMs / silent.wallMs);
+        localAttempt.add(meanAttempt(silent));
+
+        // The same scans through a device server on loopback: what the line change round trip
+        // adds.
+        FakeDeviceServer foundServer({FakeDeviceServer::Mode::Rfc2217, last});
+        const Run remote = readOnce(last, {}, &foundServer);
+        remoteMessage = remote.message.section(u'\n', 0, 0);
+        remoteFound.add(remote.wallMs);
+        FakeDeviceServer silentServer({FakeDeviceServer::Mode::Rfc2217, unreachable});
+        remoteAttempt.add(meanAttempt(readOnce(last, {}, &silentServer)));
+    }
+
+    std::printf("%d runs of each read; figures are medians (min to max) over the runs\n", Runs);
+    std::printf("Read of a device at 38400 8N1 (found on the sixth attempt): %s\n",
+                qPrintable(foundMessage));
+    std::printf("  attempt duration / nominal %.1f ms, each of the first five attempts: %s "
+                "(target <= 1.02)\n",
+                nominalAttemptMs, attemptRatio.text(3).c_str());
+    std::printf("  reply sent -> fields set: %s ms (target < 15 ms; 10 ms of it is the wait that "
+                "lets the whole reply arrive)\n",
+                replyToFields.text().c_str());
+    std::printf("Scan without an answer: %s ms (nominal %.1f ms with the last attempt's %.0f ms "
+                "more), worst attempt / nominal %s (target <= 1.02)\n",
+                silentScan.text().c_str(), 6 * nominalAttemptMs + lateListenMs, lateListenMs,
+                worstRatio.text(4).c_str());
+    std::printf("  CPU of the window's thread: %s %% of one core (target <= 0.3 %%); the same "
+                "window idle as long: %s %%\n",
+                threadCpu.text(2).c_str(), idleThreadCpu.text(2).c_str());
+    std::printf("  CPU of the whole process (session thread and simulated device included): %s "
+                "%% of one core\n",
+                processCpu.text(2).c_str());
+    std::printf("Through a device server (RFC 2217 on loopback): %s\n", qPrintable(remoteMessage));
+    std::printf("  mean attempt without an answer: local %s ms, device server %s ms: %+.1f ms, "
+                "ratio %.4f of the medians (target <= 20 ms more)\n",
+                localAttempt.text().c_str(), remoteAttempt.text().c_str(),
+                remoteAttempt.median() - localAttempt.median(),
+                remoteAttempt.median() / localAttempt.median());
+    std::printf("  found on the sixth attempt: local %s ms, device server %s ms\n",
+                localFound.text().c_str(), remoteFound.text().c_str());
     return 0;
 }

@@ -7,8 +7,9 @@ usage() {
     cat <<'TEXT'
 Usage: run-read-bench.sh
 
-Builds into build/ and reads the simulated device through the window (offscreen), printing the
-attempts' durations, the reply's way to the fields and the window thread's CPU share.
+Builds into build/ and reads the simulated device through the window (offscreen), five runs of
+each read, printing the median, least and greatest of the attempts' durations, the reply's way
+to the fields and the window thread's CPU share. Takes about three minutes.
 
   -h, --help  show this help and end
 TEXT

@@ -11,7 +11,8 @@ Builds into build/ and starts, on a virtual display, the program's own start-up 
 window built from the same form, alternately, N times each (default 15), and prints the medians
 and the pairs' ratios of the time to the window's first paint event and to its first frame
 shown (the logo and the banner's text painted), and the medians of each one's peak resident
-memory.
+memory; once under each of LANG=C, zh_TW.UTF-8 and zh_CN.UTF-8 (the program in English,
+Traditional and Simplified Chinese; the bare window has no catalogue).
 
   --instructions  count instead, once each under valgrind's callgrind, the instructions each
                   runs until those moments: unlike times, they do not depend on what else the
@@ -59,5 +60,9 @@ trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 # Copies in a scratch folder keep the probe's settings file out of the build tree.
 cp build/ostrel-startup-probe build/ostrel-startup-bare "$work/"
-DISPLAY=$display python3 bench/startup_bench.py "$work/ostrel-startup-probe" \
-    "$work/ostrel-startup-bare" "${runs[@]}"
+for locale in C zh_TW.UTF-8 zh_CN.UTF-8; do
+    echo "LANG=$locale:"
+    env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u OSTREL_LANGUAGE LANG="$locale" DISPLAY="$display" \
+        python3 bench/startup_bench.py "$work/ostrel-startup-probe" "$work/ostrel-startup-bare" \
+        "${runs[@]}"
+done

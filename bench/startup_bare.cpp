@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QWidget>
 
 int main(int argc, char *argv[])
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
     FirstPaint probe;
     QApplication app(argc, argv);
     QWidget window;
+    // The design's face, which the program's form is given before its widgets are made.
+    window.setFont(QFont(QStringLiteral("Arial Narrow")));
     Ui::MainWindow ui;
     ui.setupUi(&window);
     window.move(534, 267);

@@ -2,10 +2,10 @@
 """Start-up cost of the program against a bare Qt window with the same widgets.
 
 Runs both probes alternately under the display in $DISPLAY, each at least --runs times, and
-prints, for two moments, the medians of the time from process start, the ratio of the medians
-and the median of the ratios of the alternating pairs: "first paint event", when the window's
+prints, for two moments, the median and the extremes of the time from process start, the ratio
+of the medians and the median and extremes of the ratios of the alternating pairs: "first paint event", when the window's
 first frame begins to be painted, and "first frame shown", when that frame (the widgets, the
-logo and the banner's text included) is done. Then the medians of the peak resident memory,
+logo and the banner's text included) is done. Then the same of the peak resident memory,
 each probe's own. With --instructions, it counts instead the instructions each probe runs
 until those moments, once each under callgrind: unlike times, they do not depend on what else
 the machine is doing.
@@ -52,6 +52,12 @@ def instructions(path, folder):
     return {"painting": counts[0], "shown": counts[0] + counts[1]}
 
 
+def spread(values, decimals=1):
+    """ "126.2 (120.4 to 140.9)": the median and the extremes of the runs."""
+    return (f"{statistics.median(values):.{decimals}f} ({min(values):.{decimals}f} to "
+            f"{max(values):.{decimals}f})")
+
+
 def count_instructions(args):
     with tempfile.TemporaryDirectory() as folder:
         program = instructions(args.program, folder)
@@ -85,20 +91,20 @@ def main():
                 times[name][moment].append(ms)
             memory[name].append(mib)
 
-    print(f"{args.runs} alternating pairs (program, then bare window):")
+    print(f"{args.runs} alternating pairs (program, then bare window); "
+          "medians (min to max) over the runs:")
     for moment, label in MOMENTS:
         program, bare = times["program"][moment], times["bare"][moment]
         pairs = [p / b for p, b in zip(program, bare)]
         within = sum(ratio <= TARGET for ratio in pairs) / len(pairs)
-        print(f"  start to {label}: medians program {statistics.median(program):.1f} ms, "
-              f"bare window {statistics.median(bare):.1f} ms, ratio "
-              f"{statistics.median(program) / statistics.median(bare):.3f}; median of the pairs' "
-              f"ratios {statistics.median(pairs):.3f}, {within:.0%} of pairs within {TARGET:.2f} "
+        print(f"  start to {label}: program {spread(program)} ms, bare window {spread(bare)} ms, "
+              f"ratio of the medians {statistics.median(program) / statistics.median(bare):.3f}; "
+              f"pairs' ratios {spread(pairs, 3)}, {within:.0%} of pairs within {TARGET:.2f} "
               f"(target <= {TARGET:.2f})")
     m_prog, m_bare = statistics.median(memory["program"]), statistics.median(memory["bare"])
-    print(f"  peak resident memory (each probe's own): program {m_prog:.1f} MiB, bare window "
-          f"{m_bare:.1f} MiB, ratio {m_prog / m_bare:.3f} (target <= {TARGET:.2f})")
-
+    print(f"  peak resident memory (each probe's own): program {spread(memory['program'])} MiB, "
+          f"bare window {spread(memory['bare'])} MiB, ratio of the medians {m_prog / m_bare:.3f} "
+          f"(target <= {TARGET:.2f})")
 
 if __name__ == "__main__":
     main()

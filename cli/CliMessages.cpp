@@ -4,8 +4,6 @@
 #include "link/ValueText.h"
 #include "utils/FileMessages.h"
 
-#include <QDir>
-
 using DeviceModel::Band;
 using DeviceModel::DeviceSettings;
 
@@ -51,7 +49,7 @@ QString CliMessages::readFailure(const ReadResult &result, bool forWrite)
     const QString why = result.ending == ReadResult::Ending::Stopped
         ? tr("stopped before the device answered.")
         : EngineText::readFailure(result);
-    return forWrite ? tr("%1 Nothing was written.", "after why nothing was read").arg(why) : why;
+    return forWrite ? EngineText::nothingWritten(why) : why;
 }
 
 QString CliMessages::stoppedBeforeOpening()
@@ -77,8 +75,7 @@ QString CliMessages::writeFailure(const WriteResult &result)
     case WriteResult::Ending::Stopped:
         return tr("stopped before the request went out. Nothing was written.");
     case WriteResult::Ending::LineNotSet:
-        return tr("%1 Nothing was written.", "after why the line could not be set")
-            .arg(EngineText::lineFailure(result.lineFailure, result.port));
+        return EngineText::nothingWritten(EngineText::lineFailure(result.lineFailure, result.port));
     case WriteResult::Ending::OutOfRange:
         return {};
     }
@@ -92,9 +89,9 @@ QString CliMessages::checkOutcome(const WriteResult &result, const Band &band, i
     case WriteResult::Check::Skipped:
         return wroteUnchecked(result.target, band);
     case WriteResult::Check::Matched:
-        return tr("wrote %1, verified").arg(wrote);
+        return EngineText::wroteVerified(wrote);
     case WriteResult::Check::Mismatched:
-        return tr("wrote %1, but the device holds %2").arg(wrote, settings(*result.readBack, band));
+        return EngineText::wroteButHolds(wrote, settings(*result.readBack, band));
     case WriteResult::Check::NoAnswer:
         if (result.lineFixed)
             return tr("wrote %1, but nothing answered within %2: the device may not have taken "
@@ -104,21 +101,20 @@ QString CliMessages::checkOutcome(const WriteResult &result, const Band &band, i
                   "it; read the device to see what it holds")
             .arg(wrote, result.target.line.toString(), EngineText::seconds(verifyTimeoutMs));
     case WriteResult::Check::PortLost:
-        return tr("wrote %1, but before it was read back: %2")
-            .arg(wrote, EngineText::portLost(result.port, result.lossCause));
+        return EngineText::wroteButLost(wrote, EngineText::portLost(result.port, result.lossCause));
     case WriteResult::Check::Stopped:
         return tr("wrote %1, stopped before it was read back: read the device to see what it holds")
             .arg(wrote);
     case WriteResult::Check::LineNotSet:
-        return tr("wrote %1, but before it was read back: %2")
-            .arg(wrote, EngineText::lineFailure(result.lineFailure, result.port));
+        return EngineText::wroteButLost(wrote,
+                                        EngineText::lineFailure(result.lineFailure, result.port));
     }
     return {};
 }
 
 QString CliMessages::unchanged(const DeviceSettings &target, const Band &band)
 {
-    return tr("already holds %1; nothing was sent").arg(settings(target, band));
+    return EngineText::alreadyHolds(settings(target, band));
 }
 
 QString CliMessages::dryRun(const UpdateResult &update, const Band &band)
@@ -142,8 +138,7 @@ QString CliMessages::serverMustFollow(const QString &outcome, const DeviceModel:
 
 QString CliMessages::outOfRange(const DeviceSettings &target, const Band &band)
 {
-    return tr("%1 is not what the device can hold. Nothing was written.")
-        .arg(settings(target, band));
+    return EngineText::outOfRange(settings(target, band));
 }
 
 QString CliMessages::lineUnknown(const PortAddress &port)
@@ -167,7 +162,7 @@ QString CliMessages::readingBack(const DeviceModel::LineSettings &line, int trie
 QString CliMessages::writing(const DeviceSettings &target, const DeviceModel::LineSettings &current,
                              const Band &band)
 {
-    return tr("writing %1 at %2").arg(settings(target, band), current.toString());
+    return EngineText::writingAt(settings(target, band), current);
 }
 
 QString CliMessages::traceRefused(const RegularFile::Problem &why)
@@ -177,6 +172,5 @@ QString CliMessages::traceRefused(const RegularFile::Problem &why)
 
 QString CliMessages::traceIncomplete(const RegularFile::Problem &why)
 {
-    return tr("the trace %1 is incomplete: %2")
-        .arg(QDir::toNativeSeparators(why.path), why.systemReason);
+    return FileMessages::traceIncomplete(why);
 }

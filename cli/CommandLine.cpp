@@ -6,6 +6,7 @@
 #include "link/EngineText.h"
 #include "link/ValueText.h"
 #include "utils/AppVersion.h"
+#include "utils/ArgumentsOnly.h"
 #include "utils/HelpText.h"
 
 #include <algorithm>
@@ -36,22 +37,22 @@ CommandLine::CommandLine(const QString &programName, const QString &command,
     , m_exitCodes(exitCodes)
 {
     m_parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    addOption({{QStringLiteral("h"), HelpName}, tr("Show this help and end.")});
+    addOption({{QStringLiteral("h"), HelpName}, HelpText::helpDescription()});
 }
 
 QCommandLineOption CommandLine::versionOption()
 {
-    return {{QStringLiteral("v"), VersionName}, tr("Show the version and end.")};
+    return {{QStringLiteral("v"), VersionName}, HelpText::versionDescription()};
 }
 
 QCommandLineOption CommandLine::languageOption(bool jsonNote)
 {
     return {QStringLiteral("language"),
-            jsonNote ? tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system "
-                          "is set to; OSTREL_LANGUAGE does the same. The --json output and the "
-                          "exit codes never change with the language.")
-                     : tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system "
-                          "is set to; OSTREL_LANGUAGE does the same."),
+            jsonNote ? tr("%1 The --json output and the exit codes never change with the "
+                          "language.",
+                          "after what --language does")
+                           .arg(HelpText::languageDescription())
+                     : HelpText::languageDescription(),
             QStringLiteral("CODE")};
 }
 
@@ -113,7 +114,8 @@ QString CommandLine::helpText() const
         forms << HelpText::indented(synopsis, prefix);
     }
     return QStringLiteral("%1\n\n%2\n\n%3\n%4")
-        .arg(forms.join(u'\n'), m_purpose, HelpText::options(m_options), m_exitCodes);
+        .arg(forms.join(u'\n'), HelpText::paragraph(m_purpose), HelpText::options(m_options),
+             HelpText::paragraph(m_exitCodes));
 }
 
 bool CommandLine::fail(const QString &text)
@@ -193,11 +195,9 @@ CommandLine::Parsed CommandLine::parse(const QStringList &arguments)
 
 QString CommandLine::lineSettingsText()
 {
-    const QStringList formats = DeviceModel::formatTexts();
     return tr("a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)")
         .arg(EngineText::list(DeviceModel::speedTexts()),
-             tr("%1 or %2", "the last of a list of choices")
-                 .arg(EngineText::list(formats.first(formats.size() - 1)), formats.last()));
+             EngineText::oneOf(DeviceModel::formatTexts()));
 }
 
 QString CommandLine::addressText()
@@ -352,6 +352,21 @@ std::optional<int> CommandLine::parseToRun(const QStringList &arguments)
         break;
     }
     return std::nullopt;
+}
+
+std::optional<int> CommandLine::endIfArgumentsOnly() const
+{
+    return endIfArgumentsOnly(m_programName, m_command);
+}
+
+std::optional<int> CommandLine::endIfArgumentsOnly(const QString &programName,
+                                                   const QString &command)
+{
+    if (!ArgumentsOnly::isAsked())
+        return std::nullopt;
+    // The scripts' words, for the test that runs the manual's commands; never translated.
+    Console::writeLine(Console::Stream::Out, programName, QStringLiteral("would run ") + command);
+    return ExitStatus::Success;
 }
 
 void CommandLine::note(const QString &text) const

@@ -87,6 +87,11 @@ public:
     // Parses arguments and answers --help or a refusal itself: their exit status, or nothing
     // when the command is to run.
     std::optional<int> parseToRun(const QStringList &arguments);
+    // With OSTREL_ARGUMENTS_ONLY (utils/ArgumentsOnly.h), once every value is checked: says that
+    // the command would run and gives its exit status, 0; nothing otherwise.
+    std::optional<int> endIfArgumentsOnly() const;
+    static std::optional<int> endIfArgumentsOnly(const QString &programName,
+                                                 const QString &command);
     // "ostrel-cli: text" on standard error.
     void note(const QString &text) const;
     // The refusal on standard error; the usage exit status.

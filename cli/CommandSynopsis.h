@@ -34,8 +34,9 @@ inline QStringList plan()
                            "      [--unit-prefix P] [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ] [--output FILE]"),
             QStringLiteral("plan  --check PLAN [--record FILE] [--redo UNIT ...]\n"
-                           "      [--plan-changed-ok] [--damage-ok] [--model 433|915]\n"
-                           "      [--set-line LINE] [--set-channel N | --set-frequency MHZ]")};
+                           "      [--plan-changed-ok] [--damage-ok] [--port PORT ...]\n"
+                           "      [--auto-next] [--model 433|915] [--set-line LINE]\n"
+                           "      [--set-channel N | --set-frequency MHZ]")};
 }
 
 inline QStringList provision()

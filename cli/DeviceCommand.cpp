@@ -52,6 +52,9 @@ int DeviceCommand::run(const QStringList &arguments)
         break;
     }
 
+    if (const std::optional<int> ended
+        = CommandLine::endIfArgumentsOnly(m_programName, RequestParser::name(m_command)))
+        return *ended;
     const CliRequest &request = parsed.request;
     if (request.command == CliRequest::Command::Ports)
         return listPorts(request.json);

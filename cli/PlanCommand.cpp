@@ -5,6 +5,7 @@
 #include "cli/CommandSynopsis.h"
 #include "cli/Console.h"
 #include "cli/ExitStatus.h"
+#include "cli/StationOptions.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanWriter.h"
 #include "fleet/ProvisionSetup.h"
@@ -37,6 +38,7 @@ PlanCommand::PlanCommand(const QString &programName)
     m_commandLine.addOptions({CommandLine::languageOption(false), m_units, m_firstAddress,
                               m_addressStep, m_unitPrefix, m_output, m_check});
     m_records.addTo(m_commandLine);
+    m_stations.addTo(m_commandLine);
     m_defaults.addTo(m_commandLine);
 }
 
@@ -49,7 +51,8 @@ int PlanCommand::run(const QStringList &arguments)
 
 int PlanCommand::generate()
 {
-    if (const QStringList given = m_records.given(m_commandLine); !given.isEmpty())
+    if (const QStringList given = m_records.given(m_commandLine) + m_stations.given(m_commandLine);
+        !given.isEmpty())
         return m_commandLine.refuse(
             tr("%1 goes with --check PLAN, which reads a plan instead of writing one")
                 .arg(given.first()));
@@ -104,23 +107,24 @@ int PlanCommand::generate()
         return m_commandLine.refuse(m_commandLine.error());
 
     QString output;
-    if (!m_commandLine.single(m_output, &output))
+    if (!m_commandLine.readFileName(m_output, &output))
         return m_commandLine.refuse(m_commandLine.error());
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
     const QByteArray plan = PlanWriter::generate(generation);
     if (!m_commandLine.parser().isSet(m_output)) {
         Console::writeData(Console::Stream::Out, plan);
         return ExitStatus::Success;
     }
-    if (output.isEmpty())
-        return m_commandLine.refuse(tr("--output takes the name of the file to write"));
     if (const RegularFile::Problem problem = RegularFile::createNew(output, plan);
         !problem.isNone())
         return m_commandLine.refuse(FileMessages::problem(problem));
     return ExitStatus::Success;
 }
 
-std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup, const QString &planPath,
-                                          const CommandLine &commandLine)
+std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup,
+                                          const QList<RunProblem> &runProblems,
+                                          const QString &planPath, const CommandLine &commandLine)
 {
     const auto refusesRecord = [](const RecordProblem &problem) {
         return problem.kind == RecordProblem::Kind::File
@@ -131,7 +135,6 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup, const QSt
     for (const RecordProblem &problem : setup.recordProblems)
         if (!refusesRecord(problem))
             commandLine.note(FleetMessages::recordProblem(problem));
-    // A record that cannot be taken is told with the plan's problems, so all is mended at once.
     QString recordRefusal;
     for (const RecordProblem &problem : setup.recordProblems)
         if (refusesRecord(problem))
@@ -150,25 +153,30 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup, const QSt
     else if (setup.recordDamaged() && !unvouched.isEmpty())
         commandLine.note(tr("going on past the damage: the record can no longer vouch for %1")
                              .arg(unvouched.join(QStringLiteral(", "))));
+
+    // Everything that keeps the run from starting is told at once, so that all is mended at
+    // once: the plan's problems, the stations', the record's, a changed plan.
+    bool refused = !setup.problems.isEmpty() || !runProblems.isEmpty() || !recordRefusal.isEmpty();
     if (!setup.problems.isEmpty()) {
         commandLine.note(tr("the plan %1 cannot be used; nothing was opened and nothing was "
                             "sent. Problems found: %n",
                             nullptr, int(setup.problems.size()))
                              .arg(QDir::toNativeSeparators(planPath)));
-        QString list;
-        for (const PlanProblem &problem : setup.problems)
-            list += QStringLiteral("  ") + FleetMessages::planProblem(problem) + u'\n';
-        Console::writeText(Console::Stream::Err, list);
-        if (!recordRefusal.isEmpty())
-            commandLine.note(recordRefusal);
-        return ExitStatus::Usage;
+        // One line each, whatever a cell holds: a line break in it is shown, not made.
+        for (const QString &problem : FleetMessages::planProblems(setup.problems))
+            Console::writeLine(Console::Stream::Err, QStringLiteral("  ") + problem);
     }
+    for (const RunProblem &problem : runProblems)
+        commandLine.note(StationOptions::problem(problem));
     if (!recordRefusal.isEmpty())
-        return commandLine.refuse(recordRefusal);
-    if (setup.planChanged && !setup.planChangedOk)
-        return commandLine.refuse(
-            tr("%1 Give --plan-changed-ok to go on with the plan as it is now.")
-                .arg(FleetMessages::planChanged(setup.recordPath)));
+        commandLine.note(recordRefusal);
+    if (setup.planChanged && !setup.planChangedOk) {
+        commandLine.note(tr("%1 Give --plan-changed-ok to go on with the plan as it is now.")
+                             .arg(FleetMessages::planChanged(setup.recordPath)));
+        refused = true;
+    }
+    if (refused)
+        return ExitStatus::Usage;
     if (setup.planChanged)
         commandLine.note(FleetMessages::planChanged(setup.recordPath));
     return std::nullopt;
@@ -191,9 +199,14 @@ int PlanCommand::check()
         return m_commandLine.refuse(tr("--check takes the plan file to check"));
     if (!m_records.read(m_commandLine, &request))
         return m_commandLine.refuse(m_commandLine.error());
+    ProvisionOptions options;
+    m_stations.read(m_commandLine, &options);
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
-    if (const std::optional<int> refused = tellSetup(setup, request.planPath, m_commandLine))
+    if (const std::optional<int> refused
+        = tellSetup(setup, ProvisionRun::check(setup, options), request.planPath, m_commandLine))
         return *refused;
 
     qsizetype unitWidth = 0;
@@ -222,8 +235,8 @@ int PlanCommand::check()
                                      HelpText::columns(tr("redo"))})
                                + ColumnGap)
             + FleetMessages::values({unit.line, unit.address, unit.channel}, unit.band());
-        if (!unit.port.isEmpty())
-            line += QString(ColumnGap, u' ') + tr("port %1").arg(unit.port);
+        line += QString(ColumnGap, u' ')
+            + (unit.port.isEmpty() ? tr("at a station") : tr("port %1").arg(unit.port));
         list += line + u'\n';
     }
     list += tr("Units: %n; done: %1, to do: %2.", nullptr, int(setup.plan.units.size()))

@@ -3,11 +3,13 @@
 #include "cli/CommandLine.h"
 #include "cli/PlanDefaultOptions.h"
 #include "cli/PlanRecordOptions.h"
-#include "fleet/ProvisionSetup.h"
+#include "cli/StationOptions.h"
+#include "fleet/ProvisionRun.h"
 
 // "ostrel-cli plan": writes a plan to start from (units numbered with a label prefix, addresses
-// stepping on), or with --check reads a plan and its record as a run would before opening any
-// port, and lists what is done and what is left, or every problem with its row and column.
+// stepping on), or with --check reads a plan, its record and its stations as a run would before
+// opening any port, and lists what is done and what is left and where each unit is connected, or
+// every problem with its row and column.
 class PlanCommand
 {
     Q_DECLARE_TR_FUNCTIONS(PlanCommand)
@@ -20,10 +22,12 @@ public:
     int run(const QStringList &arguments);
 
     // Tells on standard error what a run of the plan would tell before it opens any port: the
-    // record's skipped lines, and every problem of the plan and its record, or a changed plan.
-    // The exit status when the run cannot start; nothing when it can.
-    static std::optional<int> tellSetup(const ProvisionSetup &setup, const QString &planPath,
-                                        const CommandLine &commandLine);
+    // record's skipped lines, and at once every problem of the plan, of its stations
+    // (runProblems) and of its record, and a changed plan. The exit status when the run cannot
+    // start; nothing when it can.
+    static std::optional<int> tellSetup(const ProvisionSetup &setup,
+                                        const QList<RunProblem> &runProblems,
+                                        const QString &planPath, const CommandLine &commandLine);
 
 private:
     int generate();
@@ -32,6 +36,7 @@ private:
     CommandLine m_commandLine;
     PlanDefaultOptions m_defaults;
     PlanRecordOptions m_records;
+    StationOptions m_stations;
 
     const QCommandLineOption m_units{QStringLiteral("units"),
                                      tr("How many units the plan holds, 1 to 65536."),

@@ -2,6 +2,7 @@
 
 #include "cli/CliMessages.h"
 #include "cli/PortProgress.h"
+#include "link/EngineText.h"
 
 using Error = PortReport::Error;
 using Phase = PortReport::Phase;
@@ -49,6 +50,8 @@ void PortJob::fail(Error error, const QString &message)
 
 bool PortJob::takeRead(const ReadResult &result)
 {
+    if (result.removedLock)
+        m_report.notes << EngineText::staleLockRemoved(*result.removedLock);
     m_report.addAttempts(Phase::Read, result.attempts);
     if (result.portOpened)
         m_report.lineFixed = result.lineFixed;
@@ -126,6 +129,8 @@ void PortJob::takeUpdate(const UpdateResult &update)
 
 void PortJob::takeWrite(const WriteResult &result)
 {
+    if (result.removedLock)
+        m_report.notes << EngineText::staleLockRemoved(*result.removedLock);
     m_report.written = result.ending == WriteResult::Ending::Sent;
     // Once a request has gone out, even in part, what the device holds is known only from a
     // read-back.

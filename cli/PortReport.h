@@ -38,6 +38,9 @@ struct PortReport
     Error error = Error::None;
     // One line in the technician's words, without the port in front.
     QString message;
+    // What the technician should know beside the outcome (a stale lock file taken away), each
+    // a line on standard error.
+    QStringList notes;
     // What the device holds as far as this run saw it: what it answered, or after a write what
     // the read-back found. Unknown after a write that was not read back.
     std::optional<DeviceModel::DeviceSettings> device;

@@ -24,8 +24,9 @@ bool isCommand(const QString &name)
 QString ProgramCommandLine::generalHelp(const QString &programName)
 {
     QString text = tr("Usage: %1 COMMAND [options]\n\n").arg(programName);
-    text += tr("Reads and writes the settings of Ostrel-4.5 devices over serial lines, one\n"
-               "device per port, several ports in parallel.\n\n");
+    text += HelpText::paragraph(
+        tr("Reads and writes the settings of Ostrel-4.5 devices over serial lines, one\n"
+           "device per port, several ports in parallel.\n\n"));
     for (const QString &synopsis : CommandSynopsis::all())
         text += HelpText::indented(synopsis, QStringLiteral("  %1 ").arg(programName)) + u'\n';
     text += tr("  %1 [COMMAND] --help | --version\n\n").arg(programName);

@@ -36,7 +36,8 @@ ProvisionCommand::ProvisionCommand(const QString &programName)
              "port, never cuts a request in half, and records what is known."),
           ExitStatus::provisionHelpText())
 {
-    m_commandLine.addOptions({CommandLine::languageOption(false), m_port, m_autoNext});
+    m_commandLine.addOptions({CommandLine::languageOption(false)});
+    m_stations.addTo(m_commandLine);
     m_records.addTo(m_commandLine);
     m_commandLine.addOptions(
         {m_line, m_verifyTimeout, m_dryRun, m_jsonOption, m_traceOption, m_quietOption});
@@ -56,8 +57,7 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
         return false;
 
     options.tool = m_programName;
-    options.stationPorts = parser.values(m_port);
-    options.autoNext = parser.isSet(m_autoNext);
+    m_stations.read(m_commandLine, &options);
     options.dryRun = parser.isSet(m_dryRun);
     if (!m_commandLine.readLines(m_line, &options.lines)
         || !m_commandLine.readVerifyTimeout(m_verifyTimeout, &options.checkTimeoutMs)
@@ -68,44 +68,6 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
     return true;
 }
 
-QString ProvisionCommand::runProblem(const RunProblem &problem) const
-{
-    switch (problem.kind) {
-    case RunProblem::Kind::NoStation:
-        return tr("%n unit(s) of the plan have no port of their own (the first is %1, on row "
-                  "%2): give --port PORT for the station where they are connected in turn",
-                  nullptr, problem.count)
-            .arg(problem.unit)
-            .arg(problem.row);
-    case RunProblem::Kind::BadStationPort: {
-        const PortAddress address = PortAddress::parse(problem.text);
-        if (problem.text.trimmed().isEmpty())
-            return tr("--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, "
-                      "not an empty text");
-        return tr("--port \"%1\" is no port: %2")
-            .arg(problem.text, EngineText::addressProblem(address));
-    }
-    case RunProblem::Kind::StationTwice:
-        return tr("--port %1 and --port %2 are the same port; each station takes one unit at a "
-                  "time")
-            .arg(problem.otherText, problem.text);
-    case RunProblem::Kind::StationBound:
-        return tr("--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a "
-                  "time")
-            .arg(problem.text, problem.unit)
-            .arg(problem.row);
-    case RunProblem::Kind::StationLineUnknown:
-        return tr("--port %1 is a raw TCP port, whose line settings are fixed at the device "
-                  "server and unknown here, and %2 (row %3) is given no line settings: give the "
-                  "units a line, or --set-line with the server's")
-            .arg(problem.text, problem.unit)
-            .arg(problem.row);
-    case RunProblem::Kind::AutoNextWithoutStation:
-        return tr("--auto-next is for the stations --port names; give --port too");
-    }
-    return {};
-}
-
 int ProvisionCommand::run(const QStringList &arguments)
 {
     if (const std::optional<int> ended = m_commandLine.parseToRun(arguments))
@@ -114,16 +76,13 @@ int ProvisionCommand::run(const QStringList &arguments)
     ProvisionOptions options;
     if (!readOptions(request, options))
         return m_commandLine.refuse(m_commandLine.error());
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
-    if (const std::optional<int> refused
-        = PlanCommand::tellSetup(setup, request.planPath, m_commandLine))
+    if (const std::optional<int> refused = PlanCommand::tellSetup(
+            setup, ProvisionRun::check(setup, options), request.planPath, m_commandLine))
         return *refused;
-    const QList<RunProblem> problems = ProvisionRun::check(setup, options);
-    for (const RunProblem &problem : problems)
-        m_commandLine.note(runProblem(problem));
-    if (!problems.isEmpty())
-        return ExitStatus::Usage;
 
     const ProvisionRun::Units units = ProvisionRun::unitsOf(setup, options);
     if (!units.atStations.isEmpty() && !options.autoNext && !ConsoleInput::isTerminal())
@@ -191,9 +150,10 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     } else if (result.dryRun) {
         Console::writeLine(Console::Stream::Out, ProvisionFormatter::previewSummary(result));
     } else {
-        const PlanTable table = PlanReader::read(setup.plan.path);
-        const Report report = Report::build(Record::read(setup.recordPath), &table);
-        Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
+        RecordContent record = setup.record;
+        record.state = result.ledger;
+        Console::writeLine(Console::Stream::Out,
+                           ReportFormat::summaryText(Report::build(record, setup.plan).summary));
     }
     if (result.recordProblem
         && !std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PlanDefaultOptions.h"
 #include "cli/PlanRecordOptions.h"
+#include "cli/StationOptions.h"
 #include "fleet/ProvisionRun.h"
 
 // "ostrel-cli provision PLAN": works through a plan at the ports. Units with a port of their own
@@ -25,8 +26,6 @@ public:
 private:
     // Reads the options into request and options; false, with the command line's error set.
     bool readOptions(ProvisionRequest &request, ProvisionOptions &options);
-    // Why the run cannot start with its options, as the command line names them.
-    QString runProblem(const RunProblem &problem) const;
     // Works the plan; the exit status.
     int work(const ProvisionSetup &setup, const ProvisionOptions &options);
     static int exitStatus(const RunResult &result, bool signalled);
@@ -35,20 +34,11 @@ private:
     CommandLine m_commandLine;
     PlanDefaultOptions m_defaults;
     PlanRecordOptions m_records;
+    StationOptions m_stations;
     bool m_json = false;
     bool m_quiet = false;
     QString m_traceFile;
 
-    const QCommandLineOption m_port{
-        QStringLiteral("port"),
-        tr("A station: the port where the units without a port of their own are connected one "
-           "after another, in the plan's order (a port as for read). Give it again for more "
-           "stations."),
-        QStringLiteral("PORT")};
-    const QCommandLineOption m_autoNext{
-        QStringLiteral("auto-next"),
-        tr("At the stations, take the next unit as soon as a device answers that is not the one "
-           "worked on last, instead of waiting for Enter; needed without a terminal.")};
     const QCommandLineOption m_line{
         QStringLiteral("line"),
         tr("Read the units only at these line settings, in the order given (LINE such as "

@@ -70,14 +70,19 @@ QJsonObject ProvisionFormatter::toJson(const UnitState &state, bool dryRun)
         = dryRun && !result.again && result.update.decision != UpdateResult::Decision::ReadFailed;
     object.insert(QStringLiteral("port"), textOrNull(result.port));
     object.insert(QStringLiteral("outcome"),
-                  previewed ? null : QJsonValue(Outcomes::name(entry.outcome)));
+                  previewed || (!dryRun && !result.recorded)
+                      ? null
+                      : QJsonValue(Outcomes::name(entry.outcome)));
     object.insert(QStringLiteral("attempt"), result.recorded ? QJsonValue(entry.attempt) : null);
     object.insert(QStringLiteral("time"),
                   QJsonValue(entry.time.toUTC().toString(Qt::ISODateWithMs)));
     object.insert(QStringLiteral("before"), settingsOrNull(entry.before, band));
     object.insert(QStringLiteral("after"), settingsOrNull(entry.after, band));
     object.insert(QStringLiteral("duration_ms"), entry.durationMs);
-    object.insert(QStringLiteral("message"), textOrNull(FleetMessages::unitOutcome(result)));
+    // An outcome the record could not take is no outcome: the message says what became of it.
+    object.insert(QStringLiteral("message"),
+                  textOrNull(result.recordProblem ? FleetMessages::recordFailure(result)
+                                                  : FleetMessages::unitOutcome(result)));
     if (result.again) {
         QJsonObject again = RecordSettings::of(result.again->settings).toJson(band);
         again.insert(QStringLiteral("unit"), result.again->unit);

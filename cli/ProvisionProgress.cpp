@@ -58,17 +58,19 @@ void ProvisionProgress::unitWriting(const PlanUnit &unit, const DeviceModel::Lin
 
 void ProvisionProgress::unitFinished(const UnitResult &result)
 {
-    if (!m_json)
+    // A unit's outcome is told only once it is on disk; one the record could not take is told
+    // below, as the reason the run stops.
+    if (!m_json && !result.recordProblem)
         // A script reading a pipe sees each unit's line as soon as the unit is done.
         Console::writeLine(Console::Stream::Out,
                            ProvisionFormatter::unitName(result.unit, result.port),
                            FleetMessages::unitOutcome(result));
-    if (result.recordProblem && !m_recordTold) {
-        m_recordTold = true;
+    // Every unit whose fate the record could not take is named; the first says the run stops.
+    if (result.recordProblem) {
+        const QString failure = FleetMessages::recordFailure(result);
         m_notes.write(QStringLiteral("ostrel-cli"),
-                      ProgressWords::tr("%1 The run stops: no unit goes on without its record.",
-                                        "after why the record cannot be written")
-                          .arg(FleetMessages::recordFailure(result)));
+                      m_recordTold ? failure : FleetMessages::recordStopsTheRun(failure));
+        m_recordTold = true;
     }
 }
 
@@ -104,13 +106,15 @@ void ProvisionProgress::sameUnitAgain(const ConnectRequest &request,
 
 void ProvisionProgress::stationPortFailed(const ConnectRequest &request, const ReadResult &read)
 {
-    m_notes.write(
-        request.port,
-        ProgressWords::tr("%1 Trying again until it works.", "after why the station's port failed")
-            .arg(EngineText::readFailure(read)));
+    m_notes.write(request.port, FleetMessages::stationRetried(read));
 }
 
 void ProvisionProgress::stationPortBack(const ConnectRequest &request)
 {
     m_notes.write(request.port, ProgressWords::tr("the port works again."));
+}
+
+void ProvisionProgress::staleLockRemoved(const QString &port, const StaleLock &lock)
+{
+    m_notes.write(port, EngineText::staleLockRemoved(lock));
 }

@@ -28,6 +28,7 @@ public:
     void sameUnitAgain(const ConnectRequest &request, const ResumeState::Given &given) override;
     void stationPortFailed(const ConnectRequest &request, const ReadResult &read) override;
     void stationPortBack(const ConnectRequest &request) override;
+    void staleLockRemoved(const QString &port, const StaleLock &lock) override;
 
 private:
     QString nameOf(const PlanUnit &unit) const;

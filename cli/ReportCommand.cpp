@@ -55,6 +55,8 @@ int ReportCommand::run(const QStringList &arguments)
                    "entries, a colon and 64 hexadecimal digits), not '%1'")
                     .arg(headText));
     }
+    if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
+        return *ended;
 
     const RecordContent record = Record::read(recordPath, expected);
     if (!record.isUsable())
@@ -85,8 +87,8 @@ int ReportCommand::run(const QStringList &arguments)
         // The output is data for a program or a spreadsheet; what a person must know goes beside.
         for (const RecordProblem &problem : report.recordProblems)
             m_commandLine.note(FleetMessages::recordProblem(problem));
-        for (const PlanProblem &problem : report.planProblems)
-            m_commandLine.note(FleetMessages::planProblem(problem));
+        for (const QString &problem : FleetMessages::planProblems(report.planProblems))
+            m_commandLine.note(problem);
         if (report.planChanged)
             m_commandLine.note(FleetMessages::planChanged(recordPath));
         Console::writeData(Console::Stream::Out,

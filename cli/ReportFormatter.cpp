@@ -89,6 +89,8 @@ QJsonObject ReportFormatter::toJson(const PortReport &report) const
 
 void ReportFormatter::write(const PortReport &report) const
 {
+    for (const QString &note : report.notes)
+        Console::writeLine(Console::Stream::Err, report.port, note);
     if (m_json)
         Console::writeData(Console::Stream::Out, line(toJson(report)));
     else

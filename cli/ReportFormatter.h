@@ -13,7 +13,7 @@ class ReportFormatter
 public:
     ReportFormatter(bool json, const DeviceModel::Band &band);
 
-    // "PORT: message", or the port's JSON object.
+    // "PORT: message", or the port's JSON object; its notes first, on standard error.
     void write(const PortReport &report) const;
     void writePort(const SerialPortEntry &port) const;
     // A command line that was refused, as JSON whatever the mode: there is no port to name.

@@ -1,5 +1,14 @@
 #include "cli/StopSignals.h"
 
+#include "utils/Trace.h"
+
+void StopSignals::deliver(int signal)
+{
+    // In the trace, what the ports did after the stop came can be told from what they did before.
+    qCDebug(lcProgram, "stop asked for (signal %d)", signal);
+    emit received(signal);
+}
+
 #ifdef Q_OS_WIN
 
 #include <QMetaObject>
@@ -41,7 +50,7 @@ int __stdcall StopSignals::handleConsoleEvent(unsigned long event)
         return FALSE;
     const int signal = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? SIGINT : SIGTERM;
     QMetaObject::invokeMethod(
-        receiver, [receiver, signal] { emit receiver->received(signal); }, Qt::QueuedConnection);
+        receiver, [receiver, signal] { receiver->deliver(signal); }, Qt::QueuedConnection);
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
         std::this_thread::sleep_for(CloseGrace);
     return TRUE;
@@ -114,7 +123,7 @@ void StopSignals::readPipe()
     char numbers[PipeChunk];
     const ssize_t count = ::read(m_pipe[0], numbers, sizeof numbers);
     for (ssize_t i = 0; i < count; ++i)
-        emit received(numbers[i]);
+        deliver(numbers[i]);
 }
 
 #endif

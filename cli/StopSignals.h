@@ -25,6 +25,9 @@ signals:
     void received(int signal);
 
 private:
+    // Traces the stop and tells the receivers, in the thread that owns this object.
+    void deliver(int signal);
+
     bool m_installed = false;
 #ifdef Q_OS_WIN
     static int __stdcall handleConsoleEvent(unsigned long event);

@@ -6,6 +6,7 @@
 #include "cli/ProvisionCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/RequestParser.h"
+#include "link/EngineText.h"
 #include "utils/AppVersion.h"
 #include "utils/Language.h"
 #include "utils/ProgramExit.h"
@@ -54,12 +55,16 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
 
     const QStringList arguments = QCoreApplication::arguments();
+    const bool json = arguments.contains(QStringLiteral("--json"));
+    const Language::Choice language = Language::choose(Language::fromArguments(arguments));
     // The JSON a script reads is the same in every language: with --json the program speaks
     // English, the source of its texts.
-    if (!arguments.contains(QStringLiteral("--json")))
-        Language::install(
-            Language::choose(Language::fromArguments(arguments)),
-            {QStringLiteral("engine"), QStringLiteral("fleet"), QStringLiteral("cli")});
+    if (!json)
+        Language::install(language.language, {QStringLiteral("engine"), QStringLiteral("fleet"),
+                                              QStringLiteral("cli")});
+    // A language named that is not there is a mistake to correct, not English to guess at.
+    if (const QString refusal = EngineText::languageRefused(language); !refusal.isEmpty())
+        return DeviceCommand::refuse(ProgramName, refusal, json);
     const ProgramCommandLine given = ProgramCommandLine::read(ProgramName, arguments);
     switch (given.action) {
     case ProgramCommandLine::Action::Help:

@@ -65,13 +65,15 @@ foreach(entry ${OSTREL_COMPRESSED})
 endforeach()
 add_custom_target(ostrel_compressed_docs ALL DEPENDS ${OSTREL_COMPRESSED_FILES})
 
-# The README and its screenshot: at the top of the portable folder, in the doc folder of the
-# Debian package.
+# The README and the user's manual (docs/, its pages and the screenshot): at the top of the
+# portable folder, in the doc folder of the Debian package, so that the README's links hold.
+file(GLOB OSTREL_MANUAL_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES README.md DESTINATION . COMPONENT portable)
-install(FILES docs/window.png DESTINATION docs COMPONENT portable)
+install(FILES ${OSTREL_MANUAL_PAGES} docs/window.png DESTINATION docs COMPONENT portable)
 install(PROGRAMS resources/install-desktop-entry.sh DESTINATION . COMPONENT portable)
 install(FILES README.md DESTINATION ${OSTREL_DOC_DIR} COMPONENT system)
-install(FILES docs/window.png DESTINATION ${OSTREL_DOC_DIR}/docs COMPONENT system)
+install(FILES ${OSTREL_MANUAL_PAGES} docs/window.png DESTINATION ${OSTREL_DOC_DIR}/docs
+    COMPONENT system)
 
 set(CPACK_GENERATOR "TGZ;DEB")
 set(CPACK_PACKAGE_NAME ${OSTREL_PACKAGE_NAME})
@@ -99,10 +101,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps; the window's narrow face is no library. Qt's own texts
 # (its buttons, in the user's language) and a face with Chinese characters for the window in
-# Chinese are recommended: the programs speak English without them.
+# Chinese are recommended: the programs speak English without them. Noto Sans CJK has both
+# Taiwanese (TC) and mainland (SC) shapes; AR PL UMing has Taiwanese ones where it is missing.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Each generator takes its own components (cmake/CPackOptions.cmake).

@@ -7,8 +7,6 @@
 // CSV as spreadsheets open it as it is: UTF-8 behind a byte-order mark, rows ended by CR LF.
 namespace Csv {
 
-inline const QByteArray ByteOrderMark("\xEF\xBB\xBF");
-
 // A cell a spreadsheet would run as a formula when it opens the file: one that begins, after
 // blanks, with = + - or @ (or their full-width forms), a tab or a line break. A number such as
 // -3 is read as the number it is, and is none.

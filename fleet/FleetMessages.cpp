@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -26,6 +27,23 @@ QString n(int number)
 QString letters(int column)
 {
     return PlanProblem::columnLetters(column);
+}
+
+// What was typed in a cell, in quotes; of a long one only its start, and how long it is, so that
+// a cell of a million characters makes a line of a message, not a million.
+QString cell(const QString &text)
+{
+    if (text.size() <= FleetMessages::MaxQuotedLength)
+        return FleetMessages::tr("\"%1\"", "a cell's text, quoted").arg(text);
+    // A character outside the Basic Multilingual Plane is not cut in half.
+    qsizetype cut = FleetMessages::MaxQuotedLength;
+    if (text[cut - 1].isHighSurrogate())
+        --cut;
+    const qsizetype characters = text.size()
+        - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+    return FleetMessages::tr("\"%1…\" (%n characters)", "the start of a long cell's text, quoted",
+                             int(std::min<qsizetype>(characters, std::numeric_limits<int>::max())))
+        .arg(text.left(cut));
 }
 
 } // namespace
@@ -54,12 +72,12 @@ QString FleetMessages::planProblem(const PlanProblem &p)
                   "into several plans.")
             .arg(row, n(PlanReader::MaxUnits));
     case Kind::UnknownColumn:
-        return tr("Row 1, column %1: \"%2\" is not a column of a plan; the columns are %3.")
-            .arg(column, p.text, PlanText::columnNames());
+        return tr("Row 1, column %1: %2 is not a column of a plan; the columns are %3.")
+            .arg(column, cell(p.text), PlanText::columnNames());
     case Kind::DuplicateColumn:
-        return tr("Row 1, column %1: the column \"%2\" is named again after column %3; name each "
+        return tr("Row 1, column %1: the column %2 is named again after column %3; name each "
                   "column once.")
-            .arg(column, p.text, letters(p.otherColumn));
+            .arg(column, cell(p.text), letters(p.otherColumn));
     case Kind::UnnamedColumn:
         return tr("Row 1, column %1: the column has no name, but row %2 has a value in it; name "
                   "the column or empty it.")
@@ -84,38 +102,39 @@ QString FleetMessages::planProblem(const PlanProblem &p)
         return tr("Row %1, column %2 (%3): the cell is empty; every unit needs a value here.")
             .arg(row, column, p.columnName);
     case Kind::BadUnit:
-        return tr("Row %1, column %2 (%3): \"%4\" cannot be a unit's label: at most %5 "
+        return tr("Row %1, column %2 (%3): %4 cannot be a unit's label: at most %5 "
                   "characters, no control characters, and not beginning with = + - or @, which "
                   "a spreadsheet takes for a formula.")
-            .arg(row, column, p.columnName, p.text, n(PlanText::MaxUnitLength));
+            .arg(row, column, p.columnName, cell(p.text), n(PlanText::MaxUnitLength));
     case Kind::BadAddress:
-        return tr("Row %1, column %2 (%3): \"%4\" is not an address: %5 to %6 in decimal, or "
+        return tr("Row %1, column %2 (%3): %4 is not an address: %5 to %6 in decimal, or "
                   "hexadecimal after $ or 0x (e.g. $1F or 0x1F).")
-            .arg(row, column, p.columnName, p.text, n(0), n(DeviceModel::MaxAddress));
+            .arg(row, column, p.columnName, cell(p.text), n(0), n(DeviceModel::MaxAddress));
     case Kind::BadChannel:
-        return tr("Row %1, column %2 (%3): \"%4\" is not a channel: %5 to %6 in decimal.")
-            .arg(row, column, p.columnName, p.text, n(0), n(DeviceModel::ChannelCount - 1));
+        return tr("Row %1, column %2 (%3): %4 is not a channel: %5 to %6 in decimal.")
+            .arg(row, column, p.columnName, cell(p.text), n(0), n(DeviceModel::ChannelCount - 1));
     case Kind::BadFrequency:
-        return tr("Row %1, column %2 (%3): \"%4\" is not a frequency of the %5: %6 to %7 MHz, "
+        return tr("Row %1, column %2 (%3): %4 is not a frequency of the %5: %6 to %7 MHz, "
                   "in whole MHz.")
-            .arg(row, column, p.columnName, p.text, DeviceModel::modelName(p.model),
+            .arg(row, column, p.columnName, cell(p.text), DeviceModel::modelName(p.model),
                  n(band.frequencyMhz(0)), n(band.frequencyMhz(DeviceModel::ChannelCount - 1)));
     case Kind::BadLine:
-        return tr("Row %1, column %2 (%3): \"%4\" is not a line setting: a speed (%5) and a "
+        return tr("Row %1, column %2 (%3): %4 is not a line setting: a speed (%5) and a "
                   "format (%6) such as 19200-8N1.")
-            .arg(row, column, p.columnName, p.text, EngineText::list(DeviceModel::speedTexts()),
+            .arg(row, column, p.columnName, cell(p.text),
+                 EngineText::list(DeviceModel::speedTexts()),
                  EngineText::list(DeviceModel::formatTexts()));
     case Kind::BadModel:
-        return tr("Row %1, column %2 (%3): \"%4\" is not a model: %5 or %6 (or %7, %8).")
-            .arg(row, column, p.columnName, p.text,
+        return tr("Row %1, column %2 (%3): %4 is not a model: %5 or %6 (or %7, %8).")
+            .arg(row, column, p.columnName, cell(p.text),
                  PlanText::modelText(DeviceModel::Model::Kelvo433),
                  PlanText::modelText(DeviceModel::Model::Kelvo915),
                  DeviceModel::modelName(DeviceModel::Model::Kelvo433),
                  DeviceModel::modelName(DeviceModel::Model::Kelvo915));
     case Kind::BadPort:
-        return tr("Row %1, column %2 (%3): \"%4\" is not a port: a name such as ttyUSB0, a path, "
+        return tr("Row %1, column %2 (%3): %4 is not a port: a name such as ttyUSB0, a path, "
                   "or a device server's rfc2217://HOST:PORT or tcp://HOST:PORT.")
-            .arg(row, column, p.columnName, p.text);
+            .arg(row, column, p.columnName, cell(p.text));
     case Kind::ChannelAndFrequency:
         return tr("Row %1, column %2 (%3): the row gives both a frequency and a channel; give one "
                   "of them.")
@@ -126,23 +145,23 @@ QString FleetMessages::planProblem(const PlanProblem &p)
             .arg(row, DeviceModel::modelName(p.model), n(band.frequencyMhz(0)),
                  n(band.frequencyMhz(DeviceModel::ChannelCount - 1)), n(p.number));
     case Kind::DuplicateUnit:
-        return tr("Row %1, column %2 (%3): the unit \"%4\" is on row %5 too; each unit has one "
+        return tr("Row %1, column %2 (%3): the unit %4 is on row %5 too; each unit has one "
                   "row.")
-            .arg(row, column, p.columnName, PlanText::stripBlanks(p.text), n(p.otherRow));
+            .arg(row, column, p.columnName, cell(PlanText::stripBlanks(p.text)), n(p.otherRow));
     case Kind::DuplicateAddress:
         return tr("Row %1, column %2 (%3): the address %4 is on row %5 too; each unit needs an "
                   "address of its own.")
             .arg(row, column, p.columnName, n(p.number), n(p.otherRow));
     case Kind::DuplicatePort:
-        return tr("Row %1, column %2 (%3): the port \"%4\" is on row %5 too; a port takes one "
+        return tr("Row %1, column %2 (%3): the port %4 is on row %5 too; a port takes one "
                   "unit at a time. Leave the cell empty for units connected in turn at a "
                   "station.")
-            .arg(row, column, p.columnName, PlanText::stripBlanks(p.text), n(p.otherRow));
+            .arg(row, column, p.columnName, cell(PlanText::stripBlanks(p.text)), n(p.otherRow));
     case Kind::LineFixedWithoutLine:
-        return tr("Row %1, column %2 (%3): \"%4\" is a raw TCP port, whose line settings are "
+        return tr("Row %1, column %2 (%3): %4 is a raw TCP port, whose line settings are "
                   "fixed at the device server and unknown here; give the unit the line settings "
                   "it is to use (normally the server's).")
-            .arg(row, column, p.columnName, PlanText::stripBlanks(p.text));
+            .arg(row, column, p.columnName, cell(PlanText::stripBlanks(p.text)));
     case Kind::UnitRecordedOtherwise:
         return tr("Row %1: the record says %2 was given %3 on %4, but the plan now gives it %5. "
                   "Redo the unit to give it the new values, or correct the plan.")
@@ -152,9 +171,21 @@ QString FleetMessages::planProblem(const PlanProblem &p)
                   "have it; give %5 another address.")
             .arg(row, n(p.number), p.otherUnit, time(p.time), p.text);
     case Kind::UnknownRedoUnit:
-        return tr("The unit \"%1\" to be redone is not in the plan.").arg(p.text);
+        return tr("The unit %1 to be redone is not in the plan.").arg(cell(p.text));
     }
     return {};
+}
+
+QStringList FleetMessages::planProblems(const QList<PlanProblem> &problems)
+{
+    QStringList lines;
+    const qsizetype listed = std::min<qsizetype>(problems.size(), MaxListedProblems);
+    lines.reserve(listed + 1);
+    for (qsizetype i = 0; i < listed; ++i)
+        lines << planProblem(problems[i]);
+    if (problems.size() > listed)
+        lines << tr("and %n more.", "after the problems listed", int(problems.size() - listed));
+    return lines;
 }
 
 QString FleetMessages::recordProblem(const RecordProblem &problem)
@@ -297,9 +328,9 @@ QString FleetMessages::values(const RecordSettings &settings, const DeviceModel:
     if (settings.channel) {
         const std::optional<int> mhz = band.frequencyOf(*settings.channel);
         parts << (mhz ? tr("channel %1 (%2 MHz)").arg(*settings.channel).arg(*mhz)
-                      : tr("channel %1").arg(*settings.channel));
+                      : EngineText::channel(*settings.channel));
     }
-    return EngineText::list(parts);
+    return EngineText::settingsList(parts);
 }
 
 QString FleetMessages::time(const QDateTime &time)
@@ -327,10 +358,20 @@ QString FleetMessages::unitOutcome(const UnitResult &result)
 
 QString FleetMessages::recordedOutcome(const RecordEntry &entry)
 {
-    if (!entry.facts)
+    if (!entry.facts && entry.recordVersion == RecordEntry::LegacyVersion)
         return entry.message;
-    return attempt(entry.facts->update, entry.facts->again, entry.port, entry,
-                   DeviceModel::bandOf(entry.model));
+    const DeviceModel::Band band = DeviceModel::bandOf(entry.model);
+    // A done unit's words are its values'.
+    if (!entry.facts && entry.outcome == Outcome::Verified && entry.writtenAt.isValid())
+        return tr("holds %1 as written on %2, not read back then; verified now")
+            .arg(values(entry.after, band), time(entry.writtenAt));
+    if (!entry.facts && entry.outcome == Outcome::Verified)
+        return tr("wrote %1, verified").arg(values(entry.after, band));
+    if (!entry.facts && entry.outcome == Outcome::Unchanged)
+        return tr("already holds %1; nothing was sent").arg(values(entry.held(), band));
+    if (!entry.facts)
+        return FleetMessages::outcome(entry.outcome);
+    return attempt(entry.facts->update, entry.facts->again, entry.port, entry, band);
 }
 
 QString FleetMessages::attempt(const UpdateResult &update, const std::optional<UnitIdentity> &again,
@@ -349,8 +390,7 @@ QString FleetMessages::attempt(const UpdateResult &update, const std::optional<U
     case UpdateResult::Decision::ReadFailed:
         if (update.read.ending == ReadResult::Ending::Stopped)
             return tr("stopped before the device answered; nothing was written");
-        return tr("%1 Nothing was written.", "after why nothing was read")
-            .arg(EngineText::readFailure(update.read));
+        return EngineText::nothingWritten(EngineText::readFailure(update.read));
     case UpdateResult::Decision::LineUnknown:
         return tr("the line settings of \"%1\" are fixed at the device server and unknown here, "
                   "and the unit is given none; nothing was written")
@@ -358,8 +398,7 @@ QString FleetMessages::attempt(const UpdateResult &update, const std::optional<U
     case UpdateResult::Decision::OutOfRange:
         return tr("%1 is not what the device can hold; nothing was written").arg(planned);
     case UpdateResult::Decision::Unchanged:
-        return tr("already holds %1; nothing was sent")
-            .arg(values(RecordSettings::of(update.target), band));
+        return EngineText::alreadyHolds(values(RecordSettings::of(update.target), band));
     case UpdateResult::Decision::DryRun:
         return tr("nothing was sent");
     case UpdateResult::Decision::Written:
@@ -384,28 +423,26 @@ QString FleetMessages::attempt(const UpdateResult &update, const std::optional<U
     case WriteResult::Ending::Stopped:
         return tr("stopped before the request went out; nothing was written");
     case WriteResult::Ending::LineNotSet:
-        return tr("%1 Nothing was written.", "after why the line could not be set")
-            .arg(EngineText::lineFailure(write.lineFailure, write.port));
+        return EngineText::nothingWritten(EngineText::lineFailure(write.lineFailure, write.port));
     case WriteResult::Ending::OutOfRange:
         return tr("%1 is not what the device can hold; nothing was written").arg(wrote);
     }
 
     switch (write.check) {
     case WriteResult::Check::Matched:
-        return tr("wrote %1, verified").arg(wrote);
+        return EngineText::wroteVerified(wrote);
     case WriteResult::Check::Mismatched:
-        return tr("wrote %1, but the device holds %2").arg(wrote, values(entry.after, band));
+        return EngineText::wroteButHolds(wrote, values(entry.after, band));
     case WriteResult::Check::NoAnswer:
     case WriteResult::Check::Skipped:
         return tr("wrote %1, but nothing answered at %2 afterwards: the device may not have taken "
                   "it")
             .arg(wrote, update.target.line.toString());
     case WriteResult::Check::PortLost:
-        return tr("wrote %1, but before it was read back: %2")
-            .arg(wrote, EngineText::portLost(write.port, write.lossCause));
+        return EngineText::wroteButLost(wrote, EngineText::portLost(write.port, write.lossCause));
     case WriteResult::Check::LineNotSet:
-        return tr("wrote %1, but before it was read back: %2")
-            .arg(wrote, EngineText::lineFailure(write.lineFailure, write.port));
+        return EngineText::wroteButLost(wrote,
+                                        EngineText::lineFailure(write.lineFailure, write.port));
     case WriteResult::Check::Stopped:
         return tr("wrote %1, stopped before it was read back").arg(wrote);
     }
@@ -426,7 +463,7 @@ QString FleetMessages::preview(const UnitResult &result)
     const auto channelText = [&band](int channel) {
         const std::optional<int> mhz = band.frequencyOf(channel);
         return mhz ? tr("channel %1 (%2 MHz)").arg(channel).arg(*mhz)
-                   : tr("channel %1").arg(channel);
+                   : EngineText::channel(channel);
     };
     QStringList fields;
     if (update.read.lineFixed)
@@ -446,4 +483,27 @@ QString FleetMessages::preview(const UnitResult &result)
         fields << tr("%1, no change", "the channel").arg(channelText(now.channel));
     return tr("would write: %1; nothing was sent")
         .arg(fields.join(tr("; ", "between the values of a preview")));
+}
+
+QString FleetMessages::recordStopsTheRun(const QString &why)
+{
+    return tr("%1 The run stops: no unit goes on without its record.",
+              "after why the record cannot be written")
+        .arg(why);
+}
+
+QString FleetMessages::stationRetried(const ReadResult &read)
+{
+    return tr("%1 Trying again until it works.", "after why the station's port failed")
+        .arg(EngineText::readFailure(read));
+}
+
+QString FleetMessages::planLine(const QString &plan)
+{
+    return tr("Plan: %1").arg(plan);
+}
+
+QString FleetMessages::recordLine(const QString &record)
+{
+    return tr("Record: %1").arg(record);
 }

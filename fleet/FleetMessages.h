@@ -15,8 +15,15 @@ class FleetMessages
     Q_DECLARE_TR_FUNCTIONS(FleetMessages)
 
 public:
+    // A message quotes at most this many characters of a cell, and says how long it is.
+    static constexpr qsizetype MaxQuotedLength = 80;
+    // A list of a plan's problems names at most this many, then how many more there are.
+    static constexpr qsizetype MaxListedProblems = 100;
+
     // "Row 5, column B (address): \"70000\" is not an address: ...".
     static QString planProblem(const PlanProblem &problem);
+    // Each of problems, in their order, at most MaxListedProblems of them, then "and 2 more."
+    static QStringList planProblems(const QList<PlanProblem> &problems);
     static QString recordProblem(const RecordProblem &problem);
     // The record at recordPath was last written for another version of the plan.
     static QString planChanged(const QString &recordPath);
@@ -46,6 +53,13 @@ public:
     // What a dry run found: each value the device holds and what the plan gives it, or that
     // nothing would change.
     static QString preview(const UnitResult &result);
+    // A record that cannot be written stops the run: why, then that it stops.
+    static QString recordStopsTheRun(const QString &why);
+    // A station's port that failed is tried again: why, then that it is.
+    static QString stationRetried(const ReadResult &read);
+    // "Plan: FILE" and "Record: FILE" as a report or a window heads its lines.
+    static QString planLine(const QString &plan);
+    static QString recordLine(const QString &record);
 
 private:
     // The words for an attempt from its facts: entry holds the planned values, the values read

@@ -62,7 +62,7 @@ void LedgerState::add(const RecordEntry &entry)
         *text = intern(*text);
 
     if (entry.kind == EntryKind::Intent) {
-        history.unsettled = std::move(kept);
+        history.unsettled = std::make_shared<const RecordEntry>(std::move(kept));
         return;
     }
 
@@ -77,7 +77,7 @@ void LedgerState::add(const RecordEntry &entry)
         intent.kind = EntryKind::Intent;
         intent.target = entry.planned;
         intent.sentUnder = entry.before.line;
-        history.unsettled = intent;
+        history.unsettled = std::make_shared<const RecordEntry>(std::move(intent));
     }
     switch (entry.outcome) {
     case Outcome::Verified:
@@ -97,7 +97,7 @@ void LedgerState::add(const RecordEntry &entry)
     case Outcome::Stopped:
         break;
     }
-    history.last = std::move(kept);
+    history.last = std::make_shared<const RecordEntry>(std::move(kept));
 }
 
 const UnitHistory *LedgerState::unit(const QString &label) const

@@ -13,11 +13,11 @@ struct UnitHistory
     QString unit;
     // Its outcome entries.
     int attempts = 0;
-    // The last outcome entry.
-    std::optional<RecordEntry> last;
+    // The last outcome entry (shared with whoever reads it, never copied per unit).
+    std::shared_ptr<const RecordEntry> last;
     // An intent whose request may have been taken and was not read back since: the device may
     // hold the intent's target, written by this tool. A resume reads it first.
-    std::optional<RecordEntry> unsettled;
+    std::shared_ptr<const RecordEntry> unsettled;
     // The values this tool wrote to the unit and read back (or found it holding as planned), and
     // when; a failed write's values are none of them, for those are what every new device
     // holds.

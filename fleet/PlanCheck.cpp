@@ -48,6 +48,9 @@ public:
         return problem;
     }
 
+    // After unit(): the port cell names a port a run could open (whatever else the row holds).
+    bool portUsable() const { return m_portUsable; }
+
 private:
     QString cell(PlanColumn column) const
     {
@@ -160,8 +163,9 @@ private:
         // A port's text lands in the record and the report as typed; like a label, it may not
         // begin as a formula, and no port's name has control characters.
         const PortAddress address = PortAddress::parse(unit.port);
-        if (!address.isValid() || !PlanText::isPlainText(unit.port)
-            || unit.port.size() > PlanText::MaxPortLength)
+        m_portUsable = address.isValid() && PlanText::isPlainText(unit.port)
+            && unit.port.size() <= PlanText::MaxPortLength;
+        if (!m_portUsable)
             add(PlanProblem::Kind::BadPort, PlanColumn::Port);
         // A request through such a port carries the line the unit is given, never one made up.
         else if (address.kind == PortAddress::Kind::RawTcp && !unit.line
@@ -173,6 +177,7 @@ private:
     const PlanTable::Row &m_row;
     const PlanDefaults &m_defaults;
     QList<PlanProblem> &m_problems;
+    bool m_portUsable = false;
 };
 
 } // namespace
@@ -229,9 +234,10 @@ PlanCheckResult check(const PlanTable &table, const PlanDefaults &defaults)
                 addressRows.insert(*address.value, row.row);
             }
         }
-        // One port takes one device at a time: units connected in turn have no port cell.
-        if (const PortAddress port = PortAddress::parse(table.cell(row, PlanColumn::Port));
-            unit && !port.text.isEmpty()) {
+        // One port takes one device at a time: units connected in turn have no port cell. A row
+        // with another problem still holds its port, so that both are mended at once.
+        if (rowCheck.portUsable()) {
+            const PortAddress port = PortAddress::parse(table.cell(row, PlanColumn::Port));
             const QString identity = port.identity();
             if (const auto first = portRows.constFind(identity); first != portRows.constEnd()) {
                 PlanProblem problem

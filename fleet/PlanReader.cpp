@@ -1,6 +1,7 @@
 #include "fleet/PlanReader.h"
 
 #include "fleet/Csv.h"
+#include "utils/Utf8.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -222,7 +223,7 @@ PlanTable parse(const QByteArray &bytes)
 {
     PlanTable table;
     const QByteArray body
-        = bytes.startsWith(Csv::ByteOrderMark) ? bytes.mid(Csv::ByteOrderMark.size()) : bytes;
+        = bytes.startsWith(Utf8::ByteOrderMark) ? bytes.mid(Utf8::ByteOrderMark.size()) : bytes;
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInvalidToNull);
     const QString text = decoder.decode(body);
     // A byte that is no UTF-8 became a null character; a null byte is no text either (a file

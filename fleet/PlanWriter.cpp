@@ -2,6 +2,7 @@
 
 #include "fleet/Csv.h"
 #include "fleet/PlanReader.h"
+#include "utils/Utf8.h"
 
 QString PlanGeneration::label(int index) const
 {
@@ -45,7 +46,7 @@ QStringList header(const PlanDefaults &values)
 
 QByteArray write(const QStringList &header, const QList<QStringList> &rows, QChar separator)
 {
-    QByteArray file = Csv::ByteOrderMark + Csv::row(header, separator);
+    QByteArray file = Utf8::ByteOrderMark + Csv::row(header, separator);
     for (const QStringList &row : rows)
         file += Csv::row(row, separator);
     return file;

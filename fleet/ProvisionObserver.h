@@ -60,6 +60,12 @@ public:
         Q_UNUSED(read);
     }
     virtual void stationPortBack(const ConnectRequest &request) { Q_UNUSED(request); }
+    // Opening port took away a lock file that named nobody, which a program that ended had left.
+    virtual void staleLockRemoved(const QString &port, const StaleLock &lock)
+    {
+        Q_UNUSED(port);
+        Q_UNUSED(lock);
+    }
 
     // The run is over: every attempt ended, every port released, the record closed.
     virtual void runFinished(const RunResult &result) { Q_UNUSED(result); }

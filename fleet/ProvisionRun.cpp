@@ -119,6 +119,7 @@ UnitJob::Options ProvisionRun::unitOptions(const QList<DeviceModel::LineSettings
     options.candidates = candidates;
     options.checkTimeoutMs = m_options.checkTimeoutMs;
     options.dryRun = m_options.dryRun;
+    options.writeAhead = m_options.writeAhead;
     return options;
 }
 
@@ -219,6 +220,7 @@ void ProvisionRun::end()
     RunResult result;
     result.dryRun = m_options.dryRun;
     result.recordProblem = m_opened && *m_opened ? *m_opened : m_record.failure();
+    result.ledger = m_record.state();
     result.stopped = m_control.stopRequested();
     result.units.reserve(m_setup.plan.units.size());
     for (const PlanUnit &unit : std::as_const(m_setup.plan.units)) {
@@ -257,6 +259,12 @@ void ProvisionRun::workBound(const PlanUnit &unit)
         unitOptions(m_options.lines.isEmpty() ? DeviceModel::scanOrder() : m_options.lines));
     unitJob.setObserver(m_control.progress());
     UnitResult result = unitJob.run(unit, unit.port, adapterSerialOf(unit.port));
+    // The port opened for the unit's first request, read or write.
+    if (const std::optional<StaleLock> removed = result.update.read.removedLock
+            ? result.update.read.removedLock
+            : result.update.write.removedLock)
+        m_control.notify(
+            [&](ProvisionObserver &observer) { observer.staleLockRemoved(unit.port, *removed); });
     m_control.delist(job);
     // The port is released before the record is written.
     job.release();

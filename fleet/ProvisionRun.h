@@ -31,6 +31,9 @@ struct ProvisionOptions
     // Read the bound units and show what would change; send nothing, record nothing. Units at
     // stations are not reached.
     bool dryRun = false;
+    // The intent before each write. Off only to measure what it costs (the benchmark): without
+    // it a resume cannot tell a unit this tool wrote from one that held its values.
+    bool writeAhead = true;
     // At most this many ports are worked at once, the stations first; the other bound units
     // wait their turn in the plan's order.
     int portsAtOnce = JobThreads::DefaultMaxThreads;
@@ -84,6 +87,9 @@ struct RunResult
     QList<UnitState> units;
     // The record could not be opened, or could not take an entry: the run stopped there.
     std::optional<RecordProblem> recordProblem;
+    // Every unit's state as the record holds it at the end: what it held before the run and what
+    // the run appended, so that nothing needs reading again.
+    LedgerState ledger;
     // The run was asked to stop.
     bool stopped = false;
 };

@@ -125,8 +125,11 @@ struct RecordContent
 
 namespace Record {
 
-// A record is refused beyond this size: within it, a record is always read in seconds.
-constexpr qint64 MaxSize = 256 * 1024 * 1024;
+// A record is refused beyond this size. It is read as a stream, so memory stays flat whatever
+// its length; the limit bounds the time a report or a resume takes to read it (tens of seconds)
+// and keeps its line numbers within an int. Far more than a plan of every address with many
+// attempts each needs.
+constexpr qint64 MaxSize = qint64(1) << 30;
 // A line longer than this is no entry, whatever it holds.
 constexpr qint64 MaxLineLength = 64 * 1024;
 

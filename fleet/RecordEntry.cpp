@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -82,8 +83,9 @@ struct Members
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
         const double number = value.toDouble(-1);
-        if (!value.isDouble() || number != double(qint64(number)) || number < double(low)
-            || number > double(high)) {
+        // The range first: a number beyond it cannot be cast to be compared.
+        if (!value.isDouble() || !(number >= double(low) && number <= double(high))
+            || number != std::trunc(number)) {
             ok = false;
             return std::nullopt;
         }
@@ -137,6 +139,32 @@ QByteArray compact(const QJsonObject &object)
 }
 
 } // namespace
+
+namespace RecordText {
+
+std::optional<DeviceModel::LineSettings> line(const QString &text)
+{
+    static const QList<std::pair<QString, DeviceModel::LineSettings>> known = [] {
+        QList<std::pair<QString, DeviceModel::LineSettings>> lines;
+        for (const DeviceModel::LineSettings &line : DeviceModel::scanOrder())
+            lines << std::pair(line.toString(), line);
+        return lines;
+    }();
+    for (const auto &[name, line] : known)
+        if (text == name)
+            return line;
+    return DeviceModel::LineSettings::fromString(text);
+}
+
+std::optional<DeviceModel::Model> model(const QString &text)
+{
+    for (DeviceModel::Model known : DeviceModel::Models)
+        if (text == DeviceModel::modelName(known))
+            return known;
+    return PlanText::model(text);
+}
+
+} // namespace RecordText
 
 namespace Outcomes {
 
@@ -218,7 +246,7 @@ std::optional<RecordSettings> RecordSettings::fromJson(const QJsonValue &value)
     Members members{object};
     RecordSettings settings;
     if (const std::optional<QString> line = members.text(LineKey)) {
-        settings.line = DeviceModel::LineSettings::fromString(*line);
+        settings.line = RecordText::line(*line);
         if (!settings.line)
             return std::nullopt;
     }
@@ -358,7 +386,7 @@ std::optional<RecordEntry> RecordEntry::fromJson(const QJsonObject &object)
     entry.durationMs
         = members.number(DurationKey, 0, std::numeric_limits<qint32>::max()).value_or(0);
     if (const std::optional<QString> model = members.text(ModelKey)) {
-        const std::optional<DeviceModel::Model> known = PlanText::model(*model);
+        const std::optional<DeviceModel::Model> known = RecordText::model(*model);
         if (!known)
             return std::nullopt;
         entry.model = *known;
@@ -370,7 +398,7 @@ std::optional<RecordEntry> RecordEntry::fromJson(const QJsonObject &object)
         entry.writtenAt = *at;
     }
     if (const std::optional<QString> line = members.text(SentUnderKey)) {
-        entry.sentUnder = DeviceModel::LineSettings::fromString(*line);
+        entry.sentUnder = RecordText::line(*line);
         if (!entry.sentUnder)
             return std::nullopt;
     }
@@ -392,9 +420,10 @@ std::optional<RecordEntry> RecordEntry::fromJson(const QJsonObject &object)
     if (entry.kind == EntryKind::Intent && (!entry.target.complete() || !entry.sentUnder))
         return std::nullopt;
     if (const QJsonValue facts = object.value(FactsKey); !facts.isUndefined() && !facts.isNull()) {
-        entry.facts = UnitFacts::fromJson(facts, entry.port);
-        if (!entry.facts)
+        std::optional<UnitFacts> read = UnitFacts::fromJson(facts, entry.port);
+        if (!read)
             return std::nullopt;
+        entry.facts = std::make_shared<const UnitFacts>(std::move(*read));
     }
     return entry;
 }

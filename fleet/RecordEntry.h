@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 // How one attempt at a unit ended. The names are the record's and the report's words, never
@@ -49,6 +50,14 @@ bool isDone(Outcome outcome);
 bool isFailure(Outcome outcome);
 
 } // namespace Outcomes
+
+namespace RecordText {
+// Line settings as a record writes them ("19200 8N1"), found at once for the device's own;
+// any other form as the grammar reads it. A record holds several per entry.
+std::optional<DeviceModel::LineSettings> line(const QString &text);
+// The model as a record names it ("Kelvo-433"), or as a plan may.
+std::optional<DeviceModel::Model> model(const QString &text);
+} // namespace RecordText
 
 // Device values as far as they are known: an unread device has none, a plan may leave the line
 // and channel to the device.
@@ -154,8 +163,9 @@ struct RecordEntry
     // An outcome that found the values an earlier run's intent sent (and was not confirmed):
     // when that intent was made. The unit was written then and checked now.
     QDateTime writtenAt;
-    // An outcome's facts; nothing in a record of the format before them.
-    std::optional<UnitFacts> facts;
+    // An outcome's facts; nothing in a record of the format before them. Shared, not copied,
+    // with the entry.
+    std::shared_ptr<const UnitFacts> facts;
     // What happened in words, as a record of the format before facts said it; never written now.
     QString message;
 

@@ -71,16 +71,83 @@ ReportRow::Category ReportRow::categoryOf(Outcome outcome)
 
 namespace {
 
-// The plan version the rows are reported against: the plan's own, or the one the record's last
-// entry was made under.
-QByteArray referenceSha(const RecordContent &record, const PlanTable *plan)
+// The plan reported on: its file, and its units' rows in its order, handed one at a time to
+// the function given, so that none of them need be kept.
+struct PlannedRows
 {
-    return plan ? plan->sha256 : record.state.lastPlanSha256();
+    QString path;
+    QByteArray sha256;
+    QList<PlanProblem> problems;
+    std::function<void(const std::function<void(ReportRow)> &)> rows;
+};
+
+PlannedRows plannedOf(const PlanTable &plan)
+{
+    return {plan.path, plan.sha256, plan.problems,
+            [&plan](const std::function<void(ReportRow)> &take) {
+                for (const PlanTable::Row &row : plan.rows)
+                    take(plannedFromCells(plan, row));
+            }};
 }
 
-} // namespace
+// The report's rows in its order, one at a time: the plan's units, then those only the record
+// has; and their summary.
+ReportSummary visitRows(const RecordContent &record, const std::optional<PlannedRows> &plan,
+                        const std::function<void(const ReportRow &)> &visit)
+{
+    ReportSummary summary;
+    const LedgerState &state = record.state;
+    QSet<QString> unvouched;
+    for (const QString &unit : record.check.unvouched)
+        unvouched.insert(PlanText::unitKey(unit));
+    const QByteArray reference = plan ? plan->sha256 : state.lastPlanSha256();
 
-Report Report::build(const RecordContent &record, const PlanTable *plan)
+    const auto finish = [&](ReportRow row, const QString &key) {
+        const UnitHistory *history = state.unit(key);
+        row.attempts = history ? history->attempts : 0;
+        row.unvouched = unvouched.contains(key);
+        if (history && history->unsettled)
+            row.writtenUnchecked = history->unsettled->time;
+        if (history && history->last) {
+            const RecordEntry &last = *history->last;
+            row.last = history->last;
+            row.model = last.model;
+            row.planned = last.planned;
+            // A unit that held its values already was read, not read back: what it holds is what
+            // that read found.
+            row.after = last.outcome == Outcome::Unchanged && last.after.isEmpty() ? last.before
+                                                                                   : last.after;
+            row.planChanged = !reference.isEmpty() && last.planSha256 != reference;
+        }
+        count(summary, row);
+        visit(row);
+    };
+
+    QSet<QString> reported;
+    if (plan) {
+        plan->rows([&](ReportRow row) {
+            const QString key = PlanText::unitKey(row.unit);
+            if (row.unit.isEmpty() || reported.contains(key))
+                return;
+            reported.insert(key);
+            row.inPlan = true;
+            finish(row, key);
+        });
+    }
+    for (const QString &key : state.order()) {
+        if (reported.contains(key))
+            continue;
+        const UnitHistory *history = state.unit(key);
+        ReportRow row;
+        row.unit = history->last ? history->last->unit : history->unit;
+        if (plan)
+            row.inPlan = false;
+        finish(row, key);
+    }
+    return summary;
+}
+
+Report buildReport(const RecordContent &record, const std::optional<PlannedRows> &plan)
 {
     Report report;
     report.recordPath = record.path;
@@ -96,64 +163,40 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
         report.planChanged
             = !lastSha.isEmpty() && !plan->sha256.isEmpty() && lastSha != plan->sha256;
     }
-    report.summary = visit(record, plan, [&](const ReportRow &row) { report.rows << row; });
+    report.summary = visitRows(record, plan, [&](const ReportRow &row) { report.rows << row; });
     return report;
+}
+
+} // namespace
+
+Report Report::build(const RecordContent &record, const PlanTable *plan)
+{
+    if (!plan)
+        return buildReport(record, std::nullopt);
+    return buildReport(record, plannedOf(*plan));
+}
+
+Report Report::build(const RecordContent &record, const Plan &plan)
+{
+    const PlannedRows planned{
+        plan.path, plan.sha256, {}, [&plan](const std::function<void(ReportRow)> &take) {
+            for (const PlanUnit &unit : plan.units) {
+                ReportRow row;
+                row.unit = unit.unit;
+                row.model = unit.model;
+                row.planned = {unit.line, unit.address, unit.channel};
+                take(row);
+            }
+        }};
+    return buildReport(record, planned);
 }
 
 ReportSummary Report::visit(const RecordContent &record, const PlanTable *plan,
                             const std::function<void(const ReportRow &)> &visit)
 {
-    ReportSummary summary;
-    const LedgerState &state = record.state;
-    QSet<QString> unvouched;
-    for (const QString &unit : record.check.unvouched)
-        unvouched.insert(PlanText::unitKey(unit));
-    const QByteArray reference = referenceSha(record, plan);
-
-    const auto finish = [&](ReportRow row, const QString &key) {
-        const UnitHistory *history = state.unit(key);
-        row.attempts = history ? history->attempts : 0;
-        row.unvouched = unvouched.contains(key);
-        if (history && history->unsettled)
-            row.writtenUnchecked = history->unsettled->time;
-        if (history && history->last) {
-            const RecordEntry &last = *history->last;
-            row.last = last;
-            row.model = last.model;
-            row.planned = last.planned;
-            // A unit that held its values already was read, not read back: what it holds is what
-            // that read found.
-            row.after = last.outcome == Outcome::Unchanged && last.after.isEmpty() ? last.before
-                                                                                   : last.after;
-            row.planChanged = !reference.isEmpty() && last.planSha256 != reference;
-        }
-        count(summary, row);
-        visit(row);
-    };
-
-    QSet<QString> reported;
-    if (plan) {
-        for (const PlanTable::Row &tableRow : plan->rows) {
-            ReportRow row = plannedFromCells(*plan, tableRow);
-            const QString key = PlanText::unitKey(row.unit);
-            if (row.unit.isEmpty() || reported.contains(key))
-                continue;
-            reported.insert(key);
-            row.inPlan = true;
-            finish(row, key);
-        }
-    }
-    for (const QString &key : state.order()) {
-        if (reported.contains(key))
-            continue;
-        const UnitHistory *history = state.unit(key);
-        ReportRow row;
-        row.unit = history->last ? history->last->unit : history->unit;
-        if (plan)
-            row.inPlan = false;
-        finish(row, key);
-    }
-    return summary;
+    if (!plan)
+        return visitRows(record, std::nullopt, visit);
+    return visitRows(record, plannedOf(*plan), visit);
 }
 
 QString Report::findPlan(const RecordContent &record)

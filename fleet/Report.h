@@ -16,8 +16,8 @@ struct ReportRow
 
     // The label as the plan has it, or as the record's last entry has it.
     QString unit;
-    // The unit's last entry; nothing when the record has none.
-    std::optional<RecordEntry> last;
+    // The unit's last outcome entry, shared with the record's state; nothing when there is none.
+    std::shared_ptr<const RecordEntry> last;
     int attempts = 0;
     DeviceModel::Model model = DeviceModel::Model::Kelvo433;
     // What the unit is to hold: the last entry's planned values, or the plan's cells.
@@ -73,6 +73,9 @@ struct Report
     // plan may be null: the report then holds the record's units only, and not-done counts the
     // skipped and stopped ones among them.
     static Report build(const RecordContent &record, const PlanTable *plan);
+    // The same for a checked plan, as a run holds it: the record as the run leaves it is the one
+    // it read before it began and the entries it appended, so neither is read again.
+    static Report build(const RecordContent &record, const Plan &plan);
     // The rows build() would hold, handed to visit one at a time in their order and kept by
     // none, and their summary: for a caller that needs each row once and not the whole report
     // (a plan of tens of thousands of units).

@@ -2,6 +2,7 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
 #include "utils/HelpText.h"
+#include "utils/Utf8.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,7 +119,7 @@ namespace ReportFormat {
 
 QByteArray csv(const Report &report)
 {
-    QByteArray file = Csv::ByteOrderMark
+    QByteArray file = Utf8::ByteOrderMark
         + Csv::row({QStringLiteral("unit"), QStringLiteral("outcome"), QStringLiteral("time_utc"),
                     QStringLiteral("port"), QStringLiteral("address"), QStringLiteral("channel"),
                     QStringLiteral("frequency_mhz"), QStringLiteral("line"),
@@ -152,7 +153,9 @@ QByteArray json(const Report &report)
     summary.insert(QStringLiteral("failed"), report.summary.failed);
     summary.insert(QStringLiteral("not_done"), report.summary.notDone);
 
-    QJsonArray units;
+    // Each unit's object is written out as it is made, so a report of many units holds their
+    // text, never all their objects at once.
+    QByteArray units;
     for (const ReportRow &row : report.rows) {
         const DeviceModel::Band band = DeviceModel::bandOf(row.model);
         QJsonObject unit;
@@ -176,7 +179,9 @@ QByteArray json(const Report &report)
         unit.insert(QStringLiteral("plan_changed"), row.planChanged);
         unit.insert(QStringLiteral("planned"), row.planned.toJson(band));
         unit.insert(QStringLiteral("after"), row.after.toJson(band));
-        units.append(unit);
+        if (!units.isEmpty())
+            units += ',';
+        units += QJsonDocument(unit).toJson(QJsonDocument::Compact);
     }
 
     QJsonArray problems;
@@ -205,11 +210,15 @@ QByteArray json(const Report &report)
                       : QJsonObject{{QStringLiteral("count"), head.count},
                                     {QStringLiteral("sha256"), QString::fromLatin1(head.sha256)}});
     object.insert(QStringLiteral("damaged"), report.check.isDamaged());
-    object.insert(QStringLiteral("unvouched"), QJsonArray::fromStringList(report.check.unvouched));
     object.insert(QStringLiteral("summary"), summary);
-    object.insert(QStringLiteral("units"), units);
     object.insert(QStringLiteral("record_problems"), problems);
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    // The members in the order a JSON object of them all is written (by name): the units
+    // between "summary" and "unvouched", the last.
+    QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    text.chop(1);
+    const QJsonArray unvouched = QJsonArray::fromStringList(report.check.unvouched);
+    return text + ",\"units\":[" + units
+        + "],\"unvouched\":" + QJsonDocument(unvouched).toJson(QJsonDocument::Compact) + "}\n";
 }
 
 QString summaryText(const ReportSummary &summary)
@@ -223,12 +232,12 @@ QString summaryText(const ReportSummary &summary)
 QString text(const Report &report)
 {
     QStringList lines;
-    lines << ReportWords::tr("Record: %1").arg(QDir::toNativeSeparators(report.recordPath));
+    lines << FleetMessages::recordLine(QDir::toNativeSeparators(report.recordPath));
     if (report.planPath.isEmpty())
         lines << ReportWords::tr(
             "Plan: none found, so units the record does not name are not counted.");
     else
-        lines << ReportWords::tr("Plan: %1").arg(QDir::toNativeSeparators(report.planPath));
+        lines << FleetMessages::planLine(QDir::toNativeSeparators(report.planPath));
     if (report.planChanged)
         lines << ReportWords::tr(
             "The plan changed after the record's last entry was made: the record was "
@@ -236,8 +245,7 @@ QString text(const Report &report)
     if (report.planVersions > 1)
         lines << ReportWords::tr("The record was written for %n versions of the plan.", nullptr,
                                  report.planVersions);
-    for (const PlanProblem &problem : report.planProblems)
-        lines << FleetMessages::planProblem(problem);
+    lines << FleetMessages::planProblems(report.planProblems);
     for (const RecordProblem &problem : report.recordProblems)
         lines << FleetMessages::recordProblem(problem);
     if (report.check.damageCount > LedgerCheck::MaxListedDamage)

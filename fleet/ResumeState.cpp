@@ -155,7 +155,7 @@ int ResumeState::attempts(const QString &unit) const
 std::optional<RecordEntry> ResumeState::lastEntry(const QString &unit) const
 {
     const UnitHistory *history = m_ledger.unit(unit);
-    return history ? history->last : std::nullopt;
+    return history && history->last ? std::optional(*history->last) : std::nullopt;
 }
 
 std::optional<ResumeState::Given>

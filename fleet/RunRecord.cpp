@@ -68,7 +68,7 @@ std::optional<RecordEntry> RunRecord::unsettledIntent(const QString &unit) const
     std::lock_guard lock(m_ledgerMutex);
     const UnitHistory *history
         = m_opened ? m_ledger->state().unit(unit) : m_setup.resume.ledger().unit(unit);
-    return history ? history->unsettled : std::nullopt;
+    return history && history->unsettled ? std::optional(*history->unsettled) : std::nullopt;
 }
 
 bool RunRecord::isDone(const PlanUnit &unit) const
@@ -106,6 +106,12 @@ std::optional<RecordProblem> RunRecord::failure() const
 {
     std::lock_guard lock(m_mutex);
     return m_failure;
+}
+
+LedgerState RunRecord::state() const
+{
+    std::lock_guard lock(m_ledgerMutex);
+    return m_opened ? m_ledger->state() : m_setup.record.state;
 }
 
 LedgerHead RunRecord::head() const

@@ -45,6 +45,9 @@ public:
     // The first failure, if any.
     std::optional<RecordProblem> failure() const;
     LedgerHead head() const;
+    // The state of every unit as the record holds it now: as it was read before the run, with
+    // what the run appended; as it was read, when it was not opened.
+    LedgerState state() const;
 
 private:
     RecordContext m_context;

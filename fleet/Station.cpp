@@ -120,6 +120,10 @@ std::optional<ReadResult> Station::waitForDevice(const ConnectRequest &request)
         job().setObserver(&clock);
         ReadResult read = job().read(candidates);
         job().setObserver(nullptr);
+        if (read.removedLock)
+            m_run.control.notify([&](ProvisionObserver &observer) {
+                observer.staleLockRemoved(request.port, *read.removedLock);
+            });
         if (read.ending == ReadResult::Ending::Stopped)
             return std::nullopt;
         if (portFailed(read)) {

@@ -1,7 +1,9 @@
 #include "fleet/RecordEntry.h"
 
+#include <QHash>
 #include <QJsonArray>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -140,8 +142,8 @@ struct Reader
         if (value.isUndefined() || value.isNull())
             return 0;
         const double number = value.toDouble(-1);
-        if (!value.isDouble() || number != double(qint64(number)) || number < 0
-            || number > double(MaxNumber)) {
+        if (!value.isDouble() || !(number >= 0 && number <= double(MaxNumber))
+            || number != std::trunc(number)) {
             ok = false;
             return 0;
         }
@@ -160,8 +162,7 @@ struct Reader
     {
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
-        const std::optional<DeviceModel::LineSettings> line
-            = DeviceModel::LineSettings::fromString(value.toString());
+        const std::optional<DeviceModel::LineSettings> line = RecordText::line(value.toString());
         if (!line)
             ok = false;
         return line;
@@ -370,7 +371,16 @@ std::optional<UnitFacts> UnitFacts::fromJson(const QJsonValue &value, const QStr
     update.decision = valueOf(object.value(QStringLiteral("decision")), DecisionNames, reader.ok);
     update.readFirst = true;
 
-    const PortAddress address = PortAddress::parse(port);
+    // A record names few ports, each in many entries: each is parsed once.
+    static thread_local QHash<QString, PortAddress> parsed;
+    constexpr qsizetype MaxParsedPorts = 256;
+    auto found = parsed.constFind(port);
+    if (found == parsed.constEnd()) {
+        if (parsed.size() >= MaxParsedPorts)
+            parsed.clear();
+        found = parsed.insert(port, PortAddress::parse(port));
+    }
+    const PortAddress address = *found;
     const QJsonObject readObject = reader.object(object.value(QStringLiteral("read")));
     ReadResult &read = update.read;
     read.port = address;

@@ -148,7 +148,8 @@ void UnitJob::writeAhead(UnitResult &result, UpdateResult decided, const UpdateR
     intent.sentUnder = decided.current;
     intent.time = QDateTime::currentDateTimeUtc();
     decided.decision = UpdateResult::Decision::Written;
-    if (const std::optional<RecordProblem> refused = m_record.append(intent)) {
+    if (const std::optional<RecordProblem> refused
+        = m_options.writeAhead ? m_record.append(intent) : std::nullopt) {
         // Not on disk, not sent: what the device would hold could be known to nobody.
         result.recordProblem = refused;
         result.intentRefused = true;
@@ -245,6 +246,6 @@ UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString
     facts.update.request.clear();
     facts.update.write.request.clear();
     facts.again = result.again;
-    entry.facts = facts;
+    entry.facts = std::make_shared<const UnitFacts>(std::move(facts));
     return result;
 }

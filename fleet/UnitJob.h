@@ -85,6 +85,8 @@ public:
         int checkTimeoutMs = DeviceSession::DefaultCheckTimeoutMs;
         // Read and decide, send nothing.
         bool dryRun = false;
+        // The intent durable before the write (ProvisionOptions::writeAhead).
+        bool writeAhead = true;
     };
 
     UnitJob(DeviceJob &job, RunRecord &record, const Options &options);

@@ -23,6 +23,8 @@ public:
     virtual bool isOpen() const = 0;
     // Why the last open failed; Kind::None after a successful one.
     virtual OpenFailure openFailure() const = 0;
+    // A lock file naming nobody that the last open took away before it opened the port.
+    virtual std::optional<StaleLock> removedLock() const { return std::nullopt; }
 
     // The line's speed and format from now on, 8 data bits, one stop bit, no flow control.
     virtual void configure(const DeviceModel::LineSettings &line) = 0;

@@ -5,6 +5,7 @@
 #include "utils/Trace.h"
 
 #include <algorithm>
+#include <utility>
 
 using DeviceModel::DeviceSettings;
 using DeviceModel::LineSettings;
@@ -115,6 +116,9 @@ bool DeviceSession::open(const PortAddress &port)
     }
     m_openBeganUs = now();
     if (m_line->open(port)) {
+        m_removedLock = m_line->removedLock();
+        if (m_removedLock)
+            trace(QStringLiteral("removed the stale lock file %1").arg(m_removedLock->path));
         trace(QStringLiteral("opened"));
         return true;
     }
@@ -245,6 +249,7 @@ ReadResult DeviceSession::scan(const NextLine &next, int count)
 {
     ReadResult result;
     result.port = m_port;
+    result.removedLock = std::exchange(m_removedLock, std::nullopt);
     result.lineFixed = !m_line->setsLine();
     if (!m_line->isOpen()) {
         result.ending = ReadResult::Ending::PortNotOpened;
@@ -365,6 +370,7 @@ WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettin
 {
     WriteResult result;
     result.port = m_port;
+    result.removedLock = std::exchange(m_removedLock, std::nullopt);
     result.lineFixed = !m_line->setsLine();
     // The frame is complete before the port is touched.
     result.target = target;

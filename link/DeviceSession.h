@@ -135,6 +135,8 @@ private:
     std::optional<DeviceModel::DeviceSettings> m_accepted;
     // When the open began, until the first wait after it has counted from there.
     qint64 m_openBeganUs = -1;
+    // What the open took away, until the first result after it tells it.
+    std::optional<StaleLock> m_removedLock;
     qint64 m_lastClockUs = 0;
     qint64 m_clockStepsBackUs = 0;
 };

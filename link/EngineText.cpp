@@ -2,7 +2,11 @@
 
 #include "link/TelnetCodec.h"
 
+#include <QDir>
 #include <QStringList>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -59,6 +63,71 @@ QString EngineText::list(const QStringList &items)
     return items.join(tr(", ", "between the items of a list"));
 }
 
+QString EngineText::oneOf(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return tr("%1 or %2", "the last of a list of choices")
+        .arg(list(items.first(items.size() - 1)), items.last());
+}
+
+QString EngineText::settingsList(const QStringList &settings)
+{
+    return settings.join(tr(", ", "between the settings of a device"));
+}
+
+QString EngineText::channel(int channel)
+{
+    return tr("channel %1").arg(channel);
+}
+
+QString EngineText::nothingWritten(const QString &why)
+{
+    return tr("%1 Nothing was written.", "after why nothing was written").arg(why);
+}
+
+QString EngineText::outOfRange(const QString &settings)
+{
+    return tr("%1 is not what the device can hold. Nothing was written.").arg(settings);
+}
+
+QString EngineText::alreadyHolds(const QString &settings)
+{
+    return tr("already holds %1; nothing was sent").arg(settings);
+}
+
+QString EngineText::wroteVerified(const QString &written)
+{
+    return tr("wrote %1, verified").arg(written);
+}
+
+QString EngineText::wroteButHolds(const QString &written, const QString &held)
+{
+    return tr("wrote %1, but the device holds %2").arg(written, held);
+}
+
+QString EngineText::wroteButLost(const QString &written, const QString &why)
+{
+    return tr("wrote %1, but before it was read back: %2").arg(written, why);
+}
+
+QString EngineText::writingAt(const QString &settings, const DeviceModel::LineSettings &current)
+{
+    return tr("writing %1 at %2").arg(settings, current.toString());
+}
+
+QString EngineText::languageRefused(const Language::Choice &choice)
+{
+    if (choice.refusedFrom == Language::Choice::Given::System)
+        return {};
+    const QString named = choice.refusedFrom == Language::Choice::Given::Option
+        ? QStringLiteral("--language")
+        : QStringLiteral("OSTREL_LANGUAGE");
+    return tr("%1 takes %2, not '%3'",
+              "--language or OSTREL_LANGUAGE, the languages, the code given")
+        .arg(named, oneOf(Language::available()), choice.refused);
+}
+
 QString EngineText::seconds(int ms)
 {
     return tr("%1 s", "seconds").arg(ms / MsPerSecond);
@@ -69,6 +138,20 @@ QString EngineText::bandRange(const DeviceModel::Band &band)
     return tr("%1 to %2 MHz")
         .arg(band.frequencyMhz(0))
         .arg(band.frequencyMhz(DeviceModel::ChannelCount - 1));
+}
+
+QString EngineText::staleLockRemoved(const StaleLock &lock)
+{
+    const int seconds = int(std::min<qint64>(lock.ageSeconds, std::numeric_limits<int>::max()));
+    if (lock.empty)
+        return tr("The lock file %1 was empty and unchanged for %n s, and no program held it: a "
+                  "program that ended while it made the file left it. It was removed.",
+                  nullptr, seconds)
+            .arg(QDir::toNativeSeparators(lock.path));
+    return tr("The lock file %1 named no program, was unchanged for %n s, and no program held "
+              "it. It was removed.",
+              nullptr, seconds)
+        .arg(QDir::toNativeSeparators(lock.path));
 }
 
 QString EngineText::holders(const QList<PortHolder> &holders)

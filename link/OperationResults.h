@@ -50,6 +50,9 @@ struct ReadResult
     bool portOpened = false;
     // Why the port did not open (PortNotOpened).
     OpenFailure openFailure;
+    // A lock file naming nobody that the port's opening took away, told with the first result
+    // after it.
+    std::optional<StaleLock> removedLock;
     // Why the line could not be set to an attempt's settings (LineNotSet).
     LineFailure lineFailure;
     // Why the port went away (PortLost).
@@ -81,6 +84,8 @@ struct WriteResult
     // The port was opened (a device server took the connection).
     bool portOpened = false;
     OpenFailure openFailure;
+    // As for a read.
+    std::optional<StaleLock> removedLock;
     // Why the line could not be set, for the write (Ending) or the read-back (Check).
     LineFailure lineFailure;
     // Why the port went away, for the write (Ending) or the read-back (Check).

@@ -62,6 +62,19 @@ struct OpenFailure
     bool failed() const { return kind != Kind::None; }
 };
 
+// A lock file that named no program and that nobody held, taken away as the port was opened:
+// what a program that ended while it made the file leaves (it is made first, then written).
+struct StaleLock
+{
+    QString path;
+    // Empty, rather than holding what names no process.
+    bool empty = false;
+    // How long it had not changed, in whole seconds.
+    qint64 ageSeconds = 0;
+
+    bool operator==(const StaleLock &) const = default;
+};
+
 // Why a device server's line could not be set to what an attempt needs.
 struct LineFailure
 {

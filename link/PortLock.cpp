@@ -11,6 +11,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -34,6 +35,8 @@ constexpr int StaleLooks = 2;
 // often until it has been empty this long.
 constexpr int EmptyLockStepMs = 2;
 constexpr int EmptyLockPatienceMs = 100;
+constexpr qint64 MsPerSecond = 1000;
+constexpr qint64 NsPerMs = 1000 * 1000;
 
 struct LockContent
 {
@@ -146,6 +149,40 @@ bool removeStale(const QString &path, qint64 stalePid)
     ::close(fd);
     return removed;
 }
+
+// How long ago the file last changed, in milliseconds; negative for a time still to come.
+qint64 ageMs(const struct stat &info)
+{
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return (qint64(now.tv_sec) - qint64(info.st_mtim.tv_sec)) * MsPerSecond
+        + (qint64(now.tv_nsec) - qint64(info.st_mtim.tv_nsec)) / NsPerMs;
+}
+
+// Removes a lock that names nobody once it is stale: nobody holds it locked (a program that
+// makes a lock holds it from before it writes it), it has not changed for StaleAfterMs, and it
+// is still the very file that was read, naming nobody still.
+std::optional<StaleLock> removeNameless(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = openLock(name, O_RDONLY);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<StaleLock> removed;
+    struct stat opened = {};
+    struct stat named = {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0
+        && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino && ageMs(opened) >= PortLock::StaleAfterMs) {
+        const LockContent lock = readLock(fd);
+        if ((lock.kind == LockContent::Kind::Empty || lock.kind == LockContent::Kind::Unreadable)
+            && ::unlink(name.constData()) == 0)
+            removed = StaleLock{path, lock.kind == LockContent::Kind::Empty,
+                                ageMs(opened) / MsPerSecond};
+    }
+    ::close(fd);
+    return removed;
+}
 #endif
 
 } // namespace
@@ -174,6 +211,7 @@ PortLock::State PortLock::check(const QString &devicePath)
 {
     m_ownerPid = 0;
     m_lockPath.clear();
+    m_removed.reset();
 #ifdef Q_OS_UNIX
     const QString name = fileNameFor(devicePath);
     for (const QString &folder : folders()) {
@@ -187,7 +225,11 @@ PortLock::State PortLock::check(const QString &devicePath)
                 return State::TooManyFiles;
             case LockContent::Kind::Empty:
             case LockContent::Kind::Unreadable:
-                // Not ours to judge: it may be a program's lock in a form we do not know.
+                // A lock being written, or in a form we do not know, until it is stale.
+                if (const std::optional<StaleLock> stale = removeNameless(path)) {
+                    m_removed = stale;
+                    continue;
+                }
                 m_lockPath = path;
                 return State::Unreadable;
             case LockContent::Kind::Pid:

@@ -43,8 +43,17 @@ public:
     bool open(const QString &portName) { return open(PortAddress::parse(portName)); }
     bool isOpen() const override;
     OpenFailure openFailure() const override { return m_openFailure; }
+#ifndef Q_OS_WIN
+    std::optional<StaleLock> removedLock() const override
+    {
+        return m_lock.removed();
+    }
+#endif
     // The device the last open addressed ("/dev/ttyUSB0").
-    QString portPath() const { return m_devicePath; }
+    QString portPath() const
+    {
+        return m_devicePath;
+    }
 
     void configure(const DeviceModel::LineSettings &line) override;
     void setStopLatch(const StopLatch *stop) override { m_stop = stop; }
@@ -52,11 +61,20 @@ public:
     qint64 send(const QByteArray &bytes) override;
     bool waitForInput(int timeoutMs) override;
     QByteArray receive(int count, int timeoutMs) override;
-    bool isLost() const override { return m_lost; }
+    bool isLost() const override
+    {
+        return m_lost;
+    }
 
-    Failure lastFailure() const { return m_lastFailure; }
+    Failure lastFailure() const
+    {
+        return m_lastFailure;
+    }
     // The system's words for the last failure (of an open or on the open port).
-    QString lastErrorText() const { return m_lastErrorText; }
+    QString lastErrorText() const
+    {
+        return m_lastErrorText;
+    }
 
 private:
     // Shared by both systems (SerialLine.cpp).

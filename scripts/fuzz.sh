@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 all_targets=(int_grammar_fuzz inifile_fuzz frames_fuzz devsim_frame_fuzz reply_framer_fuzz
-    request_parser_fuzz telnet_receiver_fuzz plan_reader_fuzz csv_fuzz)
+    request_parser_fuzz telnet_receiver_fuzz plan_reader_fuzz record_reader_fuzz csv_fuzz)
 usage() {
     cat <<TEXT
 Usage: fuzz.sh [SECONDS [TARGET...]]

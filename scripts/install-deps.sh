@@ -32,11 +32,12 @@ packages=(
     qt6-base-dev qt6-serialport-dev libgl-dev
     libgtest-dev libgmock-dev
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
-    xvfb xauth xdotool imagemagick fonts-liberation fonts-wqy-microhei desktop-file-utils
+    xvfb xauth xdotool imagemagick fonts-liberation fonts-wqy-microhei fonts-noto-cjk desktop-file-utils
     at-spi2-core dbus python3-gi gir1.2-atspi-2.0
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian appstream man-db
     ser2net iproute2
+    postgresql libqt6sql6-psql libpq-dev openssl
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools nsis wine wine64
     xz-utils
 )

@@ -143,7 +143,8 @@ pkg="$tmp/unpacked here/$(basename "$archive" .tar.gz)"
 for f in bin/ostrel-programmer bin/ostrel-cli bin/ostrel-devsim install-desktop-entry.sh; do
     [ -x "$pkg/$f" ] || fail "$f is missing or not executable"
 done
-for f in README.md docs/window.png share/applications/ostrel-programmer.desktop \
+for f in README.md docs/window.png docs/README.md docs/command-line.md \
+    share/applications/ostrel-programmer.desktop \
     lib/ostrel-programmer/demo/libostrel_parity_preload.so \
     lib/ostrel-programmer/ostrel-network-line.so; do
     [ -f "$pkg/$f" ] || fail "$f is missing"

@@ -80,6 +80,11 @@ if [ -f "$cache/qt-6.4.2/.ostrel-recipe" ] || [ "${OSTREL_WINDOWS_FULL:-0}" = 1 
         out/ostrel-programmer-*-win64.zip "$unpacked"
     bash tests/windows/wine_window_test.sh "$linux" "$unpacked"/ostrel-programmer-*-win64 \
         "$linux/wine-window.png"
+    # The window in each language with a catalogue: its words and the face the system has for it.
+    for language in zh_TW zh_CN; do
+        bash tests/windows/wine_window_test.sh "$linux" "$unpacked"/ostrel-programmer-*-win64 \
+            "$linux/wine-window-$language.png" "$language"
+    done
     rm -rf "$unpacked"
     bash tests/windows/wine_installer_test.sh "$linux" out/ostrel-programmer-*-win64-setup.exe
     echo "test-windows: the window and the installer tested under Wine in $((SECONDS - start)) s"

@@ -12,10 +12,11 @@ usage() {
 Usage: test.sh
 
 Installs what is missing, builds, and runs every test inside scripts/port-shield.sh: the suite
-as built normally (build/), the same suite with AddressSanitizer and UndefinedBehaviorSanitizer
-(build-asan/), each fuzz target for FUZZ_SECONDS seconds (default 20), and the Windows programs
-under Wine (scripts/test-windows.sh). OSTREL_TEST_JOBS sets how many tests of the first suite
-run at once (default 3).
+as built normally (build/, with CMake's default generator), the same suite with
+AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), each fuzz target for
+FUZZ_SECONDS seconds (default 20), and the Windows programs under Wine
+(scripts/test-windows.sh). OSTREL_TEST_JOBS sets how many tests of the first suite run at once
+(default 3).
 
   -h, --help  show this help and end
 TEXT
@@ -62,7 +63,10 @@ trap 'kill -- -"$windows_build" 2>/dev/null || true' EXIT
 # The tests spend most of their time waiting on serial timing, so several run at once; the
 # longest start first (COST in tests/*/CMakeLists.txt) and those that need the machine to
 # themselves run alone (RUN_SERIAL).
-scripts/build.sh build
+# This build uses CMake's default generator, as `cmake -S . -B build` and Debian's packaging
+# tools do, and the package test makes both packages from it: the ordinary build stays working.
+# The others use Ninja. A build folder made before keeps the generator it was made with.
+CMAKE_GENERATOR="Unix Makefiles" scripts/build.sh build
 ctest --test-dir build --output-on-failure --timeout 300 -j "${OSTREL_TEST_JOBS:-3}"
 
 # Any sanitizer report fails the test that meets it, leaks included. The sanitized programs carry

@@ -24,11 +24,6 @@
         <translation>在设备应答之前已停止。</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why nothing was read</comment>
-        <translation>%1未写入任何内容。</translation>
-    </message>
-    <message>
         <source>stopped before the port was opened</source>
         <translation>在打开端口之前已停止</translation>
     </message>
@@ -46,37 +41,16 @@
         <translation>在发出请求之前已停止。未写入任何内容。</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why the line could not be set</comment>
-        <translation>%1未写入任何内容。</translation>
-    </message>
-    <message>
-        <source>wrote %1, verified</source>
-        <translation>已写入 %1；已确认</translation>
-    </message>
-    <message>
-        <source>wrote %1, but the device holds %2</source>
-        <translation>已写入 %1；但设备当前为 %2</translation>
-    </message>
-    <message>
         <source>wrote %1, but nothing answered within %2: the device may not have taken it; read the device to see what it holds</source>
-        <translation>已写入 %1；但 %2 内没有应答：设备可能未接受；请读取设备以查看其当前参数</translation>
+        <translation>已写入 %1；但 %2 内都无应答：设备可能未接受；请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered at %2 within %3: the device may not have taken it; read the device to see what it holds</source>
-        <translation>已写入 %1；但以 %2 在 %3 内没有应答：设备可能未接受；请读取设备以查看其当前参数</translation>
-    </message>
-    <message>
-        <source>wrote %1, but before it was read back: %2</source>
-        <translation>已写入 %1；但在回读确认之前：%2</translation>
+        <translation>已写入 %1；但在 %2 下 %3 内都无应答：设备可能未接受；请读取设备以查看其当前参数</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back: read the device to see what it holds</source>
         <translation>已写入 %1；在回读确认之前已停止：请读取设备以查看其当前参数</translation>
-    </message>
-    <message>
-        <source>already holds %1; nothing was sent</source>
-        <translation>设备已为 %1；未发送任何内容</translation>
     </message>
     <message>
         <source>would write %1 at %2 with the request %3; nothing was sent</source>
@@ -103,40 +77,12 @@
         <translation>正在以 %1 回读确认（第 %2 次）</translation>
     </message>
     <message>
-        <source>writing %1 at %2</source>
-        <translation>正在以 %2 写入 %1</translation>
-    </message>
-    <message>
         <source>--trace: %1</source>
         <translation>--trace: %1</translation>
-    </message>
-    <message>
-        <source>the trace %1 is incomplete: %2</source>
-        <translation>跟踪日志 %1 不完整：%2</translation>
-    </message>
-    <message>
-        <source>%1 is not what the device can hold. Nothing was written.</source>
-        <translation>设备无法接受 %1。未写入任何内容。</translation>
     </message>
 </context>
 <context>
     <name>CommandLine</name>
-    <message>
-        <source>Show this help and end.</source>
-        <translation>显示此帮助后退出。</translation>
-    </message>
-    <message>
-        <source>Show the version and end.</source>
-        <translation>显示版本后退出。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same. The --json output and the exit codes never change with the language.</source>
-        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。--json 输出和退出代码不随语言改变。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。</translation>
-    </message>
     <message>
         <source>a value</source>
         <translation>一个值</translation>
@@ -172,11 +118,6 @@
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
         <translation>通信参数 SPEED-FORMAT，例如 19200-8N1（波特率 %1；数据格式 %2）</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)</source>
@@ -218,6 +159,11 @@
         <source>%1 takes the name of the file to write</source>
         <translation>%1 需要指定要写入的文件名</translation>
     </message>
+    <message>
+        <source>%1 The --json output and the exit codes never change with the language.</source>
+        <comment>after what --language does</comment>
+        <translation>%1--json 输出和退出代码不随语言改变。</translation>
+    </message>
 </context>
 <context>
     <name>ExitStatus</name>
@@ -236,7 +182,7 @@
   %2    有设备未应答
   %3    用法错误：未打开任何端口，也未发送任何内容
   %4    无法打开端口（或串口服务器），或连接中断
-  %5    已写入，但设备未应答回读确认
+  %5    已写入，但回读确认时设备无应答
   %6    回读确认读到的值与写入的不同
   %7  已中断（Ctrl+C、SIGINT 或 SIGTERM）
 </translation>
@@ -266,7 +212,18 @@
   %9    report: the record is damaged or does not hold the expected head
   %10  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码（有多个端口或单元时，取其中最大者）：
+  %1    所有端口均成功
+  %2    有设备未应答
+  %3    用法错误：未打开任何端口，也未发送任何内容
+  %4    无法打开端口（或串口服务器），或连接中断
+  %5    已写入，但回读确认时设备无应答
+  %6    回读确认读到的值与写入的不同
+  %7    provision 命令：没有单元失败，但计划表尚未完成
+  %8    provision 命令：作业记录无法写入条目；本次执行已停止
+  %9    report 命令：作业记录已损坏，或不含预期的指纹
+  %10  已中断（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes (the largest among the units worked on):
@@ -280,7 +237,17 @@
   %8    the record could not take an entry (no space, an I/O error, the file size limit, the record removed or renamed): the run stopped at once
   %9  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码（取本次处理的单元中最大者）：
+  %1    计划表的每个单元都已完成（本次或之前已确认或未更改）
+  %2    有单元的设备未应答
+  %3    用法错误，或计划表、作业记录无法使用：未打开任何端口，也未发送任何内容
+  %4    无法打开端口（或串口服务器），或连接中断
+  %5    已写入，但回读确认时设备无应答
+  %6    回读确认读到的值与写入的不同
+  %7    计划表尚未完成：没有单元失败，但仍有单元尚未完成
+  %8    作业记录无法写入条目（磁盘空间不足、I/O 错误、文件大小限制，或作业记录被删除或重命名）：本次执行已立即停止
+  %9  已中断（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes:
@@ -288,7 +255,11 @@
   %2    usage error, or a record or plan that cannot be read
   %3    the report was written, but the record is damaged or does not hold the head --expect-head names
 </source>
-        <translation type="unfinished"></translation>
+        <translation>退出代码：
+  %1    已写出报告，且作业记录的链完整
+  %2    用法错误，或无法读取作业记录或计划表
+  %3    已写出报告，但作业记录已损坏，或不含 --expect-head 指定的指纹
+</translation>
     </message>
 </context>
 <context>
@@ -341,10 +312,6 @@ problem with its row and column. Opens no port.</source>
     <message>
         <source>--unit-prefix &apos;%1&apos; makes labels such as &apos;%2&apos;, which cannot be units&apos; labels: at most %3 characters, no control characters, no blanks at the start, and not beginning with = + - or @</source>
         <translation>--unit-prefix &apos;%1&apos; 会生成 &apos;%2&apos; 这类标签，不能用作单元标签：最多 %3 个字符，不含控制字符，开头不能是空白，也不能以 = + - 或 @ 开头</translation>
-    </message>
-    <message>
-        <source>--output takes the name of the file to write</source>
-        <translation>--output 需要指定要写入的文件名</translation>
     </message>
     <message>
         <source>%1 goes with writing a plan, which --check does not; give one or the other</source>
@@ -400,11 +367,11 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>How far each unit&apos;s address is from the one before, 1 to 65535 (default 1).</source>
-        <translation>每个单元的地址比前一个单元多多少，1 至 65535（默认 1）。</translation>
+        <translation>相邻单元地址的步长，1 至 65535（默认 1）。</translation>
     </message>
     <message>
         <source>What each unit&apos;s label starts with, before its number (default U-: U-001, U-002...).</source>
-        <translation>每个单元标签在编号前面的开头文字（默认 U-：U-001、U-002……）。</translation>
+        <translation>单元标签中编号前的前缀（默认 U-：U-001、U-002……）。</translation>
     </message>
     <message>
         <source>Write the plan to FILE, a new file, instead of standard output. An existing file is never overwritten.</source>
@@ -412,19 +379,23 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
-        <translation>像实际执行时在打开任何端口之前那样，检查 PLAN 中的计划表及其作业记录，并列出已完成和待处理的单元。</translation>
+        <translation>如同实际执行时在打开任何端口之前所做的那样，检查 PLAN 中的计划表及其作业记录，并列出已完成和待处理的单元。</translation>
     </message>
     <message>
         <source>the record %1 is damaged (see above); give --damage-ok to go on with its entries as they stand</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 已损坏（见上方）；如要按现有的条目继续，请加上 --damage-ok</translation>
     </message>
     <message>
         <source>the record %1 is damaged (see above) and can no longer vouch for %2; give --damage-ok to go on with its entries as they stand</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 已损坏（见上方），已无法保证 %2 的内容；如要按现有的条目继续，请加上 --damage-ok</translation>
     </message>
     <message>
         <source>going on past the damage: the record can no longer vouch for %1</source>
-        <translation type="unfinished"></translation>
+        <translation>越过损坏处继续：作业记录已无法保证 %1 的内容</translation>
+    </message>
+    <message>
+        <source>at a station</source>
+        <translation>在工作站</translation>
     </message>
 </context>
 <context>
@@ -466,7 +437,7 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录的链已损坏时，仍按现有的条目继续；会列出作业记录已无法保证的单元。</translation>
     </message>
 </context>
 <context>
@@ -553,36 +524,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
         <translation>provision 需要指定要处理的计划表，例如 batch1.csv</translation>
     </message>
     <message numerus="yes">
-        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
-        <translation>
-            <numerusform>计划表中有 %n 个单元没有专用端口（第一个是第 %2 行的 %1）：请用 --port PORT 指定依次连接这些单元的工作站</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要端口，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能为空</translation>
-    </message>
-    <message>
-        <source>--port &quot;%1&quot; is no port: %2</source>
-        <translation>--port &quot;%1&quot; 不是端口：%2</translation>
-    </message>
-    <message>
-        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
-        <translation>--port %1 和 --port %2 是同一个端口；每个工作站一次只接一个单元</translation>
-    </message>
-    <message>
-        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
-        <translation>--port %1 是计划表中 %2（第 %3 行）的端口；一个端口一次只接一个单元</translation>
-    </message>
-    <message>
-        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
-        <translation>--port %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知，而 %2（第 %3 行）未给出通信参数：请在计划表中为这些单元填写通信参数，或用 --set-line 指定服务器的通信参数</translation>
-    </message>
-    <message>
-        <source>--auto-next is for the stations --port names; give --port too</source>
-        <translation>--auto-next 用于 --port 指定的工作站；请同时指定 --port</translation>
-    </message>
-    <message numerus="yes">
         <source>%n unit(s) are to be connected in turn at --port, and standard input is no terminal where Enter could say each is connected: give --auto-next to take each as soon as it answers</source>
         <translation>
             <numerusform>有 %n 个单元要在 --port 依次连接，但标准输入不是终端，无法用 Enter 告知每个单元已连接：请加上 --auto-next，使每个单元一应答就开始处理</numerusform>
@@ -593,14 +534,6 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
         <translation>
             <numerusform>%1：共 %n 个单元要处理，其中 %2 个在专用端口，%3 个在工作站。</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
-        <translation>工作站：没有专用端口的单元按计划表顺序逐个连接的端口（写法与 read 命令相同）。可重复指定，以使用更多工作站。</translation>
-    </message>
-    <message>
-        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
-        <translation>在工作站上，一有设备应答且不是刚处理过的那一台，就接着处理下一个单元，而不是等待操作员按 Enter；没有终端时必须使用。</translation>
     </message>
     <message>
         <source>Read the units only at these line settings, in the order given (LINE such as 19200-8N1); without it the whole scan is tried, at a station from where the last new device answered.</source>
@@ -632,7 +565,7 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
     <message>
         <source>%1 (%2)</source>
         <comment>a unit and its port</comment>
-        <translation>%1（%2）</translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message numerus="yes">
         <source>Units: %n; to be written: %1, no change: %2, not read: %3, done: %4.</source>
@@ -644,19 +577,9 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
 <context>
     <name>ProvisionProgress</name>
     <message>
-        <source>%1 The run stops: no unit goes on without its record.</source>
-        <comment>after why the record cannot be written</comment>
-        <translation>%1本次执行停止：没有作业记录，任何单元都不会继续处理。</translation>
-    </message>
-    <message>
         <source>%1; nothing is sent to it. Connect %2 (address %3).</source>
         <comment>after which unit the device is</comment>
         <translation>%1；不会向其发送任何内容。请连接 %2（地址 %3）。</translation>
-    </message>
-    <message>
-        <source>%1 Trying again until it works.</source>
-        <comment>after why the station&apos;s port failed</comment>
-        <translation>%1将持续重试，直到恢复正常。</translation>
     </message>
     <message>
         <source>the port works again.</source>
@@ -705,27 +628,32 @@ or the plan file the record names, or the plan beside the record. The record&apo
 chain is verified as it is read: damage is named, and the record&apos;s head (its
 entries and the SHA-256 of the last) is printed in every form, to be kept and
 checked later with --expect-head. Opens no port.</source>
-        <translation type="unfinished"></translation>
+        <translation>报告计划表的作业记录：每个单元一行，列出最后的结果、时间、端口和参数值，
+并统计已确认、未更改、失败和尚未执行的单元数。作业记录中未提及的单元按
+计划表统计：--plan 指定的计划表、作业记录中记载的计划表文件，或作业记录
+旁边的计划表。读取时会验证作业记录的链：指出损坏之处，并在每种输出中
+打印作业记录的指纹（条目数和最后一条的 SHA-256），供保存并于日后用
+--expect-head 检查。不打开任何端口。</translation>
     </message>
     <message>
         <source>--expect-head takes the head a report printed, COUNT:HASH (a number of entries, a colon and 64 hexadecimal digits), not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--expect-head 需要报告打印的指纹 COUNT:HASH（条目数、冒号和 64 位十六进制数字），而不是 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>record head: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录指纹：%1</translation>
     </message>
     <message>
         <source>the record holds the head %1: nothing was cut from it or changed up to it</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录含有指纹 %1：其末尾未被截断，此前的内容也未被更改</translation>
     </message>
     <message>
         <source>the record %1 is of the format before chained entries and has no head to check</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 是链式条目之前的格式，没有可检查的指纹</translation>
     </message>
     <message>
         <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>检查作业记录是否仍含有所保存报告打印的指纹（COUNT:HASH）：末尾未被截断，此前的内容也未被更改。</translation>
     </message>
 </context>
 <context>
@@ -737,7 +665,7 @@ checked later with --expect-head. Opens no port.</source>
     <message>
         <source>Lists the machine&apos;s serial ports with what the system knows of each:
 description, manufacturer, serial number, USB vendor:product. Opens no port.</source>
-        <translation>列出本机的串口，以及系统掌握的各端口信息：
+        <translation>列出本机的串口，以及系统已知的各端口信息：
 描述、制造商、序列号、USB 厂商 ID:产品 ID。不打开任何端口。</translation>
     </message>
     <message>
@@ -930,6 +858,47 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 会让 %2 个端口都使用地址 %3，但同一网络中的无线设备各需独立的地址；请指定 --address-step 1（或更大）使每个端口各有一个地址，或指定 --allow-same-address</translation>
+    </message>
+</context>
+<context>
+    <name>StationOptions</name>
+    <message numerus="yes">
+        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
+        <translation>
+            <numerusform>计划表中有 %n 个单元没有专用端口（第一个是第 %2 行的 %1）：请用 --port PORT 指定依次连接这些单元的工作站</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要端口，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能为空</translation>
+    </message>
+    <message>
+        <source>--port &quot;%1&quot; is no port: %2</source>
+        <translation>--port &quot;%1&quot; 不是有效的端口：%2</translation>
+    </message>
+    <message>
+        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
+        <translation>--port %1 和 --port %2 是同一个端口；每个工作站一次只接一个单元</translation>
+    </message>
+    <message>
+        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
+        <translation>--port %1 是计划表中 %2（第 %3 行）的端口；一个端口一次只接一个单元</translation>
+    </message>
+    <message>
+        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
+        <translation>--port %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知，而 %2（第 %3 行）未给出通信参数：请在计划表中为这些单元填写通信参数，或用 --set-line 指定服务器的通信参数</translation>
+    </message>
+    <message>
+        <source>--auto-next is for the stations --port names; give --port too</source>
+        <translation>--auto-next 用于 --port 指定的工作站；请同时指定 --port</translation>
+    </message>
+    <message>
+        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
+        <translation>工作站：没有专用端口的单元按计划表顺序逐个连接的端口（写法与 read 命令相同）。可重复指定，以使用更多工作站。</translation>
+    </message>
+    <message>
+        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
+        <translation>在工作站上，一有设备应答且不是刚处理过的那一台，就接着处理下一个单元，而不是等待操作员按 Enter；没有终端时必须使用。</translation>
     </message>
 </context>
 <context>

@@ -13,20 +13,15 @@
     </message>
     <message>
         <source>address %1, channel %2 (%3 MHz), at the line settings fixed at the device server</source>
-        <translation>位址 %1，頻道 %2（%3 MHz），使用序列設備伺服器上固定的通訊設定</translation>
+        <translation>位址 %1，頻道 %2（%3 MHz），使用序列裝置伺服器上固定的通訊設定</translation>
     </message>
     <message>
         <source>address %1, channel %2 (outside the %3 band), at the line settings fixed at the device server</source>
-        <translation>位址 %1，頻道 %2（超出 %3 頻段），使用序列設備伺服器上固定的通訊設定</translation>
+        <translation>位址 %1，頻道 %2（超出 %3 頻段），使用序列裝置伺服器上固定的通訊設定</translation>
     </message>
     <message>
         <source>stopped before the device answered.</source>
         <translation>在裝置回應之前已停止。</translation>
-    </message>
-    <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why nothing was read</comment>
-        <translation>%1未寫入任何內容。</translation>
     </message>
     <message>
         <source>stopped before the port was opened</source>
@@ -46,37 +41,16 @@
         <translation>在送出請求之前已停止。未寫入任何內容。</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why the line could not be set</comment>
-        <translation>%1未寫入任何內容。</translation>
-    </message>
-    <message>
-        <source>wrote %1, verified</source>
-        <translation>已寫入 %1；已確認</translation>
-    </message>
-    <message>
-        <source>wrote %1, but the device holds %2</source>
-        <translation>已寫入 %1；但裝置目前為 %2</translation>
-    </message>
-    <message>
         <source>wrote %1, but nothing answered within %2: the device may not have taken it; read the device to see what it holds</source>
-        <translation>已寫入 %1；但 %2 內沒有回應：裝置可能未接受；請讀取裝置以查看其目前的設定</translation>
+        <translation>已寫入 %1；但 %2 內都沒有回應：裝置可能未接受；請讀取裝置以查看其目前的設定</translation>
     </message>
     <message>
         <source>wrote %1, but nothing answered at %2 within %3: the device may not have taken it; read the device to see what it holds</source>
-        <translation>已寫入 %1；但以 %2 在 %3 內沒有回應：裝置可能未接受；請讀取裝置以查看其目前的設定</translation>
-    </message>
-    <message>
-        <source>wrote %1, but before it was read back: %2</source>
-        <translation>已寫入 %1；但在回讀確認之前：%2</translation>
+        <translation>已寫入 %1；但在 %2 下 %3 內都沒有回應：裝置可能未接受；請讀取裝置以查看其目前的設定</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back: read the device to see what it holds</source>
         <translation>已寫入 %1；在回讀確認之前已停止：請讀取裝置以查看其目前的設定</translation>
-    </message>
-    <message>
-        <source>already holds %1; nothing was sent</source>
-        <translation>裝置已為 %1；未傳送任何內容</translation>
     </message>
     <message>
         <source>would write %1 at %2 with the request %3; nothing was sent</source>
@@ -88,11 +62,11 @@
     </message>
     <message>
         <source>%1; the device server&apos;s own line settings must now be %2, or the device will not be found through it again</source>
-        <translation>%1；序列設備伺服器本身的通訊設定現在必須改為 %2，否則將無法再經由它找到裝置</translation>
+        <translation>%1；序列裝置伺服器本身的通訊設定現在必須改為 %2，否則將無法再經由它找到裝置</translation>
     </message>
     <message>
         <source>the line settings of &quot;%1&quot; are fixed at the device server and unknown here: give --set-line with the settings the device is to use (normally the server&apos;s). Nothing was written.</source>
-        <translation>&quot;%1&quot; 的通訊設定固定在序列設備伺服器上，此處無從得知：請以 --set-line 指定裝置要使用的通訊設定（通常與伺服器相同）。未寫入任何內容。</translation>
+        <translation>&quot;%1&quot; 的通訊設定固定在序列裝置伺服器上，此處無從得知：請以 --set-line 指定裝置要使用的通訊設定（通常與伺服器相同）。未寫入任何內容。</translation>
     </message>
     <message>
         <source>trying %1 (%2/%3)</source>
@@ -103,40 +77,12 @@
         <translation>正在以 %1 回讀確認（第 %2 次）</translation>
     </message>
     <message>
-        <source>writing %1 at %2</source>
-        <translation>正在以 %2 寫入 %1</translation>
-    </message>
-    <message>
         <source>--trace: %1</source>
         <translation>--trace: %1</translation>
-    </message>
-    <message>
-        <source>the trace %1 is incomplete: %2</source>
-        <translation>追蹤記錄 %1 不完整：%2</translation>
-    </message>
-    <message>
-        <source>%1 is not what the device can hold. Nothing was written.</source>
-        <translation>裝置無法接受 %1。未寫入任何內容。</translation>
     </message>
 </context>
 <context>
     <name>CommandLine</name>
-    <message>
-        <source>Show this help and end.</source>
-        <translation>顯示此說明後結束。</translation>
-    </message>
-    <message>
-        <source>Show the version and end.</source>
-        <translation>顯示版本後結束。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same. The --json output and the exit codes never change with the language.</source>
-        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；OSTREL_LANGUAGE 的作用相同。--json 輸出與結束代碼不會隨語言改變。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；OSTREL_LANGUAGE 的作用相同。</translation>
-    </message>
     <message>
         <source>a value</source>
         <translation>一個值</translation>
@@ -172,11 +118,6 @@
     <message>
         <source>a line setting SPEED-FORMAT such as 19200-8N1 (speed %1; format %2)</source>
         <translation>通訊設定 SPEED-FORMAT，例如 19200-8N1（鮑率 %1；資料格式 %2）</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>an address from 0 to %1 (decimal, or hexadecimal as $1F or 0x1F)</source>
@@ -218,6 +159,11 @@
         <source>%1 takes the name of the file to write</source>
         <translation>%1 需要指定要寫入的檔案名稱</translation>
     </message>
+    <message>
+        <source>%1 The --json output and the exit codes never change with the language.</source>
+        <comment>after what --language does</comment>
+        <translation>%1--json 輸出與結束代碼不會隨語言改變。</translation>
+    </message>
 </context>
 <context>
     <name>ExitStatus</name>
@@ -235,9 +181,9 @@
   %1    每個埠都成功
   %2    有裝置沒有回應
   %3    用法錯誤：未開啟任何埠，也未傳送任何內容
-  %4    無法開啟埠（或序列設備伺服器），或連線中斷
-  %5    已寫入，但裝置沒有回應確認用的回讀
-  %6    確認用的回讀讀到與寫入不同的值
+  %4    無法開啟埠（或序列裝置伺服器），或連線中斷
+  %5    已寫入，但回讀確認時裝置沒有回應
+  %6    回讀確認讀到的值與寫入的不同
   %7  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
 </translation>
     </message>
@@ -266,7 +212,18 @@
   %9    report: the record is damaged or does not hold the expected head
   %10  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼（有多個埠或單元時，取其中最大者）：
+  %1    每個埠都成功
+  %2    有裝置沒有回應
+  %3    用法錯誤：未開啟任何埠，也未傳送任何內容
+  %4    無法開啟埠（或序列裝置伺服器），或連線中斷
+  %5    已寫入，但回讀確認時裝置沒有回應
+  %6    回讀確認讀到的值與寫入的不同
+  %7    provision 指令：沒有單元失敗，但規劃表尚未完成
+  %8    provision 指令：作業紀錄無法寫入項目；本次執行已停止
+  %9    report 指令：作業紀錄已損壞，或不含預期的指紋
+  %10  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes (the largest among the units worked on):
@@ -280,7 +237,17 @@
   %8    the record could not take an entry (no space, an I/O error, the file size limit, the record removed or renamed): the run stopped at once
   %9  interrupted (Ctrl+C, SIGINT or SIGTERM)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼（取本次處理的單元中最大者）：
+  %1    規劃表的每個單元都已完成（本次或先前已確認或未變更）
+  %2    有單元的裝置沒有回應
+  %3    用法錯誤，或規劃表、作業紀錄無法使用：未開啟任何埠，也未傳送任何內容
+  %4    無法開啟埠（或序列裝置伺服器），或連線中斷
+  %5    已寫入，但回讀確認時裝置沒有回應
+  %6    回讀確認讀到的值與寫入的不同
+  %7    規劃表尚未完成：沒有單元失敗，但仍有單元尚未完成
+  %8    作業紀錄無法寫入項目（磁碟空間不足、I/O 錯誤、檔案大小上限，或作業紀錄被刪除或改名）：本次執行已立即停止
+  %9  已中斷（Ctrl+C、SIGINT 或 SIGTERM）
+</translation>
     </message>
     <message>
         <source>Exit codes:
@@ -288,7 +255,11 @@
   %2    usage error, or a record or plan that cannot be read
   %3    the report was written, but the record is damaged or does not hold the head --expect-head names
 </source>
-        <translation type="unfinished"></translation>
+        <translation>結束代碼：
+  %1    已寫出報告，且作業紀錄的鏈結完整
+  %2    用法錯誤，或無法讀取作業紀錄或規劃表
+  %3    已寫出報告，但作業紀錄已損壞，或不含 --expect-head 指定的指紋
+</translation>
     </message>
 </context>
 <context>
@@ -308,8 +279,8 @@ before it opens any port, and lists what is done and what is left, or every
 problem with its row and column. Opens no port.</source>
         <translation>寫出一份可作為起點的規劃表：供試算表使用的 CSV 檔案（UTF-8，含位元組
 順序標記），第一列為標題，每個單元一列，含單元標籤、位址及此處指定的值。
-使用 --check 時，會像實際執行在開啟任何埠之前那樣，讀取規劃表及其作業
-記錄，並列出已完成與尚待處理的單元，或列出每個問題及其所在的列與欄。
+使用 --check 時，會如同實際執行時在開啟任何埠之前所做的，讀取規劃表及其作業
+紀錄，並列出已完成與尚待處理的單元，或列出每個問題及其所在的列與欄。
 不開啟任何埠。</translation>
     </message>
     <message>
@@ -319,7 +290,7 @@ problem with its row and column. Opens no port.</source>
 </source>
         <translation>結束代碼：
   %1    已寫出規劃表，或已檢查且可以執行
-  %2    用法錯誤，或規劃表、作業記錄無法使用；未寫入任何內容
+  %2    用法錯誤，或規劃表、作業紀錄無法使用；未寫入任何內容
 </translation>
     </message>
     <message>
@@ -343,10 +314,6 @@ problem with its row and column. Opens no port.</source>
         <translation>--unit-prefix &apos;%1&apos; 會產生 &apos;%2&apos; 這類標籤，不能作為單元標籤：最多 %3 個字元，不含控制字元，開頭不能是空白，也不能以 = + - 或 @ 開頭</translation>
     </message>
     <message>
-        <source>--output takes the name of the file to write</source>
-        <translation>--output 需要指定要寫入的檔案名稱</translation>
-    </message>
-    <message>
         <source>%1 goes with writing a plan, which --check does not; give one or the other</source>
         <translation>%1 用於寫出規劃表，而 --check 不寫出規劃表；請擇一使用</translation>
     </message>
@@ -356,7 +323,7 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>the record cannot be used: %1</source>
-        <translation>作業記錄無法使用：%1</translation>
+        <translation>作業紀錄無法使用：%1</translation>
     </message>
     <message numerus="yes">
         <source>the plan %1 cannot be used; nothing was opened and nothing was sent. Problems found: %n</source>
@@ -400,11 +367,11 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>How far each unit&apos;s address is from the one before, 1 to 65535 (default 1).</source>
-        <translation>每個單元的位址比前一個單元多多少，1 至 65535（預設 1）。</translation>
+        <translation>相鄰單元位址的間距，1 至 65535（預設 1）。</translation>
     </message>
     <message>
         <source>What each unit&apos;s label starts with, before its number (default U-: U-001, U-002...).</source>
-        <translation>每個單元標籤在編號前面的開頭文字（預設 U-：U-001、U-002……）。</translation>
+        <translation>單元標籤中編號前的前置字（預設 U-：U-001、U-002……）。</translation>
     </message>
     <message>
         <source>Write the plan to FILE, a new file, instead of standard output. An existing file is never overwritten.</source>
@@ -412,19 +379,23 @@ problem with its row and column. Opens no port.</source>
     </message>
     <message>
         <source>Check the plan in PLAN and its record as a run would before it opens any port, and list what is done and what is left.</source>
-        <translation>像實際執行在開啟任何埠之前那樣，檢查 PLAN 中的規劃表及其作業記錄，並列出已完成與尚待處理的單元。</translation>
+        <translation>如同實際執行時在開啟任何埠之前所做的，檢查 PLAN 中的規劃表及其作業紀錄，並列出已完成與待處理的單元。</translation>
     </message>
     <message>
         <source>the record %1 is damaged (see above); give --damage-ok to go on with its entries as they stand</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄 %1 已損壞（見上方）；若要照現有的項目繼續，請加上 --damage-ok</translation>
     </message>
     <message>
         <source>the record %1 is damaged (see above) and can no longer vouch for %2; give --damage-ok to go on with its entries as they stand</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄 %1 已損壞（見上方），已無法保證 %2 的內容；若要照現有的項目繼續，請加上 --damage-ok</translation>
     </message>
     <message>
         <source>going on past the damage: the record can no longer vouch for %1</source>
-        <translation type="unfinished"></translation>
+        <translation>越過損壞處繼續：作業紀錄已無法保證 %1 的內容</translation>
+    </message>
+    <message>
+        <source>at a station</source>
+        <translation>在工作站</translation>
     </message>
 </context>
 <context>
@@ -450,23 +421,23 @@ problem with its row and column. Opens no port.</source>
     <name>PlanRecordOptions</name>
     <message>
         <source>--record takes the name of the record file</source>
-        <translation>--record 需要指定作業記錄檔的名稱</translation>
+        <translation>--record 需要指定作業紀錄檔的名稱</translation>
     </message>
     <message>
         <source>The plan&apos;s record (default: beside the plan, PLAN without .csv, then .record.jsonl).</source>
-        <translation>規劃表的作業記錄（預設：位於規劃表旁，檔名為 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
+        <translation>規劃表的作業紀錄（預設：位於規劃表旁，檔名為 PLAN 去掉 .csv 再加上 .record.jsonl）。</translation>
     </message>
     <message>
         <source>Work on this unit again even where the record says it is done; give it again for more units.</source>
-        <translation>即使作業記錄顯示此單元已完成，仍重新處理；要重做多個單元請重複指定此選項。</translation>
+        <translation>即使作業紀錄顯示此單元已完成，仍重新處理；要重做多個單元請重複指定此選項。</translation>
     </message>
     <message>
         <source>Go on with a plan that changed since its record was written.</source>
-        <translation>規劃表在其作業記錄寫入後有所變更時，仍繼續執行。</translation>
+        <translation>規劃表在其作業紀錄寫入後有所變更時，仍繼續執行。</translation>
     </message>
     <message>
         <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄的鏈結已損壞時，仍照現有的項目繼續；會列出作業紀錄已無法保證的單元。</translation>
     </message>
 </context>
 <context>
@@ -537,12 +508,12 @@ port, never cuts a request in half, and records what is known.</source>
         <translation>在各埠處理規劃表中的單元。有專屬埠的單元全部同時處理；其餘單元
 依規劃表的順序，在 --port 指定的工作站上逐一處理：程式告知要連接
 哪個單元，讀取它，只寫入與規劃表不同的項目，回讀確認，記入作業
-記錄，再請您連接下一個。若裝置回應的值是作業記錄中已設定給另一個
-單元的值，則不寫入該裝置。每次嘗試都會記入作業記錄，並在下一個
-單元開始之前寫入磁碟；作業記錄顯示已完成的單元會被略過，因此再次
+紀錄，再請您連接下一個。若裝置回應的值是作業紀錄中已設定給另一個
+單元的值，則不寫入該裝置。每次嘗試都會記入作業紀錄，並在下一個
+單元開始之前寫入磁碟；作業紀錄顯示已完成的單元會被略過，因此再次
 執行同一份規劃表即可將其完成。開啟任何埠之前，會先檢查所有內容。
 Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，並將已知的
-結果記入作業記錄。</translation>
+結果記入作業紀錄。</translation>
     </message>
     <message>
         <source>The plan, a CSV file.</source>
@@ -551,36 +522,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     <message>
         <source>provision needs the plan to work through, such as batch1.csv</source>
         <translation>provision 需要指定要處理的規劃表，例如 batch1.csv</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
-        <translation>
-            <numerusform>規劃表中有 %n 個單元沒有專屬埠（第一個是第 %2 列的 %1）：請以 --port PORT 指定依序連接這些單元的工作站</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要埠，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能是空白</translation>
-    </message>
-    <message>
-        <source>--port &quot;%1&quot; is no port: %2</source>
-        <translation>--port &quot;%1&quot; 不是埠：%2</translation>
-    </message>
-    <message>
-        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
-        <translation>--port %1 與 --port %2 是同一個埠；每個工作站一次只接一個單元</translation>
-    </message>
-    <message>
-        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
-        <translation>--port %1 是規劃表中 %2（第 %3 列）的埠；一個埠一次只接一個單元</translation>
-    </message>
-    <message>
-        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
-        <translation>--port %1 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知，而 %2（第 %3 列）未指定通訊設定：請在規劃表中為這些單元填入通訊設定，或以 --set-line 指定伺服器的通訊設定</translation>
-    </message>
-    <message>
-        <source>--auto-next is for the stations --port names; give --port too</source>
-        <translation>--auto-next 用於 --port 指定的工作站；請同時指定 --port</translation>
     </message>
     <message numerus="yes">
         <source>%n unit(s) are to be connected in turn at --port, and standard input is no terminal where Enter could say each is connected: give --auto-next to take each as soon as it answers</source>
@@ -595,14 +536,6 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
         </translation>
     </message>
     <message>
-        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
-        <translation>工作站：沒有專屬埠的單元依規劃表順序逐一連接的埠（寫法與 read 指令相同）。可重複指定此選項以使用更多工作站。</translation>
-    </message>
-    <message>
-        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
-        <translation>在工作站上，一有裝置回應且不是剛處理過的那一台，就接著處理下一個單元，而不是等待使用者按 Enter；沒有終端機時必須使用。</translation>
-    </message>
-    <message>
         <source>Read the units only at these line settings, in the order given (LINE such as 19200-8N1); without it the whole scan is tried, at a station from where the last new device answered.</source>
         <translation>只依給定的順序以這些通訊設定讀取單元（LINE 例如 19200-8N1）；未指定時嘗試完整掃描，在工作站上則從上一台新裝置回應時的通訊設定開始。</translation>
     </message>
@@ -612,7 +545,7 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     </message>
     <message>
         <source>Read the units with a port of their own and show, for each, what it holds and what the plan gives it; send nothing, record nothing.</source>
-        <translation>讀取有專屬埠的單元，逐一顯示其目前的設定與規劃表指定的值；不傳送任何內容，也不記入作業記錄。</translation>
+        <translation>讀取有專屬埠的單元，逐一顯示其目前的設定與規劃表指定的值；不傳送任何內容，也不記入作業紀錄。</translation>
     </message>
     <message>
         <source>At the end, one JSON object per unit of the plan, in its order, instead of a line per unit as each is done.</source>
@@ -620,7 +553,7 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     </message>
     <message>
         <source>Append a byte trace of every port&apos;s work to FILE, each line naming its port.</source>
-        <translation>將各埠作業的位元組追蹤記錄附加到 FILE，每行都註明所屬的埠。</translation>
+        <translation>將各埠作業的位元組追蹤紀錄附加到 FILE，每行都註明所屬的埠。</translation>
     </message>
     <message>
         <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
@@ -632,7 +565,7 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     <message>
         <source>%1 (%2)</source>
         <comment>a unit and its port</comment>
-        <translation>%1（%2）</translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message numerus="yes">
         <source>Units: %n; to be written: %1, no change: %2, not read: %3, done: %4.</source>
@@ -644,19 +577,9 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
 <context>
     <name>ProvisionProgress</name>
     <message>
-        <source>%1 The run stops: no unit goes on without its record.</source>
-        <comment>after why the record cannot be written</comment>
-        <translation>%1本次執行停止：沒有作業記錄，任何單元都不會繼續處理。</translation>
-    </message>
-    <message>
         <source>%1; nothing is sent to it. Connect %2 (address %3).</source>
         <comment>after which unit the device is</comment>
         <translation>%1；不會傳送任何內容給它。請連接 %2（位址 %3）。</translation>
-    </message>
-    <message>
-        <source>%1 Trying again until it works.</source>
-        <comment>after why the station&apos;s port failed</comment>
-        <translation>%1將持續重試，直到恢復正常。</translation>
     </message>
     <message>
         <source>the port works again.</source>
@@ -667,11 +590,11 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     <name>ReportCommand</name>
     <message>
         <source>The record, a .record.jsonl file.</source>
-        <translation>作業記錄，即 .record.jsonl 檔案。</translation>
+        <translation>作業紀錄，即 .record.jsonl 檔案。</translation>
     </message>
     <message>
         <source>report needs the record to report on, such as batch1.record.jsonl</source>
-        <translation>report 需要指定要報告的作業記錄，例如 batch1.record.jsonl</translation>
+        <translation>report 需要指定要報告的作業紀錄，例如 batch1.record.jsonl</translation>
     </message>
     <message>
         <source>--csv and --json both choose the form; give one of them</source>
@@ -683,11 +606,11 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     </message>
     <message>
         <source>no plan was found for the record %1, so units it does not name are not counted; give --plan FILE to count them</source>
-        <translation>找不到作業記錄 %1 的規劃表，因此未計入其中未提及的單元；請以 --plan FILE 指定規劃表以計入這些單元</translation>
+        <translation>找不到作業紀錄 %1 的規劃表，因此未計入其中未提及的單元；請以 --plan FILE 指定規劃表以計入這些單元</translation>
     </message>
     <message>
         <source>The plan the record was written for, to count the units not yet tried (default: the plan file the record names, or the plan beside the record).</source>
-        <translation>作業記錄所對應的規劃表，用來計入尚未嘗試的單元（預設：作業記錄中記載的規劃表檔案，或作業記錄旁的規劃表）。</translation>
+        <translation>作業紀錄所對應的規劃表，用來計入尚未嘗試的單元（預設：作業紀錄中記載的規劃表檔案，或作業紀錄旁的規劃表）。</translation>
     </message>
     <message>
         <source>CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header row, one row per unit); the summary goes to standard error.</source>
@@ -705,27 +628,32 @@ or the plan file the record names, or the plan beside the record. The record&apo
 chain is verified as it is read: damage is named, and the record&apos;s head (its
 entries and the SHA-256 of the last) is printed in every form, to be kept and
 checked later with --expect-head. Opens no port.</source>
-        <translation type="unfinished"></translation>
+        <translation>報告規劃表的作業紀錄：每個單元一行，列出最後的結果、時間、埠與設定值，
+並統計已確認、未變更、失敗與尚未執行的單元數。作業紀錄未提及的單元依
+規劃表計入：--plan 指定的規劃表、作業紀錄中記載的規劃表檔案，或作業紀錄
+旁的規劃表。讀取時會驗證作業紀錄的鏈結：指出損壞之處，並在每種輸出中
+印出作業紀錄的指紋（項目數與最後一筆的 SHA-256），供保存並於日後以
+--expect-head 檢查。不開啟任何埠。</translation>
     </message>
     <message>
         <source>--expect-head takes the head a report printed, COUNT:HASH (a number of entries, a colon and 64 hexadecimal digits), not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--expect-head 需要報告印出的指紋 COUNT:HASH（項目數、冒號與 64 位十六進位數字），而不是 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>record head: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄指紋：%1</translation>
     </message>
     <message>
         <source>the record holds the head %1: nothing was cut from it or changed up to it</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄含有指紋 %1：其末端未被截斷，此前的內容也未被更改</translation>
     </message>
     <message>
         <source>the record %1 is of the format before chained entries and has no head to check</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄 %1 是鏈結項目之前的格式，沒有可檢查的指紋</translation>
     </message>
     <message>
         <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>檢查作業紀錄是否仍含有所保存報告印出的指紋（COUNT:HASH）：末端未被截斷，此前的內容也未被更改。</translation>
     </message>
 </context>
 <context>
@@ -857,7 +785,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>The port of a device: a bare name (ttyUSB0) is the device of that name in /dev, a path is used as given; rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
-        <translation>裝置所在的埠：單純名稱（ttyUSB0）表示 /dev 下的同名裝置，路徑則照原樣使用；rfc2217://HOST:PORT 是由此處設定通訊設定的序列設備伺服器線路，tcp://HOST:PORT 則是通訊設定固定在伺服器上的線路（IPv6 主機請加方括號）。可重複指定此選項以使用更多裝置；各裝置並行處理，每個埠一台裝置。</translation>
+        <translation>裝置所在的埠：單純名稱（ttyUSB0）表示 /dev 下的同名裝置，路徑則照原樣使用；rfc2217://HOST:PORT 是由此處設定通訊設定的序列裝置伺服器線路，tcp://HOST:PORT 則是通訊設定固定在伺服器上的線路（IPv6 主機請加方括號）。可重複指定此選項以使用更多裝置；各裝置並行處理，每個埠一台裝置。</translation>
     </message>
     <message>
         <source>Try only these line settings, in the order given (LINE: speed-format, such as 19200-8N1; speeds 9600, 19200, 38400; formats 8E1, 8N1).</source>
@@ -873,7 +801,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>Append a byte trace of every port opened, line setting applied, frame sent and byte received to FILE, each line naming its port.</source>
-        <translation>將每次開啟埠、套用通訊設定、送出訊框及收到位元組的位元組追蹤記錄附加到 FILE，每行都註明所屬的埠。</translation>
+        <translation>將每次開啟埠、套用通訊設定、送出訊框及收到位元組的位元組追蹤紀錄附加到 FILE，每行都註明所屬的埠。</translation>
     </message>
     <message>
         <source>No progress on standard error (it is shown only on a terminal).</source>
@@ -921,7 +849,7 @@ back at its new line settings until it answers or the verify timeout runs out.</
     </message>
     <message>
         <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here: give --set-line with the settings the device is to use (normally the server&apos;s)</source>
-        <translation>--port %1 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知：請以 --set-line 指定裝置要使用的通訊設定（通常與伺服器相同）</translation>
+        <translation>--port %1 是原始 TCP 埠，其通訊設定固定在序列裝置伺服器上，此處無從得知：請以 --set-line 指定裝置要使用的通訊設定（通常與伺服器相同）</translation>
     </message>
     <message>
         <source>--address-step 0 gives each of the %1 ports the address %2, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
@@ -930,6 +858,47 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 會讓 %2 個埠都使用位址 %3，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
+    </message>
+</context>
+<context>
+    <name>StationOptions</name>
+    <message numerus="yes">
+        <source>%n unit(s) of the plan have no port of their own (the first is %1, on row %2): give --port PORT for the station where they are connected in turn</source>
+        <translation>
+            <numerusform>規劃表中有 %n 個單元沒有專屬埠（第一個是第 %2 列的 %1）：請以 --port PORT 指定依序連接這些單元的工作站</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要埠，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能是空白</translation>
+    </message>
+    <message>
+        <source>--port &quot;%1&quot; is no port: %2</source>
+        <translation>--port &quot;%1&quot; 不是有效的埠：%2</translation>
+    </message>
+    <message>
+        <source>--port %1 and --port %2 are the same port; each station takes one unit at a time</source>
+        <translation>--port %1 與 --port %2 是同一個埠；每個工作站一次只接一個單元</translation>
+    </message>
+    <message>
+        <source>--port %1 is the port of %2 (row %3) in the plan; a port takes one unit at a time</source>
+        <translation>--port %1 是規劃表中 %2（第 %3 列）的埠；一個埠一次只接一個單元</translation>
+    </message>
+    <message>
+        <source>--port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line, or --set-line with the server&apos;s</source>
+        <translation>--port %1 是原始 TCP 埠，其通訊設定固定在序列裝置伺服器上，此處無從得知，而 %2（第 %3 列）未指定通訊設定：請在規劃表中為這些單元填入通訊設定，或以 --set-line 指定伺服器的通訊設定</translation>
+    </message>
+    <message>
+        <source>--auto-next is for the stations --port names; give --port too</source>
+        <translation>--auto-next 用於 --port 指定的工作站；請同時指定 --port</translation>
+    </message>
+    <message>
+        <source>A station: the port where the units without a port of their own are connected one after another, in the plan&apos;s order (a port as for read). Give it again for more stations.</source>
+        <translation>工作站：沒有專屬埠的單元依規劃表順序逐一連接的埠（寫法與 read 指令相同）。可重複指定此選項以使用更多工作站。</translation>
+    </message>
+    <message>
+        <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
+        <translation>在工作站上，一有裝置回應且不是剛處理過的那一台，就接著處理下一個單元，而不是等待使用者按 Enter；沒有終端機時必須使用。</translation>
     </message>
 </context>
 <context>

@@ -18,23 +18,6 @@
 之后持续运行直到被中断。</translation>
     </message>
     <message>
-        <source>Show this help and end.</source>
-        <translation>显示此帮助后退出。</translation>
-    </message>
-    <message>
-        <source>Show the version and end.</source>
-        <translation>显示版本后退出。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; the frame log is the same in every language.</source>
-        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；帧日志在任何语言下都相同。</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
-    </message>
-    <message>
         <source>Line speed: %1.</source>
         <translation>波特率：%1。</translation>
     </message>
@@ -81,10 +64,6 @@
     <message>
         <source>unexpected argument &apos;%1&apos;; see &apos;ostrel-devsim --help&apos;</source>
         <translation>多余的参数 &apos;%1&apos;；请参阅 &apos;ostrel-devsim --help&apos;</translation>
-    </message>
-    <message>
-        <source>Usage: %1 [options]</source>
-        <translation>用法: %1 [options]</translation>
     </message>
     <message>
         <source>--baud must be %1</source>
@@ -169,6 +148,11 @@
     <message>
         <source>--swap-after and --swap-gap go with --devices</source>
         <translation>--swap-after 和 --swap-gap 需与 --devices 一起使用</translation>
+    </message>
+    <message>
+        <source>%1 The frame log is the same in every language.</source>
+        <comment>after what --language does</comment>
+        <translation>%1帧日志在任何语言下都相同。</translation>
     </message>
 </context>
 </TS>

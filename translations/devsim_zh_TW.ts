@@ -13,26 +13,9 @@
     </message>
     <message>
         <source>A simulated Ostrel-4.5 device on a pseudo-terminal, or behind a device server of its own (--rfc2217). Prints the port path, or &quot;listening on HOST:PORT&quot;, on the first line of its output and runs until interrupted.</source>
-        <translation>在虛擬終端機上模擬的 Ostrel-4.5 裝置，或位於自己的序列設備伺服器
+        <translation>在虛擬終端機上模擬的 Ostrel-4.5 裝置，或位於自己的序列裝置伺服器
 後方（--rfc2217）。輸出的第一行為埠路徑或 &quot;listening on HOST:PORT&quot;，
 之後持續執行直到被中斷。</translation>
-    </message>
-    <message>
-        <source>Show this help and end.</source>
-        <translation>顯示此說明後結束。</translation>
-    </message>
-    <message>
-        <source>Show the version and end.</source>
-        <translation>顯示版本後結束。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; the frame log is the same in every language.</source>
-        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；訊框記錄在任何語言下都相同。</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
     </message>
     <message>
         <source>Line speed: %1.</source>
@@ -60,7 +43,7 @@
     </message>
     <message>
         <source>Append the frame log to this file instead of standard output.</source>
-        <translation>將訊框記錄附加到此檔案，而不是標準輸出。</translation>
+        <translation>將訊框紀錄附加到此檔案，而不是標準輸出。</translation>
     </message>
     <message>
         <source>Start the window program beside this device, with the helper that keeps the parity on the pseudo-terminal, and run until the window closes. Without --link the port gets a link at %1.</source>
@@ -81,10 +64,6 @@
     <message>
         <source>unexpected argument &apos;%1&apos;; see &apos;ostrel-devsim --help&apos;</source>
         <translation>多餘的引數 &apos;%1&apos;；請參閱 &apos;ostrel-devsim --help&apos;</translation>
-    </message>
-    <message>
-        <source>Usage: %1 [options]</source>
-        <translation>用法: %1 [options]</translation>
     </message>
     <message>
         <source>--baud must be %1</source>
@@ -132,7 +111,7 @@
     </message>
     <message>
         <source>the log %1 is incomplete from here: %2</source>
-        <translation>記錄 %1 從此處起不完整：%2</translation>
+        <translation>紀錄 %1 從此處起不完整：%2</translation>
     </message>
     <message>
         <source>cannot make the link %1</source>
@@ -169,6 +148,11 @@
     <message>
         <source>--swap-after and --swap-gap go with --devices</source>
         <translation>--swap-after 與 --swap-gap 須與 --devices 一起使用</translation>
+    </message>
+    <message>
+        <source>%1 The frame log is the same in every language.</source>
+        <comment>after what --language does</comment>
+        <translation>%1訊框紀錄在任何語言下都相同。</translation>
     </message>
 </context>
 </TS>

@@ -88,7 +88,7 @@
     </message>
     <message>
         <source>You are not allowed to use the serial port &quot;%1&quot;. The device belongs to the group &quot;%2&quot;; your user must be a member of that group (log in again after adding it).</source>
-        <translation>您没有使用串口 &quot;%1&quot; 的权限。该串口属于用户组 &quot;%2&quot;；您的用户必须是该组的成员（加入后请重新登录）。</translation>
+        <translation>您没有使用串口 &quot;%1&quot; 的权限。该串口属于用户组 &quot;%2&quot;；您的用户账户必须加入该用户组（加入后请重新登录）。</translation>
     </message>
     <message>
         <source>You are not allowed to use the serial port &quot;%1&quot;. Only its owner (%2) may open it. Ask an administrator to give it a group you belong to, for example with a udev rule that sets GROUP=&quot;dialout&quot; and MODE=&quot;0660&quot;.</source>
@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>The device server &quot;%1&quot; kept %2 when asked for %3: its port may be fixed to one setting, so set the device&apos;s line there.</source>
-        <translation>串口服务器 &quot;%1&quot; 被要求使用 %3，却仍保持 %2：它的端口可能固定为某一参数，请将设备的通信参数设为该值。</translation>
+        <translation>串口服务器 &quot;%1&quot; 被要求使用 %3，却仍保持 %2：它的端口可能固定为某一组通信参数，请将设备的通信参数设为该值。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; was disconnected: check the adapter and its cable, then try again.</source>
@@ -212,6 +212,66 @@
         <source>Bytes kept coming at %1 without a reply: is another device or program sending on the line, or a device at another speed?</source>
         <translation>在 %1 下持续收到数据，却没有应答：线路上是否有其他设备或程序正在发送，或者有使用其他波特率的设备？</translation>
     </message>
+    <message numerus="yes">
+        <source>The lock file %1 was empty and unchanged for %n s, and no program held it: a program that ended while it made the file left it. It was removed.</source>
+        <translation>
+            <numerusform>锁文件 %1 是空的，已 %n 秒未更改，也没有程序持有它：这是某个程序在创建它时退出所留下的。已将其删除。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The lock file %1 named no program, was unchanged for %n s, and no program held it. It was removed.</source>
+        <translation>
+            <numerusform>锁文件 %1 未指明任何程序，已 %n 秒未更改，也没有程序持有它。已将其删除。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <comment>the last of a list of choices</comment>
+        <translation>%1 或 %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the settings of a device</comment>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>channel %1</source>
+        <translation>信道 %1</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was written.</source>
+        <comment>after why nothing was written</comment>
+        <translation>%1未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 is not what the device can hold. Nothing was written.</source>
+        <translation>设备无法接受 %1。未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>already holds %1; nothing was sent</source>
+        <translation>设备参数已是 %1；未发送任何内容</translation>
+    </message>
+    <message>
+        <source>wrote %1, verified</source>
+        <translation>已写入 %1；已确认</translation>
+    </message>
+    <message>
+        <source>wrote %1, but the device holds %2</source>
+        <translation>已写入 %1；但设备实际参数为 %2</translation>
+    </message>
+    <message>
+        <source>wrote %1, but before it was read back: %2</source>
+        <translation>已写入 %1；但在回读确认之前：%2</translation>
+    </message>
+    <message>
+        <source>writing %1 at %2</source>
+        <translation>正在以 %2 写入 %1</translation>
+    </message>
+    <message>
+        <source>%1 takes %2, not &apos;%3&apos;</source>
+        <comment>--language or OSTREL_LANGUAGE, the languages, the code given</comment>
+        <translation>%1 需要语言代码 %2，而不是 &apos;%3&apos;</translation>
+    </message>
 </context>
 <context>
     <name>FileMessages</name>
@@ -271,12 +331,32 @@
         <source>%1 cannot be written: %2.</source>
         <translation>无法写入 %1：%2。</translation>
     </message>
+    <message>
+        <source>the trace %1 is incomplete: %2</source>
+        <translation>跟踪日志 %1 不完整：%2</translation>
+    </message>
 </context>
 <context>
     <name>HelpText</name>
     <message>
         <source>Options:</source>
         <translation>选项：</translation>
+    </message>
+    <message>
+        <source>Show this help and end.</source>
+        <translation>显示此帮助后退出。</translation>
+    </message>
+    <message>
+        <source>Show the version and end.</source>
+        <translation>显示版本后退出。</translation>
+    </message>
+    <message>
+        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
+        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options]</source>
+        <translation>用法: %1 [options]</translation>
     </message>
 </context>
 <context>
@@ -297,7 +377,7 @@
     <message>
         <source>, </source>
         <comment>between what is known of a port</comment>
-        <translation>, </translation>
+        <translation>、</translation>
     </message>
 </context>
 </TS>

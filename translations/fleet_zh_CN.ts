@@ -5,7 +5,7 @@
     <name>FleetMessages</name>
     <message>
         <source>Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as &quot;CSV UTF-8&quot;.</source>
-        <translation>计划表的第 %1 行不是 UTF-8 文本：请在电子表格中将计划表另存为 &quot;CSV UTF-8&quot;。</translation>
+        <translation>计划表的第 %1 行不是 UTF-8 文本：请在电子表格中将计划表另存为“CSV UTF-8(逗号分隔)”。</translation>
     </message>
     <message>
         <source>The plan is empty: its first row must name the columns, such as unit,address,frequency.</source>
@@ -18,14 +18,6 @@
     <message>
         <source>Row %1: the plan holds more units than there are addresses (%2); split it into several plans.</source>
         <translation>第 %1 行：计划表的单元数多于可用的地址数（%2）；请拆分为多个计划表。</translation>
-    </message>
-    <message>
-        <source>Row 1, column %1: &quot;%2&quot; is not a column of a plan; the columns are %3.</source>
-        <translation>第 1 行第 %1 列：&quot;%2&quot; 不是计划表的列；可用的列有 %3。</translation>
-    </message>
-    <message>
-        <source>Row 1, column %1: the column &quot;%2&quot; is named again after column %3; name each column once.</source>
-        <translation>第 1 行第 %1 列：列 &quot;%2&quot; 在第 %3 列之后再次出现；每个列名只能出现一次。</translation>
     </message>
     <message>
         <source>Row 1, column %1: the column has no name, but row %2 has a value in it; name the column or empty it.</source>
@@ -52,44 +44,12 @@
         <translation>第 %1 行第 %2 列（%3）：单元格为空；每个单元在此都必须有值。</translation>
     </message>
     <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; cannot be a unit&apos;s label: at most %5 characters, no control characters, and not beginning with = + - or @, which a spreadsheet takes for a formula.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不能用作单元标签：最多 %5 个字符，不含控制字符，且不能以 = + - 或 @ 开头（电子表格会将其视为公式）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是地址：应为十进制 %5 至 %6，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a channel: %5 to %6 in decimal.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是信道：应为十进制 %5 至 %6。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是 %5 的频率：应为 %6 至 %7 MHz，以整数 MHz 表示。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是通信参数：应为波特率（%5）加数据格式（%6），例如 19200-8N1。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a model: %5 or %6 (or %7, %8).</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是型号：应为 %5 或 %6（或 %7、%8）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 不是端口：应为名称（例如 ttyUSB0）、路径，或串口服务器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
-    </message>
-    <message>
         <source>Row %1, column %2 (%3): the row gives both a frequency and a channel; give one of them.</source>
         <translation>第 %1 行第 %2 列（%3）：该行同时给出了频率和信道；请只给出其中一个。</translation>
     </message>
     <message>
         <source>Row %1: the unit is a %2, whose band is %3 to %4 MHz; the default frequency %5 MHz is not in it. Give the row a frequency or channel of its own.</source>
         <translation>第 %1 行：该单元是 %2，其频段为 %3 至 %4 MHz；默认频率 %5 MHz 不在此频段内。请为该行单独给出频率或信道。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): the unit &quot;%4&quot; is on row %5 too; each unit has one row.</source>
-        <translation>第 %1 行第 %2 列（%3）：单元 &quot;%4&quot; 也出现在第 %5 行；每个单元只能有一行。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the address %4 is on row %5 too; each unit needs an address of its own.</source>
@@ -102,10 +62,6 @@
     <message>
         <source>Row %1: the record says the address %2 was given to %3 on %4, so %5 cannot have it; give %5 another address.</source>
         <translation>第 %1 行：作业记录显示地址 %2 已于 %4 分配给 %3，因此 %5 不能使用该地址；请为 %5 另选一个地址。</translation>
-    </message>
-    <message>
-        <source>The unit &quot;%1&quot; to be redone is not in the plan.</source>
-        <translation>要重做的单元 &quot;%1&quot; 不在计划表中。</translation>
     </message>
     <message>
         <source>Line %1 of the record %2 was cut short while it was written (the program was stopped or the power lost); it is skipped.</source>
@@ -164,18 +120,6 @@
         <translation>信道 %1（%2 MHz）</translation>
     </message>
     <message>
-        <source>channel %1</source>
-        <translation>信道 %1</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): the port &quot;%4&quot; is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
-        <translation>第 %1 行第 %2 列（%3）：端口 &quot;%4&quot; 也出现在第 %5 行；一个端口一次只接一个单元。要在工作站依次连接的单元，请将此单元格留空。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
-        <translation>第 %1 行第 %2 列（%3）：&quot;%4&quot; 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知；请为该单元指定要使用的通信参数（通常与服务器相同）。</translation>
-    </message>
-    <message>
         <source>this is %1 again: it was given %2 on %3</source>
         <translation>这又是 %1：它已于 %3 设为 %2</translation>
     </message>
@@ -189,21 +133,12 @@
         <translation>在设备应答之前已停止；未写入任何内容</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why nothing was read</comment>
-        <translation>%1未写入任何内容。</translation>
-    </message>
-    <message>
         <source>the line settings of &quot;%1&quot; are fixed at the device server and unknown here, and the unit is given none; nothing was written</source>
         <translation>&quot;%1&quot; 的通信参数固定在串口服务器上，此处无法得知，而该单元未给出通信参数；未写入任何内容</translation>
     </message>
     <message>
         <source>%1 is not what the device can hold; nothing was written</source>
         <translation>设备无法接受 %1；未写入任何内容</translation>
-    </message>
-    <message>
-        <source>already holds %1; nothing was sent</source>
-        <translation>设备已为 %1；未发送任何内容</translation>
     </message>
     <message>
         <source>the system did not send the whole request for %1; the device may have taken part of it</source>
@@ -219,25 +154,8 @@
         <translation>在发出请求之前已停止；未写入任何内容</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why the line could not be set</comment>
-        <translation>%1未写入任何内容。</translation>
-    </message>
-    <message>
-        <source>wrote %1, verified</source>
-        <translation>已写入 %1；已确认</translation>
-    </message>
-    <message>
-        <source>wrote %1, but the device holds %2</source>
-        <translation>已写入 %1；但设备当前为 %2</translation>
-    </message>
-    <message>
         <source>wrote %1, but nothing answered at %2 afterwards: the device may not have taken it</source>
-        <translation>已写入 %1；但此后以 %2 一直没有应答：设备可能未接受</translation>
-    </message>
-    <message>
-        <source>wrote %1, but before it was read back: %2</source>
-        <translation>已写入 %1；但在回读确认之前：%2</translation>
+        <translation>已写入 %1；但之后在 %2 下一直无应答：设备可能未接受</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back</source>
@@ -245,7 +163,7 @@
     </message>
     <message>
         <source>no change: holds %1</source>
-        <translation>无需更改：设备已为 %1</translation>
+        <translation>无需更改：设备参数已是 %1</translation>
     </message>
     <message>
         <source>line: fixed at the device server, %1 planned</source>
@@ -288,85 +206,182 @@
     </message>
     <message>
         <source>%1 is not a record of this program: it does not begin with a record&apos;s header. Nothing is written to it; check the file name.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是本程序的作业记录：它的开头不是作业记录的文件头。不会写入任何内容；请检查文件名。</translation>
     </message>
     <message>
         <source>The record %1 is of format version %2, which this version of the program does not read; use a newer version.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 的格式版本为 %2，此版本的程序无法读取；请使用更新的版本。</translation>
     </message>
     <message>
         <source>Damage in the record %1: line %2 does not follow what comes before it; lines were removed, changed or added there.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 有损坏：第 %2 行与前面的内容接不上；该处有行被删除、更改或添加。</translation>
     </message>
     <message>
         <source>Damage in the record %1: the entry on line %2 does not follow the one on line %3; an entry was changed, removed or moved there, or the line is another record&apos;s.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 有损坏：第 %2 行的条目与第 %3 行的条目接不上；该处有条目被更改、删除或移动，或者该行属于另一个作业记录。</translation>
     </message>
     <message>
         <source>Damage in the record %1: line %2 is not an entry of it; its bytes were changed, or it was added.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 有损坏：第 %2 行不是它的条目；该行的字节被更改，或是后来添加的。</translation>
     </message>
     <message numerus="yes">
         <source>The record %1 holds %n entries of kinds this version of the program does not read (the first on line %2): a newer version continued it. The report passes over them; only the newer version goes on with the record.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>作业记录 %1 含有 %n 个此版本程序无法读取的条目（第一个在第 %2 行）：更新的版本曾继续写入。报告会跳过这些条目；只有更新的版本才能继续使用该作业记录。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record %1 is no longer the file the run opened: it was removed or renamed, or its folder is gone. Nothing more can be recorded.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 已不是本次执行打开的文件：它被删除或重命名，或者所在的文件夹已不存在。无法再记录任何内容。</translation>
     </message>
     <message>
         <source>The record %1 was appended to after it was read: another run works on it. Nothing was opened; start again once it is done.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 在读取后又被追加写入：另一次执行正在使用它。未打开任何端口；请待其完成后再重新开始。</translation>
     </message>
     <message numerus="yes">
         <source>The record %1 does not hold the head %2: it has %n entries, so entries were cut from its end.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>作业记录 %1 不含指纹 %2：它只有 %n 个条目，因此末尾的条目已被截断。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record %1 does not hold the head %2: its entry %3 has another SHA-256, so it or an entry before it was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录 %1 不含指纹 %2：其第 %3 个条目的 SHA-256 不同，因此该条目或之前的条目已被更改。</translation>
     </message>
     <message numerus="yes">
         <source>%1 (%n entries)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1（%n 个条目）</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 was not begun, for the record cannot take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 未开始处理，因为无法记入作业记录：%2</translation>
     </message>
     <message>
         <source>%1 was not written: what was to be sent could not be recorded first: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 未写入：要发送的内容无法先记入作业记录：%2</translation>
     </message>
     <message>
         <source>%1 was written and checked, but the record could not take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已写入并确认，但无法记入作业记录：%2</translation>
     </message>
     <message>
         <source>%1 holds its values already, but the record could not take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 的参数已是计划的值，但无法记入作业记录：%2</translation>
     </message>
     <message>
         <source>%1: what became of it could not be recorded: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：其结果无法记入作业记录：%2</translation>
     </message>
     <message>
         <source>this is %1, just finished</source>
-        <translation type="unfinished"></translation>
+        <translation>这是刚处理完的 %1</translation>
     </message>
     <message>
         <source>holds %1 as written on %2, not read back then; verified now</source>
-        <translation type="unfinished"></translation>
+        <translation>设备参数为 %2 写入的 %1，当时未回读确认；现已确认</translation>
     </message>
     <message>
         <source>nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>未发送任何内容</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <comment>a cell&apos;s text, quoted</comment>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;%1…&quot; (%n characters)</source>
+        <comment>the start of a long cell&apos;s text, quoted</comment>
+        <translation>
+            <numerusform>&quot;%1…&quot;（共 %n 个字符）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Row 1, column %1: %2 is not a column of a plan; the columns are %3.</source>
+        <translation>第 1 行第 %1 列：%2 不是计划表的列；可用的列有 %3。</translation>
+    </message>
+    <message>
+        <source>Row 1, column %1: the column %2 is named again after column %3; name each column once.</source>
+        <translation>第 1 行第 %1 列：列 %2 在第 %3 列之后再次出现；每个列名只能出现一次。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 cannot be a unit&apos;s label: at most %5 characters, no control characters, and not beginning with = + - or @, which a spreadsheet takes for a formula.</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不能用作单元标签：最多 %5 个字符，不含控制字符，且不能以 = + - 或 @ 开头（电子表格会将其视为公式）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是有效的地址：应为十进制 %5 至 %6，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a channel: %5 to %6 in decimal.</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是有效的信道：应为十进制 %5 至 %6。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是 %5 的有效频率：应为 %6 至 %7 MHz，以整数 MHz 表示。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是有效的通信参数：应为波特率（%5）加数据格式（%6），例如 19200-8N1。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a model: %5 or %6 (or %7, %8).</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是有效的型号：应为 %5 或 %6（或 %7、%8）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 不是有效的端口：应为名称（例如 ttyUSB0）、路径，或串口服务器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): the unit %4 is on row %5 too; each unit has one row.</source>
+        <translation>第 %1 行第 %2 列（%3）：单元 %4 也出现在第 %5 行；每个单元只能有一行。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): the port %4 is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
+        <translation>第 %1 行第 %2 列（%3）：端口 %4 也出现在第 %5 行；一个端口一次只接一个单元。要在工作站依次连接的单元，请将此单元格留空。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
+        <translation>第 %1 行第 %2 列（%3）：%4 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知；请为该单元指定要使用的通信参数（通常与服务器相同）。</translation>
+    </message>
+    <message>
+        <source>The unit %1 to be redone is not in the plan.</source>
+        <translation>要重做的单元 %1 不在计划表中。</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <comment>after the problems listed</comment>
+        <translation>
+            <numerusform>以及另外 %n 项。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 The run stops: no unit goes on without its record.</source>
+        <comment>after why the record cannot be written</comment>
+        <translation>%1本次执行停止：没有作业记录，任何单元都不会继续处理。</translation>
+    </message>
+    <message>
+        <source>%1 Trying again until it works.</source>
+        <comment>after why the station&apos;s port failed</comment>
+        <translation>%1将持续重试，直到恢复正常。</translation>
+    </message>
+    <message>
+        <source>Plan: %1</source>
+        <translation>计划表：%1</translation>
+    </message>
+    <message>
+        <source>Record: %1</source>
+        <translation>作业记录：%1</translation>
+    </message>
+    <message>
+        <source>wrote %1, verified</source>
+        <translation>已写入 %1；已确认</translation>
+    </message>
+    <message>
+        <source>already holds %1; nothing was sent</source>
+        <translation>设备已为 %1；未发送任何内容</translation>
     </message>
 </context>
 <context>
@@ -378,16 +393,8 @@
         </translation>
     </message>
     <message>
-        <source>Record: %1</source>
-        <translation>作业记录：%1</translation>
-    </message>
-    <message>
         <source>Plan: none found, so units the record does not name are not counted.</source>
         <translation>计划表：未找到，因此未统计作业记录中未提及的单元。</translation>
-    </message>
-    <message>
-        <source>Plan: %1</source>
-        <translation>计划表：%1</translation>
     </message>
     <message>
         <source>The plan changed after the record&apos;s last entry was made: the record was written for another version of it.</source>
@@ -401,37 +408,37 @@
     </message>
     <message>
         <source>; read back: %1</source>
-        <translation>；回读：%1</translation>
+        <translation>；回读值：%1</translation>
     </message>
     <message numerus="yes">
         <source>Damage in %n places in all.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>共有 %n 处损坏。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record cannot vouch for %1, whose entries come after the damage.</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录无法保证 %1 的内容，其条目位于损坏处之后。</translation>
     </message>
     <message>
         <source>Record head: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录指纹：%1</translation>
     </message>
     <message>
         <source>The record is of the format before chained entries: damage in it cannot be shown, and it has no head to keep.</source>
-        <translation type="unfinished"></translation>
+        <translation>该作业记录是链式条目之前的格式：无法指出其中的损坏，也没有可保存的指纹。</translation>
     </message>
     <message>
         <source>; written %1 by an earlier run, checked %2</source>
-        <translation type="unfinished"></translation>
+        <translation>；之前的执行于 %1 写入，于 %2 确认</translation>
     </message>
     <message>
         <source>; a write went out %1 and was not read back</source>
-        <translation type="unfinished"></translation>
+        <translation>；于 %1 发出写入请求，未回读确认</translation>
     </message>
     <message>
         <source>; after the damage</source>
-        <translation type="unfinished"></translation>
+        <translation>；位于损坏处之后</translation>
     </message>
 </context>
 </TS>

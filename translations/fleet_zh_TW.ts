@@ -5,11 +5,11 @@
     <name>FleetMessages</name>
     <message>
         <source>Line %1 of the plan is not UTF-8 text: save the plan from the spreadsheet as &quot;CSV UTF-8&quot;.</source>
-        <translation>規劃表的第 %1 行不是 UTF-8 文字：請在試算表中將規劃表另存為 &quot;CSV UTF-8&quot;。</translation>
+        <translation>規劃表的第 %1 行不是 UTF-8 文字：請在試算表中將規劃表另存為「CSV UTF-8 (逗號分隔)」。</translation>
     </message>
     <message>
         <source>The plan is empty: its first row must name the columns, such as unit,address,frequency.</source>
-        <translation>規劃表是空的：第一列必須寫出欄位名稱，例如 unit,address,frequency。</translation>
+        <translation>規劃表沒有任何內容：第一列必須寫出欄位名稱，例如 unit,address,frequency。</translation>
     </message>
     <message>
         <source>The plan names its columns but holds no unit: add one row per unit below the header.</source>
@@ -18,14 +18,6 @@
     <message>
         <source>Row %1: the plan holds more units than there are addresses (%2); split it into several plans.</source>
         <translation>第 %1 列：規劃表的單元數多於可用的位址數（%2）；請拆成多份規劃表。</translation>
-    </message>
-    <message>
-        <source>Row 1, column %1: &quot;%2&quot; is not a column of a plan; the columns are %3.</source>
-        <translation>第 1 列第 %1 欄：&quot;%2&quot; 不是規劃表的欄位；可用的欄位有 %3。</translation>
-    </message>
-    <message>
-        <source>Row 1, column %1: the column &quot;%2&quot; is named again after column %3; name each column once.</source>
-        <translation>第 1 列第 %1 欄：欄位 &quot;%2&quot; 在第 %3 欄之後又出現一次；每個欄位只能出現一次。</translation>
     </message>
     <message>
         <source>Row 1, column %1: the column has no name, but row %2 has a value in it; name the column or empty it.</source>
@@ -49,35 +41,7 @@
     </message>
     <message>
         <source>Row %1, column %2 (%3): the cell is empty; every unit needs a value here.</source>
-        <translation>第 %1 列第 %2 欄（%3）：儲存格是空的；每個單元在此都必須有值。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; cannot be a unit&apos;s label: at most %5 characters, no control characters, and not beginning with = + - or @, which a spreadsheet takes for a formula.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不能作為單元標籤：最多 %5 個字元，不含控制字元，且不能以 = + - 或 @ 開頭（試算表會將其視為公式）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是位址：應為十進位 %5 至 %6，或在 $ 或 0x 之後接十六進位（例如 $1F 或 0x1F）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a channel: %5 to %6 in decimal.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是頻道：應為十進位 %5 至 %6。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是 %5 的頻率：應為 %6 至 %7 MHz，以整數 MHz 表示。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是通訊設定：應為鮑率（%5）加資料格式（%6），例如 19200-8N1。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a model: %5 or %6 (or %7, %8).</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是型號：應為 %5 或 %6（或 %7、%8）。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 不是埠：應為名稱（例如 ttyUSB0）、路徑，或序列設備伺服器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
+        <translation>第 %1 列第 %2 欄（%3）：儲存格未填寫；每個單元在此都必須有值。</translation>
     </message>
     <message>
         <source>Row %1, column %2 (%3): the row gives both a frequency and a channel; give one of them.</source>
@@ -88,36 +52,28 @@
         <translation>第 %1 列：此單元是 %2，其頻段為 %3 至 %4 MHz；預設頻率 %5 MHz 不在此頻段內。請為此列另行指定頻率或頻道。</translation>
     </message>
     <message>
-        <source>Row %1, column %2 (%3): the unit &quot;%4&quot; is on row %5 too; each unit has one row.</source>
-        <translation>第 %1 列第 %2 欄（%3）：單元 &quot;%4&quot; 也出現在第 %5 列；每個單元只能有一列。</translation>
-    </message>
-    <message>
         <source>Row %1, column %2 (%3): the address %4 is on row %5 too; each unit needs an address of its own.</source>
         <translation>第 %1 列第 %2 欄（%3）：位址 %4 也出現在第 %5 列；每個單元都需要自己的位址。</translation>
     </message>
     <message>
         <source>Row %1: the record says %2 was given %3 on %4, but the plan now gives it %5. Redo the unit to give it the new values, or correct the plan.</source>
-        <translation>第 %1 列：作業記錄顯示 %2 已於 %4 設為 %3，但規劃表現在指定的是 %5。請重做此單元以套用新值，或修正規劃表。</translation>
+        <translation>第 %1 列：作業紀錄顯示 %2 已於 %4 設為 %3，但規劃表現在指定的是 %5。請重做此單元以套用新值，或修正規劃表。</translation>
     </message>
     <message>
         <source>Row %1: the record says the address %2 was given to %3 on %4, so %5 cannot have it; give %5 another address.</source>
-        <translation>第 %1 列：作業記錄顯示位址 %2 已於 %4 指派給 %3，因此 %5 不能使用此位址；請為 %5 指定其他位址。</translation>
-    </message>
-    <message>
-        <source>The unit &quot;%1&quot; to be redone is not in the plan.</source>
-        <translation>要重做的單元 &quot;%1&quot; 不在規劃表中。</translation>
+        <translation>第 %1 列：作業紀錄顯示位址 %2 已於 %4 指派給 %3，因此 %5 不能使用此位址；請為 %5 指定其他位址。</translation>
     </message>
     <message>
         <source>Line %1 of the record %2 was cut short while it was written (the program was stopped or the power lost); it is skipped.</source>
-        <translation>作業記錄 %2 的第 %1 行在寫入時被截斷（程式被停止或斷電）；已略過此行。</translation>
+        <translation>作業紀錄 %2 的第 %1 行在寫入時被截斷（程式被停止或斷電）；已略過此行。</translation>
     </message>
     <message>
         <source>Line %1 of the record %2 is not a record entry; it is skipped.</source>
-        <translation>作業記錄 %2 的第 %1 行不是作業記錄項目；已略過此行。</translation>
+        <translation>作業紀錄 %2 的第 %1 行不是作業紀錄項目；已略過此行。</translation>
     </message>
     <message>
         <source>The plan changed after the record %1 was written: its last entry was made for a plan with other contents (another SHA-256).</source>
-        <translation>作業記錄 %1 寫入後，規劃表已變更：其最後一筆項目是針對內容不同的規劃表（SHA-256 不同）。</translation>
+        <translation>作業紀錄 %1 寫入後，規劃表已變更：其最後一筆項目是針對內容不同的規劃表（SHA-256 不同）。</translation>
     </message>
     <message>
         <source>not done</source>
@@ -164,18 +120,6 @@
         <translation>頻道 %1（%2 MHz）</translation>
     </message>
     <message>
-        <source>channel %1</source>
-        <translation>頻道 %1</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): the port &quot;%4&quot; is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
-        <translation>第 %1 列第 %2 欄（%3）：埠 &quot;%4&quot; 也出現在第 %5 列；一個埠一次只接一個單元。要在工作站依序連接的單元，請將此儲存格留空。</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2 (%3): &quot;%4&quot; is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
-        <translation>第 %1 列第 %2 欄（%3）：&quot;%4&quot; 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知；請為此單元指定要使用的通訊設定（通常與伺服器相同）。</translation>
-    </message>
-    <message>
         <source>this is %1 again: it was given %2 on %3</source>
         <translation>這又是 %1：它已於 %3 設為 %2</translation>
     </message>
@@ -189,21 +133,12 @@
         <translation>在裝置回應之前已停止；未寫入任何內容</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why nothing was read</comment>
-        <translation>%1未寫入任何內容。</translation>
-    </message>
-    <message>
         <source>the line settings of &quot;%1&quot; are fixed at the device server and unknown here, and the unit is given none; nothing was written</source>
-        <translation>&quot;%1&quot; 的通訊設定固定在序列設備伺服器上，此處無從得知，而此單元未指定通訊設定；未寫入任何內容</translation>
+        <translation>&quot;%1&quot; 的通訊設定固定在序列裝置伺服器上，此處無從得知，而此單元未指定通訊設定；未寫入任何內容</translation>
     </message>
     <message>
         <source>%1 is not what the device can hold; nothing was written</source>
         <translation>裝置無法接受 %1；未寫入任何內容</translation>
-    </message>
-    <message>
-        <source>already holds %1; nothing was sent</source>
-        <translation>裝置已為 %1；未傳送任何內容</translation>
     </message>
     <message>
         <source>the system did not send the whole request for %1; the device may have taken part of it</source>
@@ -219,25 +154,8 @@
         <translation>在送出請求之前已停止；未寫入任何內容</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why the line could not be set</comment>
-        <translation>%1未寫入任何內容。</translation>
-    </message>
-    <message>
-        <source>wrote %1, verified</source>
-        <translation>已寫入 %1；已確認</translation>
-    </message>
-    <message>
-        <source>wrote %1, but the device holds %2</source>
-        <translation>已寫入 %1；但裝置目前為 %2</translation>
-    </message>
-    <message>
         <source>wrote %1, but nothing answered at %2 afterwards: the device may not have taken it</source>
-        <translation>已寫入 %1；但此後以 %2 一直沒有回應：裝置可能未接受</translation>
-    </message>
-    <message>
-        <source>wrote %1, but before it was read back: %2</source>
-        <translation>已寫入 %1；但在回讀確認之前：%2</translation>
+        <translation>已寫入 %1；但之後在 %2 下一直沒有回應：裝置可能未接受</translation>
     </message>
     <message>
         <source>wrote %1, stopped before it was read back</source>
@@ -245,11 +163,11 @@
     </message>
     <message>
         <source>no change: holds %1</source>
-        <translation>無需變更：裝置已為 %1</translation>
+        <translation>無需變更：裝置的設定已是 %1</translation>
     </message>
     <message>
         <source>line: fixed at the device server, %1 planned</source>
-        <translation>通訊設定：固定在序列設備伺服器上，規劃為 %1</translation>
+        <translation>通訊設定：固定在序列裝置伺服器上，規劃為 %1</translation>
     </message>
     <message>
         <source>line: %1 now, %2 planned</source>
@@ -288,85 +206,182 @@
     </message>
     <message>
         <source>%1 is not a record of this program: it does not begin with a record&apos;s header. Nothing is written to it; check the file name.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是本程式的作業紀錄：它的開頭不是作業紀錄的標頭。不會寫入任何內容；請檢查檔案名稱。</translation>
     </message>
     <message>
         <source>The record %1 is of format version %2, which this version of the program does not read; use a newer version.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄 %1 的格式版本為 %2，此版本的程式無法讀取；請使用較新的版本。</translation>
     </message>
     <message>
         <source>Damage in the record %1: line %2 does not follow what comes before it; lines were removed, changed or added there.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄 %1 有損壞：第 %2 行與前面的內容接不上；該處有行被刪除、更改或加入。</translation>
     </message>
     <message>
         <source>Damage in the record %1: the entry on line %2 does not follow the one on line %3; an entry was changed, removed or moved there, or the line is another record&apos;s.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄 %1 有損壞：第 %2 行的項目與第 %3 行的項目接不上；該處有項目被更改、刪除或移動，或該行屬於另一份作業紀錄。</translation>
     </message>
     <message>
         <source>Damage in the record %1: line %2 is not an entry of it; its bytes were changed, or it was added.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄 %1 有損壞：第 %2 行不是它的項目；該行的位元組被更改，或是後來加入的。</translation>
     </message>
     <message numerus="yes">
         <source>The record %1 holds %n entries of kinds this version of the program does not read (the first on line %2): a newer version continued it. The report passes over them; only the newer version goes on with the record.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>作業紀錄 %1 含有 %n 個此版本程式無法讀取的項目（第一個在第 %2 行）：較新的版本曾接續寫入。報告會略過這些項目；只有較新的版本能繼續使用此作業紀錄。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record %1 is no longer the file the run opened: it was removed or renamed, or its folder is gone. Nothing more can be recorded.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄 %1 已不是本次執行開啟的檔案：它被刪除或改名，或所在的資料夾已不存在。無法再記錄任何內容。</translation>
     </message>
     <message>
         <source>The record %1 was appended to after it was read: another run works on it. Nothing was opened; start again once it is done.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄 %1 在讀取後又被附加寫入：另一次執行正在使用它。未開啟任何埠；請待其完成後再重新開始。</translation>
     </message>
     <message numerus="yes">
         <source>The record %1 does not hold the head %2: it has %n entries, so entries were cut from its end.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>作業紀錄 %1 不含指紋 %2：它只有 %n 個項目，因此末端的項目已被截斷。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record %1 does not hold the head %2: its entry %3 has another SHA-256, so it or an entry before it was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄 %1 不含指紋 %2：其第 %3 個項目的 SHA-256 不同，因此該項目或之前的項目已被更改。</translation>
     </message>
     <message numerus="yes">
         <source>%1 (%n entries)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1（%n 個項目）</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 was not begun, for the record cannot take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 未開始處理，因為無法記入作業紀錄：%2</translation>
     </message>
     <message>
         <source>%1 was not written: what was to be sent could not be recorded first: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 未寫入：要送出的內容無法先記入作業紀錄：%2</translation>
     </message>
     <message>
         <source>%1 was written and checked, but the record could not take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已寫入並確認，但無法記入作業紀錄：%2</translation>
     </message>
     <message>
         <source>%1 holds its values already, but the record could not take it: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 的設定已是規劃的值，但無法記入作業紀錄：%2</translation>
     </message>
     <message>
         <source>%1: what became of it could not be recorded: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：其結果無法記入作業紀錄：%2</translation>
     </message>
     <message>
         <source>this is %1, just finished</source>
-        <translation type="unfinished"></translation>
+        <translation>這是剛處理完的 %1</translation>
     </message>
     <message>
         <source>holds %1 as written on %2, not read back then; verified now</source>
-        <translation type="unfinished"></translation>
+        <translation>裝置的設定為 %2 寫入的 %1，當時未回讀確認；現已確認</translation>
     </message>
     <message>
         <source>nothing was sent</source>
-        <translation type="unfinished"></translation>
+        <translation>未傳送任何內容</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <comment>a cell&apos;s text, quoted</comment>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;%1…&quot; (%n characters)</source>
+        <comment>the start of a long cell&apos;s text, quoted</comment>
+        <translation>
+            <numerusform>&quot;%1…&quot;（共 %n 個字元）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Row 1, column %1: %2 is not a column of a plan; the columns are %3.</source>
+        <translation>第 1 列第 %1 欄：%2 不是規劃表的欄位；可用的欄位有 %3。</translation>
+    </message>
+    <message>
+        <source>Row 1, column %1: the column %2 is named again after column %3; name each column once.</source>
+        <translation>第 1 列第 %1 欄：欄位 %2 在第 %3 欄之後又出現一次；每個欄位只能出現一次。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 cannot be a unit&apos;s label: at most %5 characters, no control characters, and not beginning with = + - or @, which a spreadsheet takes for a formula.</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不能作為單元標籤：最多 %5 個字元，不含控制字元，且不能以 = + - 或 @ 開頭（試算表會將其視為公式）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not an address: %5 to %6 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是有效的位址：應為十進位 %5 至 %6，或在 $ 或 0x 之後接十六進位（例如 $1F 或 0x1F）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a channel: %5 to %6 in decimal.</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是有效的頻道：應為十進位 %5 至 %6。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a frequency of the %5: %6 to %7 MHz, in whole MHz.</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是 %5 的有效頻率：應為 %6 至 %7 MHz，以整數 MHz 表示。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a line setting: a speed (%5) and a format (%6) such as 19200-8N1.</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是有效的通訊設定：應為鮑率（%5）加資料格式（%6），例如 19200-8N1。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a model: %5 or %6 (or %7, %8).</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是有效的型號：應為 %5 或 %6（或 %7、%8）。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is not a port: a name such as ttyUSB0, a path, or a device server&apos;s rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 不是有效的埠：應為名稱（例如 ttyUSB0）、路徑，或序列裝置伺服器的 rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): the unit %4 is on row %5 too; each unit has one row.</source>
+        <translation>第 %1 列第 %2 欄（%3）：單元 %4 也出現在第 %5 列；每個單元只能有一列。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): the port %4 is on row %5 too; a port takes one unit at a time. Leave the cell empty for units connected in turn at a station.</source>
+        <translation>第 %1 列第 %2 欄（%3）：埠 %4 也出現在第 %5 列；一個埠一次只接一個單元。要在工作站依序連接的單元，請將此儲存格留空。</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2 (%3): %4 is a raw TCP port, whose line settings are fixed at the device server and unknown here; give the unit the line settings it is to use (normally the server&apos;s).</source>
+        <translation>第 %1 列第 %2 欄（%3）：%4 是原始 TCP 埠，其通訊設定固定在序列裝置伺服器上，此處無從得知；請為此單元指定要使用的通訊設定（通常與伺服器相同）。</translation>
+    </message>
+    <message>
+        <source>The unit %1 to be redone is not in the plan.</source>
+        <translation>要重做的單元 %1 不在規劃表中。</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <comment>after the problems listed</comment>
+        <translation>
+            <numerusform>以及另外 %n 項。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 The run stops: no unit goes on without its record.</source>
+        <comment>after why the record cannot be written</comment>
+        <translation>%1本次執行停止：沒有作業紀錄，任何單元都不會繼續處理。</translation>
+    </message>
+    <message>
+        <source>%1 Trying again until it works.</source>
+        <comment>after why the station&apos;s port failed</comment>
+        <translation>%1將持續重試，直到恢復正常。</translation>
+    </message>
+    <message>
+        <source>Plan: %1</source>
+        <translation>規劃表：%1</translation>
+    </message>
+    <message>
+        <source>Record: %1</source>
+        <translation>作業紀錄：%1</translation>
+    </message>
+    <message>
+        <source>wrote %1, verified</source>
+        <translation>已寫入 %1；已確認</translation>
+    </message>
+    <message>
+        <source>already holds %1; nothing was sent</source>
+        <translation>裝置已為 %1；未傳送任何內容</translation>
     </message>
 </context>
 <context>
@@ -378,60 +393,52 @@
         </translation>
     </message>
     <message>
-        <source>Record: %1</source>
-        <translation>作業記錄：%1</translation>
-    </message>
-    <message>
         <source>Plan: none found, so units the record does not name are not counted.</source>
-        <translation>規劃表：未找到，因此未計入作業記錄未提及的單元。</translation>
-    </message>
-    <message>
-        <source>Plan: %1</source>
-        <translation>規劃表：%1</translation>
+        <translation>規劃表：未找到，因此未計入作業紀錄未提及的單元。</translation>
     </message>
     <message>
         <source>The plan changed after the record&apos;s last entry was made: the record was written for another version of it.</source>
-        <translation>作業記錄的最後一筆項目寫入後，規劃表已變更：作業記錄是針對規劃表的另一個版本寫入的。</translation>
+        <translation>作業紀錄的最後一筆項目寫入後，規劃表已變更：作業紀錄是針對規劃表的另一個版本寫入的。</translation>
     </message>
     <message numerus="yes">
         <source>The record was written for %n versions of the plan.</source>
         <translation>
-            <numerusform>此作業記錄涵蓋規劃表的 %n 個版本。</numerusform>
+            <numerusform>此作業紀錄涵蓋規劃表的 %n 個版本。</numerusform>
         </translation>
     </message>
     <message>
         <source>; read back: %1</source>
-        <translation>；回讀：%1</translation>
+        <translation>；回讀值：%1</translation>
     </message>
     <message numerus="yes">
         <source>Damage in %n places in all.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>共有 %n 處損壞。</numerusform>
         </translation>
     </message>
     <message>
         <source>The record cannot vouch for %1, whose entries come after the damage.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄無法保證 %1 的內容，其項目位於損壞處之後。</translation>
     </message>
     <message>
         <source>Record head: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄指紋：%1</translation>
     </message>
     <message>
         <source>The record is of the format before chained entries: damage in it cannot be shown, and it has no head to keep.</source>
-        <translation type="unfinished"></translation>
+        <translation>此作業紀錄是鏈結項目之前的格式：無法指出其中的損壞，也沒有可保存的指紋。</translation>
     </message>
     <message>
         <source>; written %1 by an earlier run, checked %2</source>
-        <translation type="unfinished"></translation>
+        <translation>；先前的執行於 %1 寫入，於 %2 確認</translation>
     </message>
     <message>
         <source>; a write went out %1 and was not read back</source>
-        <translation type="unfinished"></translation>
+        <translation>；於 %1 送出寫入請求，未回讀確認</translation>
     </message>
     <message>
         <source>; after the damage</source>
-        <translation type="unfinished"></translation>
+        <translation>；位於損壞處之後</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,16 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>FileListText</name>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <comment>the size of a file</comment>
+        <translation>
+            <numerusform>%n 字节</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Modbus Parm.</source>
@@ -9,11 +19,11 @@
     </message>
     <message>
         <source>BAUD :</source>
-        <translation>波特率 :</translation>
+        <translation>波特率：</translation>
     </message>
     <message>
         <source>Data :</source>
-        <translation>格式 :</translation>
+        <translation>格式：</translation>
     </message>
     <message>
         <source>Ostrel Parm.</source>
@@ -21,11 +31,11 @@
     </message>
     <message>
         <source>Frequency :</source>
-        <translation>频率 :</translation>
+        <translation>频率：</translation>
     </message>
     <message>
         <source>Address  :</source>
-        <translation>地址 :</translation>
+        <translation>地址：</translation>
     </message>
     <message>
         <source>MHz</source>
@@ -37,12 +47,7 @@
     </message>
     <message>
         <source>Current Parm. :</source>
-        <translation>当前参数 :</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
+        <translation>当前参数：</translation>
     </message>
     <message>
         <source>Port</source>
@@ -102,7 +107,7 @@
     </message>
     <message>
         <source>The field is empty.</source>
-        <translation>此栏为空。</translation>
+        <translation>此项为空。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not one of %2.</source>
@@ -110,7 +115,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; is not an address: 0 to %2 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation>&quot;%1&quot; 不是地址：应为十进制 0 至 %2，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
+        <translation>&quot;%1&quot; 不是有效的地址：应为十进制 0 至 %2，或在 $ 或 0x 之后接十六进制（例如 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is outside 0 to %2.</source>
@@ -118,12 +123,12 @@
     </message>
     <message>
         <source>device server, used before</source>
-        <translation>串口服务器，曾经使用过</translation>
+        <translation>曾用过的串口服务器</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <comment>a port and what the system knows of it</comment>
-        <translation>%1: %2</translation>
+        <translation>%1：%2</translation>
     </message>
     <message>
         <source>Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
@@ -167,7 +172,7 @@
     </message>
     <message>
         <source>Send the new settings under Current Parm., then read them back to check them</source>
-        <translation>按“当前参数”发送下方的新设置，然后回读确认</translation>
+        <translation>按“当前参数”发送下方的新参数，然后回读确认</translation>
     </message>
     <message>
         <source>&amp;Stop</source>
@@ -195,15 +200,15 @@
     </message>
     <message>
         <source>Reading %1 (%2/%3)</source>
-        <translation>读取 %1（%2/%3）</translation>
+        <translation>正在读取 %1（%2/%3）</translation>
     </message>
     <message>
         <source>Writing %1</source>
-        <translation>以 %1 写入</translation>
+        <translation>正在以 %1 写入</translation>
     </message>
     <message>
         <source>Checking %1 (%2)</source>
-        <translation>回读确认 %1（%2）</translation>
+        <translation>正在以 %1 回读确认（第 %2 次）</translation>
     </message>
 </context>
 <context>
@@ -225,7 +230,7 @@
     <name>PlanGenerationDialog</name>
     <message>
         <source>New plan</source>
-        <translation>新计划表</translation>
+        <translation>新建计划表</translation>
     </message>
     <message>
         <source>Each unit keeps its own</source>
@@ -281,7 +286,7 @@
     </message>
     <message>
         <source>&amp;Radio:</source>
-        <translation>无线(&amp;R)：</translation>
+        <translation>信道设置(&amp;R)：</translation>
     </message>
     <message>
         <source>Whether every unit gets a channel, a frequency, or keeps its own.</source>
@@ -313,11 +318,11 @@
     </message>
     <message>
         <source>The first address &quot;%1&quot; is not an address: 0 to 65535, in decimal or hexadecimal after $ or 0x.</source>
-        <translation>起始地址 &quot;%1&quot; 不是地址：应为十进制 0 至 65535，或在 $ 或 0x 之后接十六进制。</translation>
+        <translation>起始地址 &quot;%1&quot; 无效：应为十进制 0 至 65535，或在 $ 或 0x 之后接十六进制。</translation>
     </message>
     <message>
         <source>The channel &quot;%1&quot; is not a channel: 0 to 31.</source>
-        <translation>信道 &quot;%1&quot; 不是信道：应为 0 至 31。</translation>
+        <translation>信道 &quot;%1&quot; 无效：应为 0 至 31。</translation>
     </message>
     <message>
         <source>The frequency &quot;%1&quot; is not a whole MHz from %2.</source>
@@ -329,7 +334,7 @@
     </message>
     <message>
         <source>The first address is not an address: 0 to 65535.</source>
-        <translation>起始地址不是地址：应为 0 至 65535。</translation>
+        <translation>起始地址无效：应为 0 至 65535。</translation>
     </message>
     <message>
         <source>The address step is 1 to %1.</source>
@@ -374,24 +379,12 @@
         <translation>没有可显示窗口的显示器（%1）；在没有显示器的计算机上，请使用命令行程序 ostrel-cli。</translation>
     </message>
     <message>
-        <source>Show this help and end.</source>
-        <translation>显示此帮助后退出。</translation>
-    </message>
-    <message>
-        <source>Show the version and end.</source>
-        <translation>显示版本后退出。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation>使用此语言（zh_TW、zh_CN 或 en），而不是系统设置的语言；OSTREL_LANGUAGE 的作用相同。</translation>
-    </message>
-    <message>
         <source>Append a byte trace of every port opened, line setting applied, frame sent and byte received to FILE, for support.</source>
         <translation>将每次打开端口、应用通信参数、发送帧和接收字节的字节跟踪日志追加到 FILE，供技术支持使用。</translation>
     </message>
     <message>
         <source>Put PORT into the port field at the start, in place of the port the settings file holds, as if typed there: %1.</source>
-        <translation>启动时将 PORT 填入端口栏，取代设置文件中的端口，如同在该栏中输入一样：%1。</translation>
+        <translation>启动时将 PORT 填入端口栏，取代配置文件中的端口，如同在该栏中输入一样：%1。</translation>
     </message>
     <message>
         <source>--port takes %1, but nothing was given.</source>
@@ -422,28 +415,20 @@
         <translation>--port 需要%1，不能为空。</translation>
     </message>
     <message>
-        <source>Usage: %1 [options]</source>
-        <translation>用法: %1 [options]</translation>
-    </message>
-    <message>
         <source>%1: reads and writes the settings of an Ostrel-4.5 device over a serial line.</source>
         <translation>%1：通过串行线路读取和写入 Ostrel-4.5 设备的参数。</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
-        <translation>请尝试 &apos;%1 --help&apos;。</translation>
+        <translation>请参阅 &apos;%1 --help&apos;。</translation>
     </message>
     <message>
         <source>The trace cannot be written: %1</source>
         <translation>无法写入跟踪日志：%1</translation>
     </message>
     <message>
-        <source>the trace %1 is incomplete: %2</source>
-        <translation>跟踪日志 %1 不完整：%2</translation>
-    </message>
-    <message>
         <source>Open the provisioning window instead of the main window, with the plan file PLAN (a CSV) when one is given after the options: it works through a plan&apos;s units at their ports and at stations where they are connected in turn, and keeps their record beside the plan.</source>
-        <translation>打开批量设置窗口而不是主窗口；如果在选项之后指定计划表文件 PLAN（CSV），则打开该计划表。此窗口处理计划表中的单元，包括在专用端口的单元和在工作站依次连接的单元，并在计划表旁保存其作业记录。</translation>
+        <translation>打开批量配置窗口而不是主窗口；如果在选项之后指定计划表文件 PLAN（CSV），则打开该计划表。此窗口处理计划表中的单元，包括在专用端口的单元和在工作站依次连接的单元，并在计划表旁保存其作业记录。</translation>
     </message>
     <message>
         <source>--provision takes one plan file, not also &apos;%1&apos;.</source>
@@ -451,7 +436,7 @@
     </message>
     <message>
         <source>--port is for the main window; the provisioning window takes its station ports in the window.</source>
-        <translation>--port 用于主窗口；批量设置窗口的工作站端口在窗口中输入。</translation>
+        <translation>--port 用于主窗口；批量配置窗口的工作站端口在窗口中输入。</translation>
     </message>
     <message>
         <source>       %1 --provision [PLAN]</source>
@@ -463,11 +448,11 @@
     <name>ProvisionPrompt</name>
     <message>
         <source>Connect %1 — address %2, %3 MHz</source>
-        <translation>请连接 %1 — 地址 %2，%3 MHz</translation>
+        <translation>请连接 %1（地址 %2，%3 MHz）</translation>
     </message>
     <message>
         <source>Connect %1 — address %2</source>
-        <translation>请连接 %1 — 地址 %2</translation>
+        <translation>请连接 %1（地址 %2）</translation>
     </message>
     <message>
         <source>%1. It is worked on as soon as it answers.</source>
@@ -486,7 +471,7 @@
     </message>
     <message>
         <source>Working on %1 — leave it connected.</source>
-        <translation>正在处理 %1 — 请保持连接。</translation>
+        <translation>正在处理 %1，请保持连接。</translation>
     </message>
     <message>
         <source>%1; nothing was sent to it.</source>
@@ -502,11 +487,6 @@
         <source>%1; nothing is sent to it. Connect %2 instead.</source>
         <comment>after which unit the device is</comment>
         <translation>%1；不会向它发送任何内容。请改为连接 %2。</translation>
-    </message>
-    <message>
-        <source>%1 Trying again until it works.</source>
-        <comment>after why the station&apos;s port failed</comment>
-        <translation>%1将持续重试，直到成功。</translation>
     </message>
     <message>
         <source>The port works again.</source>
@@ -528,7 +508,7 @@
     </message>
     <message>
         <source>The station port &quot;%1&quot; is no port: %2</source>
-        <translation>工作站端口 &quot;%1&quot; 不是端口：%2</translation>
+        <translation>工作站端口 &quot;%1&quot; 无效：%2</translation>
     </message>
     <message>
         <source>The station ports %1 and %2 are the same port; each station takes one unit at a time.</source>
@@ -540,7 +520,7 @@
     </message>
     <message>
         <source>The station port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line in the plan.</source>
-        <translation>工作站端口 %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无从得知，而 %2（第 %3 行）未指定通信参数：请在计划表中为单元指定通信参数。</translation>
+        <translation>工作站端口 %1 是原始 TCP 端口，其通信参数固定在串口服务器上，此处无法得知，而 %2（第 %3 行）未指定通信参数：请在计划表中为单元指定通信参数。</translation>
     </message>
     <message>
         <source>Automatic next is for units connected in turn at a station: type the station&apos;s port too.</source>
@@ -548,23 +528,19 @@
     </message>
     <message>
         <source>reading at %1</source>
-        <translation>在 %1 读取</translation>
+        <translation>正在以 %1 读取</translation>
     </message>
     <message>
         <source>reading %1 (%2/%3)</source>
-        <translation>读取 %1（%2/%3）</translation>
+        <translation>正在读取 %1（%2/%3）</translation>
     </message>
     <message>
         <source>checking %1 (%2)</source>
-        <translation>回读确认 %1（%2）</translation>
+        <translation>正在以 %1 回读确认（第 %2 次）</translation>
     </message>
     <message>
         <source>writing at %1</source>
-        <translation>以 %1 写入</translation>
-    </message>
-    <message>
-        <source>writing %1 at %2</source>
-        <translation>以 %2 写入 %1</translation>
+        <translation>正在以 %1 写入</translation>
     </message>
     <message>
         <source>no change</source>
@@ -584,7 +560,7 @@
     <name>ProvisionWindow</name>
     <message>
         <source>Ostrel-4.5 Provisioning</source>
-        <translation>Ostrel-4.5 批量设置</translation>
+        <translation>Ostrel-4.5 批量配置</translation>
     </message>
     <message>
         <source>Plan</source>
@@ -692,11 +668,11 @@
     </message>
     <message>
         <source>&amp;Read at:</source>
-        <translation>读取时用(&amp;R)：</translation>
+        <translation>读取用通信参数(&amp;R)：</translation>
     </message>
     <message>
         <source>Read at</source>
-        <translation>读取时用</translation>
+        <translation>读取用通信参数</translation>
     </message>
     <message>
         <source>The line settings the units are read at: all of them in the usual order, or only the one a batch of new units is known to use, which finds each unit at once.</source>
@@ -833,11 +809,6 @@
         <translation>预览：读取在专用端口的单元；不发送任何内容。</translation>
     </message>
     <message>
-        <source>%1 The run stops: no unit goes on without its record.</source>
-        <comment>after why the record cannot be written</comment>
-        <translation>%1本次执行停止：没有作业记录，任何单元都不会继续处理。</translation>
-    </message>
-    <message>
         <source>Stopped. Every port is released.</source>
         <translation>已停止。所有端口均已释放。</translation>
     </message>
@@ -858,20 +829,12 @@
         <translation>计划表：%1（已更改，尚未保存）</translation>
     </message>
     <message>
-        <source>Plan: %1</source>
-        <translation>计划表：%1</translation>
-    </message>
-    <message>
-        <source>Record: %1</source>
-        <translation>作业记录：%1</translation>
-    </message>
-    <message>
         <source>New plan</source>
         <translation>新计划表</translation>
     </message>
     <message>
         <source>%1 — Ostrel-4.5 Provisioning</source>
-        <translation>%1 — Ostrel-4.5 批量设置</translation>
+        <translation>%1 — Ostrel-4.5 批量配置</translation>
     </message>
     <message numerus="yes">
         <source>%n problem(s) in the plan; the first:</source>
@@ -893,11 +856,16 @@
     </message>
     <message>
         <source>Go on with the record&apos;s entries as they stand?</source>
-        <translation type="unfinished"></translation>
+        <translation>要按作业记录现有的条目继续吗？</translation>
     </message>
     <message>
         <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
-        <translation type="unfinished"></translation>
+        <translation>作业记录已无法保证 %1 的内容。要按现有的条目继续吗？</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a port, and what was done at it</comment>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -908,7 +876,7 @@
     </message>
     <message>
         <source>Read Parameter Error !</source>
-        <translation>读取参数错误！</translation>
+        <translation>读取参数失败！</translation>
     </message>
     <message>
         <source>Write Parameter Completed !</source>
@@ -916,15 +884,11 @@
     </message>
     <message>
         <source>Write Parameter Error !</source>
-        <translation>写入参数错误！</translation>
+        <translation>写入参数失败！</translation>
     </message>
     <message>
         <source>%1&#xa0;MHz</source>
         <translation>%1&#xa0;MHz</translation>
-    </message>
-    <message>
-        <source>channel %1</source>
-        <translation>信道 %1</translation>
     </message>
     <message>
         <source>address %1, %2</source>
@@ -943,25 +907,20 @@
         <translation>串口 &quot;%1&quot; 未能发出完整的请求。</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why the line could not be set</comment>
-        <translation>%1未写入任何内容。</translation>
-    </message>
-    <message>
         <source>The device server &quot;%1&quot; keeps its own line settings: set them to %2 there, or the device will not be found through it again.</source>
         <translation>串口服务器 &quot;%1&quot; 使用自身的通信参数：请在服务器上将其设为 %2，否则将无法再通过它找到设备。</translation>
     </message>
     <message>
         <source>The device now holds %1. The device server &quot;%2&quot; keeps its own line settings: set them to %3 there, or the device will not be found through it again.</source>
-        <translation>设备当前为 %1。串口服务器 &quot;%2&quot; 使用自身的通信参数：请在服务器上将其设为 %3，否则将无法再通过它找到设备。</translation>
+        <translation>设备当前参数：%1。串口服务器 &quot;%2&quot; 使用自身的通信参数：请在服务器上将其设为 %3，否则将无法再通过它找到设备。</translation>
     </message>
     <message>
         <source>The device now holds %1.</source>
-        <translation>设备当前为 %1。</translation>
+        <translation>设备当前参数：%1。</translation>
     </message>
     <message>
         <source>The device holds %1 instead.</source>
-        <translation>设备实际为 %1。</translation>
+        <translation>设备实际参数：%1。</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed: the device has not answered since. The device server &quot;%1&quot; keeps its own line settings: set them to %2 there, then press Read to find it.</source>
@@ -1013,7 +972,7 @@
     </message>
     <message>
         <source>The Address is empty: it takes 0 to %1, in decimal or in hexadecimal after $ or 0x.</source>
-        <translation>地址为空：可用的值为 0 至 %1，十进制，或在 $ 或 0x 之后接十六进制。</translation>
+        <translation>地址为空：请输入十进制 0 至 %1，或在 $ 或 0x 后输入十六进制数。</translation>
     </message>
     <message>
         <source>The Address &quot;%1&quot; is outside 0 to %2.</source>
@@ -1032,10 +991,6 @@
         <translation>频率 &quot;%1&quot; 不是有效值（%2）。</translation>
     </message>
     <message>
-        <source>%1 is not what the device can hold. Nothing was written.</source>
-        <translation>设备无法接受 %1。未写入任何内容。</translation>
-    </message>
-    <message>
         <source>The serial port &quot;%1&quot; does not exist. Serial ports are named like /dev/ttyUSB0 or /dev/ttyACM0 here: pick one from the port list, which shows the ports of this machine when you click into the field.</source>
         <translation>串口 &quot;%1&quot; 不存在。本系统的串口名称类似 /dev/ttyUSB0 或 /dev/ttyACM0：请从端口列表中选择，点击该栏时会列出本机的端口。</translation>
     </message>
@@ -1045,7 +1000,7 @@
     <message>
         <source>The settings file %1 cannot be read:
 %2</source>
-        <translation>无法读取设置文件 %1：
+        <translation>无法读取配置文件 %1：
 %2</translation>
     </message>
     <message>
@@ -1059,7 +1014,7 @@
     <name>SettingsFile</name>
     <message>
         <source>The file is larger than %1 bytes, which no settings file is. Remove it, and the window starts with its first values.</source>
-        <translation>该文件大于 %1 字节，不可能是设置文件。请删除它，窗口将以初始值启动。</translation>
+        <translation>该文件大于 %1 字节，不可能是配置文件。请删除它，窗口将以初始值启动。</translation>
     </message>
     <message>
         <source>The settings would make the file larger than %1 bytes, more than it can be read back. Remove the sections of other programs from it, or delete it.</source>

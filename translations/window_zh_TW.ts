@@ -2,6 +2,16 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>FileListText</name>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <comment>the size of a file</comment>
+        <translation>
+            <numerusform>%n 位元組</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Modbus Parm.</source>
@@ -9,11 +19,11 @@
     </message>
     <message>
         <source>BAUD :</source>
-        <translation>鮑率 :</translation>
+        <translation>鮑率：</translation>
     </message>
     <message>
         <source>Data :</source>
-        <translation>格式 :</translation>
+        <translation>格式：</translation>
     </message>
     <message>
         <source>Ostrel Parm.</source>
@@ -21,11 +31,11 @@
     </message>
     <message>
         <source>Frequency :</source>
-        <translation>頻率 :</translation>
+        <translation>頻率：</translation>
     </message>
     <message>
         <source>Address  :</source>
-        <translation>位址 :</translation>
+        <translation>位址：</translation>
     </message>
     <message>
         <source>MHz</source>
@@ -37,12 +47,7 @@
     </message>
     <message>
         <source>Current Parm. :</source>
-        <translation>目前參數 :</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <comment>the last of a list of choices</comment>
-        <translation>%1 或 %2</translation>
+        <translation>目前參數：</translation>
     </message>
     <message>
         <source>Port</source>
@@ -102,7 +107,7 @@
     </message>
     <message>
         <source>The field is empty.</source>
-        <translation>此欄位是空的。</translation>
+        <translation>此欄位未填寫。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not one of %2.</source>
@@ -110,7 +115,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; is not an address: 0 to %2 in decimal, or hexadecimal after $ or 0x (e.g. $1F or 0x1F).</source>
-        <translation>&quot;%1&quot; 不是位址：應為十進位 0 至 %2，或在 $ 或 0x 之後接十六進位（例如 $1F 或 0x1F）。</translation>
+        <translation>&quot;%1&quot; 不是有效的位址：應為十進位 0 至 %2，或在 $ 或 0x 之後接十六進位（例如 $1F 或 0x1F）。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is outside 0 to %2.</source>
@@ -118,12 +123,12 @@
     </message>
     <message>
         <source>device server, used before</source>
-        <translation>序列設備伺服器，曾經使用過</translation>
+        <translation>曾用過的序列裝置伺服器</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <comment>a port and what the system knows of it</comment>
-        <translation>%1: %2</translation>
+        <translation>%1：%2</translation>
     </message>
     <message>
         <source>Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
@@ -195,15 +200,15 @@
     </message>
     <message>
         <source>Reading %1 (%2/%3)</source>
-        <translation>讀取 %1（%2/%3）</translation>
+        <translation>正在讀取 %1（%2/%3）</translation>
     </message>
     <message>
         <source>Writing %1</source>
-        <translation>以 %1 寫入</translation>
+        <translation>正在以 %1 寫入</translation>
     </message>
     <message>
         <source>Checking %1 (%2)</source>
-        <translation>回讀確認 %1（%2）</translation>
+        <translation>正在以 %1 回讀確認（第 %2 次）</translation>
     </message>
 </context>
 <context>
@@ -225,7 +230,7 @@
     <name>PlanGenerationDialog</name>
     <message>
         <source>New plan</source>
-        <translation>新規劃表</translation>
+        <translation>新增規劃表</translation>
     </message>
     <message>
         <source>Each unit keeps its own</source>
@@ -281,7 +286,7 @@
     </message>
     <message>
         <source>&amp;Radio:</source>
-        <translation>無線(&amp;R)：</translation>
+        <translation>頻道設定(&amp;R)：</translation>
     </message>
     <message>
         <source>Whether every unit gets a channel, a frequency, or keeps its own.</source>
@@ -313,11 +318,11 @@
     </message>
     <message>
         <source>The first address &quot;%1&quot; is not an address: 0 to 65535, in decimal or hexadecimal after $ or 0x.</source>
-        <translation>起始位址 &quot;%1&quot; 不是位址：應為十進位 0 至 65535，或在 $ 或 0x 之後接十六進位。</translation>
+        <translation>起始位址 &quot;%1&quot; 無效：應為十進位 0 至 65535，或在 $ 或 0x 之後接十六進位。</translation>
     </message>
     <message>
         <source>The channel &quot;%1&quot; is not a channel: 0 to 31.</source>
-        <translation>頻道 &quot;%1&quot; 不是頻道：應為 0 至 31。</translation>
+        <translation>頻道 &quot;%1&quot; 無效：應為 0 至 31。</translation>
     </message>
     <message>
         <source>The frequency &quot;%1&quot; is not a whole MHz from %2.</source>
@@ -329,7 +334,7 @@
     </message>
     <message>
         <source>The first address is not an address: 0 to 65535.</source>
-        <translation>起始位址不是位址：應為 0 至 65535。</translation>
+        <translation>起始位址無效：應為 0 至 65535。</translation>
     </message>
     <message>
         <source>The address step is 1 to %1.</source>
@@ -374,20 +379,8 @@
         <translation>沒有可顯示視窗的顯示器（%1）；在沒有顯示器的電腦上，請使用命令列程式 ostrel-cli。</translation>
     </message>
     <message>
-        <source>Show this help and end.</source>
-        <translation>顯示此說明後結束。</translation>
-    </message>
-    <message>
-        <source>Show the version and end.</source>
-        <translation>顯示版本後結束。</translation>
-    </message>
-    <message>
-        <source>Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; OSTREL_LANGUAGE does the same.</source>
-        <translation>使用此語言（zh_TW、zh_CN 或 en），而不是系統設定的語言；OSTREL_LANGUAGE 的作用相同。</translation>
-    </message>
-    <message>
         <source>Append a byte trace of every port opened, line setting applied, frame sent and byte received to FILE, for support.</source>
-        <translation>將每次開啟埠、套用通訊設定、送出訊框及收到位元組的位元組追蹤記錄附加到 FILE，以供技術支援使用。</translation>
+        <translation>將每次開啟埠、套用通訊設定、送出訊框及收到位元組的位元組追蹤紀錄附加到 FILE，以供技術支援使用。</translation>
     </message>
     <message>
         <source>Put PORT into the port field at the start, in place of the port the settings file holds, as if typed there: %1.</source>
@@ -422,28 +415,20 @@
         <translation>--port 需要%1，不能是空白。</translation>
     </message>
     <message>
-        <source>Usage: %1 [options]</source>
-        <translation>用法: %1 [options]</translation>
-    </message>
-    <message>
         <source>%1: reads and writes the settings of an Ostrel-4.5 device over a serial line.</source>
         <translation>%1：經由序列線路讀取與寫入 Ostrel-4.5 裝置的設定。</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
-        <translation>請試試 &apos;%1 --help&apos;。</translation>
+        <translation>請參閱 &apos;%1 --help&apos;。</translation>
     </message>
     <message>
         <source>The trace cannot be written: %1</source>
-        <translation>無法寫入追蹤記錄：%1</translation>
-    </message>
-    <message>
-        <source>the trace %1 is incomplete: %2</source>
-        <translation>追蹤記錄 %1 不完整：%2</translation>
+        <translation>無法寫入追蹤紀錄：%1</translation>
     </message>
     <message>
         <source>Open the provisioning window instead of the main window, with the plan file PLAN (a CSV) when one is given after the options: it works through a plan&apos;s units at their ports and at stations where they are connected in turn, and keeps their record beside the plan.</source>
-        <translation>開啟批次設定視窗而非主視窗；若在選項之後指定規劃表檔案 PLAN（CSV），則開啟該規劃表。此視窗處理規劃表中的單元，包括在專屬埠的單元與在工作站依序連接的單元，並在規劃表旁保存其作業記錄。</translation>
+        <translation>開啟批次設定視窗而非主視窗；若在選項之後指定規劃表檔案 PLAN（CSV），則開啟該規劃表。此視窗處理規劃表中的單元，包括在專屬埠的單元與在工作站依序連接的單元，並在規劃表旁保存其作業紀錄。</translation>
     </message>
     <message>
         <source>--provision takes one plan file, not also &apos;%1&apos;.</source>
@@ -463,11 +448,11 @@
     <name>ProvisionPrompt</name>
     <message>
         <source>Connect %1 — address %2, %3 MHz</source>
-        <translation>請連接 %1 — 位址 %2，%3 MHz</translation>
+        <translation>請連接 %1（位址 %2，%3 MHz）</translation>
     </message>
     <message>
         <source>Connect %1 — address %2</source>
-        <translation>請連接 %1 — 位址 %2</translation>
+        <translation>請連接 %1（位址 %2）</translation>
     </message>
     <message>
         <source>%1. It is worked on as soon as it answers.</source>
@@ -486,7 +471,7 @@
     </message>
     <message>
         <source>Working on %1 — leave it connected.</source>
-        <translation>正在處理 %1 — 請保持連接。</translation>
+        <translation>正在處理 %1，請保持連接。</translation>
     </message>
     <message>
         <source>%1; nothing was sent to it.</source>
@@ -502,11 +487,6 @@
         <source>%1; nothing is sent to it. Connect %2 instead.</source>
         <comment>after which unit the device is</comment>
         <translation>%1；不會傳送任何內容給它。請改為連接 %2。</translation>
-    </message>
-    <message>
-        <source>%1 Trying again until it works.</source>
-        <comment>after why the station&apos;s port failed</comment>
-        <translation>%1將持續重試，直到成功。</translation>
     </message>
     <message>
         <source>The port works again.</source>
@@ -528,7 +508,7 @@
     </message>
     <message>
         <source>The station port &quot;%1&quot; is no port: %2</source>
-        <translation>工作站埠 &quot;%1&quot; 不是埠：%2</translation>
+        <translation>工作站埠 &quot;%1&quot; 無效：%2</translation>
     </message>
     <message>
         <source>The station ports %1 and %2 are the same port; each station takes one unit at a time.</source>
@@ -540,7 +520,7 @@
     </message>
     <message>
         <source>The station port %1 is a raw TCP port, whose line settings are fixed at the device server and unknown here, and %2 (row %3) is given no line settings: give the units a line in the plan.</source>
-        <translation>工作站埠 %1 是原始 TCP 埠，其通訊設定固定在序列設備伺服器上，此處無從得知，而 %2（第 %3 列）未指定通訊設定：請在規劃表中為單元指定通訊設定。</translation>
+        <translation>工作站埠 %1 是原始 TCP 埠，其通訊設定固定在序列裝置伺服器上，此處無從得知，而 %2（第 %3 列）未指定通訊設定：請在規劃表中為單元指定通訊設定。</translation>
     </message>
     <message>
         <source>Automatic next is for units connected in turn at a station: type the station&apos;s port too.</source>
@@ -548,23 +528,19 @@
     </message>
     <message>
         <source>reading at %1</source>
-        <translation>在 %1 讀取</translation>
+        <translation>正在以 %1 讀取</translation>
     </message>
     <message>
         <source>reading %1 (%2/%3)</source>
-        <translation>讀取 %1（%2/%3）</translation>
+        <translation>正在讀取 %1（%2/%3）</translation>
     </message>
     <message>
         <source>checking %1 (%2)</source>
-        <translation>回讀確認 %1（%2）</translation>
+        <translation>正在以 %1 回讀確認（第 %2 次）</translation>
     </message>
     <message>
         <source>writing at %1</source>
-        <translation>以 %1 寫入</translation>
-    </message>
-    <message>
-        <source>writing %1 at %2</source>
-        <translation>以 %2 寫入 %1</translation>
+        <translation>正在以 %1 寫入</translation>
     </message>
     <message>
         <source>no change</source>
@@ -620,11 +596,11 @@
     </message>
     <message>
         <source>Opens a plan file (CSV) and shows each unit&apos;s last outcome from its record.</source>
-        <translation>開啟規劃表檔案（CSV），並從作業記錄顯示每個單元最後的結果。</translation>
+        <translation>開啟規劃表檔案（CSV），並從作業紀錄顯示每個單元最後的結果。</translation>
     </message>
     <message>
         <source>&amp;New plan…</source>
-        <translation>新規劃表(&amp;N)…</translation>
+        <translation>新增規劃表(&amp;N)…</translation>
     </message>
     <message>
         <source>Makes a plan: how many units, the first address, the step, the labels and the values they share.</source>
@@ -644,7 +620,7 @@
     </message>
     <message>
         <source>Saves the plan in another file; its record is the one beside it.</source>
-        <translation>將規劃表儲存到另一個檔案；其作業記錄是該檔案旁的那一份。</translation>
+        <translation>將規劃表儲存到另一個檔案；其作業紀錄是該檔案旁的那一份。</translation>
     </message>
     <message>
         <source>Paste ro&amp;ws</source>
@@ -676,7 +652,7 @@
     </message>
     <message>
         <source>Writes the report of the plan&apos;s record as CSV, the same as ostrel-cli report --csv.</source>
-        <translation>將規劃表作業記錄的報告寫成 CSV，與 ostrel-cli report --csv 相同。</translation>
+        <translation>將規劃表作業紀錄的報告寫成 CSV，與 ostrel-cli report --csv 相同。</translation>
     </message>
     <message>
         <source>S&amp;tation ports:</source>
@@ -692,11 +668,11 @@
     </message>
     <message>
         <source>&amp;Read at:</source>
-        <translation>讀取時用(&amp;R)：</translation>
+        <translation>讀取用通訊設定(&amp;R)：</translation>
     </message>
     <message>
         <source>Read at</source>
-        <translation>讀取時用</translation>
+        <translation>讀取用通訊設定</translation>
     </message>
     <message>
         <source>The line settings the units are read at: all of them in the usual order, or only the one a batch of new units is known to use, which finds each unit at once.</source>
@@ -772,7 +748,7 @@
     </message>
     <message>
         <source>The plan has no record yet: save the plan and work on it first.</source>
-        <translation>規劃表尚無作業記錄：請先儲存規劃表並加以處理。</translation>
+        <translation>規劃表尚無作業紀錄：請先儲存規劃表並加以處理。</translation>
     </message>
     <message>
         <source>The report cannot be written to %1: %2</source>
@@ -826,16 +802,11 @@
     </message>
     <message>
         <source>Every unit of the plan is done; the record says so.</source>
-        <translation>依作業記錄，規劃表中的每個單元都已完成。</translation>
+        <translation>依作業紀錄，規劃表中的每個單元都已完成。</translation>
     </message>
     <message>
         <source>Preview: the units at their own ports are read; nothing is sent.</source>
         <translation>預覽：讀取在專屬埠的單元；不傳送任何內容。</translation>
-    </message>
-    <message>
-        <source>%1 The run stops: no unit goes on without its record.</source>
-        <comment>after why the record cannot be written</comment>
-        <translation>%1本次執行停止：沒有作業記錄，任何單元都不會繼續處理。</translation>
     </message>
     <message>
         <source>Stopped. Every port is released.</source>
@@ -856,14 +827,6 @@
     <message>
         <source>Plan: %1 (changed, not saved)</source>
         <translation>規劃表：%1（已變更，尚未儲存）</translation>
-    </message>
-    <message>
-        <source>Plan: %1</source>
-        <translation>規劃表：%1</translation>
-    </message>
-    <message>
-        <source>Record: %1</source>
-        <translation>作業記錄：%1</translation>
     </message>
     <message>
         <source>New plan</source>
@@ -893,11 +856,16 @@
     </message>
     <message>
         <source>Go on with the record&apos;s entries as they stand?</source>
-        <translation type="unfinished"></translation>
+        <translation>要照作業紀錄現有的項目繼續嗎？</translation>
     </message>
     <message>
         <source>The record can no longer vouch for %1. Go on with its entries as they stand?</source>
-        <translation type="unfinished"></translation>
+        <translation>作業紀錄已無法保證 %1 的內容。要照現有的項目繼續嗎？</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a port, and what was done at it</comment>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -908,7 +876,7 @@
     </message>
     <message>
         <source>Read Parameter Error !</source>
-        <translation>讀取參數錯誤！</translation>
+        <translation>讀取參數失敗！</translation>
     </message>
     <message>
         <source>Write Parameter Completed !</source>
@@ -916,15 +884,11 @@
     </message>
     <message>
         <source>Write Parameter Error !</source>
-        <translation>寫入參數錯誤！</translation>
+        <translation>寫入參數失敗！</translation>
     </message>
     <message>
         <source>%1&#xa0;MHz</source>
         <translation>%1&#xa0;MHz</translation>
-    </message>
-    <message>
-        <source>channel %1</source>
-        <translation>頻道 %1</translation>
     </message>
     <message>
         <source>address %1, %2</source>
@@ -936,36 +900,31 @@
     </message>
     <message>
         <source>The line settings are fixed at the device server &quot;%1&quot;: the device answered at them, and the line fields are left as they were.</source>
-        <translation>通訊設定固定在序列設備伺服器 &quot;%1&quot; 上：裝置已以此設定回應，通訊設定欄位維持不變。</translation>
+        <translation>通訊設定固定在序列裝置伺服器 &quot;%1&quot; 上：裝置已以此設定回應，通訊設定欄位維持不變。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; did not take the whole request.</source>
         <translation>序列埠 &quot;%1&quot; 未能送出完整的請求。</translation>
     </message>
     <message>
-        <source>%1 Nothing was written.</source>
-        <comment>after why the line could not be set</comment>
-        <translation>%1未寫入任何內容。</translation>
-    </message>
-    <message>
         <source>The device server &quot;%1&quot; keeps its own line settings: set them to %2 there, or the device will not be found through it again.</source>
-        <translation>序列設備伺服器 &quot;%1&quot; 使用自己的通訊設定：請在伺服器上將其設為 %2，否則將無法再經由它找到裝置。</translation>
+        <translation>序列裝置伺服器 &quot;%1&quot; 使用自己的通訊設定：請在伺服器上將其設為 %2，否則將無法再經由它找到裝置。</translation>
     </message>
     <message>
         <source>The device now holds %1. The device server &quot;%2&quot; keeps its own line settings: set them to %3 there, or the device will not be found through it again.</source>
-        <translation>裝置目前為 %1。序列設備伺服器 &quot;%2&quot; 使用自己的通訊設定：請在伺服器上將其設為 %3，否則將無法再經由它找到裝置。</translation>
+        <translation>裝置目前的設定：%1。序列裝置伺服器 &quot;%2&quot; 使用自己的通訊設定：請在伺服器上將其設為 %3，否則將無法再經由它找到裝置。</translation>
     </message>
     <message>
         <source>The device now holds %1.</source>
-        <translation>裝置目前為 %1。</translation>
+        <translation>裝置目前的設定：%1。</translation>
     </message>
     <message>
         <source>The device holds %1 instead.</source>
-        <translation>裝置實際為 %1。</translation>
+        <translation>裝置實際的設定：%1。</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed: the device has not answered since. The device server &quot;%1&quot; keeps its own line settings: set them to %2 there, then press Read to find it.</source>
-        <translation>請求已送出但未獲確認：裝置此後一直沒有回應。序列設備伺服器 &quot;%1&quot; 使用自己的通訊設定：請在伺服器上將其設為 %2，然後按「讀取」尋找裝置。</translation>
+        <translation>請求已送出但未獲確認：裝置此後一直沒有回應。序列裝置伺服器 &quot;%1&quot; 使用自己的通訊設定：請在伺服器上將其設為 %2，然後按「讀取」尋找裝置。</translation>
     </message>
     <message>
         <source>The request was sent but not confirmed: the device has not answered at %1 since. Press Read to find it.</source>
@@ -981,7 +940,7 @@
     </message>
     <message>
         <source>The current BAUD is empty: it takes one of %1.</source>
-        <translation>目前鮑率是空的：可用的值為 %1。</translation>
+        <translation>目前鮑率未填寫：可用的值為 %1。</translation>
     </message>
     <message>
         <source>The current BAUD &quot;%1&quot; is not one of %2.</source>
@@ -989,7 +948,7 @@
     </message>
     <message>
         <source>The current Data is empty: it takes one of %1.</source>
-        <translation>目前資料格式是空的：可用的值為 %1。</translation>
+        <translation>目前資料格式未填寫：可用的值為 %1。</translation>
     </message>
     <message>
         <source>The current Data &quot;%1&quot; is not one of %2.</source>
@@ -997,7 +956,7 @@
     </message>
     <message>
         <source>The new BAUD is empty: it takes one of %1.</source>
-        <translation>新鮑率是空的：可用的值為 %1。</translation>
+        <translation>新鮑率未填寫：可用的值為 %1。</translation>
     </message>
     <message>
         <source>The new BAUD &quot;%1&quot; is not one of %2.</source>
@@ -1005,7 +964,7 @@
     </message>
     <message>
         <source>The new Data is empty: it takes one of %1.</source>
-        <translation>新資料格式是空的：可用的值為 %1。</translation>
+        <translation>新資料格式未填寫：可用的值為 %1。</translation>
     </message>
     <message>
         <source>The new Data &quot;%1&quot; is not one of %2.</source>
@@ -1013,7 +972,7 @@
     </message>
     <message>
         <source>The Address is empty: it takes 0 to %1, in decimal or in hexadecimal after $ or 0x.</source>
-        <translation>位址是空的：可用的值為 0 至 %1，十進位，或在 $ 或 0x 之後接十六進位。</translation>
+        <translation>位址未填寫：請輸入十進位 0 至 %1，或在 $ 或 0x 後輸入十六進位數。</translation>
     </message>
     <message>
         <source>The Address &quot;%1&quot; is outside 0 to %2.</source>
@@ -1025,15 +984,11 @@
     </message>
     <message>
         <source>The Frequency is empty: it takes one of %1.</source>
-        <translation>頻率是空的：可用的值為 %1。</translation>
+        <translation>頻率未填寫：可用的值為 %1。</translation>
     </message>
     <message>
         <source>The Frequency &quot;%1&quot; is not one of %2.</source>
         <translation>頻率 &quot;%1&quot; 不是有效值（%2）。</translation>
-    </message>
-    <message>
-        <source>%1 is not what the device can hold. Nothing was written.</source>
-        <translation>裝置無法接受 %1。未寫入任何內容。</translation>
     </message>
     <message>
         <source>The serial port &quot;%1&quot; does not exist. Serial ports are named like /dev/ttyUSB0 or /dev/ttyACM0 here: pick one from the port list, which shows the ports of this machine when you click into the field.</source>

@@ -49,3 +49,9 @@ QString FileMessages::problem(const RegularFile::Problem &problem)
     }
     return {};
 }
+
+QString FileMessages::traceIncomplete(const RegularFile::Problem &failure)
+{
+    return tr("the trace %1 is incomplete: %2")
+        .arg(QDir::toNativeSeparators(failure.path), failure.systemReason);
+}

@@ -15,4 +15,6 @@ class FileMessages
 public:
     // "plan.csv is a symbolic link, which is not followed; ..."; empty for no problem.
     static QString problem(const RegularFile::Problem &problem);
+    // A trace that stopped taking lines during the work: "the trace FILE is incomplete: WHY".
+    static QString traceIncomplete(const RegularFile::Problem &failure);
 };

@@ -1,5 +1,8 @@
 #include "utils/HelpText.h"
 
+#include "utils/LineWrap.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -22,96 +25,43 @@ QString namesOf(const QCommandLineOption &option)
     return text;
 }
 
-// Characters a terminal shows two columns wide: the ideographs, kana, hangul and full-width
-// forms of East Asian text.
-bool isWide(char32_t c)
+bool endsWide(const QString &text)
 {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF)
-        || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF)
-        || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
-        || (c >= 0xFFE0 && c <= 0xFFE6);
-}
-
-int columns(const QString &text)
-{
-    return HelpText::columns(text);
-}
-
-// East Asian punctuation that never begins a line: it stays with the character before it.
-bool closesBefore(const QString &token)
-{
-    static const QString closing = QStringLiteral("，。、；：！？）」』〉》】");
-    return token.size() == 1 && closing.contains(token.front());
-}
-
-struct Token
-{
-    QString text;
-    // A blank stood before it: lines join it with one.
-    bool blankBefore = false;
-};
-
-// Words, and each wide character on its own: East Asian text breaks between any two of them.
-QList<Token> tokens(const QString &text)
-{
-    QList<Token> found;
-    QString word;
-    bool wordBlank = false;
-    bool blank = false;
-    const auto flush = [&] {
-        if (!word.isEmpty())
-            found.append({word, wordBlank});
-        word.clear();
-    };
-    for (const char32_t c : text.toUcs4()) {
-        if (c == U' ') {
-            flush();
-            blank = true;
-        } else if (isWide(c)) {
-            flush();
-            found.append({QString::fromUcs4(&c, 1), blank});
-            blank = false;
-        } else {
-            if (word.isEmpty()) {
-                wordBlank = blank;
-                blank = false;
-            }
-            word += QString::fromUcs4(&c, 1);
-        }
-    }
-    flush();
-    return found;
-}
-
-// Text on lines of at most width columns (a longer word keeps its own line).
-QStringList wrapped(const QString &text, int width)
-{
-    QStringList lines;
-    QString line;
-    for (const Token &token : tokens(text)) {
-        const QString joint
-            = token.blankBefore && !line.isEmpty() ? QStringLiteral(" ") : QString();
-        if (!line.isEmpty() && columns(line) + columns(joint) + columns(token.text) > width
-            && !closesBefore(token.text)) {
-            lines << line;
-            line = token.text;
-            continue;
-        }
-        line += joint + token.text;
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines;
+    return !text.isEmpty() && LineWrap::columns(text.right(1)) == 2;
 }
 
 } // namespace
 
+QString HelpText::helpDescription()
+{
+    return tr("Show this help and end.");
+}
+
+QString HelpText::versionDescription()
+{
+    return tr("Show the version and end.");
+}
+
+QString HelpText::languageDescription()
+{
+    return tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system is set to; "
+              "OSTREL_LANGUAGE does the same.");
+}
+
+QString HelpText::usage(const QString &program)
+{
+    return tr("Usage: %1 [options]").arg(program);
+}
+
+int HelpText::lineWidth()
+{
+    const int terminal = LineWrap::terminalWidth(stdout);
+    return terminal > 0 ? terminal - 1 : DefaultLineWidth;
+}
+
 int HelpText::columns(const QString &text)
 {
-    int width = 0;
-    for (const char32_t c : text.toUcs4())
-        width += isWide(c) ? 2 : 1;
-    return width;
+    return LineWrap::columns(text);
 }
 
 QString HelpText::padded(const QString &text, int width)
@@ -121,15 +71,48 @@ QString HelpText::padded(const QString &text, int width)
 
 QString HelpText::indented(const QString &synopsis, const QString &prefix)
 {
-    return prefix + QString(synopsis).replace(u'\n', u'\n' + QString(columns(prefix), u' '));
+    // One flow on lines of the help's width; further lines start under the synopsis's own
+    // second line ("plan  --units N ..." goes on under "--units"). The synopsis's runs of
+    // blanks ("plan  --units") are kept: held by no-break spaces while the flow is wrapped.
+    const QStringList parts = synopsis.split(u'\n');
+    static const QRegularExpression leadingBlanks(QStringLiteral("^ *"));
+    static const QRegularExpression blankRun(QStringLiteral(" (?= )"));
+    const int under = parts.size() > 1 ? int(leadingBlanks.match(parts.at(1)).capturedLength()) : 0;
+    QStringList words;
+    for (const QString &part : parts)
+        words << part.trimmed().replace(blankRun, QString(QChar(QChar::Nbsp)));
+    return LineWrap::lines(prefix + words.join(u' '), lineWidth(), columns(prefix) + under)
+        .join(u'\n')
+        .replace(QChar(QChar::Nbsp), u' ');
 }
 
 QString HelpText::paragraph(const QString &text)
 {
+    const int width = lineWidth();
     QStringList lines;
-    // Line breaks the text has stay; each of its lines is wrapped on its own.
-    for (const QString &given : text.split(u'\n'))
-        lines << (given.isEmpty() ? QStringList{QString()} : wrapped(given, LineWidth));
+    QString running;
+    const auto flush = [&] {
+        if (!running.isEmpty())
+            lines << LineWrap::lines(running, width);
+        running.clear();
+    };
+    for (const QString &given : text.split(u'\n')) {
+        if (given.isEmpty()) {
+            flush();
+            lines << QString();
+        } else if (given.startsWith(u' ')) {
+            flush();
+            lines << LineWrap::lines(given, width, LineWrap::hangingIndent(given));
+        } else if (running.isEmpty()) {
+            running = given;
+        } else {
+            running += (endsWide(running) && LineWrap::columns(given.left(1)) == 2
+                            ? QString()
+                            : QStringLiteral(" "))
+                + given;
+        }
+    }
+    flush();
     return lines.join(u'\n');
 }
 
@@ -145,12 +128,12 @@ QString HelpText::options(const QList<QCommandLineOption> &options)
         nameWidth = std::max(nameWidth, columns(namesOf(option)));
     nameWidth = std::min(nameWidth, MostNameWidth);
     const int descriptionColumn = Indent + nameWidth + Gap;
-    const int descriptionWidth = std::max(20, LineWidth - descriptionColumn);
+    const int descriptionWidth = std::max(20, lineWidth() - descriptionColumn);
 
     QString text = tr("Options:") + u'\n';
     for (const QCommandLineOption &option : options) {
         const QString names = QString(Indent, u' ') + namesOf(option);
-        QStringList lines = wrapped(option.description(), descriptionWidth);
+        QStringList lines = LineWrap::lines(option.description(), descriptionWidth);
         if (lines.isEmpty())
             lines << QString();
         if (names.size() + Gap > descriptionColumn) {

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
+#include <algorithm>
+
 namespace Language {
 
 namespace {
@@ -75,24 +77,89 @@ QString normalized(const QString &code)
     return text;
 }
 
-QString choose(const QString &override)
+QStringList systemLanguages()
 {
-    QStringList candidates;
-    if (!override.isEmpty())
-        candidates << override;
-    else if (const QString variable = qEnvironmentVariable(OverrideVariable.toLatin1());
-             !variable.isEmpty())
-        candidates << variable;
-    else
-        candidates = QLocale::system().uiLanguages();
-    for (const QString &candidate : std::as_const(candidates)) {
-        const QString language = normalized(candidate);
-        if (language == QString(English))
-            return language;
-        if (!language.isEmpty() && hasCatalogue(language))
-            return language;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // As gettext reads them: the first of LC_ALL, LC_MESSAGES and LANG is the locale of the
+    // messages; LANGUAGE's list goes before it, unless that locale is C, whose output is fixed.
+    QString locale;
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = qEnvironmentVariable(variable);
+        if (!locale.isEmpty())
+            break;
     }
-    return QString(English);
+    if (locale.isEmpty() || locale == QStringLiteral("C") || locale == QStringLiteral("POSIX"))
+        return {locale.isEmpty() ? QStringLiteral("C") : locale};
+    QStringList languages = qEnvironmentVariable("LANGUAGE").split(u':', Qt::SkipEmptyParts);
+    languages << locale;
+    return languages;
+#else
+    return QLocale::system().uiLanguages();
+#endif
+}
+
+QStringList available()
+{
+    QStringList found;
+    for (const QString &folder : ourFolders()) {
+        const QStringList files
+            = QDir(folder).entryList({QStringLiteral("engine_*.qm")}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            const QString language = file.mid(7).chopped(3);
+            if (!found.contains(language))
+                found << language;
+        }
+    }
+    // Traditional before Simplified, as --help names them; a translator's own after them.
+    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
+        const auto rank = [](const QString &code) {
+            return code == u"zh_TW" ? 0 : code == u"zh_CN" ? 1 : 2;
+        };
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
+    });
+    found << QString(English);
+    return found;
+}
+
+namespace {
+
+// The language a code names, when there is one to speak: English, or one with a catalogue.
+QString spoken(const QString &code)
+{
+    const QString language = normalized(code);
+    if (language == QString(English) || (!language.isEmpty() && hasCatalogue(language)))
+        return language;
+    return {};
+}
+
+} // namespace
+
+Choice choose(const QString &override)
+{
+    Choice choice;
+    const QString variable = qEnvironmentVariable(OverrideVariable.toLatin1());
+    if (!override.isEmpty()) {
+        choice.language = spoken(override);
+        if (choice.language.isEmpty()) {
+            choice.refusedFrom = Choice::Given::Option;
+            choice.refused = override;
+        }
+    } else if (!variable.isEmpty()) {
+        choice.language = spoken(variable);
+        if (choice.language.isEmpty()) {
+            choice.refusedFrom = Choice::Given::Variable;
+            choice.refused = variable;
+        }
+    }
+    if (!choice.language.isEmpty())
+        return choice;
+    for (const QString &candidate : systemLanguages()) {
+        choice.language = spoken(candidate);
+        if (!choice.language.isEmpty())
+            return choice;
+    }
+    choice.language = QString(English);
+    return choice;
 }
 
 QString fromArguments(const QStringList &arguments)

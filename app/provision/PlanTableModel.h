@@ -58,6 +58,7 @@ public:
 
     // The record, held against the plan as a run holds it.
     void setRecord(const RecordContent &record);
+    const RecordContent &record() const { return m_record; }
 
     // What would be wrong with the cell at index if it held text: the words for each problem
     // a run would find in it (a duplicate included), none when it is a value.

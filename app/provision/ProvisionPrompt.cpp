@@ -1,7 +1,6 @@
 #include "app/provision/ProvisionPrompt.h"
 
 #include "fleet/FleetMessages.h"
-#include "link/EngineText.h"
 
 void ProvisionPrompt::clear()
 {
@@ -69,9 +68,7 @@ void ProvisionPrompt::sameUnitAgain(const ConnectRequest &request, const ResumeS
 
 void ProvisionPrompt::portFailed(const ConnectRequest &request, const ReadResult &read)
 {
-    m_notes[request.station]
-        = tr("%1 Trying again until it works.", "after why the station's port failed")
-              .arg(EngineText::readFailure(read));
+    m_notes[request.station] = FleetMessages::stationRetried(read);
 }
 
 void ProvisionPrompt::portBack(const ConnectRequest &request)

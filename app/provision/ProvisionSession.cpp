@@ -58,6 +58,11 @@ public:
     {
         signal([result](ProvisionSession &session) { session.runEnded(result); });
     }
+    void staleLockRemoved(const QString &port, const StaleLock &lock) override
+    {
+        signal(
+            [port, lock](ProvisionSession &session) { emit session.staleLockRemoved(port, lock); });
+    }
 
 private:
     template<typename Signal>

@@ -44,6 +44,7 @@ signals:
     void sameUnitAgain(const ConnectRequest &request, const ResumeState::Given &given);
     void stationPortFailed(const ConnectRequest &request, const ReadResult &read);
     void stationPortBack(const ConnectRequest &request);
+    void staleLockRemoved(const QString &port, const StaleLock &lock);
     // The run is over: every port released, the record closed. Heard on this object's thread.
     void finished(const RunResult &result);
 

@@ -60,8 +60,8 @@ QString ProvisionTexts::writingAt(const DeviceModel::LineSettings &current)
 QString ProvisionTexts::writing(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                                 const DeviceModel::DeviceSettings &target)
 {
-    return tr("writing %1 at %2")
-        .arg(FleetMessages::values(RecordSettings::of(target), unit.band()), current.toString());
+    return EngineText::writingAt(FleetMessages::values(RecordSettings::of(target), unit.band()),
+                                 current);
 }
 
 PlanTableModel::UnitView ProvisionTexts::finished(const UnitResult &result)
@@ -81,9 +81,15 @@ PlanTableModel::UnitView ProvisionTexts::finished(const UnitResult &result)
         view.detail = FleetMessages::preview(result);
         return view;
     }
+    view.after = FleetMessages::values(entry.after, band);
+    // Shown as its outcome only once it is on disk.
+    if (result.recordProblem) {
+        view.status = FleetMessages::outcome(std::nullopt);
+        view.detail = FleetMessages::recordFailure(result);
+        return view;
+    }
     view.outcome = entry.outcome;
     view.status = FleetMessages::outcome(entry.outcome);
-    view.after = FleetMessages::values(entry.after, band);
     view.detail = FleetMessages::unitOutcome(result);
     return view;
 }

@@ -1,5 +1,6 @@
 #include "app/provision/ProvisionWindow.h"
 
+#include "app/FileDialog.h"
 #include "app/provision/PlanCellDelegate.h"
 #include "app/provision/PlanGenerationDialog.h"
 #include "app/provision/PlanTableModel.h"
@@ -15,7 +16,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -323,6 +323,12 @@ void ProvisionWindow::connectSession()
             &ProvisionWindow::onStationPortFailed);
     connect(m_session, &ProvisionSession::stationPortBack, this,
             &ProvisionWindow::onStationPortBack);
+    connect(m_session, &ProvisionSession::staleLockRemoved, this,
+            [this](const QString &port, const StaleLock &lock) {
+                showMessage(tr("%1: %2", "a port, and what was done at it")
+                                .arg(port, EngineText::staleLockRemoved(lock)),
+                            false);
+            });
     connect(m_session, &ProvisionSession::finished, this, &ProvisionWindow::onRunFinished);
 }
 
@@ -516,8 +522,8 @@ void ProvisionWindow::pasteFromClipboard()
 void ProvisionWindow::askOpen()
 {
     const QString path
-        = QFileDialog::getOpenFileName(this, tr("Open plan"), QFileInfo(m_planPath).absolutePath(),
-                                       tr("Plans (%1);;All files (*)").arg(CsvFilter));
+        = FileDialog::openFileName(this, tr("Open plan"), QFileInfo(m_planPath).absolutePath(),
+                                   tr("Plans (%1);;All files (*)").arg(CsvFilter));
     if (!path.isEmpty())
         openPlan(path);
 }
@@ -531,7 +537,7 @@ void ProvisionWindow::askNew()
 
 void ProvisionWindow::askSaveAs()
 {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = FileDialog::saveFileName(
         this, tr("Save plan"), m_planPath.isEmpty() ? QDir::homePath() : m_planPath,
         tr("Plans (%1)").arg(CsvFilter));
     if (!path.isEmpty())
@@ -543,8 +549,8 @@ void ProvisionWindow::askExport()
     const QFileInfo plan(m_planPath);
     const QString suggested
         = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-report.csv"));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export report"), suggested,
-                                                      tr("Reports (%1)").arg(CsvFilter));
+    const QString path = FileDialog::saveFileName(this, tr("Export report"), suggested,
+                                                  tr("Reports (%1)").arg(CsvFilter));
     if (!path.isEmpty())
         exportReport(path);
 }
@@ -572,10 +578,25 @@ void ProvisionWindow::start(bool dryRun)
 {
     if (isRunning())
         return;
+    ProvisionOptions options;
+    options.tool = ToolName;
+    options.dryRun = dryRun;
+    options.autoNext = !dryRun && m_autoNext->isChecked();
+    for (const QString &port : stationPorts())
+        if (!port.trimmed().isEmpty())
+            options.stationPorts << port.trimmed();
+    if (m_readAt->currentIndex() > 0)
+        options.lines = {DeviceModel::scanOrder().value(m_readAt->currentIndex() - 1)};
+    // Everything that keeps the run from starting is told at once, so that all is mended at once.
     if (!m_model->problems().isEmpty()) {
-        showMessage(tr("The plan has %n problem(s); the marked cells say what they are. Nothing "
-                       "was opened and nothing was sent.",
-                       nullptr, int(m_model->problems().size())));
+        QStringList words{tr("The plan has %n problem(s); the marked cells say what they are. "
+                             "Nothing was opened and nothing was sent.",
+                             nullptr, int(m_model->problems().size()))};
+        const ProvisionSetup asEdited
+            = ProvisionSetup::of(m_model->table(), m_model->record(), PlanDefaults{});
+        for (const RunProblem &problem : ProvisionRun::check(asEdited, options))
+            words << ProvisionTexts::runProblem(problem);
+        showMessage(words.join(u'\n'));
         return;
     }
     if (!saveBeforeRun())
@@ -585,9 +606,9 @@ void ProvisionWindow::start(bool dryRun)
     request.planPath = m_planPath;
     request.recordPath = m_recordPath;
     ProvisionSetup setup = ProvisionSetup::prepare(request);
-    QStringList problems;
-    for (const PlanProblem &problem : setup.problems)
-        problems << FleetMessages::planProblem(problem);
+    QStringList problems = FleetMessages::planProblems(setup.problems);
+    for (const RunProblem &problem : ProvisionRun::check(setup, options))
+        problems << ProvisionTexts::runProblem(problem);
     for (const RecordProblem &problem : setup.recordProblems)
         if (problem.kind == RecordProblem::Kind::File
             || problem.kind == RecordProblem::Kind::NotARecord
@@ -630,23 +651,6 @@ void ProvisionWindow::start(bool dryRun)
             return;
     }
 
-    ProvisionOptions options;
-    options.tool = ToolName;
-    options.dryRun = dryRun;
-    options.autoNext = !dryRun && m_autoNext->isChecked();
-    for (const QString &port : stationPorts())
-        if (!port.trimmed().isEmpty())
-            options.stationPorts << port.trimmed();
-    if (m_readAt->currentIndex() > 0)
-        options.lines = {DeviceModel::scanOrder().value(m_readAt->currentIndex() - 1)};
-    const QList<RunProblem> runProblems = ProvisionRun::check(setup, options);
-    if (!runProblems.isEmpty()) {
-        QStringList words;
-        for (const RunProblem &problem : runProblems)
-            words << ProvisionTexts::runProblem(problem);
-        showMessage(words.join(u'\n'));
-        return;
-    }
     const ProvisionRun::Units units = ProvisionRun::unitsOf(setup, options);
     if (units.bound.isEmpty() && units.atStations.isEmpty()) {
         showMessage(dryRun ? tr("No unit left to do has a port of its own: a preview reads those "
@@ -756,9 +760,7 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
     m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
     m_prompt.finished(result);
     if (result.recordProblem)
-        showMessage(tr("%1 The run stops: no unit goes on without its record.",
-                       "after why the record cannot be written")
-                        .arg(FleetMessages::recordFailure(result)));
+        showMessage(FleetMessages::recordStopsTheRun(FleetMessages::recordFailure(result)));
     countOutcome(result);
     scheduleRefresh();
 }
@@ -794,9 +796,7 @@ void ProvisionWindow::onStationPortBack(const ConnectRequest &request)
 
 QString ProvisionWindow::recordStopsTheRun(const RecordProblem &problem) const
 {
-    return tr("%1 The run stops: no unit goes on without its record.",
-              "after why the record cannot be written")
-        .arg(FleetMessages::recordProblem(problem));
+    return FleetMessages::recordStopsTheRun(FleetMessages::recordProblem(problem));
 }
 
 void ProvisionWindow::onRunFinished(const RunResult &result)
@@ -840,9 +840,9 @@ void ProvisionWindow::updatePlanLabel()
                                               : QDir::toNativeSeparators(m_planPath);
     QString text = m_model->isModified() && !m_planPath.isEmpty()
         ? tr("Plan: %1 (changed, not saved)").arg(plan)
-        : tr("Plan: %1").arg(plan);
+        : FleetMessages::planLine(plan);
     if (!m_recordPath.isEmpty())
-        text += u'\n' + tr("Record: %1").arg(QDir::toNativeSeparators(m_recordPath));
+        text += u'\n' + FleetMessages::recordLine(QDir::toNativeSeparators(m_recordPath));
     m_planLabel->setText(text);
     const QString name = m_planPath.isEmpty() ? tr("New plan") : QFileInfo(m_planPath).fileName();
     setWindowTitle(tr("%1 — Ostrel-4.5 Provisioning").arg(name));

@@ -138,9 +138,12 @@ TEST(CliPlan, CommandLinesThatMakeNoPlanAreRefused)
         {"an option without its value",
          {"plan", "--units", "2", "--first-address", "--output", "x.csv"},
          {"--first-address", "'--output'"}},
-        {"an unknown option",
+        {"a station when writing",
          {"plan", "--units", "2", "--first-address", "1", "--port", "ttyUSB0"},
-         {"plan has no option --port"}},
+         {"--port", "--check"}},
+        {"an unknown option",
+         {"plan", "--units", "2", "--first-address", "1", "--speed", "9600"},
+         {"plan has no option --speed"}},
         {"a report without its record", {"report"}, {"record"}},
         {"a report in two forms", {"report", "r.record.jsonl", "--csv", "--json"}, {"--csv"}},
         {"a report of two records", {"report", "a.jsonl", "b.jsonl"}, {"'b.jsonl'"}},
@@ -158,6 +161,9 @@ TEST(CliPlan, CommandLinesThatMakeNoPlanAreRefused)
     }
 }
 
+// A station a run could use; the check opens no port.
+const QString Station = QStringLiteral("rfc2217://127.0.0.1:1");
+
 TEST(CliPlan, CheckListsEveryProblemWithItsRowAndColumn)
 {
     QTemporaryDir dir;
@@ -166,7 +172,7 @@ TEST(CliPlan, CheckListsEveryProblemWithItsRowAndColumn)
                                   "R-1;258;415;\r\n"
                                   "R-1;258;500;\r\n"
                                   ";70000;;\r\n");
-    const CliRun run = runCli({"plan", "--check", bad});
+    const CliRun run = runCli({"plan", "--check", bad, "--port", Station});
     EXPECT_EQ(run.exitCode, 2) << run.describe();
     EXPECT_TRUE(run.out.isEmpty()) << run.describe();
     const QStringList lines = run.errLines();
@@ -188,22 +194,24 @@ TEST(CliPlan, CheckListsEveryProblemWithItsRowAndColumn)
     ASSERT_EQ(FleetTest::appendTo(Record::pathBeside(planPath),
                                   {doneEntry(plan, plan.units[0], Outcome::Verified)}),
               std::nullopt);
-    const CliRun clean = runCli({"plan", "--check", planPath, "--redo", "r-003"});
+    const CliRun clean
+        = runCli({"plan", "--check", planPath, "--redo", "r-003", "--port", Station});
     EXPECT_EQ(clean.exitCode, 0) << clean.describe();
     EXPECT_EQ(clean.outLines(),
-              QStringList({"R-001  done   address 101, channel 5 (415 MHz)",
-                           "R-002  to do  address 102, channel 5 (415 MHz)",
-                           "R-003  redo   address 103, channel 5 (415 MHz)",
+              QStringList({"R-001  done   address 101, channel 5 (415 MHz)  at a station",
+                           "R-002  to do  address 102, channel 5 (415 MHz)  at a station",
+                           "R-003  redo   address 103, channel 5 (415 MHz)  at a station",
                            "Units: 3; done: 1, to do: 2."}))
         << clean.describe();
 
     // The plan changes: refused unless accepted.
     writeFile(dir, "batch1.csv",
               "unit,address,frequency\r\nR-001,101,415\r\nR-002,102,415\r\nR-003,103,416\r\n");
-    const CliRun changed = runCli({"plan", "--check", planPath});
+    const CliRun changed = runCli({"plan", "--check", planPath, "--port", Station});
     EXPECT_EQ(changed.exitCode, 2) << changed.describe();
     EXPECT_TRUE(changed.err.contains("--plan-changed-ok")) << changed.describe();
-    const CliRun accepted = runCli({"plan", "--check", planPath, "--plan-changed-ok"});
+    const CliRun accepted
+        = runCli({"plan", "--check", planPath, "--plan-changed-ok", "--port", Station});
     EXPECT_EQ(accepted.exitCode, 0) << accepted.describe();
 
     // A record that is a pipe is neither opened nor waited on.
@@ -213,10 +221,87 @@ TEST(CliPlan, CheckListsEveryProblemWithItsRowAndColumn)
     EXPECT_EQ(pipe.exitCode, 2) << pipe.describe();
     EXPECT_TRUE(pipe.err.contains("named pipe")) << pipe.describe();
     // With a plan's problems, it is told with them.
-    const CliRun both = runCli({"plan", "--check", bad, "--record", fifo});
+    const CliRun both = runCli({"plan", "--check", bad, "--record", fifo, "--port", Station});
     EXPECT_EQ(both.exitCode, 2) << both.describe();
     ASSERT_EQ(both.errLines().size(), 8) << both.describe();
     EXPECT_TRUE(both.errLines().last().contains("named pipe")) << both.describe();
+}
+
+// The check refuses what a run with the same options would refuse, all of it at once, in
+// messages of bounded length, and says where each unit is to be connected.
+TEST(CliPlan, CheckRefusesWhatARunWouldAllAtOnce)
+{
+    QTemporaryDir dir;
+    QByteArray manyBad = "unit,address\r\n";
+    for (int i = 0; i < 130; ++i)
+        manyBad += "=U" + QByteArray::number(i) + "," + QByteArray::number(i) + "\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray plan;
+        QStringList options;
+        int exitCode;
+        // Each line of standard error starts so, in order; standard output's last line.
+        QStringList err;
+        QString lastOut;
+    } rows[] = {
+        {"units without a port and no station: they go to a station, and none is given",
+         "unit,address,port\r\nB-1,1,ttyUSB0\r\nS-1,2,\r\nS-2,3,\r\n",
+         {},
+         2,
+         {"ostrel-cli: 2 unit(s) of the plan have no port of their own (the first is S-1, on "
+          "row 3): give --port PORT"},
+         {}},
+        {"with a station, each unit says where it goes",
+         "unit,address,port\r\nB-1,1,ttyUSB0\r\nS-1,2,\r\n",
+         {"--port", Station},
+         0,
+         {},
+         "Units: 2; done: 0, to do: 2."},
+        {"a port used twice on a row with another problem, and a station that is a unit's port",
+         "unit,address,port\r\nB-1,1,ttyUSB0\r\nB-2,x,/dev/ttyUSB0\r\nS-1,3,\r\n",
+         {"--port", "ttyUSB0"},
+         2,
+         {"ostrel-cli: the plan", "  Row 3, column B (address): \"x\" is not an address",
+          "  Row 3, column C (port): the port \"/dev/ttyUSB0\" is on row 2 too",
+          "ostrel-cli: --port ttyUSB0 is the port of B-1 (row 2) in the plan"},
+         {}},
+        {"a hundred problems and a count of the rest",
+         manyBad,
+         {"--port", Station},
+         2,
+         {"ostrel-cli: the plan"},
+         {}},
+        {"a cell of a megabyte is quoted by its start",
+         "unit,address\r\nR-1," + QByteArray(1024 * 1024, '9') + "\r\n",
+         {"--port", Station},
+         2,
+         {"ostrel-cli: the plan",
+          "  Row 2, column B (address): \"" + QString(80, u'9')
+              + "…\" (1048576 characters) is not"},
+         {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString plan = writeFile(dir, "plan.csv", row.plan);
+        const CliRun run = runCli(QStringList{"plan", "--check", plan} + row.options);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.describe();
+        const QStringList err = run.errLines();
+        if (row.plan == manyBad) {
+            ASSERT_EQ(err.size(), 102) << run.describe();
+            EXPECT_TRUE(err[0].endsWith("Problems found: 130"));
+            EXPECT_EQ(err.last(), "  and 30 more.");
+            continue;
+        }
+        ASSERT_EQ(err.size(), row.err.size()) << run.describe();
+        for (qsizetype i = 0; i < err.size(); ++i)
+            EXPECT_TRUE(err[i].startsWith(row.err[i])) << err[i].toStdString();
+        if (!row.lastOut.isEmpty()) {
+            EXPECT_EQ(run.outLines().last(), row.lastOut) << run.describe();
+            EXPECT_TRUE(run.outLines()[0].endsWith("port ttyUSB0")) << run.describe();
+            EXPECT_TRUE(run.outLines()[1].endsWith("at a station")) << run.describe();
+        }
+    }
 }
 
 TEST(CliReport, TheReportIsTheRecordsAsTheLibraryMakesIt)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 
@@ -48,14 +49,26 @@ qint64 lockOwner(const QString &path)
     return file.readAll().simplified().split(' ').value(0).toLongLong();
 }
 
-TEST(CliLock, ProcessesStartedTogetherTakeThePortInTurnUnderOneLockFile)
+// A simulated device and the name of its port's lock file, where this user may write one.
+class CliLock : public ::testing::Test
 {
-    ASSERT_TRUE(DevsimTest::parityPreloadActive());
-    const QString folder = PortLock::folders().value(0);
-    if (folder.isEmpty() || !QFileInfo(folder).isWritable())
-        GTEST_SKIP() << "no lock folder this user may write";
-    const auto device = startDevice(deviceAt(9600, Format::Even8E1, 258, 5));
-    const QString lockPath = folder + u'/' + PortLock::fileNameFor(device->portPath());
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DevsimTest::parityPreloadActive());
+        const QString folder = PortLock::folders().value(0);
+        if (folder.isEmpty() || !QFileInfo(folder).isWritable())
+            GTEST_SKIP() << "no lock folder this user may write";
+        device = startDevice(deviceAt(9600, Format::Even8E1, 258, 5));
+        lockPath = folder + u'/' + PortLock::fileNameFor(device->portPath());
+    }
+
+    std::unique_ptr<Devsim::DeviceSimulator> device;
+    QString lockPath;
+};
+
+TEST_F(CliLock, ProcessesStartedTogetherTakeThePortInTurnUnderOneLockFile)
+{
     struct stat port = {};
     ASSERT_EQ(::stat(QFile::encodeName(device->portPath()).constData(), &port), 0);
 
@@ -130,6 +143,28 @@ TEST(CliLock, ProcessesStartedTogetherTakeThePortInTurnUnderOneLockFile)
         EXPECT_FALSE(QFileInfo::exists(lockPath + ".rmlock")) << "a lock file was left behind";
     }
     EXPECT_GT(heldSamples, 0) << "never saw the port held in " << samples << " looks";
+}
+
+// A lock left empty by a program that ended while it made it is taken away once it is stale,
+// and the program says so on standard error, naming the file; the output stays the device's.
+TEST_F(CliLock, AStaleEmptyLockIsTakenAwayWithANote)
+{
+    {
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    }
+    const CliRun run
+        = runCli({"read", "--port", device->portPath(), "--line", "9600-8E1", "--json"});
+    QFile::remove(lockPath);
+    EXPECT_EQ(run.exitCode, 0) << run.describe();
+    ASSERT_EQ(run.json().size(), 1) << run.describe();
+    ASSERT_EQ(run.errLines().size(), 1) << run.describe();
+    EXPECT_TRUE(run.errLines().first().startsWith(device->portPath() + ": The lock file " + lockPath
+                                                  + " was empty and unchanged for "))
+        << run.describe();
+    EXPECT_TRUE(run.errLines().first().endsWith("It was removed.")) << run.describe();
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 #include <fcntl.h>
@@ -55,18 +57,25 @@ bool hasEnded(pid_t pid)
     return true;
 }
 
-// The port's lines of a trace, without time and heap figure.
-QStringList traceOf(const QString &path, const QString &port)
+// The lines of a trace in their order, without time and heap figure.
+QStringList traceTexts(const QString &path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
     QStringList texts;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        texts << line.section(QChar(0xFF1A), 1).trimmed();
+    return texts;
+}
+
+// The port's lines of a trace.
+QStringList traceOf(const QString &path, const QString &port)
+{
+    QStringList texts;
     const QString prefix = port + QStringLiteral(": ");
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        const QString text = line.section(QChar(0xFF1A), 1).trimmed();
+    for (const QString &text : traceTexts(path))
         if (text.startsWith(prefix))
             texts << text.mid(prefix.size());
-    }
     return texts;
 }
 
@@ -117,12 +126,16 @@ TEST(CliStop, SignalEndsTheWorkAndReleasesThePort)
         return rows[i].arguments
             + QStringList{"--port", port, "--json", "--trace", dir.filePath(QString::number(i))};
     });
+    // Each signal as soon as its device has seen the frames, before any program's end is
+    // waited for: the programs run side by side.
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        ASSERT_TRUE(devices[i]->waitForFrames(rows[i].framesBefore, FinishMs)) << rows[i].name;
+        ASSERT_EQ(::kill(pid_t(processes[i]->pid()), rows[i].signal), 0) << rows[i].name;
+    }
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const auto &row = rows[i];
         SCOPED_TRACE(row.name);
         Devsim::DeviceSimulator &device = *devices[i];
-        ASSERT_TRUE(device.waitForFrames(row.framesBefore, FinishMs));
-        ASSERT_EQ(::kill(pid_t(processes[i]->pid()), row.signal), 0);
         const CliRun run = processes[i]->finish();
         ASSERT_EQ(run.exitStatus, QProcess::NormalExit) << run.describe();
         EXPECT_EQ(run.exitCode, 130) << run.describe();
@@ -133,9 +146,23 @@ TEST(CliStop, SignalEndsTheWorkAndReleasesThePort)
         EXPECT_EQ(reports[0].value("written"), row.written);
         EXPECT_EQ(reports[0].value("verified"),
                   row.written.isUndefined() ? QJsonValue::Undefined : QJsonValue::Null);
-        // The work ended at once: the next request never went out.
-        EXPECT_FALSE(device.waitForFrames(row.framesBefore + 1, QuietMs))
-            << device.frames().size() << " frames";
+        // The work ended at once: no request went out once the program had the stop, and the
+        // device saw every one sent before. The program's own trace tells the order, however
+        // late a busy machine delivered the signal.
+        const QStringList trace = traceTexts(dir.filePath(QString::number(i)));
+        const qsizetype stop = trace.indexOf(
+            QRegularExpression(QStringLiteral("^stop asked for \\(signal %1\\)$").arg(row.signal)));
+        ASSERT_GE(stop, 0) << trace.join(u'\n').toStdString();
+        const QString sent = device.portPath() + QStringLiteral(": sent ");
+        const auto sentAmong = [&](qsizetype from, qsizetype to) {
+            return int(std::count_if(trace.begin() + from, trace.begin() + to,
+                                     [&](const QString &text) { return text.startsWith(sent); }));
+        };
+        EXPECT_EQ(sentAmong(stop, trace.size()), 0) << trace.join(u'\n').toStdString();
+        const int sentBefore = sentAmong(0, stop);
+        EXPECT_GE(sentBefore, row.framesBefore);
+        EXPECT_TRUE(device.waitForFrames(sentBefore, FinishMs));
+        EXPECT_EQ(device.frames().size(), sentBefore);
         // The port was closed by the program, not only by its end.
         EXPECT_EQ(traceOf(dir.filePath(QString::number(i)), device.portPath()).last(), "closed");
         EXPECT_TRUE(portFree(device.portPath()));

@@ -16,7 +16,7 @@ class ChineseRead : public DeviceWindowTest<>
 protected:
     static void SetUpTestSuite()
     {
-        const QString language = Language::choose();
+        const QString language = Language::choose().language;
         ASSERT_EQ(language, "zh_TW");
         ASSERT_TRUE(
             Language::install(language, {QStringLiteral("engine"), QStringLiteral("window")})

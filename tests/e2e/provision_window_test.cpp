@@ -400,6 +400,30 @@ TEST_F(ProvisionWindowTest, ARecordThatCannotTakeTheEntryStopsTheRunAndTheOutcom
     EXPECT_TRUE(portFree(device->portPath()));
 }
 
+// Start with a plan that has a problem in a cell and units for a station that is not given:
+// both are told at once, and nothing is opened.
+TEST_F(ProvisionWindowTest, EverythingThatKeepsARunFromStartingIsToldAtOnce)
+{
+    auto device = startDevice(settings(3, 2));
+    const QString planPath = writeFile(
+        dir, QStringLiteral("mixed.csv"),
+        QStringLiteral("unit,address,port\r\nB-1,x,%1\r\nS-1,2,\r\nS-2,3,\r\n")
+            .arg(device->portPath())
+            .toUtf8());
+    ASSERT_TRUE(window->openPlan(planPath));
+    window->startRun();
+    EXPECT_FALSE(window->isRunning());
+    const QString message = get<QLabel>("lbMessage")->text();
+    EXPECT_TRUE(message.startsWith("The plan has 1 problem(s); the marked cells say what they "
+                                   "are."))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("2 unit(s) of the plan have no port of their own (the first is "
+                                 "S-1, on row 3)"))
+        << message.toStdString();
+    EXPECT_TRUE(device->frames().isEmpty());
+    EXPECT_FALSE(QFile::exists(window->recordPath()));
+}
+
 TEST_F(ProvisionWindowTest, EveryControlHasANameForScreenReadersAndAKeyOfItsOwn)
 {
     // Alt and a letter reaches one control only.

@@ -665,6 +665,8 @@ TEST_F(ReadWriteTest, TraceRecordsTheReadByteForByte)
                   port + "attempt 2/6 at 9600 8N1: answered, 6 bytes",
                   port + "answer at 9600 8N1: address 258, channel 5",
                   port + "closed",
+                  // What the user was shown, for support.
+                  "message: Read Parameter OK ! 9600 8N1, address 258, 415 MHz",
               }));
 }
 

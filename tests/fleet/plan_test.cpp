@@ -189,7 +189,12 @@ TEST(PlanCheck, EveryProblemOfEveryRowIsListedAtOnce)
                             "\"R-018\n\",\" 272\t\n\",,,,,\r\n"
                             "R-019,273,,,,,/dev/../dev/ttyUSB0\r\n" // 20: row 2's port
                             "R-020,274,,,,,tcp://gw:4002\r\n" // 21: a fixed line, no line
-                            "R-021,275,,,19200-8N1,,tcp://gw:4003\r\n"; // 22: clean
+                            "R-021,275,,,19200-8N1,,tcp://gw:4003\r\n" // 22: clean
+                            // 23: row 2's port again, on a row with a problem of its own
+                            "R-022,276,abc,,,,ttyUSB0\r\n"
+                            // 24, 25: a port first on a row with a problem, then again
+                            "R-023,277,,,,868,ttyUSB7\r\n"
+                            "R-024,278,,,,,ttyUSB7\r\n";
     PlanDefaults defaults;
     defaults.frequencyMhz = 415;
     const PlanCheckResult checked = PlanCheck::check(PlanReader::parse(plan), defaults);
@@ -216,6 +221,10 @@ TEST(PlanCheck, EveryProblemOfEveryRowIsListedAtOnce)
         {19, "B", Kind::BadAddress},
         {20, "G", Kind::DuplicatePort},
         {21, "G", Kind::LineFixedWithoutLine},
+        {23, "C", Kind::BadFrequency},
+        {23, "G", Kind::DuplicatePort},
+        {24, "F", Kind::BadModel},
+        {25, "G", Kind::DuplicatePort},
     };
     EXPECT_EQ(whereOf(checked.problems), expected);
 
@@ -255,6 +264,30 @@ TEST(PlanCheck, EveryProblemOfEveryRowIsListedAtOnce)
     EXPECT_EQ(second.model, DeviceModel::Model::Kelvo915);
     EXPECT_EQ(second.channel, 5);
     EXPECT_EQ(second.line, std::nullopt);
+}
+
+// A plan of any size, with cells of any length, gives messages of a few lines: a cell is quoted
+// by its start and its length, and a list names the first problems and counts the rest.
+TEST(PlanCheck, MessagesStayShortWhateverThePlanHolds)
+{
+    const QString longCell(7 * 1024 * 1024, u'7');
+    QByteArray plan = "unit,address\r\nR-1," + longCell.toLatin1() + "\r\n";
+    constexpr int BadRows = 150;
+    for (int i = 0; i < BadRows; ++i)
+        plan += "=R-" + QByteArray::number(i) + "," + QByteArray::number(i) + "\r\n";
+    const PlanCheckResult checked = PlanCheck::check(PlanReader::parse(plan), {});
+    ASSERT_EQ(checked.problems.size(), BadRows + 1);
+
+    EXPECT_EQ(FleetMessages::planProblem(checked.problems.first()),
+              "Row 2, column B (address): \"" + longCell.left(FleetMessages::MaxQuotedLength)
+                  + "…\" (7340032 characters) is not an address: 0 to 65535 in decimal, or "
+                    "hexadecimal after $ or 0x (e.g. $1F or 0x1F).");
+    const QStringList listed = FleetMessages::planProblems(checked.problems);
+    ASSERT_EQ(listed.size(), FleetMessages::MaxListedProblems + 1);
+    EXPECT_TRUE(listed[1].startsWith("Row 3, column A (unit): \"=R-0\" cannot be")) << listed[1];
+    EXPECT_EQ(listed.last(), "and 51 more.");
+    EXPECT_EQ(FleetMessages::planProblems(checked.problems.mid(0, 100)).size(), 100)
+        << "a hundred are listed whole";
 }
 
 TEST(PlanCheck, EmptyCellsTakeTheDefaults)

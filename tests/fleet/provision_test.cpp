@@ -3,6 +3,7 @@
 // and the resume, the stop.
 #include "fleet/FleetMessages.h"
 #include "fleet/ProvisionRun.h"
+#include "fleet/Report.h"
 #include "link/NetworkSerialLine.h"
 #include "link/PortDiagnosis.h"
 #include "link/SerialLine.h"
@@ -76,6 +77,7 @@ public:
     void sameUnitAgain(const ConnectRequest &request, const ResumeState::Given &given) override
     {
         again << QStringLiteral("%1 for %2").arg(given.unit, request.unit.unit);
+        againWords << FleetMessages::sameUnitAgain(given, request.unit.model, request.lastUnit);
     }
     void runFinished(const RunResult &result) override { ended = result.units.size(); }
 
@@ -87,6 +89,7 @@ public:
     int mostAtOnce = 0;
     QStringList requests;
     QStringList again;
+    QStringList againWords;
     qsizetype ended = -1;
 };
 
@@ -129,6 +132,25 @@ QString outcomesOf(const QString &recordPath)
         outcomes << entry.unit + u' ' + Outcomes::name(entry.outcome);
     outcomes.sort();
     return outcomes.join(QStringLiteral(", "));
+}
+
+// What a run knows at its end, the record it read before it began and the entries it appended,
+// reports on the units as the plan and the record on disk do.
+void expectReportOfTheRunAsOnDisk(const ProvisionSetup &setup, const RunResult &result)
+{
+    RecordContent known = setup.record;
+    known.state = result.ledger;
+    const Report fromRun = Report::build(known, setup.plan);
+    const PlanTable table = PlanReader::read(setup.plan.path);
+    const Report fromDisk = Report::build(Record::read(setup.recordPath), &table);
+    EXPECT_EQ(ReportFormat::summaryText(fromRun.summary),
+              ReportFormat::summaryText(fromDisk.summary));
+    ASSERT_EQ(fromRun.rows.size(), fromDisk.rows.size());
+    for (qsizetype i = 0; i < fromRun.rows.size(); ++i) {
+        EXPECT_EQ(fromRun.rows[i].unit, fromDisk.rows[i].unit);
+        EXPECT_EQ(fromRun.rows[i].category(), fromDisk.rows[i].category()) << i;
+        EXPECT_EQ(fromRun.rows[i].attempts, fromDisk.rows[i].attempts) << i;
+    }
 }
 
 bool portFree(const QString &port)
@@ -247,6 +269,70 @@ TEST(ProvisionRun, BoundUnitsAreWorkedAtOnceAndRecorded)
     EXPECT_EQ(secondResult.units[0].before, ResumeState::Status::Done);
     EXPECT_FALSE(secondResult.units[0].last);
     EXPECT_EQ(secondResult.units[4].last->entry.attempt, 2);
+}
+
+// A radio that did not take its write keeps the values every new radio has: they name no unit,
+// so the new radios after it are the next units, and the station never gets stuck on them.
+TEST(ProvisionRun, AFailedUnitsFactoryValuesAreNoUnitsAndFreshRadiosAreTheNextUnits)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    const DeviceModel::DeviceSettings fresh = settings(0, 0);
+    Devsim::Lineup lineup;
+    lineup.devices = {fresh, fresh, fresh};
+    lineup.order = {0, 1, 2};
+    lineup.ignoringWrites = {0};
+    // A swap takes longer than an attempt that finds nobody: the station sees the line empty.
+    lineup.unplugAfterWriteMs = 300;
+    lineup.unplugUnwrittenMs = 8000;
+    lineup.gapMs = 2500;
+    auto station = startDevice(fresh);
+    station->setLineup(lineup);
+    const QString planPath = writeFile(dir, "factory.csv",
+                                       "unit,address,channel,line\r\n"
+                                       "U-1,301,3,19200-8N1\r\n"
+                                       "U-2,302,3,19200-8N1\r\n"
+                                       "U-3,303,3,19200-8N1\r\n");
+    ProvisionOptions stationOptions = options({station->portPath()}, true);
+    stationOptions.lines = {Line19200N};
+    stationOptions.checkTimeoutMs = 1000;
+    Events events;
+    ProvisionRun run(prepare(planPath), stationOptions, &events);
+    const RunResult result = runOnThread(run);
+    EXPECT_EQ(outcomesOf(Record::pathBeside(planPath)), "U-1 mismatch, U-2 verified, U-3 verified");
+    EXPECT_TRUE(events.again.isEmpty()) << events.again.join(", ").toStdString();
+    EXPECT_EQ(station->lineupDevices(),
+              QList<DeviceModel::DeviceSettings>({fresh, settings(302, 3), settings(303, 3)}));
+    EXPECT_FALSE(result.units[0].done);
+}
+
+// The unit just finished, taken away and connected again, is named at once as that unit.
+TEST(ProvisionRun, TheDeviceOfTheUnitJustFinishedConnectedAgainIsNamedAtOnce)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    const DeviceModel::DeviceSettings fresh = settings(0, 0);
+    Devsim::Lineup lineup;
+    lineup.devices = {fresh, fresh};
+    lineup.order = {0, 0, 1};
+    // Longer than a unit's work: a device leaves once it was read back, or this long after.
+    lineup.unplugAfterWriteMs = 300;
+    lineup.unplugUnwrittenMs = 8000;
+    lineup.gapMs = 2500;
+    auto station = startDevice(fresh);
+    station->setLineup(lineup);
+    const QString planPath = writeFile(dir, "again.csv",
+                                       "unit,address,channel,line\r\n"
+                                       "A-1,401,3,19200-8N1\r\n"
+                                       "A-2,402,3,19200-8N1\r\n");
+    ProvisionOptions stationOptions = options({station->portPath()}, true);
+    stationOptions.lines = {Line19200N};
+    Events events;
+    ProvisionRun run(prepare(planPath), stationOptions, &events);
+    runOnThread(run);
+    EXPECT_EQ(events.againWords, QStringList{"this is A-1, just finished"});
+    EXPECT_EQ(outcomesOf(Record::pathBeside(planPath)), "A-1 verified, A-2 verified");
+    EXPECT_EQ(framesWith(*station, Action::Applied), 2);
 }
 
 TEST(ProvisionRun, AStationTakesUnitsInTurnAndKnowsAUnitConnectedAgain)
@@ -395,6 +481,7 @@ TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
     }
     EXPECT_FALSE(std::all_of(result.units.begin(), result.units.end(),
                              [](const UnitState &state) { return state.done; }));
+    expectReportOfTheRunAsOnDisk(setup, result);
 
     // The resume finishes what is left; a unit written before the stop is not written again.
     const ProvisionSetup resumed = prepare(planPath);
@@ -402,6 +489,7 @@ TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
     const RunResult finished = runOnThread(again);
     for (const UnitState &state : finished.units)
         EXPECT_TRUE(state.done) << state.unit.unit.toStdString();
+    expectReportOfTheRunAsOnDisk(resumed, finished);
     for (int i = 0; i < Units; ++i) {
         EXPECT_EQ(framesWith(*devices[i], Action::Applied), 1) << i;
         EXPECT_EQ(devices[i]->settings(), settings(400 + i, 6, 38400));

@@ -57,13 +57,14 @@ QList<RecordEntry> someEntries()
     RecordEntry verified = entry("R-016", Outcome::Verified, settings(116));
     verified.before = intent.before;
     verified.adapterSerial = QStringLiteral("A10K3QZ");
-    verified.facts = writtenFacts(settings(116));
+    verified.facts = std::make_shared<const UnitFacts>(writtenFacts(settings(116)));
     RecordEntry failed
         = entry("\xE6\xB8\xAC-2", Outcome::PortError, settings(117), "2026-05-03T10:33:00.250Z");
     failed.attempt = 2;
-    failed.facts = UnitFacts{};
-    failed.facts->update.read.ending = ReadResult::Ending::PortNotOpened;
-    failed.facts->update.read.openFailure.kind = OpenFailure::Kind::NotFound;
+    UnitFacts notFound;
+    notFound.update.read.ending = ReadResult::Ending::PortNotOpened;
+    notFound.update.read.openFailure.kind = OpenFailure::Kind::NotFound;
+    failed.facts = std::make_shared<const UnitFacts>(notFound);
     RecordEntry unchanged
         = entry("R-018", Outcome::Unchanged, settings(118, 31, 38400), "2026-05-03T10:34:00.000Z");
     unchanged.model = DeviceModel::Model::Kelvo915;
@@ -71,9 +72,10 @@ QList<RecordEntry> someEntries()
 }
 
 // A record of the four entries, as a run writes it; its lines.
-QList<QByteArray> writeRecord(const QString &path)
+QList<QByteArray> writeRecord(const QString &path,
+                              const QList<RecordEntry> &entries = someEntries())
 {
-    EXPECT_EQ(appendTo(path, someEntries()), std::nullopt);
+    EXPECT_EQ(appendTo(path, entries), std::nullopt);
     return linesOf(readFile(path));
 }
 
@@ -181,7 +183,12 @@ TEST(Record, DamageIsNamedWhereTheChainStopsFollowing)
     QTemporaryDir dir;
     const QString path = dir.filePath("good.record.jsonl");
     const QList<QByteArray> lines = writeRecord(path);
-    const QList<QByteArray> foreign = writeRecord(dir.filePath("other.record.jsonl"));
+    // Another plan's record: one of the same plan made within the same millisecond would chain
+    // exactly as this one does.
+    QList<RecordEntry> otherPlan = someEntries();
+    for (RecordEntry &entry : otherPlan)
+        entry.planSha256 = QByteArray(64, 'e');
+    const QList<QByteArray> foreign = writeRecord(dir.filePath("other.record.jsonl"), otherPlan);
     const auto joined = [](const QList<QByteArray> &parts) {
         return parts.join('\n') + '\n';
     };

@@ -4,6 +4,7 @@
 
 #include "fleet/Csv.h"
 #include "fleet/PlanReader.h"
+#include "utils/Utf8.h"
 
 #include <QRegularExpression>
 
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // The same row as a plan's header and its one unit.
-    const PlanTable table = PlanReader::parse(Csv::ByteOrderMark + row + row);
+    const PlanTable table = PlanReader::parse(Utf8::ByteOrderMark + row + row);
     if (isBlankOnly(cells))
         return 0;
     check(table.header == cells, "the header reads back");

@@ -21,6 +21,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -32,7 +35,7 @@ class LanguageEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        g_language = Language::choose();
+        g_language = Language::choose().language;
         const QStringList missing
             = Language::install(g_language, {QStringLiteral("engine"), QStringLiteral("window")});
         ASSERT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
@@ -155,8 +158,8 @@ TEST_F(WindowLanguage, TheFixedHeadingsInEachLanguage)
         {"en",
          {"Read Parameter OK !", "Read Parameter Error !", "Write Parameter Completed !",
           "Write Parameter Error !"}},
-        {"zh_TW", {"讀取參數成功！", "讀取參數錯誤！", "寫入參數完成！", "寫入參數錯誤！"}},
-        {"zh_CN", {"读取参数成功！", "读取参数错误！", "写入参数完成！", "写入参数错误！"}},
+        {"zh_TW", {"讀取參數成功！", "讀取參數失敗！", "寫入參數完成！", "寫入參數失敗！"}},
+        {"zh_CN", {"读取参数成功！", "读取参数失败！", "写入参数完成！", "写入参数失败！"}},
     };
     if (!headings.contains(g_language))
         GTEST_SKIP() << "no fixed headings for " << g_language.toStdString();
@@ -216,6 +219,57 @@ TEST_F(WindowLanguage, EveryTextFitsItsPlace)
           MainWindow::tr("Writing %1").arg(QStringLiteral("38400 8N1")),
           MainWindow::tr("Checking %1 (%2)").arg(QStringLiteral("38400 8N1")).arg(99)})
         EXPECT_LE(bar->fontMetrics().horizontalAdvance(text), bar->width()) << text.toStdString();
+}
+
+// The message box as it lays a message out: a word and its number ("位址 258") stay on one line
+// wherever the line ends, and no paragraph ends in a line of a character or three ("在。").
+TEST_F(WindowLanguage, TheMessageBoxKeepsPairsAndWordsWhole)
+{
+    const DeviceModel::DeviceSettings settings{{38400, DeviceModel::Format::None8N1}, 258, 5};
+    const QString held = ResultMessages::tr("The device now holds %1.")
+                             .arg(ResultMessages::settings(settings, DeviceModel::Band433));
+    // A Chinese word of two characters, or a word of letters, and its number.
+    static const QRegularExpression pair(QStringLiteral("(?:\\p{Han}{1,2}|[A-Za-z]+) [0-9]+"));
+    auto *memo = form->messageDialog().findChild<QTextEdit *>("mmMsg");
+    ASSERT_TRUE(memo);
+    // A lead of growing length puts each pair at every place of a line.
+    const QString filler = MainWindow::tr("Port");
+    for (int lead = 0; lead < 24; ++lead) {
+        const QString paragraph = filler.repeated(lead) + held;
+        form->messageDialog().present(ResultMessages::writeCompleted() + u'\n' + paragraph);
+        const QTextBlock block = memo->document()->lastBlock();
+        const QTextLayout *layout = block.layout();
+        ASSERT_TRUE(layout) << lead;
+        // The box may join characters with invisible ones: positions are counted past them.
+        const QString shown = block.text();
+        const auto lineOf = [layout, &shown](int index) {
+            int position = 0;
+            for (int seen = 0; position < shown.size(); ++position) {
+                if (shown.at(position).category() == QChar::Other_Format)
+                    continue;
+                if (seen++ == index)
+                    break;
+            }
+            return layout->lineForTextPosition(position).lineNumber();
+        };
+        for (auto it = pair.globalMatch(paragraph); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            EXPECT_EQ(lineOf(int(match.capturedStart())), lineOf(int(match.capturedEnd()) - 1))
+                << lead << ": " << match.captured().toStdString() << " in " << [&] {
+                       QStringList lines;
+                       for (int i = 0; i < layout->lineCount(); ++i)
+                           lines << shown.mid(layout->lineAt(i).textStart(),
+                                              layout->lineAt(i).textLength());
+                       return lines.join(QStringLiteral(" | ")).toStdString();
+                   }();
+        }
+        if (layout->lineCount() > 1) {
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            EXPECT_GE(block.text().mid(last.textStart(), last.textLength()).trimmed().size(), 4)
+                << lead << ": " << paragraph.toStdString();
+        }
+        form->messageDialog().done(MessageDialog::OkResult);
+    }
 }
 
 } // namespace

@@ -20,8 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +33,12 @@
 
 using namespace DevsimTest;
 using Failure = OpenFailure::Kind;
+
+void PrintTo(const StaleLock &lock, std::ostream *out)
+{
+    *out << lock.path.toStdString() << (lock.empty ? " (empty, " : " (names nobody, ")
+         << lock.ageSeconds << " s)";
+}
 
 // The sentence a front end shows for the line's failed open.
 QString described(const SerialLine &serial)
@@ -494,6 +504,24 @@ QByteArray lockContent(qint64 pid)
     return QByteArray::number(pid).rightJustified(10) + '\n';
 }
 
+// A lock file made the way the serial port library makes its own (created, locked, then
+// written) by a program killed before it wrote it.
+bool makeLockAndDieBeforeWriting(const QString &path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX | LOCK_NB);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status)
+        && QFileInfo(path).size() == 0;
+}
+
 TEST_F(SerialTest, LockFilesOfOtherProgramsAreHonoured)
 {
     const QString folder = PortLock::folders().value(0);
@@ -513,45 +541,129 @@ TEST_F(SerialTest, LockFilesOfOtherProgramsAreHonoured)
     ASSERT_GT(deadPid, 0);
     ASSERT_EQ(::waitpid(deadPid, nullptr, 0), deadPid);
 
+    // Older than a lock being written can be.
+    constexpr qint64 StaleSeconds = PortLock::StaleAfterMs / 1000 + 7;
+    const QString unreadable = QStringLiteral("The serial port \"%1\" is locked by the file %2, "
+                                              "which does not say which program holds it. If no "
+                                              "program uses the port, remove that file.")
+                                   .arg(device.portPath(), lock.path);
     const struct
     {
         const char *name;
-        QByteArray content; // empty: no lock file
+        // Nothing: no lock file.
+        std::optional<QByteArray> content;
+        // How long ago the file last changed.
+        qint64 ageSeconds;
+        // The test holds the file locked, as a program that is still writing it does.
+        bool held;
         QString refusal; // empty: opens
+        std::optional<StaleLock> removed;
     } rows[] = {
-        {"no lock file", {}, {}},
-        {"a running program's lock", lockContent(live.processId()),
+        {"no lock file", std::nullopt, 0, false, {}, {}},
+        {"a running program's lock",
+         lockContent(live.processId()),
+         0,
+         false,
          QStringLiteral("The serial port \"%1\" is in use by sleep (process %2).")
              .arg(device.portPath())
-             .arg(live.processId())},
-        {"the lock of a program that ended is taken over", lockContent(deadPid), {}},
-        {"a lock file that says nothing we know", QByteArray("not a number\n"),
-         QStringLiteral("The serial port \"%1\" is locked by the file %2, which does not say which "
-                        "program holds it. If no program uses the port, remove that file.")
-             .arg(device.portPath(), lock.path)},
+             .arg(live.processId()),
+         {}},
+        {"a running program's lock, however old",
+         lockContent(live.processId()),
+         StaleSeconds,
+         false,
+         QStringLiteral("The serial port \"%1\" is in use by sleep (process %2).")
+             .arg(device.portPath())
+             .arg(live.processId()),
+         {}},
+        {"the lock of a program that ended is taken over", lockContent(deadPid), 0, false, {}, {}},
+        {"a fresh lock that says nothing we know: it may be being written",
+         QByteArray("not a number\n"),
+         0,
+         false,
+         unreadable,
+         {}},
+        {"a fresh empty lock", QByteArray(), 0, false, unreadable, {}},
+        {"an old empty lock that a program still holds locked",
+         QByteArray(),
+         StaleSeconds,
+         true,
+         unreadable,
+         {}},
+        {"an old empty lock nobody holds: taken away",
+         QByteArray(),
+         StaleSeconds,
+         false,
+         {},
+         StaleLock{lock.path, true, StaleSeconds}},
+        {"an old lock that says nothing we know, nobody holding it: taken away",
+         QByteArray("not a number\n"),
+         StaleSeconds,
+         false,
+         {},
+         StaleLock{lock.path, false, StaleSeconds}},
     };
     for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
         QFile::remove(lock.path);
-        if (!row.content.isEmpty())
-            ASSERT_TRUE(lock.write(row.content)) << row.name;
+        if (row.content)
+            ASSERT_TRUE(lock.write(*row.content));
+        if (row.ageSeconds > 0) {
+            QFile file(lock.path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-row.ageSeconds),
+                                         QFileDevice::FileModificationTime));
+        }
+        const int holder = row.held
+            ? ::open(QFile::encodeName(lock.path).constData(), O_RDONLY | O_CLOEXEC)
+            : -1;
+        if (row.held)
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
         device.clearFrames();
         {
             SerialLine serial;
             const bool opened = serial.open(device.portPath());
-            EXPECT_EQ(opened, row.refusal.isEmpty()) << row.name;
+            EXPECT_EQ(opened, row.refusal.isEmpty());
             if (!opened) {
                 EXPECT_TRUE(serial.openFailure().kind == Failure::Busy
-                            || serial.openFailure().kind == Failure::LockedByUnreadableFile)
-                    << row.name;
-                EXPECT_EQ(described(serial), row.refusal) << row.name;
-                EXPECT_EQ(lock.content(), row.content) << row.name << ": the lock was touched";
-                continue;
+                            || serial.openFailure().kind == Failure::LockedByUnreadableFile);
+                EXPECT_EQ(described(serial), row.refusal);
+                EXPECT_EQ(lock.content(), row.content.value_or(QByteArray()))
+                    << "the lock was touched";
+                EXPECT_EQ(serial.removedLock(), std::nullopt);
+            } else {
+                EXPECT_EQ(lock.content(), lockContent(QCoreApplication::applicationPid()))
+                    << "no lock of ours while the port is open";
+                // Its age in whole seconds, as the clock turned while the test ran.
+                std::optional<StaleLock> removed = serial.removedLock();
+                if (removed && row.removed && removed->ageSeconds >= row.removed->ageSeconds)
+                    removed->ageSeconds = row.removed->ageSeconds;
+                EXPECT_EQ(removed, row.removed);
             }
-            EXPECT_EQ(lock.content(), lockContent(QCoreApplication::applicationPid()))
-                << row.name << ": no lock of ours while the port is open";
         }
-        EXPECT_FALSE(QFile::exists(lock.path)) << row.name << ": our lock was left behind";
+        if (holder >= 0)
+            ::close(holder);
+        if (row.refusal.isEmpty())
+            EXPECT_FALSE(QFile::exists(lock.path)) << "our lock was left behind";
     }
+
+    // A program killed between making its lock and writing it leaves an empty file: in a few
+    // seconds it no longer keeps anyone from the port.
+    QFile::remove(lock.path);
+    ASSERT_TRUE(makeLockAndDieBeforeWriting(lock.path));
+    {
+        QFile file(lock.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-StaleSeconds),
+                                     QFileDevice::FileModificationTime));
+    }
+    {
+        SerialLine serial;
+        ASSERT_TRUE(serial.open(device.portPath())) << described(serial).toStdString();
+        ASSERT_TRUE(serial.removedLock());
+        EXPECT_TRUE(serial.removedLock()->empty);
+    }
+    EXPECT_FALSE(QFile::exists(lock.path));
     live.kill();
     live.waitForFinished();
 }

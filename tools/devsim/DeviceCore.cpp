@@ -459,7 +459,10 @@ void DeviceCore::handleFrame()
         m_framesChanged.notify_all();
         return;
     }
-    FrameRecord record = judgeFrame(m_frame, m_frameLine, m_settings, m_mode);
+    Mode mode = m_mode;
+    if (m_lineup && m_lineup->ignoringWrites.contains(m_lineup->order.value(m_step)))
+        mode.kind = Mode::Kind::IgnoreWrites;
+    FrameRecord record = judgeFrame(m_frame, m_frameLine, m_settings, mode);
     // A technician takes a written device away once it has been read back, and connects the
     // next one; the last one stays.
     if (record.action == FrameRecord::Action::Applied)

@@ -112,6 +112,8 @@ struct Lineup
     int unplugUnwrittenMs = 0;
     // How long the line stays without a device between two.
     int gapMs = 500;
+    // The devices (by index) whose settings do not take a write, whatever the mode.
+    QList<int> ignoringWrites;
 };
 
 // What a device with settings, answering in mode, makes of one frame that came under line: the

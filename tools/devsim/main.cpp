@@ -3,8 +3,10 @@
 #include "tools/devsim/DeviceSimulator.h"
 #include "tools/devsim/Rfc2217DeviceServer.h"
 #include "utils/AppVersion.h"
+#include "utils/ArgumentsOnly.h"
 #include "utils/HelpText.h"
 #include "utils/Language.h"
+#include "utils/LocalText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -36,7 +38,7 @@ constexpr int MaxSwapMs = 600000;
 
 int fail(int code, const QString &text)
 {
-    std::fprintf(stderr, "ostrel-devsim: %s\n", qPrintable(text));
+    std::fprintf(stderr, "ostrel-devsim: %s\n", LocalText::encoded(text).constData());
     return code;
 }
 
@@ -65,8 +67,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(ProgramName);
     QCoreApplication::setApplicationVersion(AppVersion::fileVersion());
-    Language::install(Language::choose(Language::fromArguments(QCoreApplication::arguments())),
-                      {QStringLiteral("engine"), QStringLiteral("devsim")});
+    const Language::Choice language
+        = Language::choose(Language::fromArguments(QCoreApplication::arguments()));
+    Language::install(language.language, {QStringLiteral("engine"), QStringLiteral("devsim")});
+    if (const QString refusal = EngineText::languageRefused(language); !refusal.isEmpty())
+        return fail(UsageError, refusal);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(Words::tr(
@@ -75,20 +80,17 @@ int main(int argc, char *argv[])
         "line of its output and runs until interrupted."));
     // Qt's own help option would add --help-all, about options this program does not take.
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        Words::tr("Show this help and end."));
+                                        HelpText::helpDescription());
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           Words::tr("Show the version and end."));
+                                           HelpText::versionDescription());
     const QCommandLineOption languageOption(
         QStringLiteral("language"),
-        Words::tr("Speak this language (zh_TW, zh_CN or en) instead of the one the system is set "
-                  "to; the frame log is the same in every language."),
+        Words::tr("%1 The frame log is the same in every language.", "after what --language does")
+            .arg(HelpText::languageDescription()),
         QStringLiteral("CODE"));
     const Devsim::DeviceSettings defaults = Devsim::defaultSettings();
     const QString speeds = EngineText::list(DeviceModel::speedTexts());
-    const QStringList formatList = DeviceModel::formatTexts();
-    const QString formats
-        = Words::tr("%1 or %2", "the last of a list of choices")
-              .arg(EngineText::list(formatList.first(formatList.size() - 1)), formatList.last());
+    const QString formats = EngineText::oneOf(DeviceModel::formatTexts());
     const QCommandLineOption baudOption(
         QStringLiteral("baud"), Words::tr("Line speed: %1.").arg(speeds), QStringLiteral("baud"),
         QString::number(defaults.line.baud));
@@ -161,13 +163,17 @@ int main(int argc, char *argv[])
                         .arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(helpOption)) {
         // Named as the user calls it, not by the path it was started from.
-        std::printf(
-            "%s\n%s\n\n%s", qPrintable(Words::tr("Usage: %1 [options]").arg(ProgramName)),
-            qPrintable(HelpText::paragraph(parser.applicationDescription())),
-            qPrintable(HelpText::options(
-                {helpOption, versionOption, languageOption, baudOption, formatOption, addressOption,
-                 channelOption, linkOption, modeOption, logOption, windowOption, rfc2217Option,
-                 listenAnywhereOption, devicesOption, swapAfterOption, swapGapOption})));
+        std::fputs(LocalText::encoded(
+                       HelpText::usage(ProgramName) + u'\n'
+                       + HelpText::paragraph(parser.applicationDescription())
+                       + QStringLiteral("\n\n")
+                       + HelpText::options({helpOption, versionOption, languageOption, baudOption,
+                                            formatOption, addressOption, channelOption, linkOption,
+                                            modeOption, logOption, windowOption, rfc2217Option,
+                                            listenAnywhereOption, devicesOption, swapAfterOption,
+                                            swapGapOption}))
+                       .constData(),
+                   stdout);
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -242,6 +248,12 @@ int main(int argc, char *argv[])
         return fail(UsageError, Words::tr("--mode %1 needs --rfc2217").arg(mode->text()));
     } else if (parser.isSet(listenAnywhereOption)) {
         return fail(UsageError, Words::tr("--listen-anywhere needs --rfc2217"));
+    }
+
+    if (ArgumentsOnly::isAsked()) {
+        // The scripts' words, for the test that runs the manual's commands; never translated.
+        writeLine(stdout, QStringLiteral("ostrel-devsim: would start the simulated device"));
+        return 0;
     }
 
     QFile logFile(parser.value(logOption));

@@ -1,0 +1,293 @@
+// What the record file costs: ostrel-cli report of records of 100,000 and 1,000,000 entries (the chain
+// verified as it reads), its CPU time and peak memory from the child's own resource use; and a
+// 64-unit provision on pseudo-terminals with the intent written ahead of each write and without
+// it, alternately in one run, with the time one durable append takes. Prints the figures beside
+// their targets; it judges nothing for the tests.
+#include "fleet/PlanReader.h"
+#include "fleet/ProvisionRun.h"
+#include "fleet/RecordFile.h"
+#include "tools/devsim/DeviceSimulator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int ReportRuns = 3;
+constexpr int ProvisionRounds = 5;
+constexpr int Units = 64;
+constexpr int RecordUnits = 10000;
+constexpr int AppendSamples = 200;
+constexpr int EntriesPerAppend = 1000;
+constexpr double ReportCpuTargetS = 1.0;
+constexpr double ReportMemoryTargetMiB = 32;
+constexpr double WriteAheadTarget = 1.05;
+constexpr double KiBPerMiB = 1024;
+const DeviceModel::LineSettings Line19200{19200, DeviceModel::Format::None8N1};
+const DeviceModel::LineSettings Line9600{9600, DeviceModel::Format::Even8E1};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+RecordHeader headerOf(const QByteArray &sha)
+{
+    RecordHeader header;
+    header.created = QDateTime::currentDateTimeUtc();
+    header.tool = QStringLiteral("ostrel-cli");
+    header.toolVersion = QStringLiteral("4.5.2.0");
+    header.host = QStringLiteral("bench");
+    header.user = QStringLiteral("tech");
+    header.planFile = QStringLiteral("/plans/bench.csv");
+    header.planSha256 = sha;
+    return header;
+}
+
+// An intent and its outcome, as a run appends them for a unit written and checked.
+std::pair<RecordEntry, RecordEntry> attemptAt(int unit, int attempt, const QByteArray &sha)
+{
+    RecordEntry outcome;
+    outcome.time = QDateTime::currentDateTimeUtc();
+    outcome.tool = QStringLiteral("ostrel-cli");
+    outcome.toolVersion = QStringLiteral("4.5.2.0");
+    outcome.host = QStringLiteral("bench");
+    outcome.user = QStringLiteral("tech");
+    outcome.planFile = QStringLiteral("/plans/bench.csv");
+    outcome.planSha256 = sha;
+    outcome.unit = QStringLiteral("R-%1").arg(unit, 5, 10, QLatin1Char('0'));
+    outcome.attempt = attempt;
+    outcome.port = QStringLiteral("/dev/ttyUSB0");
+    const DeviceModel::DeviceSettings before{Line9600, 0, 0};
+    const DeviceModel::DeviceSettings target{Line19200, unit, 5};
+    outcome.before = RecordSettings::of(before);
+    outcome.planned = RecordSettings::of(target);
+    RecordEntry intent = outcome;
+    intent.kind = EntryKind::Intent;
+    intent.target = outcome.planned;
+    intent.sentUnder = Line9600;
+    outcome.after = outcome.planned;
+    outcome.outcome = Outcome::Verified;
+    outcome.durationMs = 2310;
+    UnitFacts facts;
+    facts.update.decision = UpdateResult::Decision::Written;
+    facts.update.read.ending = ReadResult::Ending::Answered;
+    facts.update.read.portOpened = true;
+    facts.update.read.attempts = {{Line9600, AttemptOutcome::Answered, 6, {}}};
+    facts.update.current = Line9600;
+    facts.update.target = target;
+    facts.update.write.ending = WriteResult::Ending::Sent;
+    facts.update.write.check = WriteResult::Check::Matched;
+    outcome.facts = std::make_shared<const UnitFacts>(facts);
+    return {intent, outcome};
+}
+
+// A record of entries entries, intents and outcomes of RecordUnits units in turn.
+bool writeRecord(const QString &path, qint64 entries)
+{
+    const QByteArray sha(64, 'a');
+    RecordFile file(path);
+    if (file.open(headerOf(sha), {}))
+        return false;
+    QList<RecordEntry> batch;
+    for (qint64 i = 0; i < entries / 2; ++i) {
+        const auto [intent, outcome]
+            = attemptAt(int(i % RecordUnits), int(i / RecordUnits) + 1, sha);
+        batch << intent << outcome;
+        if (batch.size() >= EntriesPerAppend) {
+            if (file.append(batch))
+                return false;
+            batch.clear();
+        }
+    }
+    return batch.isEmpty() || !file.append(batch);
+}
+
+struct Usage
+{
+    double cpuS = 0;
+    double peakMiB = 0;
+    int exitCode = -1;
+};
+
+// The child's own CPU time and peak memory, its output to /dev/null.
+Usage runChild(const QString &program, const QStringList &arguments)
+{
+    std::vector<QByteArray> bytes{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        bytes.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    Usage usage;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        return usage;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage used{};
+    ::wait4(pid, &status, 0, &used);
+    usage.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    usage.cpuS = double(used.ru_utime.tv_sec + used.ru_stime.tv_sec)
+        + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+    usage.peakMiB = double(used.ru_maxrss) / KiBPerMiB;
+    return usage;
+}
+
+void benchReport(const QString &program, const QTemporaryDir &dir)
+{
+    std::printf("report --json of a record, the chain verified as it is read (%d runs each):\n",
+                ReportRuns);
+    for (const qint64 entries : {qint64(100000), qint64(1000000)}) {
+        const QString path = dir.filePath(QStringLiteral("r%1.record.jsonl").arg(entries));
+        if (!writeRecord(path, entries)) {
+            std::printf("  %lld entries: the record could not be written\n", entries);
+            continue;
+        }
+        std::vector<double> cpu;
+        std::vector<double> peak;
+        for (int run = 0; run < ReportRuns; ++run) {
+            const Usage usage = runChild(program, {"report", path, "--json"});
+            if (usage.exitCode != 0) {
+                std::printf("  %lld entries: report ended with %d\n", entries, usage.exitCode);
+                return;
+            }
+            cpu.push_back(usage.cpuS);
+            peak.push_back(usage.peakMiB);
+        }
+        std::printf("  %lld entries (%.0f MiB, %d units): %.2f s CPU (target for 100,000: at most "
+                    "%.1f s), peak %.1f MiB (target at most %.0f MiB)\n",
+                    entries, double(QFileInfo(path).size()) / KiBPerMiB / KiBPerMiB, RecordUnits,
+                    median(cpu), ReportCpuTargetS, median(peak), ReportMemoryTargetMiB);
+        QFile::remove(path);
+    }
+}
+
+// One durable append of an intent, as a run makes before each write.
+void benchAppend(const QTemporaryDir &dir)
+{
+    const QByteArray sha(64, 'a');
+    RecordFile file(dir.filePath(QStringLiteral("append.record.jsonl")));
+    if (file.open(headerOf(sha), {}))
+        return;
+    std::vector<double> ms;
+    for (int i = 0; i < AppendSamples; ++i) {
+        QList<RecordEntry> one{attemptAt(i, 1, sha).first};
+        QElapsedTimer timer;
+        timer.start();
+        if (file.append(one))
+            return;
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("one durable append (write and fsync) of an intent, %d samples: median %.2f ms, "
+                "p99 %.2f ms\n",
+                AppendSamples, median(ms), ms[size_t(double(ms.size()) * 0.99)]);
+}
+
+// One provision of Units bound units; its wall time in ms.
+double provisionOnce(const QTemporaryDir &dir, const QStringList &ports, int round, bool ahead)
+{
+    QByteArray plan = "unit,address,channel,line,port\r\n";
+    for (int i = 0; i < ports.size(); ++i)
+        plan += QStringLiteral("U-%1,%2,5,19200-8N1,%3\r\n")
+                    .arg(i + 1)
+                    .arg(1000 * (round + 1) + 2 * i + (ahead ? 1 : 0))
+                    .arg(ports[i])
+                    .toUtf8();
+    const QString planPath
+        = dir.filePath(QStringLiteral("p%1%2.csv").arg(round).arg(ahead ? "a" : "n"));
+    QFile file(planPath);
+    file.open(QIODevice::WriteOnly);
+    file.write(plan);
+    file.close();
+    ProvisionRequest request;
+    request.planPath = planPath;
+    const ProvisionSetup setup = ProvisionSetup::prepare(request);
+    ProvisionOptions options;
+    options.tool = QStringLiteral("ostrel-record-bench");
+    options.lines = {Line19200};
+    options.writeAhead = ahead;
+    ProvisionRun run(setup, options);
+    QElapsedTimer timer;
+    timer.start();
+    RunResult result;
+    std::thread thread([&] { result = run.run(); });
+    thread.join();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const bool done = std::all_of(result.units.begin(), result.units.end(),
+                                  [](const UnitState &state) { return state.done; });
+    return done ? ms : -1;
+}
+
+void benchProvision(const QTemporaryDir &dir)
+{
+    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
+    QStringList ports;
+    for (int i = 0; i < Units; ++i) {
+        devices.push_back(
+            std::make_unique<Devsim::DeviceSimulator>(Devsim::DeviceSettings{Line19200, i, 0}));
+        QString error;
+        if (!devices.back()->start(&error)) {
+            std::fprintf(stderr, "simulated device: %s\n", qPrintable(error));
+            return;
+        }
+        ports << devices.back()->portPath();
+    }
+    std::vector<double> with;
+    std::vector<double> without;
+    for (int round = 0; round < ProvisionRounds; ++round) {
+        // Alternately, so that the machine's load falls on both alike.
+        for (const bool ahead : {round % 2 == 0, round % 2 != 0}) {
+            const double ms = provisionOnce(dir, ports, round, ahead);
+            if (ms < 0) {
+                std::printf("provision: a run did not finish\n");
+                return;
+            }
+            (ahead ? with : without).push_back(ms);
+        }
+    }
+    const double a = median(with);
+    const double b = median(without);
+    std::printf("provision of %d bound units on pseudo-terminals, %d runs each, alternately: with "
+                "the intent written ahead %.1f ms, without %.1f ms, ratio %.3f (target at most "
+                "%.2f)\n",
+                Units, ProvisionRounds, a, b, a / b, WriteAheadTarget);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s path/to/ostrel-cli\n", argv[0]);
+        return 2;
+    }
+    const QString program = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir dir;
+    benchAppend(dir);
+    benchProvision(dir);
+    benchReport(program, dir);
+    return 0;
+}

@@ -1,0 +1,12 @@
+#include "utils/ArgumentsOnly.h"
+
+#include <QtGlobal>
+
+namespace ArgumentsOnly {
+
+bool isAsked()
+{
+    return !qEnvironmentVariableIsEmpty("OSTREL_ARGUMENTS_ONLY");
+}
+
+} // namespace ArgumentsOnly
