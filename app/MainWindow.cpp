@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QResource>
 #include <QScreen>
+#include <QStyleOptionFrame>
 
 using DeviceModel::DeviceSettings;
 using DeviceModel::LineSettings;
@@ -124,6 +125,35 @@ QList<SessionStore::Key> sessionKeys(QWidget *form, Ui::MainWindow &ui, QStringL
                                          }
                                      }},
              true}};
+}
+
+// Between a field widened for its values and what stands beside it.
+constexpr int FieldGap = 4;
+
+// The room a field gives its text: inside its frame, less the margin a line edit keeps on both
+// sides of its text.
+int textRoom(const QLineEdit *edit)
+{
+    constexpr int LineEditMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame()
+        ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+        : 0;
+    const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return text.width() - margins.left() - margins.right() - 2 * LineEditMargin;
+}
+
+// The forms of a local port the port field takes, as this system names ports.
+QString localPortExamples()
+{
+#ifdef Q_OS_WIN
+    return examplePortName();
+#else
+    return EngineText::list({examplePortName(), QStringLiteral("/dev/") + examplePortName()});
+#endif
 }
 
 QPixmap bannerLogo()
@@ -290,6 +320,50 @@ void MainWindow::applyDesignLooks()
     m_ui->cbPort->setItemDelegate(new PortItemDelegate(m_ui->cbPort));
 
     describeForAssistiveTools();
+    fitFieldsToTheirValues();
+}
+
+void MainWindow::fitFieldsToTheirValues()
+{
+    QStringList frequencies;
+    for (const DeviceModel::Model model : DeviceModel::Models)
+        frequencies << DeviceModel::bandOf(model).frequencyTexts();
+    // The highest address in hexadecimal, as typed after $ or 0x.
+    const QString highest = QString::number(DeviceModel::MaxAddress, 16).toUpper();
+    const std::pair<QWidget *, QStringList> fields[] = {
+        {m_ui->cbPort, {examplePortName(), QStringLiteral("ttyACM0"), QStringLiteral("COM12")}},
+        {m_ui->cbBaud, DeviceModel::speedTexts()},
+        {m_ui->cbData, DeviceModel::formatTexts()},
+        {m_ui->cbBaudN, DeviceModel::speedTexts()},
+        {m_ui->cbDataN, DeviceModel::formatTexts()},
+        {m_ui->cbFreq, frequencies},
+        {m_ui->edAddr,
+         {QString::number(DeviceModel::MaxAddress), QStringLiteral("$") + highest,
+          QStringLiteral("0x") + highest}},
+    };
+    for (const auto &[field, values] : fields) {
+        auto *box = qobject_cast<QComboBox *>(field);
+        QLineEdit *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(field);
+        int widest = 0;
+        for (const QString &value : values)
+            widest = std::max(widest, edit->fontMetrics().horizontalAdvance(value));
+        const int missing = widest - textRoom(edit);
+        if (missing <= 0)
+            continue;
+        // Into the room to its right, up to what stands there in its row or its frame's edge.
+        const QWidget *parent = field->parentWidget();
+        const QRect at = field->geometry();
+        int limit = parent->contentsRect().right() + 1;
+        for (const QWidget *other : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect beside = other->geometry();
+            if (other != field && beside.left() > at.right() && beside.bottom() >= at.top()
+                && beside.top() <= at.bottom())
+                limit = std::min(limit, beside.left() - FieldGap);
+        }
+        const int grow = std::min(missing, limit - at.right() - 1);
+        if (grow > 0)
+            field->resize(at.width() + grow, at.height());
+    }
 }
 
 void MainWindow::describeForAssistiveTools()
@@ -531,8 +605,8 @@ void MainWindow::updatePortToolTip()
         lines << tr("%1: %2", "a port and what the system knows of it").arg(text, details);
     else if (cut)
         lines << text;
-    lines << tr("Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or "
-                "tcp://HOST:PORT");
+    lines << tr("Port the device is on now: %1, rfc2217://HOST:PORT or tcp://HOST:PORT")
+                 .arg(localPortExamples());
     port->setToolTip(lines.join(u'\n'));
 }
 

@@ -68,6 +68,9 @@ private:
     void prepareFormLooks();
     void applyDesignLooks();
     void describeForAssistiveTools();
+    // A field too narrow in the language's face for the longest values it takes is widened
+    // into the room beside it; the form keeps its size and every other part its place.
+    void fitFieldsToTheirValues();
     void connectHandlers();
     void updateFrequencyList();
     // Why the field's text is not a value it takes.

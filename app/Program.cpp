@@ -12,6 +12,7 @@
 #include "utils/HelpText.h"
 #include "utils/Language.h"
 #include "utils/LocalText.h"
+#include "utils/SerialPorts.h"
 #include "utils/Trace.h"
 
 #include <QComboBox>
@@ -37,8 +38,8 @@ class Program
 public:
     static QString portName()
     {
-        return tr("a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or "
-                  "tcp://HOST:PORT");
+        return tr("a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT")
+            .arg(examplePortName());
     }
 };
 
@@ -267,7 +268,7 @@ int runMainWindow(QApplication &app, SignalCloser &closer, const std::optional<Q
 int runProvisioning(QApplication &app, SignalCloser &closer, const QString &plan,
                     const QString &traceError, const std::function<void(QWidget &)> &beforeShow)
 {
-    ProvisionWindow window;
+    ProvisionWindow window(settingsFilePath(QCoreApplication::applicationFilePath()));
     // A plan that cannot be opened is said in the window, which stays open to pick another.
     if (!plan.isEmpty())
         window.openPlan(plan);

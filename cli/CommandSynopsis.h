@@ -34,26 +34,28 @@ inline QStringList plan()
                            "      [--unit-prefix P] [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ] [--output FILE]"),
             QStringLiteral("plan  --check PLAN [--record FILE] [--redo UNIT ...]\n"
-                           "      [--plan-changed-ok] [--damage-ok] [--port PORT ...]\n"
+                           "      [--bind UNIT=PORT ...] [--plan-changed-ok] [--damage-ok]\n"
+                           "      [--port PORT ...]\n"
                            "      [--auto-next] [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ]")};
 }
 
 inline QStringList provision()
 {
-    return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--record FILE]\n"
-                           "          [--redo UNIT ...] [--plan-changed-ok] [--damage-ok]\n"
+    return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--ask-label]\n"
+                           "          [--record FILE] [--redo UNIT ...] [--bind UNIT=PORT ...]\n"
+                           "          [--plan-changed-ok] [--damage-ok] [--operator NAME]\n"
                            "          [--line LINE ...]\n"
                            "          [--model 433|915] [--set-line LINE]\n"
                            "          [--set-channel N | --set-frequency MHZ]\n"
                            "          [--verify-timeout SECONDS] [--dry-run] [--json]\n"
-                           "          [--trace FILE] [--quiet]")};
+                           "          [--trace FILE] [--quiet] [--bell]")};
 }
 
 inline QStringList report()
 {
-    return {QStringLiteral("report RECORD [--plan FILE] [--csv | --json]\n"
-                           "       [--expect-head COUNT:HASH]")};
+    return {QStringLiteral("report RECORD [--plan FILE] [--csv [--separator SEP] | --json]\n"
+                           "       [--html FILE] [--expect-head COUNT:HASH]")};
 }
 
 // Every form of every command, in the order the general help lists them.

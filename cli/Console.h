@@ -15,7 +15,8 @@ namespace Console {
 
 enum class Stream : quint8 { Out, Err };
 
-// Switches a Windows console to UTF-8 for the life of the program; nothing elsewhere.
+// Switches a Windows console to UTF-8 and the standard streams to binary for the life of the
+// program, so that what is written is what arrives; nothing elsewhere.
 void prepare();
 
 // One line for a person; its line end is added.
@@ -27,5 +28,19 @@ void writeLine(Stream stream, const QString &who, const QString &text);
 void writeText(Stream stream, const QString &text);
 // Data for a program, as it is.
 void writeData(Stream stream, const QByteArray &bytes);
+
+// The lines kept at the bottom of a terminal while a run goes on (its status line, the prompt
+// the operator answers): everything written to the terminal goes above them, and they are drawn
+// again below it, each cut to the terminal's width, the cursor at the end of the last, where
+// what the operator types shows. Only while standard error is a terminal that takes cursor
+// movements (canKeepFooter()); no lines take the footer away.
+bool canKeepFooter();
+void setFooter(const QStringList &lines);
+// The operator pressed Enter at the footer's last line, and the terminal moved down a line by
+// itself: the footer is drawn anew as footer, with answered (the prompt and what was typed) left
+// above it as a line of its own.
+void answerFooter(const QString &answered, const QStringList &footer);
+// The terminal's bell, when standard error is a terminal.
+void bell();
 
 } // namespace Console

@@ -19,9 +19,14 @@ public:
     // Standard input is a terminal, where somebody can answer a prompt.
     static bool isTerminal();
 
+    // A line is taken whole up to this many bytes; the rest of a longer one is dropped (the
+    // line is no label then, and is refused as typed).
+    static constexpr int MaxLineBytes = 1024;
+
 signals:
-    // A line ended with Enter; its text does not matter.
-    void lineEntered();
+    // A line ended with Enter (a scanner ends its label so): what was typed, without the line
+    // end.
+    void lineEntered(const QString &text);
     // Standard input is closed (Ctrl+D, or the end of a file or pipe): nobody answers any more.
     void closed();
 

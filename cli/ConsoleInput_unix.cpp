@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <utility>
 
 #include <unistd.h>
 
@@ -36,12 +37,20 @@ private:
             emit m_input->closed();
             return;
         }
-        for (ssize_t i = 0; i < count; ++i)
-            if (bytes[i] == '\n')
-                emit m_input->lineEntered();
+        for (ssize_t i = 0; i < count; ++i) {
+            if (bytes[i] != '\n') {
+                if (m_line.size() < MaxLineBytes)
+                    m_line += bytes[i];
+                continue;
+            }
+            if (m_line.endsWith('\r'))
+                m_line.chop(1);
+            emit m_input->lineEntered(QString::fromLocal8Bit(std::exchange(m_line, {})));
+        }
     }
 
     ConsoleInput *m_input;
+    QByteArray m_line;
     QSocketNotifier m_notifier;
 };
 

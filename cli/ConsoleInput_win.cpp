@@ -2,10 +2,12 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <io.h>
 
@@ -26,13 +28,20 @@ public:
     {
         m_shared->input = input;
         std::thread([shared = m_shared] {
-            char line[LineChunk];
-            while (std::fgets(line, sizeof line, stdin)) {
+            char piece[LineChunk];
+            QByteArray line;
+            while (std::fgets(piece, sizeof piece, stdin)) {
                 // A line longer than the buffer comes in pieces; only the last one ends it.
-                if (std::strchr(line, '\n'))
-                    shared->post(&ConsoleInput::lineEntered);
+                const qsizetype length = qsizetype(std::strlen(piece));
+                line += QByteArray(piece, std::min<qsizetype>(length, MaxLineBytes - line.size()));
+                if (!std::strchr(piece, '\n'))
+                    continue;
+                while (line.endsWith('\n') || line.endsWith('\r'))
+                    line.chop(1);
+                // The console is switched to UTF-8 for output; input comes in its own code page.
+                shared->postLine(QString::fromLocal8Bit(std::exchange(line, {})));
             }
-            shared->post(&ConsoleInput::closed);
+            shared->postClosed();
         }).detach();
     }
     ~Reader()
@@ -47,13 +56,20 @@ private:
         std::mutex mutex;
         ConsoleInput *input = nullptr;
 
-        void post(void (ConsoleInput::*signal)())
+        void postLine(const QString &text)
         {
             std::lock_guard lock(mutex);
             if (ConsoleInput *receiver = input)
                 QMetaObject::invokeMethod(
-                    receiver, [receiver, signal] { emit(receiver->*signal)(); },
+                    receiver, [receiver, text] { emit receiver->lineEntered(text); },
                     Qt::QueuedConnection);
+        }
+        void postClosed()
+        {
+            std::lock_guard lock(mutex);
+            if (ConsoleInput *receiver = input)
+                QMetaObject::invokeMethod(
+                    receiver, [receiver] { emit receiver->closed(); }, Qt::QueuedConnection);
         }
     };
 

@@ -166,6 +166,9 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup,
         for (const QString &problem : FleetMessages::planProblems(setup.problems))
             Console::writeLine(Console::Stream::Err, QStringLiteral("  ") + problem);
     }
+    for (const BindingProblem &problem : setup.bindingProblems)
+        commandLine.note(PlanRecordOptions::problem(problem));
+    refused = refused || !setup.bindingProblems.isEmpty();
     for (const RunProblem &problem : runProblems)
         commandLine.note(StationOptions::problem(problem));
     if (!recordRefusal.isEmpty())

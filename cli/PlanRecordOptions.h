@@ -4,8 +4,8 @@
 #include "fleet/ProvisionSetup.h"
 
 // The options that say which record goes with a plan and how a run takes it: --record,
-// --redo, --plan-changed-ok and --damage-ok, the same for checking a plan and for working through
-// it.
+// --redo, --plan-changed-ok, --damage-ok, and --bind for ports given to units without the plan
+// being edited; the same for checking a plan and for working through it.
 class PlanRecordOptions
 {
     Q_DECLARE_TR_FUNCTIONS(PlanRecordOptions)
@@ -17,6 +17,8 @@ public:
     bool read(CommandLine &commandLine, ProvisionRequest *request) const;
     // The options given, as typed with their dashes, for a command that takes none of them.
     QStringList given(const CommandLine &commandLine) const;
+    // Why a --bind cannot be made, as the command line names it.
+    static QString problem(const BindingProblem &problem);
 
 private:
     const QCommandLineOption m_record{
@@ -31,6 +33,12 @@ private:
     const QCommandLineOption m_planChangedOk{
         QStringLiteral("plan-changed-ok"),
         tr("Go on with a plan that changed since its record was written.")};
+    const QCommandLineOption m_bind{
+        QStringLiteral("bind"),
+        tr("Work the unit UNIT at PORT, as if its port cell named it, without the plan being "
+           "edited (its units with a port of their own are worked all at once); give it again "
+           "for more units."),
+        QStringLiteral("UNIT=PORT")};
     const QCommandLineOption m_damageOk{
         QStringLiteral("damage-ok"),
         tr("Go on with a record whose chain is damaged, taking its entries as they stand; the "

@@ -12,11 +12,13 @@
 #include "cli/ProvisionFormatter.h"
 #include "cli/ProvisionProgress.h"
 #include "cli/StationPrompt.h"
+#include "cli/StatusLine.h"
 #include "cli/StopSignals.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
 #include "link/EngineText.h"
 #include "link/ValueText.h"
+#include "utils/SerialPorts.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -39,8 +41,8 @@ ProvisionCommand::ProvisionCommand(const QString &programName)
     m_commandLine.addOptions({CommandLine::languageOption(false)});
     m_stations.addTo(m_commandLine);
     m_records.addTo(m_commandLine);
-    m_commandLine.addOptions(
-        {m_line, m_verifyTimeout, m_dryRun, m_jsonOption, m_traceOption, m_quietOption});
+    m_commandLine.addOptions({m_askLabel, m_operator, m_line, m_verifyTimeout, m_dryRun,
+                              m_jsonOption, m_traceOption, m_quietOption, m_bellOption});
     m_defaults.addTo(m_commandLine);
     m_commandLine.addPositionalArgument(QStringLiteral("PLAN"), tr("The plan, a CSV file."));
 }
@@ -57,6 +59,19 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
         return false;
 
     options.tool = m_programName;
+    QString operatorName;
+    if (!m_commandLine.single(m_operator, &operatorName))
+        return false;
+    if (parser.isSet(m_operator)) {
+        operatorName = PlanText::stripBlanks(operatorName);
+        if (!RecordContext::isUsableOperator(operatorName))
+            return m_commandLine.fail(
+                tr("--operator takes the technician's name as it is to stand in the record: at "
+                   "most %1 characters, no control characters, not empty and not beginning with "
+                   "= + - or @")
+                    .arg(RecordContext::MaxOperatorLength));
+        options.operatorName = operatorName;
+    }
     m_stations.read(m_commandLine, &options);
     options.dryRun = parser.isSet(m_dryRun);
     if (!m_commandLine.readLines(m_line, &options.lines)
@@ -65,6 +80,11 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
         return false;
     m_json = parser.isSet(m_jsonOption);
     m_quiet = parser.isSet(m_quietOption);
+    m_bell = parser.isSet(m_bellOption);
+    options.askLabel = parser.isSet(m_askLabel);
+    if (options.askLabel && options.stationPorts.isEmpty())
+        return m_commandLine.fail(tr("--ask-label is for the stations --port names; give --port "
+                                     "too"));
     return true;
 }
 
@@ -85,6 +105,10 @@ int ProvisionCommand::run(const QStringList &arguments)
         return *refused;
 
     const ProvisionRun::Units units = ProvisionRun::unitsOf(setup, options);
+    if (!units.atStations.isEmpty() && options.askLabel && !ConsoleInput::isTerminal())
+        return m_commandLine.refuse(
+            tr("--ask-label takes each unit's label at the terminal, and standard input is no "
+               "terminal where a scanner or a keyboard could give it"));
     if (!units.atStations.isEmpty() && !options.autoNext && !ConsoleInput::isTerminal())
         return m_commandLine.refuse(
             tr("%n unit(s) are to be connected in turn at --port, and standard input is no "
@@ -108,19 +132,21 @@ int ProvisionCommand::run(const QStringList &arguments)
 
 int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &options)
 {
-    ProgressWriter progress(ProgressWriter::isWanted(m_quiet));
+    // On a terminal the status line at its bottom shows what the progress lines told.
+    StatusLine status(!m_quiet);
+    ProgressWriter progress(ProgressWriter::isWanted(m_quiet) && !status.foldsProgress());
     // What the operator must act on is said whatever standard error is.
     ProgressWriter notes(true);
-    ProgressWriter stationWords(!m_quiet || !options.autoNext);
-    StationPrompt prompt(stationWords);
-    ProvisionProgress observer(progress, notes, m_json, &prompt);
+    StationPrompt prompt(notes, status);
+    ProvisionProgress observer(progress, notes, m_json, &prompt, status, m_bell);
     ProvisionRun run(setup, options, &observer);
+    observer.setOrder(run.boundUnits(), run.stationUnits(), !options.askLabel);
     // The record is taken before anything opens: one another run holds, or one that changed
     // since it was read, is refused as the command line's fault, with no run to sum up.
     if (const std::optional<RecordProblem> refused = run.openRecord())
         return m_commandLine.refuse(FleetMessages::recordProblem(*refused));
     std::unique_ptr<ConsoleInput> input;
-    if (!run.stationUnits().isEmpty() && !options.autoNext)
+    if (!run.stationUnits().isEmpty() && (!options.autoNext || options.askLabel))
         input = std::make_unique<ConsoleInput>();
     prompt.attach(run, input.get());
 
@@ -137,6 +163,10 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
                            .arg(QDir::toNativeSeparators(setup.plan.path))
                            .arg(run.boundUnits().size())
                            .arg(run.stationUnits().size()));
+
+    status.start(options.stationPorts, int(setup.plan.units.size()),
+                 int(setup.resume.done().size()),
+                 int(run.boundUnits().size() + run.stationUnits().size()));
 
     // The run works on the engine's threads, so that this one hears Ctrl+C and Enter at once.
     QEventLoop loop;

@@ -37,6 +37,7 @@ private:
     StationOptions m_stations;
     bool m_json = false;
     bool m_quiet = false;
+    bool m_bell = false;
     QString m_traceFile;
 
     const QCommandLineOption m_line{
@@ -61,8 +62,21 @@ private:
         QStringLiteral("trace"),
         tr("Append a byte trace of every port's work to FILE, each line naming its port."),
         QStringLiteral("FILE")};
+    const QCommandLineOption m_operator{
+        QStringLiteral("operator"),
+        tr("The technician working the units, as NAME is to appear in the record and the "
+           "report: recorded with every entry beside the system's user."),
+        QStringLiteral("NAME")};
     const QCommandLineOption m_quietOption{
         QStringLiteral("quiet"),
-        tr("No progress on standard error (it is shown only on a terminal), and no word of the "
-           "units to connect with --auto-next.")};
+        tr("No progress and no status line on standard error; the prompts at the stations and "
+           "each unit's line stay.")};
+    const QCommandLineOption m_bellOption{QStringLiteral("bell"),
+                                          tr("Ring the terminal's bell on each unit's verdict.")};
+    const QCommandLineOption m_askLabel{
+        QStringLiteral("ask-label"),
+        tr("At the stations, ask for the label of each unit connected (scanned, or typed and "
+           "Enter) and work the plan's row it names, instead of the next unit in the plan's "
+           "order; a label not in the plan, or of a unit done already, is refused with its "
+           "reason.")};
 };

@@ -4,6 +4,7 @@
 #include "cli/Console.h"
 #include "cli/ProvisionFormatter.h"
 #include "cli/StationPrompt.h"
+#include "cli/StatusLine.h"
 #include "fleet/FleetMessages.h"
 #include "link/EngineText.h"
 
@@ -21,12 +22,66 @@ class ProgressWords
 } // namespace
 
 ProvisionProgress::ProvisionProgress(ProgressWriter &progress, ProgressWriter &notes, bool json,
-                                     StationPrompt *prompt)
+                                     StationPrompt *prompt, StatusLine &status, bool bell)
     : m_progress(progress)
     , m_notes(notes)
     , m_json(json)
     , m_prompt(prompt)
+    , m_status(status)
+    , m_bell(bell)
 { }
+
+void ProvisionProgress::setOrder(const QList<PlanUnit> &bound, const QList<PlanUnit> &atStations,
+                                 bool inStationOrder)
+{
+    m_sequences.clear();
+    m_sequenceOf.clear();
+    for (const QList<PlanUnit> *units : {&bound, &atStations}) {
+        if (units == &atStations && !inStationOrder)
+            break;
+        Sequence sequence;
+        for (const PlanUnit &unit : *units) {
+            const QString key = PlanText::unitKey(unit.unit);
+            sequence.keys << key;
+            m_sequenceOf.insert(key, int(m_sequences.size()));
+        }
+        m_sequences << sequence;
+    }
+}
+
+void ProvisionProgress::writeInOrder()
+{
+    for (Sequence &sequence : m_sequences) {
+        while (sequence.next < sequence.keys.size()) {
+            const QString &key = sequence.keys.at(sequence.next);
+            for (const QString &line : m_lines.take(key))
+                Console::writeLine(Console::Stream::Out, line);
+            if (!m_over.contains(key))
+                break;
+            ++sequence.next;
+        }
+    }
+}
+
+void ProvisionProgress::runFinished(const RunResult &result)
+{
+    Q_UNUSED(result);
+    // Units the run did not come to have no line: those after them wait no longer.
+    for (Sequence &sequence : m_sequences) {
+        for (; sequence.next < sequence.keys.size(); ++sequence.next)
+            for (const QString &line : m_lines.take(sequence.keys.at(sequence.next)))
+                Console::writeLine(Console::Stream::Out, line);
+    }
+    m_status.finish();
+}
+
+void ProvisionProgress::step(const PlanUnit &unit, const QString &text)
+{
+    if (m_status.foldsProgress())
+        m_status.unitStep(unit, text);
+    else
+        m_progress.write(nameOf(unit), text);
+}
 
 QString ProvisionProgress::nameOf(const PlanUnit &unit) const
 {
@@ -38,33 +93,49 @@ void ProvisionProgress::unitStarted(const PlanUnit &unit, const QString &port)
     const QString key = PlanText::unitKey(unit.unit);
     m_ports.insert(key, port);
     m_checks.remove(key);
+    m_status.unitStarted(unit, port);
 }
 
 void ProvisionProgress::unitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number,
                                     int count, const DeviceModel::LineSettings &line)
 {
     if (phase == JobObserver::Phase::Check)
-        m_progress.write(nameOf(unit),
-                         CliMessages::readingBack(line, ++m_checks[PlanText::unitKey(unit.unit)]));
+        step(unit, CliMessages::readingBack(line, ++m_checks[PlanText::unitKey(unit.unit)]));
     else
-        m_progress.write(nameOf(unit), CliMessages::trying(line, number, count));
+        step(unit, CliMessages::trying(line, number, count));
 }
 
 void ProvisionProgress::unitWriting(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                                     const DeviceModel::DeviceSettings &target)
 {
-    m_progress.write(nameOf(unit), CliMessages::writing(target, current, unit.band()));
+    step(unit, CliMessages::writing(target, current, unit.band()));
 }
 
 void ProvisionProgress::unitFinished(const UnitResult &result)
 {
+    m_status.unitFinished(result);
+    if (m_bell)
+        Console::bell();
     // A unit's outcome is told only once it is on disk; one the record could not take is told
     // below, as the reason the run stops.
-    if (!m_json && !result.recordProblem)
-        // A script reading a pipe sees each unit's line as soon as the unit is done.
-        Console::writeLine(Console::Stream::Out,
-                           ProvisionFormatter::unitName(result.unit, result.port),
-                           FleetMessages::unitOutcome(result));
+    if (!m_json && !result.recordProblem) {
+        // A script reading a pipe sees each unit's line as soon as the units before it in its
+        // sequence are done.
+        const QString key = PlanText::unitKey(result.unit.unit);
+        m_lines[key] << ProvisionFormatter::unitName(result.unit, result.port)
+                + QStringLiteral(": ") + FleetMessages::unitOutcome(result);
+        if (!result.again)
+            m_over.insert(key);
+        if (m_sequenceOf.contains(key))
+            writeInOrder();
+        else
+            for (const QString &line : m_lines.take(key))
+                Console::writeLine(Console::Stream::Out, line);
+    } else if (!result.again) {
+        // No line comes for it: those after it wait no longer.
+        m_over.insert(PlanText::unitKey(result.unit.unit));
+        writeInOrder();
+    }
     // Every unit whose fate the record could not take is named; the first says the run stops.
     if (result.recordProblem) {
         const QString failure = FleetMessages::recordFailure(result);
@@ -77,8 +148,8 @@ void ProvisionProgress::unitFinished(const UnitResult &result)
 void ProvisionProgress::connectRequested(const ConnectRequest &request)
 {
     // Said at once, before whatever the station says next of its port; a request the operator
-    // confirms waits for the main thread, which hears Enter.
-    if (request.autoNext) {
+    // confirms (or answers with a label) waits for the main thread, which hears Enter.
+    if (request.autoNext && !request.askLabel) {
         if (m_prompt)
             m_prompt->ask(request);
         return;

@@ -5,7 +5,9 @@
 #include "cli/ExitStatus.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
+#include "fleet/ReportPage.h"
 #include "utils/FileMessages.h"
+#include "utils/RegularFile.h"
 
 #include <QDir>
 
@@ -21,10 +23,26 @@ ReportCommand::ReportCommand(const QString &programName)
            "checked later with --expect-head. Opens no port."),
         ExitStatus::reportHelpText())
 {
-    m_commandLine.addOptions(
-        {CommandLine::languageOption(false), m_plan, m_csv, m_json, m_expectHead});
+    m_commandLine.addOptions({CommandLine::languageOption(false), m_plan, m_csv, m_separator,
+                              m_json, m_html, m_expectHead});
     m_commandLine.addPositionalArgument(QStringLiteral("RECORD"),
                                         tr("The record, a .record.jsonl file."));
+}
+
+bool ReportCommand::readSeparator(QChar *separator)
+{
+    QString text;
+    if (!m_commandLine.single(m_separator, &text))
+        return false;
+    if (!m_commandLine.parser().isSet(m_separator))
+        return true;
+    if (!m_commandLine.parser().isSet(m_csv))
+        return m_commandLine.fail(tr("--separator goes with --csv"));
+    if (text != QStringLiteral(",") && text != QStringLiteral(";"))
+        return m_commandLine.fail(
+            tr("--separator takes a comma (,) or a semicolon (;), not '%1'").arg(text));
+    *separator = text.front();
+    return true;
 }
 
 int ReportCommand::run(const QStringList &arguments)
@@ -43,6 +61,14 @@ int ReportCommand::run(const QStringList &arguments)
         return m_commandLine.refuse(m_commandLine.error());
     if (parser.isSet(m_plan) && planPath.isEmpty())
         return m_commandLine.refuse(tr("--plan takes the plan file"));
+    QChar separator = u',';
+    if (!readSeparator(&separator))
+        return m_commandLine.refuse(m_commandLine.error());
+    QString htmlPath;
+    if (!m_commandLine.single(m_html, &htmlPath))
+        return m_commandLine.refuse(m_commandLine.error());
+    if (parser.isSet(m_html) && htmlPath.isEmpty())
+        return m_commandLine.refuse(tr("--html takes the name of the page to write"));
     QString headText;
     if (!m_commandLine.single(m_expectHead, &headText))
         return m_commandLine.refuse(m_commandLine.error());
@@ -81,7 +107,20 @@ int ReportCommand::run(const QStringList &arguments)
     }
     const Report report = Report::build(record, plan ? &*plan : nullptr);
 
-    if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
+    if (!htmlPath.isEmpty()) {
+        if (const RegularFile::Problem problem
+            = RegularFile::replace(htmlPath, ReportPage::html(report));
+            !problem.isNone())
+            return m_commandLine.refuse(FileMessages::problem(problem));
+    }
+    if (!parser.isSet(m_csv) && !parser.isSet(m_json) && !htmlPath.isEmpty()) {
+        Console::writeLine(Console::Stream::Out, ReportFormat::summaryText(report.summary));
+        if (!report.check.head.isEmpty())
+            Console::writeLine(Console::Stream::Out,
+                               tr("Record head: %1").arg(FleetMessages::head(report.check.head)));
+        m_commandLine.note(
+            tr("the report's page is in %1").arg(QDir::toNativeSeparators(htmlPath)));
+    } else if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
         Console::writeText(Console::Stream::Out, ReportFormat::text(report));
     } else {
         // The output is data for a program or a spreadsheet; what a person must know goes beside.
@@ -92,7 +131,7 @@ int ReportCommand::run(const QStringList &arguments)
         if (report.planChanged)
             m_commandLine.note(FleetMessages::planChanged(recordPath));
         Console::writeData(Console::Stream::Out,
-                           parser.isSet(m_csv) ? ReportFormat::csv(report)
+                           parser.isSet(m_csv) ? ReportFormat::csv(report, separator)
                                                : ReportFormat::json(report));
         if (parser.isSet(m_csv)) {
             m_commandLine.note(ReportFormat::summaryText(report.summary));

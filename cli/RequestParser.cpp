@@ -19,9 +19,14 @@ const QString PortsName = QStringLiteral("ports");
 const QString ReadName = QStringLiteral("read");
 const QString WriteName = QStringLiteral("write");
 
+// How a port is named, as this system names ports.
 QString portNameText()
 {
+#ifdef Q_OS_WIN
+    return RequestParser::tr("a port name such as COM3");
+#else
     return RequestParser::tr("a port name such as ttyUSB0 or a path such as /dev/ttyUSB0");
+#endif
 }
 
 QStringList synopses(Command command)
@@ -106,6 +111,23 @@ std::optional<Command> RequestParser::command(const QString &name)
         if (name == RequestParser::name(known))
             return known;
     return std::nullopt;
+}
+
+QString RequestParser::portHelp()
+{
+#ifdef Q_OS_WIN
+    return tr("The port of a device: a name as the system lists it, such as COM3 (ports 10 and "
+              "above too); rfc2217://HOST:PORT is a device server's line whose settings are set "
+              "from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 "
+              "host in brackets). Give it again for more devices; they run in parallel, one "
+              "device per port.");
+#else
+    return tr("The port of a device: a bare name (ttyUSB0) is the device of that name in /dev, a "
+              "path is used as given; rfc2217://HOST:PORT is a device server's line whose "
+              "settings are set from here, tcp://HOST:PORT one whose settings are fixed at the "
+              "server (an IPv6 host in brackets). Give it again for more devices; they run in "
+              "parallel, one device per port.");
+#endif
 }
 
 QString RequestParser::name(Command command)
@@ -197,9 +219,7 @@ bool RequestParser::readPorts(CliRequest &request)
 {
     const QStringList texts = m_commandLine.parser().values(m_port);
     if (texts.isEmpty())
-        return fail(tr("%1 needs --port PORT: a name such as ttyUSB0 or a "
-                       "path such as /dev/ttyUSB0")
-                        .arg(name(m_command)));
+        return fail(tr("%1 needs --port PORT: %2").arg(name(m_command), portNameText()));
     QHash<QString, QString> seen;
     for (const QString &port : texts) {
         if (port.trimmed().isEmpty())

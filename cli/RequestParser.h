@@ -50,6 +50,8 @@ private:
     bool readSameAddress(const CliRequest &request);
     bool readVerify(CliRequest &request);
     bool fail(const QString &text) { return m_commandLine.fail(text); }
+    // --port's help, in the form this system names its ports.
+    static QString portHelp();
 
     const CliRequest::Command m_command;
     const QString m_programName;
@@ -58,14 +60,7 @@ private:
     const QCommandLineOption m_json{
         QStringLiteral("json"),
         tr("One JSON object per port per line on standard output instead of the human line.")};
-    const QCommandLineOption m_port{
-        QStringLiteral("port"),
-        tr("The port of a device: a bare name (ttyUSB0) is the device of that name in /dev, a "
-           "path is used as given; rfc2217://HOST:PORT is a device server's line whose settings "
-           "are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an "
-           "IPv6 host in brackets). Give it again for more devices; they run in parallel, one "
-           "device per port."),
-        QStringLiteral("PORT")};
+    const QCommandLineOption m_port{QStringLiteral("port"), portHelp(), QStringLiteral("PORT")};
     const QCommandLineOption m_line{
         QStringLiteral("line"),
         tr("Try only these line settings, in the order given (LINE: speed-format, such as "

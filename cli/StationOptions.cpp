@@ -2,6 +2,7 @@
 
 #include "link/EngineText.h"
 #include "link/PortAddress.h"
+#include "utils/SerialPorts.h"
 
 void StationOptions::addTo(CommandLine &commandLine) const
 {
@@ -31,8 +32,8 @@ QString StationOptions::problem(const RunProblem &problem)
     case RunProblem::Kind::BadStationPort: {
         const PortAddress address = PortAddress::parse(problem.text);
         if (problem.text.trimmed().isEmpty())
-            return tr("--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, "
-                      "not an empty text");
+            return tr("--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text")
+                .arg(examplePortName());
         return tr("--port \"%1\" is no port: %2")
             .arg(problem.text, EngineText::addressProblem(address));
     }

@@ -1,29 +1,40 @@
 #include "cli/StationPrompt.h"
 
 #include "cli/ConsoleInput.h"
+#include "cli/StatusLine.h"
+#include "fleet/FleetMessages.h"
 
-StationPrompt::StationPrompt(ProgressWriter &notes, QObject *parent)
+StationPrompt::StationPrompt(ProgressWriter &notes, StatusLine &status, QObject *parent)
     : QObject(parent)
     , m_notes(notes)
+    , m_status(status)
 { }
 
 void StationPrompt::attach(ProvisionRun &run, ConsoleInput *input)
 {
     m_run = &run;
     if (input) {
-        connect(input, &ConsoleInput::lineEntered, this, &StationPrompt::confirmFirst);
+        connect(input, &ConsoleInput::lineEntered, this, &StationPrompt::lineEntered);
         connect(input, &ConsoleInput::closed, this, &StationPrompt::inputClosed);
     }
 }
 
+void StationPrompt::tell(const ConnectRequest &request, const QString &text)
+{
+    m_status.stationWaiting(request.station, request.unit.unit);
+    if (m_status.isShown())
+        m_status.setPrompt(request.station, request.port + QStringLiteral(": ") + text);
+    else
+        m_notes.write(request.port, text);
+}
+
 void StationPrompt::ask(const ConnectRequest &request)
 {
-    if (request.autoNext) {
-        m_notes.write(request.port,
-                      tr("connect %1 (address %2); it is worked on as soon as it "
-                         "answers.")
-                          .arg(request.unit.unit)
-                          .arg(request.unit.address));
+    if (request.autoNext && !request.askLabel) {
+        tell(request,
+             tr("connect %1 (address %2); it is worked on as soon as it answers.")
+                 .arg(request.unit.unit)
+                 .arg(request.unit.address));
         return;
     }
     m_waiting << request;
@@ -40,18 +51,71 @@ void StationPrompt::showFirst()
         return;
     }
     const ConnectRequest &request = m_waiting.first();
-    m_notes.write(request.port,
-                  tr("connect %1 (address %2), then press Enter.")
-                      .arg(request.unit.unit)
-                      .arg(request.unit.address));
+    if (request.askLabel)
+        tell(request, tr("scan the label of the unit connected here (or type it), then Enter:"));
+    else
+        tell(request,
+             tr("connect %1 (address %2), then press Enter.")
+                 .arg(request.unit.unit)
+                 .arg(request.unit.address));
 }
 
-void StationPrompt::confirmFirst()
+QString StationPrompt::refusal(const LabelRefusal &refusal)
+{
+    switch (refusal.kind) {
+    case LabelRefusal::Kind::NotInPlan:
+        return tr("no unit of the plan is labelled \"%1\"; scan the label of a unit of the plan.")
+            .arg(refusal.label);
+    case LabelRefusal::Kind::Done:
+        if (refusal.last)
+            return tr("%1 is done already (%2, %3): take it away and scan the next unit's label.")
+                .arg(refusal.unit.unit, FleetMessages::outcome(refusal.last->outcome),
+                     FleetMessages::time(refusal.last->time));
+        return tr("%1 is done already: take it away and scan the next unit's label.")
+            .arg(refusal.unit.unit);
+    case LabelRefusal::Kind::OwnPort:
+        return tr("%1 has a port of its own in the plan (%2) and is worked there; scan the label "
+                  "of a unit for this station.")
+            .arg(refusal.unit.unit, refusal.port);
+    case LabelRefusal::Kind::AtAnotherStation:
+        return tr("%1 is being worked at %2 now; scan another label.")
+            .arg(refusal.unit.unit, refusal.port);
+    case LabelRefusal::Kind::NotInRun:
+        return tr("%1 is not among the units this run works on; scan another label.")
+            .arg(refusal.unit.unit);
+    case LabelRefusal::Kind::NotAsked:
+        break;
+    }
+    return {};
+}
+
+void StationPrompt::lineEntered(const QString &text)
 {
     // Enter with nothing asked for is left alone: it confirms nothing still to come.
     if (m_waiting.isEmpty() || !m_run)
         return;
-    m_run->confirmConnected(m_waiting.takeFirst().station);
+    const ConnectRequest request = m_waiting.first();
+    m_status.answered(request.station, text);
+    if (request.askLabel) {
+        if (PlanText::stripBlanks(text).isEmpty()) {
+            showFirst();
+            return;
+        }
+        if (const std::optional<LabelRefusal> refused = m_run->pickUnit(request.station, text)) {
+            // The station was asking for nothing more: every unit is taken.
+            if (refused->kind == LabelRefusal::Kind::NotAsked)
+                m_waiting.removeFirst();
+            else
+                m_notes.write(request.port, refusal(*refused));
+            showFirst();
+            return;
+        }
+        if (request.autoNext)
+            m_status.stationWaiting(request.station, PlanText::stripBlanks(text));
+    } else {
+        m_run->confirmConnected(request.station);
+    }
+    m_waiting.removeFirst();
     showFirst();
 }
 
@@ -60,9 +124,16 @@ void StationPrompt::inputClosed()
     m_inputClosed = true;
     if (m_waiting.isEmpty() || !m_run || m_run->stopRequested())
         return;
-    m_notes.write(m_waiting.first().port,
-                  tr("standard input is closed, so nobody can confirm that %1 is connected; the "
-                     "run stops.")
-                      .arg(m_waiting.first().unit.unit));
+    const ConnectRequest &request = m_waiting.first();
+    m_status.setPrompt(request.station, {});
+    if (request.askLabel)
+        m_notes.write(request.port,
+                      tr("standard input is closed, so nobody can give the next unit's label; the "
+                         "run stops."));
+    else
+        m_notes.write(request.port,
+                      tr("standard input is closed, so nobody can confirm that %1 is connected; "
+                         "the run stops.")
+                          .arg(request.unit.unit));
     m_run->requestStop();
 }

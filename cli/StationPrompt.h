@@ -6,19 +6,24 @@
 #include <QObject>
 
 class ConsoleInput;
+class StatusLine;
 
 // Tells the operator which unit to connect at which station, in the main thread. Without
 // auto-next one request is shown at a time, "Connect R-017 (address 117) to ttyUSB0, then press
-// Enter.", and Enter confirms it; the next one is shown then. Standard input closing while a
+// Enter.", and Enter confirms it; the next one is shown then. With --ask-label the operator
+// scans (or types) the label of the unit connected instead, which picks its plan row; a label
+// that picks none is refused with its reason and asked for again. Standard input closing while a
 // request waits stops the run, for nobody is left to confirm it. With auto-next the request is
-// only said, from the station's own thread, in turn with what the station says of its port.
+// only said, from the station's own thread, in turn with what the station says of its port. On
+// a terminal the requests stay at its bottom, under the status line; elsewhere they are lines.
 class StationPrompt : public QObject
 {
     Q_OBJECT
 
 public:
-    // notes: where the requests and notes go (standard error).
-    explicit StationPrompt(ProgressWriter &notes, QObject *parent = nullptr);
+    // notes: where the requests and refusals go as lines (standard error); status: the bottom
+    // of the terminal, when it is shown.
+    StationPrompt(ProgressWriter &notes, StatusLine &status, QObject *parent = nullptr);
 
     // The run to confirm to and stop, and the terminal to hear Enter from (none with
     // auto-next); before the run starts.
@@ -26,13 +31,19 @@ public:
     // From the main thread; a request with auto-next, which is only said, from any thread.
     void ask(const ConnectRequest &request);
 
+    // Why a label picks no unit, for the operator.
+    static QString refusal(const LabelRefusal &refusal);
+
 private:
     void showFirst();
-    void confirmFirst();
+    void lineEntered(const QString &text);
     void inputClosed();
+    // The request said, at the bottom of the terminal or as a line.
+    void tell(const ConnectRequest &request, const QString &text);
 
     ProvisionRun *m_run = nullptr;
     ProgressWriter &m_notes;
+    StatusLine &m_status;
     QList<ConnectRequest> m_waiting;
     bool m_inputClosed = false;
 };

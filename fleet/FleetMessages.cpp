@@ -360,6 +360,9 @@ QString FleetMessages::recordedOutcome(const RecordEntry &entry)
 {
     if (!entry.facts && entry.recordVersion == RecordEntry::LegacyVersion)
         return entry.message;
+    // A unit the technician set aside was never tried: its outcome has no facts.
+    if (!entry.facts && entry.outcome == Outcome::Skipped)
+        return tr("set aside by the technician; nothing was tried");
     const DeviceModel::Band band = DeviceModel::bandOf(entry.model);
     // A done unit's words are its values'.
     if (!entry.facts && entry.outcome == Outcome::Verified && entry.writtenAt.isValid())

@@ -18,6 +18,10 @@ struct ConnectRequest
     // The unit the station finished last, if any: a device that answers as that unit again
     // has just been taken away and connected again.
     QString lastUnit;
+    // The station asks for the label of the unit connected (scanned or typed) and takes the plan
+    // row it names: unit is empty until ProvisionRun::pickUnit() names it, after which the
+    // station waits for the device (with auto-next) or works it at once.
+    bool askLabel = false;
 };
 
 // What a run tells as it goes. The calls come from the run's own threads (one per bound unit,

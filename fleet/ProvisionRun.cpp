@@ -2,6 +2,8 @@
 
 #include "fleet/Station.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -11,6 +13,19 @@ bool isBound(const PlanUnit &unit)
     return !unit.port.isEmpty();
 }
 
+// The units left to do that the run takes, or that it skips, in the plan's order.
+QList<PlanUnit> leftToDo(const ProvisionSetup &setup, const ProvisionOptions &options, bool taken)
+{
+    QList<PlanUnit> units = setup.resume.remaining();
+    QSet<QString> skipped;
+    for (const QString &label : options.skip)
+        skipped.insert(PlanText::unitKey(label));
+    units.removeIf([&](const PlanUnit &unit) {
+        return skipped.contains(PlanText::unitKey(unit.unit)) == taken;
+    });
+    return units;
+}
+
 } // namespace
 
 ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &options,
@@ -18,19 +33,21 @@ ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &
     : m_setup(setup)
     , m_options(options)
     , m_control(observer)
-    , m_record(setup, options.tool)
+    , m_record(setup, options.tool, options.operatorName)
     , m_threads(options.portsAtOnce)
 {
     Units units = unitsOf(setup, options);
     m_bound = std::move(units.bound);
     m_stationUnits = std::move(units.atStations);
+    if (!options.dryRun)
+        m_skipped = leftToDo(setup, options, false);
 }
 
 ProvisionRun::Units ProvisionRun::unitsOf(const ProvisionSetup &setup,
                                           const ProvisionOptions &options)
 {
     Units units;
-    for (const PlanUnit &unit : setup.resume.remaining())
+    for (const PlanUnit &unit : leftToDo(setup, options, true))
         (isBound(unit) ? units.bound : units.atStations) << unit;
     // A preview reaches only the units at their own ports.
     if (options.dryRun)
@@ -51,7 +68,7 @@ QList<RunProblem> ProvisionRun::check(const ProvisionSetup &setup, const Provisi
     QList<RunProblem> problems;
     QList<PlanUnit> stationUnits;
     QHash<QString, const PlanUnit *> boundPorts;
-    const QList<PlanUnit> remaining = setup.resume.remaining();
+    const QList<PlanUnit> remaining = leftToDo(setup, options, true);
     for (const PlanUnit &unit : remaining) {
         if (isBound(unit))
             boundPorts.insert(PortAddress::parse(unit.port).identity(), &unit);
@@ -175,6 +192,7 @@ void ProvisionRun::begin()
         end();
         return;
     }
+    recordSkipped();
     // The machine's ports are listed once for every local port's adapter.
     if (localPorts)
         m_serialPorts = availableSerialPorts();
@@ -184,9 +202,9 @@ void ProvisionRun::begin()
     const int stations = m_stationUnits.isEmpty() ? 0 : int(m_options.stationPorts.size());
     {
         std::lock_guard lock(m_mutex);
-        m_working = stations + m_bound.size();
+        m_workLeft = stations + m_bound.size();
     }
-    if (m_working == 0) {
+    if (m_workLeft == 0) {
         end();
         return;
     }
@@ -206,7 +224,7 @@ void ProvisionRun::workEnded()
 {
     {
         std::lock_guard lock(m_mutex);
-        if (--m_working > 0)
+        if (--m_workLeft > 0)
             return;
     }
     end();
@@ -243,6 +261,19 @@ void ProvisionRun::end()
     m_ended.notify_all();
     if (m_finished)
         m_finished();
+}
+
+void ProvisionRun::recordSkipped()
+{
+    for (const PlanUnit &unit : std::as_const(m_skipped)) {
+        // Nothing was tried: an outcome without facts.
+        RecordEntry entry = m_record.entryFor(unit, unit.port, QString());
+        entry.outcome = Outcome::Skipped;
+        if (m_record.append(entry)) {
+            m_control.requestStop();
+            return;
+        }
+    }
 }
 
 void ProvisionRun::workBound(const PlanUnit &unit)
@@ -296,9 +327,92 @@ void ProvisionRun::workStation(int station)
         },
         [this](UnitResult &result) { finish(result); },
     };
+    if (m_options.askLabel) {
+        run.askForLabel = [this, station] {
+            return askForLabel(station);
+        };
+        run.pickedUnit = [this, station] {
+            return pickedUnit(station);
+        };
+    }
     Station(station, port, adapterSerialOf(port), m_options.autoNext, unitOptions(m_options.lines),
             run)
         .work();
+}
+
+bool ProvisionRun::askForLabel(int station)
+{
+    std::lock_guard lock(m_mutex);
+    m_picked.remove(station);
+    const bool left
+        = std::any_of(m_stationUnits.begin(), m_stationUnits.end(), [this](const PlanUnit &unit) {
+              return !m_taken.contains(PlanText::unitKey(unit.unit));
+          });
+    if (!left || m_control.stopRequested())
+        return false;
+    m_asking.insert(station);
+    return true;
+}
+
+std::optional<PlanUnit> ProvisionRun::pickedUnit(int station)
+{
+    std::lock_guard lock(m_mutex);
+    return m_picked.value(station);
+}
+
+std::optional<LabelRefusal> ProvisionRun::pickUnit(int station, const QString &label)
+{
+    LabelRefusal refusal;
+    refusal.label = PlanText::stripBlanks(label);
+    const QString key = PlanText::unitKey(label);
+    const PlanUnit *unit = m_setup.plan.find(label);
+    if (unit)
+        refusal.unit = *unit;
+    std::lock_guard lock(m_mutex);
+    if (!m_asking.contains(station)) {
+        refusal.kind = LabelRefusal::Kind::NotAsked;
+        return refusal;
+    }
+    if (!unit) {
+        refusal.kind = LabelRefusal::Kind::NotInPlan;
+        return refusal;
+    }
+    if (const auto working = m_working.constFind(key); working != m_working.constEnd()) {
+        refusal.kind = LabelRefusal::Kind::AtAnotherStation;
+        refusal.port = m_options.stationPorts.value(*working);
+        return refusal;
+    }
+    if (m_record.isDone(*unit)) {
+        refusal.kind = LabelRefusal::Kind::Done;
+        refusal.last = m_record.lastEntry(unit->unit);
+        return refusal;
+    }
+    if (isBound(*unit)) {
+        refusal.kind = LabelRefusal::Kind::OwnPort;
+        refusal.port = unit->port;
+        return refusal;
+    }
+    if (std::none_of(m_stationUnits.begin(), m_stationUnits.end(),
+                     [&](const PlanUnit &left) { return PlanText::unitKey(left.unit) == key; })) {
+        refusal.kind = LabelRefusal::Kind::NotInRun;
+        return refusal;
+    }
+    m_asking.remove(station);
+    m_picked.insert(station, *unit);
+    m_working.insert(key, station);
+    m_taken.insert(key);
+    m_control.confirm(station);
+    // The last unit is taken: a station still asking has nothing left to ask for.
+    if (std::all_of(m_stationUnits.begin(), m_stationUnits.end(), [this](const PlanUnit &left) {
+            return m_taken.contains(PlanText::unitKey(left.unit));
+        })) {
+        for (int other : std::as_const(m_asking)) {
+            m_picked.insert(other, std::nullopt);
+            m_control.confirm(other);
+        }
+        m_asking.clear();
+    }
+    return std::nullopt;
 }
 
 void ProvisionRun::finish(UnitResult &result)
@@ -316,11 +430,17 @@ void ProvisionRun::finish(UnitResult &result)
     // Without its record no unit may go on: what it did would be lost.
     if (result.recordProblem)
         m_control.requestStop();
-    if (tried) {
+    {
         std::lock_guard lock(m_mutex);
         const QString key = PlanText::unitKey(result.unit.unit);
-        m_results.insert(key, result);
-        ++m_attempts[key];
+        m_working.remove(key);
+        // Another unit's device was connected: the label may be given again.
+        if (result.again)
+            m_taken.remove(key);
+        if (tried) {
+            m_results.insert(key, result);
+            ++m_attempts[key];
+        }
     }
     m_control.notify([&](ProvisionObserver &observer) { observer.unitFinished(result); });
 }

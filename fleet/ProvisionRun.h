@@ -9,6 +9,7 @@
 #include "link/SteadyClock.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <condition_variable>
 #include <functional>
@@ -18,6 +19,9 @@ struct ProvisionOptions
 {
     // The program named in the record ("ostrel-cli").
     QString tool;
+    // The technician who works the units, recorded with each entry beside the system's user;
+    // empty when nobody was named (RecordContext::isUsableOperator otherwise).
+    QString operatorName;
     // The ports, as typed, where the units without a port of their own are connected in turn
     // (stations), taking them in the plan's order.
     QStringList stationPorts;
@@ -31,6 +35,12 @@ struct ProvisionOptions
     // Read the bound units and show what would change; send nothing, record nothing. Units at
     // stations are not reached.
     bool dryRun = false;
+    // A station takes the unit whose label the operator gives (ProvisionRun::pickUnit) instead
+    // of the next in the plan's order.
+    bool askLabel = false;
+    // Units this run passes over, by label (any letter case): the technician set them aside.
+    // Each one left to do is recorded as skipped before any port opens, and stays to do.
+    QStringList skip;
     // The intent before each write. Off only to measure what it costs (the benchmark): without
     // it a resume cannot tell a unit this tool wrote from one that held its values.
     bool writeAhead = true;
@@ -65,6 +75,24 @@ struct RunProblem
     QString unit;
     int row = 0;
     int count = 0;
+};
+
+// Why a label given at a station picks no unit: none of the plan's units has it, it is done
+// (last says how), it is worked at its own port, at another station, or not in this run (the
+// technician set it aside), or the station asks for no label now.
+struct LabelRefusal
+{
+    enum class Kind : quint8 { NotInPlan, Done, OwnPort, AtAnotherStation, NotInRun, NotAsked };
+
+    Kind kind = Kind::NotInPlan;
+    // The label as given, blanks around it dropped.
+    QString label;
+    // The unit it names (all but NotInPlan).
+    PlanUnit unit;
+    // Its port (OwnPort) or the other station's (AtAnotherStation).
+    QString port;
+    // Done: the entry that says so.
+    std::optional<RecordEntry> last;
 };
 
 // Where a unit of the plan stands after a run.
@@ -116,8 +144,8 @@ public:
     // What stands in the way of options with setup's plan, before any port opens.
     static QList<RunProblem> check(const ProvisionSetup &setup, const ProvisionOptions &options);
 
-    // The units a run works on: those with a port of their own, and those taken at the
-    // stations, in this order (none in a dry run).
+    // The units a run works on (those left to do, less those it skips): those with a port of
+    // their own, and those taken at the stations, in this order (none in a dry run).
     struct Units
     {
         QList<PlanUnit> bound;
@@ -150,6 +178,11 @@ public:
     bool stopRequested() const { return m_control.stopRequested(); }
     // Any thread: the operator has connected the unit the station asked for last.
     void confirmConnected(int station) { m_control.confirm(station); }
+    // Any thread, with askLabel: the station asking for a label takes the unit the operator
+    // gave (scanned or typed, any letter case), which must be one of the plan's units left to do
+    // at the stations and not worked elsewhere now; refused, the station goes on asking. The
+    // stations end once every unit at them has been taken in this run.
+    std::optional<LabelRefusal> pickUnit(int station, const QString &label);
 
 private:
     // On the run's first thread: opens the record and starts the units' and stations' work.
@@ -158,12 +191,18 @@ private:
     void workEnded();
     // Closes the record and tells how the run went.
     void end();
+    // Appends a skipped outcome for each unit left to do that the options skip; a record that
+    // cannot take one stops the run.
+    void recordSkipped();
     void workBound(const PlanUnit &unit);
     void workStation(int station);
     // Appends the attempt's entry (unless nothing was tried or it is a dry run), keeps the
     // result and tells the observer; a record that fails stops the run.
     void finish(UnitResult &result);
     UnitJob::Options unitOptions(const QList<DeviceModel::LineSettings> &candidates) const;
+    // With askLabel: the station asks for a label now; false once every station unit is taken.
+    bool askForLabel(int station);
+    std::optional<PlanUnit> pickedUnit(int station);
     QString adapterSerialOf(const QString &port) const;
 
     ProvisionSetup m_setup;
@@ -173,6 +212,7 @@ private:
     SystemClock m_clock;
     QList<PlanUnit> m_bound;
     QList<PlanUnit> m_stationUnits;
+    QList<PlanUnit> m_skipped;
     QList<SerialPortEntry> m_serialPorts;
     std::optional<std::optional<RecordProblem>> m_opened;
 
@@ -184,12 +224,18 @@ private:
     // station answered at.
     qsizetype m_nextStationUnit = 0;
     std::optional<DeviceModel::LineSettings> m_newDeviceLine;
+    // With askLabel: the stations asking for a label now, the unit each was given, the units
+    // worked at a station now (by unitKey, its station), and those taken in this run.
+    QSet<int> m_asking;
+    QHash<int, std::optional<PlanUnit>> m_picked;
+    QHash<QString, int> m_working;
+    QSet<QString> m_taken;
     bool m_ran = false;
     // One look at the other programs' open files for all local ports, while the run lasts.
     std::optional<PortDiagnosis::SharedWalk> m_sharedWalk;
     std::function<void()> m_finished;
     // The units and stations still at work, and the run's end.
-    qsizetype m_working = 0;
+    qsizetype m_workLeft = 0;
     std::condition_variable m_ended;
     std::optional<RunResult> m_result;
     // Last, so that it is joined first: the work uses everything above.

@@ -1,17 +1,83 @@
 #include "fleet/ProvisionSetup.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 bool ProvisionSetup::canStart() const
 {
-    return problems.isEmpty() && !recordRefused() && (!recordDamaged() || damageOk)
-        && (!planChanged || planChangedOk);
+    return problems.isEmpty() && bindingProblems.isEmpty() && !recordRefused()
+        && (!recordDamaged() || damageOk) && (!planChanged || planChangedOk);
+}
+
+QStringList ProvisionSetup::unitsPlannedOtherwise() const
+{
+    QStringList units;
+    for (const PlanUnit &unit : plan.units) {
+        const std::optional<RecordEntry> last = resume.lastEntry(unit.unit);
+        if (last && last->planned != RecordSettings{unit.line, unit.address, unit.channel})
+            units << unit.unit;
+    }
+    return units;
 }
 
 ProvisionSetup ProvisionSetup::prepare(const ProvisionRequest &request)
 {
     const QString recordPath
         = request.recordPath.isEmpty() ? Record::pathBeside(request.planPath) : request.recordPath;
-    return of(PlanReader::read(request.planPath), Record::read(recordPath), request.defaults,
-              request.redo, request.planChangedOk, request.damageOk);
+    QList<BindingProblem> bindingProblems;
+    const PlanTable table
+        = bound(PlanReader::read(request.planPath), request.bindings, &bindingProblems);
+    ProvisionSetup setup = of(table, Record::read(recordPath), request.defaults, request.redo,
+                              request.planChangedOk, request.damageOk);
+    setup.bindingProblems = bindingProblems;
+    return setup;
+}
+
+PlanTable ProvisionSetup::bound(PlanTable table, const QList<PortBinding> &bindings,
+                                QList<BindingProblem> *problems)
+{
+    if (bindings.isEmpty())
+        return table;
+    if (table.indexOf(PlanColumn::Port) < 0) {
+        table.columns[size_t(PlanColumn::Port)] = int(table.header.size());
+        table.header << PlanText::columnName(PlanColumn::Port);
+    }
+    const int column = table.indexOf(PlanColumn::Port);
+    QHash<QString, QString> given;
+    for (const PortBinding &binding : bindings) {
+        BindingProblem problem;
+        problem.unit = PlanText::stripBlanks(binding.unit);
+        problem.port = binding.port;
+        const QString key = PlanText::unitKey(binding.unit);
+        if (const auto before = given.constFind(key); before != given.constEnd()) {
+            problem.kind = BindingProblem::Kind::Twice;
+            problem.otherPort = *before;
+            *problems << problem;
+            continue;
+        }
+        given.insert(key, binding.port);
+        const auto row = std::find_if(table.rows.begin(), table.rows.end(), [&](const auto &row) {
+            return PlanText::unitKey(table.cell(row, PlanColumn::Unit)) == key;
+        });
+        if (row == table.rows.end()) {
+            problem.kind = BindingProblem::Kind::NotInPlan;
+            *problems << problem;
+            continue;
+        }
+        const QString cell = PlanText::stripBlanks(table.cell(*row, PlanColumn::Port));
+        if (!cell.isEmpty() && cell != PlanText::stripBlanks(binding.port)) {
+            problem.kind = BindingProblem::Kind::OtherPort;
+            problem.otherPort = cell;
+            problem.row = row->row;
+            *problems << problem;
+            continue;
+        }
+        while (row->cells.size() <= column)
+            row->cells << QString();
+        row->cells[column] = binding.port;
+    }
+    return table;
 }
 
 ProvisionSetup ProvisionSetup::of(const PlanTable &table, const RecordContent &record,

@@ -8,6 +8,27 @@
 // defaults, its record read, what is done and what is left, what the record contradicts, and
 // whether the plan changed since the record was written. ostrel-cli and the window both start
 // their runs from here.
+// A unit given its port for one run without the plan file being edited (ostrel-cli's
+// --bind UNIT=PORT): as if the unit's port cell held it.
+struct PortBinding
+{
+    QString unit;
+    QString port;
+};
+
+// Why a binding cannot be made: no unit of the plan has the label, the unit's port cell names
+// another port (otherPort, on row), or the unit is bound twice (to port and otherPort).
+struct BindingProblem
+{
+    enum class Kind : quint8 { NotInPlan, OtherPort, Twice };
+
+    Kind kind = Kind::NotInPlan;
+    QString unit;
+    QString port;
+    QString otherPort;
+    int row = 0;
+};
+
 struct ProvisionRequest
 {
     QString planPath;
@@ -20,6 +41,8 @@ struct ProvisionRequest
     bool planChangedOk = false;
     // Go on with a record whose chain is damaged, taking its entries as they stand.
     bool damageOk = false;
+    // Ports given to units for this run; the plan file and its SHA-256 stay as they are.
+    QList<PortBinding> bindings;
 };
 
 struct ProvisionSetup
@@ -32,6 +55,8 @@ struct ProvisionSetup
     QList<PlanProblem> problems;
     // The record's own problems: a file that cannot be used, lines set aside or skipped, damage.
     QList<RecordProblem> recordProblems;
+    // Bindings that could not be made; a run starts only without.
+    QList<BindingProblem> bindingProblems;
     // The record's last entry was made for another version of the plan.
     bool planChanged = false;
     bool planChangedOk = false;
@@ -42,11 +67,18 @@ struct ProvisionSetup
     bool recordRefused() const { return !record.isUsable() || record.check.hasUnknownKinds(); }
     // The record's chain does not follow somewhere: it cannot vouch for record.check.unvouched.
     bool recordDamaged() const { return record.check.isDamaged(); }
+    // The units, in the plan's order, whose last entry in the record was made for other values
+    // than the plan gives them now: what a changed plan changed for units already worked on.
+    QStringList unitsPlannedOtherwise() const;
     // Nothing stands in the way of a run: no plan problem, a usable record whole or its damage
     // accepted, and the plan as the record knows it (or its change accepted).
     bool canStart() const;
 
     static ProvisionSetup prepare(const ProvisionRequest &request);
+    // table with each binding's port in its unit's port cell (a port column added when it has
+    // none); what could not be bound goes into problems.
+    static PlanTable bound(PlanTable table, const QList<PortBinding> &bindings,
+                           QList<BindingProblem> *problems);
     // The same for a plan and a record in hand (a window's plan as it is being edited): the
     // plan checked with defaults, held against the record, its problems by row. The record's
     // path is record's.

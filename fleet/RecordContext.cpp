@@ -39,13 +39,21 @@ QString userName()
 
 } // namespace
 
-RecordContext RecordContext::current(const QString &tool, const Plan &plan)
+bool RecordContext::isUsableOperator(const QString &name)
+{
+    return !name.trimmed().isEmpty() && name.size() <= MaxOperatorLength
+        && PlanText::isPlainText(name) && name == PlanText::stripBlanks(name);
+}
+
+RecordContext RecordContext::current(const QString &tool, const Plan &plan,
+                                     const QString &operatorName)
 {
     RecordContext context;
     context.tool = tool;
     context.toolVersion = AppVersion::fileVersion();
     context.host = QSysInfo::machineHostName();
     context.user = userName();
+    context.operatorName = operatorName;
     context.planFile = plan.path;
     context.planSha256 = plan.sha256;
     return context;
@@ -58,6 +66,7 @@ RecordEntry RecordContext::entryFor(const PlanUnit &unit, const QString &port, i
     entry.toolVersion = toolVersion;
     entry.host = host;
     entry.user = user;
+    entry.operatorName = operatorName;
     entry.planFile = planFile;
     entry.planSha256 = planSha256;
     entry.unit = unit.unit;

@@ -11,11 +11,20 @@ struct RecordContext
     QString toolVersion;
     QString host;
     QString user;
+    // The technician, as they named themselves; empty when nobody did.
+    QString operatorName;
     QString planFile;
     QByteArray planSha256;
 
-    // This program (tool names it, "ostrel-cli"), this machine and user, and plan.
-    static RecordContext current(const QString &tool, const Plan &plan);
+    // A technician's name goes into every entry as typed: plain text (no control characters,
+    // not beginning as a spreadsheet formula), not empty, at most this many characters.
+    static constexpr int MaxOperatorLength = 64;
+    static bool isUsableOperator(const QString &name);
+
+    // This program (tool names it, "ostrel-cli"), this machine and user, the technician who
+    // works (operatorName, may be empty), and plan.
+    static RecordContext current(const QString &tool, const Plan &plan,
+                                 const QString &operatorName = {});
 
     // A line for an attempt at unit on port: the context, the unit's label, model and planned
     // values filled in; the caller adds what the attempt found and how it ended.

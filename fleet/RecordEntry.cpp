@@ -16,6 +16,7 @@ const QString ToolKey = QStringLiteral("tool");
 const QString ToolVersionKey = QStringLiteral("tool_version");
 const QString HostKey = QStringLiteral("host");
 const QString UserKey = QStringLiteral("user");
+const QString OperatorKey = QStringLiteral("operator");
 const QString PlanFileKey = QStringLiteral("plan_file");
 const QString PlanShaKey = QStringLiteral("plan_sha256");
 const QString UnitKey = QStringLiteral("unit");
@@ -279,6 +280,10 @@ QJsonObject RecordEntry::toJson() const
     object.insert(ToolVersionKey, toolVersion);
     object.insert(HostKey, host);
     object.insert(UserKey, user);
+    // A member readers of the version before it pass over, as they pass over every member they
+    // do not know: the chain covers the line's bytes, whatever members it holds.
+    if (recordVersion > LegacyVersion)
+        object.insert(OperatorKey, textOrNull(operatorName));
     object.insert(PlanFileKey, planFile);
     object.insert(PlanShaKey, QString::fromLatin1(planSha256));
     object.insert(UnitKey, unit);
@@ -377,6 +382,7 @@ std::optional<RecordEntry> RecordEntry::fromJson(const QJsonObject &object)
     entry.toolVersion = members.text(ToolVersionKey).value_or(QString());
     entry.host = members.text(HostKey).value_or(QString());
     entry.user = members.text(UserKey).value_or(QString());
+    entry.operatorName = members.text(OperatorKey).value_or(QString());
     entry.planFile = members.text(PlanFileKey).value_or(QString());
     entry.port = members.text(PortKey).value_or(QString());
     entry.adapterSerial = members.text(AdapterSerialKey).value_or(QString());

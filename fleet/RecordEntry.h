@@ -139,7 +139,11 @@ struct RecordEntry
     QString tool;
     QString toolVersion;
     QString host;
+    // The account the program ran as, and the technician who worked the unit as they named
+    // themselves (empty when nobody did). An entry without "operator" (the version before it)
+    // reads as one without a technician.
     QString user;
+    QString operatorName;
     // The plan's absolute path and the SHA-256 of its bytes (lower-case hexadecimal).
     QString planFile;
     QByteArray planSha256;
@@ -163,8 +167,8 @@ struct RecordEntry
     // An outcome that found the values an earlier run's intent sent (and was not confirmed):
     // when that intent was made. The unit was written then and checked now.
     QDateTime writtenAt;
-    // An outcome's facts; nothing in a record of the format before them. Shared, not copied,
-    // with the entry.
+    // An outcome's facts; nothing in a record of the format before them, and for a unit the
+    // technician set aside (skipped, nothing tried). Shared, not copied, with the entry.
     std::shared_ptr<const UnitFacts> facts;
     // What happened in words, as a record of the format before facts said it; never written now.
     QString message;

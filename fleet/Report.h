@@ -91,19 +91,21 @@ struct Report
 namespace ReportFormat {
 
 // The report as CSV for a spreadsheet: UTF-8 with a byte-order mark, a header row, one row per
-// unit, ended by CR LF. Columns: unit, outcome ("not-done" for a unit without an entry),
-// time_utc ("2026-05-03 10:32:07"), port, address, channel, frequency_mhz, line (the planned
-// values), read_address, read_channel, read_frequency_mhz, read_line (what the last attempt
-// read back), attempts, in_plan and plan_changed ("yes", "no", or empty without a plan),
-// written_utc (when an earlier run wrote a unit that was checked later), vouched ("no" where
-// damage comes before the unit's entries). After an empty row, a last row holds record_head
-// and the head as COUNT:HASH.
-QByteArray csv(const Report &report);
+// unit, ended by CR LF, its cells apart by separator (a comma, or a semicolon for spreadsheets
+// whose locale writes a decimal comma). Columns: unit, outcome ("not-done" for a unit without
+// an entry), time_utc ("2026-05-03 10:32:07"), port, address, channel, frequency_mhz, line (the
+// planned values; line settings as the plan writes them, 19200-8N1), read_address,
+// read_channel, read_frequency_mhz, read_line (what the last attempt read back), attempts,
+// in_plan and plan_changed ("yes", "no", or empty without a plan), written_utc (when an earlier
+// run wrote a unit that was checked later), vouched ("no" where damage comes before the unit's
+// entries), operator (the technician of the last attempt), adapter_serial. After an empty row, a
+// last row holds record_head and the head as COUNT:HASH.
+QByteArray csv(const Report &report, QChar separator = u',');
 // The report as one JSON object on one line: record, plan, plan_sha256, plan_changed,
 // plan_versions, head {count, sha256} (null without a chain), damaged, unvouched [labels],
 // summary {units, verified, unchanged, failed, not_done}, units [{unit, outcome, time,
-// written_time, port, adapter_serial, attempts, in_plan, plan_changed, vouched, planned,
-// after}], record_problems [{line, kind, other_line}].
+// written_time, port, adapter_serial, operator, attempts, in_plan, plan_changed, vouched,
+// planned, after}], record_problems [{line, kind, other_line}].
 QByteArray json(const Report &report);
 // The report for a person: one line per unit and the summary, words translated.
 QString text(const Report &report);

@@ -1,5 +1,6 @@
 #include "fleet/Csv.h"
 #include "fleet/FleetMessages.h"
+#include "fleet/PlanWriter.h"
 #include "fleet/Report.h"
 #include "utils/HelpText.h"
 #include "utils/Utf8.h"
@@ -77,7 +78,7 @@ QString outcomeName(const ReportRow &row)
     return row.last ? Outcomes::name(row.last->outcome) : NotDone;
 }
 
-// The planned values, then what was read back.
+// The planned values, then what was read back; line settings in the plan's own form.
 QStringList valueCells(const ReportRow &row)
 {
     const DeviceModel::Band band = DeviceModel::bandOf(row.model);
@@ -86,7 +87,7 @@ QStringList valueCells(const ReportRow &row)
         const std::optional<int> mhz
             = settings->channel ? band.frequencyOf(*settings->channel) : std::nullopt;
         cells << number(settings->address) << number(settings->channel) << number(mhz)
-              << (settings->line ? settings->line->toString() : QString());
+              << (settings->line ? PlanWriter::lineText(*settings->line) : QString());
     }
     return cells;
 }
@@ -117,7 +118,7 @@ QString padded(const QString &text, qsizetype width)
 
 namespace ReportFormat {
 
-QByteArray csv(const Report &report)
+QByteArray csv(const Report &report, QChar separator)
 {
     QByteArray file = Utf8::ByteOrderMark
         + Csv::row({QStringLiteral("unit"), QStringLiteral("outcome"), QStringLiteral("time_utc"),
@@ -127,20 +128,25 @@ QByteArray csv(const Report &report)
                     QStringLiteral("read_frequency_mhz"), QStringLiteral("read_line"),
                     QStringLiteral("attempts"), QStringLiteral("in_plan"),
                     QStringLiteral("plan_changed"), QStringLiteral("written_utc"),
-                    QStringLiteral("vouched")});
+                    QStringLiteral("vouched"), QStringLiteral("operator"),
+                    QStringLiteral("adapter_serial")},
+                   separator);
     for (const ReportRow &row : report.rows) {
         QStringList cells{row.unit, outcomeName(row),
                           row.last ? row.last->time.toUTC().toString(CsvTime) : QString(),
                           row.last ? row.last->port : QString()};
         cells << valueCells(row);
         cells << QString::number(row.attempts) << yesNo(row.inPlan) << (row.planChanged ? Yes : No)
-              << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes);
-        file += Csv::row(cells);
+              << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes)
+              << (row.last ? row.last->operatorName : QString())
+              << (row.last ? row.last->adapterSerial : QString());
+        file += Csv::row(cells, separator);
     }
     // The head closes the table, so a kept file says how far the record went.
-    file += Csv::row({});
+    file += Csv::row({}, separator);
     file += Csv::row({QStringLiteral("record_head"),
-                      report.check.head.isEmpty() ? QString() : report.check.head.text()});
+                      report.check.head.isEmpty() ? QString() : report.check.head.text()},
+                     separator);
     return file;
 }
 
@@ -172,6 +178,8 @@ QByteArray json(const Report &report)
         unit.insert(QStringLiteral("port"), textOrNull(row.last ? row.last->port : QString()));
         unit.insert(QStringLiteral("adapter_serial"),
                     textOrNull(row.last ? row.last->adapterSerial : QString()));
+        unit.insert(QStringLiteral("operator"),
+                    textOrNull(row.last ? row.last->operatorName : QString()));
         unit.insert(QStringLiteral("model"), DeviceModel::modelName(row.model));
         unit.insert(QStringLiteral("attempts"), row.attempts);
         unit.insert(QStringLiteral("in_plan"),
@@ -198,8 +206,9 @@ QByteArray json(const Report &report)
     const LedgerHead &head = report.check.head;
 
     QJsonObject object;
-    object.insert(QStringLiteral("record"), report.recordPath);
-    object.insert(QStringLiteral("plan"), textOrNull(report.planPath));
+    // Both paths in the system's own form, as every other output writes them.
+    object.insert(QStringLiteral("record"), QDir::toNativeSeparators(report.recordPath));
+    object.insert(QStringLiteral("plan"), textOrNull(QDir::toNativeSeparators(report.planPath)));
     object.insert(QStringLiteral("plan_sha256"),
                   textOrNull(QString::fromLatin1(report.planSha256)));
     object.insert(QStringLiteral("plan_changed"), report.planChanged);

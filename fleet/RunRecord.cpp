@@ -1,7 +1,7 @@
 #include "fleet/RunRecord.h"
 
-RunRecord::RunRecord(const ProvisionSetup &setup, const QString &tool)
-    : m_context(RecordContext::current(tool, setup.plan))
+RunRecord::RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName)
+    : m_context(RecordContext::current(tool, setup.plan, operatorName))
     , m_setup(setup)
     , m_ledger(openLedgerAt(setup.recordPath))
 { }
@@ -77,6 +77,16 @@ bool RunRecord::isDone(const PlanUnit &unit) const
     return ResumeState::isDone(unit,
                                m_opened ? m_ledger->state().unit(unit.unit)
                                         : m_setup.resume.ledger().unit(unit.unit));
+}
+
+std::optional<RecordEntry> RunRecord::lastEntry(const QString &unit) const
+{
+    std::lock_guard lock(m_ledgerMutex);
+    const UnitHistory *history
+        = m_opened ? m_ledger->state().unit(unit) : m_setup.resume.ledger().unit(unit);
+    if (!history || !history->last)
+        return std::nullopt;
+    return *history->last;
 }
 
 std::optional<RecordProblem> RunRecord::claim(const PlanUnit &unit, const QString &port)

@@ -16,8 +16,9 @@
 class RunRecord
 {
 public:
-    // tool names the program in the record ("ostrel-cli").
-    RunRecord(const ProvisionSetup &setup, const QString &tool);
+    // tool names the program in the record ("ostrel-cli"), operatorName the technician (empty
+    // when nobody was named).
+    RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName = {});
 
     // Opens the ledger for appending: another run holding it, a file that is no record, a
     // damaged one (unless the set-up accepted the damage), or one appended to since the set-up
@@ -35,6 +36,8 @@ public:
     std::optional<RecordEntry> unsettledIntent(const QString &unit) const;
     // The ledger says the unit holds the plan's values now.
     bool isDone(const PlanUnit &unit) const;
+    // The unit's last outcome in the ledger.
+    std::optional<RecordEntry> lastEntry(const QString &unit) const;
 
     // Before the unit's first request (ledger claim); refused, no request may go out.
     std::optional<RecordProblem> claim(const PlanUnit &unit, const QString &port);

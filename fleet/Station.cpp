@@ -178,50 +178,71 @@ std::optional<ReadResult> Station::waitForDevice(const ConnectRequest &request)
 
 void Station::work()
 {
-    while (const std::optional<PlanUnit> unit = m_run.nextUnit()) {
-        for (;;) {
-            const ConnectRequest request{m_index, m_port, *unit, m_autoNext, m_lastUnit};
-            m_run.control.expectConfirmation(m_index);
-            m_run.control.notify(
-                [&](ProvisionObserver &observer) { observer.connectRequested(request); });
-            std::optional<ReadResult> found;
-            m_foundTookMs = 0;
-            if (m_autoNext)
-                found = waitForDevice(request);
-            if ((m_autoNext && !found)
-                || (!m_autoNext && !m_run.control.waitForConfirmation(m_index))) {
-                dropJob();
-                return;
-            }
-            m_run.control.notify(
-                [&](ProvisionObserver &observer) { observer.unitStarted(*unit, m_port); });
-            UnitJob::Options options = m_options;
-            options.candidates = m_run.candidates();
-            UnitJob unitJob(job(), m_run.record, options);
-            unitJob.setObserver(m_run.control.progress());
-            UnitResult result = unitJob.run(*unit, m_port, m_adapterSerial, found, m_foundTookMs);
-            result.station = m_index;
-            const ReadResult &read = result.update.read;
-            const bool again = result.again.has_value();
-            if (read.ending == ReadResult::Ending::Answered && !again && !read.lineFixed) {
-                m_run.newDeviceAt(read.device->line);
-                m_newDeviceSeen = true;
-            }
-            if (!again) {
-                m_last = lastDeviceOf(result);
-                m_lastUnit = unit->unit;
-            }
-            if (result.entry.outcome == Outcome::PortError)
-                dropJob();
-            m_run.finish(result);
-            if (m_run.control.stopRequested()) {
-                dropJob();
-                return;
-            }
-            // Another unit's device: the same unit is asked for again.
-            if (!again)
+    const bool askLabel = bool(m_run.askForLabel);
+    std::optional<PlanUnit> unit;
+    for (;;) {
+        if (!askLabel && !unit) {
+            unit = m_run.nextUnit();
+            if (!unit)
                 break;
         }
+        ConnectRequest request{m_index, m_port, unit.value_or(PlanUnit{}), m_autoNext, m_lastUnit};
+        request.askLabel = askLabel;
+        m_run.control.expectConfirmation(m_index);
+        if (askLabel && !m_run.askForLabel())
+            break;
+        m_run.control.notify(
+            [&](ProvisionObserver &observer) { observer.connectRequested(request); });
+        // The label is the operator's word that the unit is connected, unless the station then
+        // waits for its device.
+        if ((!m_autoNext || askLabel) && !m_run.control.waitForConfirmation(m_index)) {
+            dropJob();
+            return;
+        }
+        if (askLabel) {
+            unit = m_run.pickedUnit();
+            if (!unit)
+                break;
+            request.unit = *unit;
+        }
+        std::optional<ReadResult> found;
+        m_foundTookMs = 0;
+        if (m_autoNext) {
+            found = waitForDevice(request);
+            if (!found) {
+                dropJob();
+                return;
+            }
+        }
+        m_run.control.notify(
+            [&](ProvisionObserver &observer) { observer.unitStarted(*unit, m_port); });
+        UnitJob::Options options = m_options;
+        options.candidates = m_run.candidates();
+        UnitJob unitJob(job(), m_run.record, options);
+        unitJob.setObserver(m_run.control.progress());
+        UnitResult result = unitJob.run(*unit, m_port, m_adapterSerial, found, m_foundTookMs);
+        result.station = m_index;
+        const ReadResult &read = result.update.read;
+        const bool again = result.again.has_value();
+        if (read.ending == ReadResult::Ending::Answered && !again && !read.lineFixed) {
+            m_run.newDeviceAt(read.device->line);
+            m_newDeviceSeen = true;
+        }
+        if (!again) {
+            m_last = lastDeviceOf(result);
+            m_lastUnit = unit->unit;
+        }
+        if (result.entry.outcome == Outcome::PortError)
+            dropJob();
+        m_run.finish(result);
+        if (m_run.control.stopRequested()) {
+            dropJob();
+            return;
+        }
+        // Another unit's device: the same unit is asked for again (by its label, when labels
+        // are asked for).
+        if (!again || askLabel)
+            unit.reset();
     }
     dropJob();
 }

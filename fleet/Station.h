@@ -40,6 +40,11 @@ public:
         std::function<void(const DeviceModel::LineSettings &line)> newDeviceAt;
         // An attempt is over: record it, keep it and tell it.
         std::function<void(UnitResult &result)> finish;
+        // Given, the station asks for the label of each unit instead of taking nextUnit: it
+        // asks (false once no unit is left), waits for the confirmation that a label was given,
+        // and works the unit picked (none once every unit is taken).
+        std::function<bool()> askForLabel = {};
+        std::function<std::optional<PlanUnit>()> pickedUnit = {};
     };
 
     Station(int index, const QString &port, const QString &adapterSerial, bool autoNext,

@@ -40,6 +40,7 @@ packages=(
     postgresql libqt6sql6-psql libpq-dev openssl
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools nsis wine wine64
     xz-utils
+    libqrencode-dev chromium poppler-utils tmux
 )
 
 missing=()

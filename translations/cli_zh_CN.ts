@@ -439,6 +439,28 @@ problem with its row and column. Opens no port.</source>
         <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
         <translation>作业记录的链已损坏时，仍按现有的条目继续；会列出作业记录已无法保证的单元。</translation>
     </message>
+    <message>
+        <source>--bind takes a unit and its port, UNIT=PORT such as R-017=ttyUSB3, not &apos;%1&apos;</source>
+        <translation>--bind 需要单元及其端口 UNIT=PORT，例如 R-017=ttyUSB3，而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--bind %1=%2: no unit of the plan is labelled &quot;%1&quot;</source>
+        <translation>--bind %1=%2：计划表中没有标签为 &quot;%1&quot; 的单元</translation>
+    </message>
+    <message>
+        <source>--bind %1=%2: the plan gives %1 the port %3 (row %4); empty its port cell to bind it here</source>
+        <translation>--bind %1=%2：计划表已为 %1 指定端口 %3（第 %4 行）；请清空其 port 单元格后再在此指定</translation>
+    </message>
+    <message>
+        <source>--bind %1=%2: %1 is bound to %3 already; a unit takes one port</source>
+        <translation>--bind %1=%2：%1 已指定到 %3；一个单元只能用一个端口</translation>
+    </message>
+    <message>
+        <source>Work the unit UNIT at PORT, as if its port cell named it, without the plan being edited (its units with a port of their own are worked all at once); give it again for more units.</source>
+        <translation>在 PORT 处理单元 UNIT，如同其 port 单元格写着该端口，
+而无需编辑计划表（有专用端口的单元会同时处理）；
+多个单元请重复此选项。</translation>
+    </message>
 </context>
 <context>
     <name>ProgramCommandLine</name>
@@ -556,8 +578,35 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
         <translation>将各端口工作的字节跟踪日志追加到 FILE，每行都注明所属端口。</translation>
     </message>
     <message>
-        <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
-        <translation>不在标准错误输出进度（进度仅在终端上显示）；使用 --auto-next 时，也不提示要连接的单元。</translation>
+        <source>--operator takes the technician&apos;s name as it is to stand in the record: at most %1 characters, no control characters, not empty and not beginning with = + - or @</source>
+        <translation>--operator 需要技术人员的姓名，即记入作业记录的写法：最多 %1 个字符，不含控制字符，不能为空，且不以 = + - 或 @ 开头</translation>
+    </message>
+    <message>
+        <source>--ask-label is for the stations --port names; give --port too</source>
+        <translation>--ask-label 用于 --port 指定的工作站；请同时指定 --port</translation>
+    </message>
+    <message>
+        <source>--ask-label takes each unit&apos;s label at the terminal, and standard input is no terminal where a scanner or a keyboard could give it</source>
+        <translation>--ask-label 在终端上获取每个单元的标签，但标准输入不是终端，无法由扫描枪或键盘输入</translation>
+    </message>
+    <message>
+        <source>The technician working the units, as NAME is to appear in the record and the report: recorded with every entry beside the system&apos;s user.</source>
+        <translation>处理这些单元的技术人员，NAME 即其在作业记录和报告中的写法：
+与系统用户一起记入每一条条目。</translation>
+    </message>
+    <message>
+        <source>No progress and no status line on standard error; the prompts at the stations and each unit&apos;s line stay.</source>
+        <translation>标准错误不显示进度和状态行；工作站的提示和每个单元的结果行照常显示。</translation>
+    </message>
+    <message>
+        <source>Ring the terminal&apos;s bell on each unit&apos;s verdict.</source>
+        <translation>每个单元有结果时让终端响铃。</translation>
+    </message>
+    <message>
+        <source>At the stations, ask for the label of each unit connected (scanned, or typed and Enter) and work the plan&apos;s row it names, instead of the next unit in the plan&apos;s order; a label not in the plan, or of a unit done already, is refused with its reason.</source>
+        <translation>在工作站询问每个已连接单元的标签（扫描，或输入后按 Enter），
+并处理该标签所指的计划表行，而非按计划表顺序的下一个单元；
+不在计划表中或已完成单元的标签会被拒绝并说明原因。</translation>
     </message>
 </context>
 <context>
@@ -655,6 +704,38 @@ checked later with --expect-head. Opens no port.</source>
         <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
         <translation>检查作业记录是否仍含有所保存报告打印的指纹（COUNT:HASH）：末尾未被截断，此前的内容也未被更改。</translation>
     </message>
+    <message>
+        <source>--separator goes with --csv</source>
+        <translation>--separator 需与 --csv 一起使用</translation>
+    </message>
+    <message>
+        <source>--separator takes a comma (,) or a semicolon (;), not &apos;%1&apos;</source>
+        <translation>--separator 需要逗号（,）或分号（;），而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--html takes the name of the page to write</source>
+        <translation>--html 需要要写入的页面文件名</translation>
+    </message>
+    <message>
+        <source>Record head: %1</source>
+        <translation>作业记录指纹：%1</translation>
+    </message>
+    <message>
+        <source>the report&apos;s page is in %1</source>
+        <translation>报告页面已写入 %1</translation>
+    </message>
+    <message>
+        <source>With --csv, the character between cells: a comma (the default) or a semicolon (;), which spreadsheets in locales that write a decimal comma expect.</source>
+        <translation>与 --csv 一起使用：单元格之间的分隔符，逗号（默认）
+或分号（;），以逗号作小数点的地区的电子表格需要分号。</translation>
+    </message>
+    <message>
+        <source>Write the report to FILE as one page to print (A4), which holds all it shows: the batch, technicians, hosts, tool version, time span, totals, one row per unit with failures first and their reasons, and the record&apos;s head. An existing FILE is replaced. Standard output then has only the summary, unless --csv or --json asks for more.</source>
+        <translation>将报告写入 FILE，成为一张可打印的页面（A4），包含所需的一切：
+批次、技术人员、主机、工具版本、时间范围、总计、每个单元一行
+（失败的在前并附原因），以及作业记录指纹。已有的 FILE 会被替换。
+此时标准输出只有摘要，除非 --csv 或 --json 要求更多。</translation>
+    </message>
 </context>
 <context>
     <name>RequestParser</name>
@@ -742,10 +823,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>--port &quot;%1&quot; has no port number from 1 to 65535 after the host: write it as %2</source>
         <translation>--port &quot;%1&quot; 的主机后面没有 1 至 65535 的端口号：请写成 %2</translation>
-    </message>
-    <message>
-        <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
-        <translation>%1 需要 --port PORT：名称（例如 ttyUSB0）或路径（例如 /dev/ttyUSB0）</translation>
     </message>
     <message>
         <source>--port takes %1, not an empty text</source>
@@ -859,6 +936,18 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 会让 %2 个端口都使用地址 %3，但同一网络中的无线设备各需独立的地址；请指定 --address-step 1（或更大）使每个端口各有一个地址，或指定 --allow-same-address</translation>
     </message>
+    <message>
+        <source>The port of a device: a name as the system lists it, such as COM3 (ports 10 and above too); rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
+        <translation>设备所在的端口：系统列出的名称，例如 COM3（10 以上的端口也可以）；rfc2217://HOST:PORT 是由这里设置通信参数的串口服务器线路，tcp://HOST:PORT 则是通信参数固定在服务器上的线路（IPv6 主机需加方括号）。可重复指定此选项以使用更多设备；各设备并行处理，每个端口一台设备。</translation>
+    </message>
+    <message>
+        <source>a port name such as COM3</source>
+        <translation>端口名（例如 COM3）</translation>
+    </message>
+    <message>
+        <source>%1 needs --port PORT: %2</source>
+        <translation>%1 需要 --port PORT：%2</translation>
+    </message>
 </context>
 <context>
     <name>StationOptions</name>
@@ -867,10 +956,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>
             <numerusform>计划表中有 %n 个单元没有专用端口（第一个是第 %2 行的 %1）：请用 --port PORT 指定依次连接这些单元的工作站</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要端口，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能为空</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; is no port: %2</source>
@@ -900,6 +985,10 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
         <translation>在工作站上，一有设备应答且不是刚处理过的那一台，就接着处理下一个单元，而不是等待操作员按 Enter；没有终端时必须使用。</translation>
     </message>
+    <message>
+        <source>--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要端口，例如 %1 或 rfc2217://HOST:PORT，不能为空</translation>
+    </message>
 </context>
 <context>
     <name>StationPrompt</name>
@@ -914,6 +1003,99 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>standard input is closed, so nobody can confirm that %1 is connected; the run stops.</source>
         <translation>标准输入已关闭，无法确认 %1 已连接；本次执行停止。</translation>
+    </message>
+    <message>
+        <source>scan the label of the unit connected here (or type it), then Enter:</source>
+        <translation>请扫描此处所连接单元的标签（或输入），然后按 Enter：</translation>
+    </message>
+    <message>
+        <source>no unit of the plan is labelled &quot;%1&quot;; scan the label of a unit of the plan.</source>
+        <translation>计划表中没有标签为 &quot;%1&quot; 的单元；请扫描计划表中单元的标签。</translation>
+    </message>
+    <message>
+        <source>%1 is done already (%2, %3): take it away and scan the next unit&apos;s label.</source>
+        <translation>%1 已完成（%2，%3）：请取下它，再扫描下一个单元的标签。</translation>
+    </message>
+    <message>
+        <source>%1 is done already: take it away and scan the next unit&apos;s label.</source>
+        <translation>%1 已完成：请取下它，再扫描下一个单元的标签。</translation>
+    </message>
+    <message>
+        <source>%1 has a port of its own in the plan (%2) and is worked there; scan the label of a unit for this station.</source>
+        <translation>%1 在计划表中有专用端口（%2），会在那里处理；请扫描要在此工作站处理的单元标签。</translation>
+    </message>
+    <message>
+        <source>%1 is being worked at %2 now; scan another label.</source>
+        <translation>%1 正在 %2 处理中；请扫描其他标签。</translation>
+    </message>
+    <message>
+        <source>%1 is not among the units this run works on; scan another label.</source>
+        <translation>%1 不在本次执行要处理的单元之中；请扫描其他标签。</translation>
+    </message>
+    <message>
+        <source>standard input is closed, so nobody can give the next unit&apos;s label; the run stops.</source>
+        <translation>标准输入已关闭，无人能提供下一个单元的标签；本次执行停止。</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>reading</source>
+        <translation>正在读取</translation>
+    </message>
+    <message>
+        <source>%1 again, nothing sent</source>
+        <translation>又是 %1，未发送任何内容</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 分钟</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 小时 %2 分钟</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1：%2 %3</translation>
+    </message>
+    <message>
+        <source>%1: scan the next label</source>
+        <translation>%1：请扫描下一个标签</translation>
+    </message>
+    <message>
+        <source>%1: %2; scan the next label</source>
+        <translation>%1：%2；请扫描下一个标签</translation>
+    </message>
+    <message>
+        <source>%1: waiting for %2</source>
+        <translation>%1：等待 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2; waiting for %3</source>
+        <translation>%1：%2；等待 %3</translation>
+    </message>
+    <message>
+        <source>%1 at its own port: %2</source>
+        <translation>%1 在专用端口：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unit(s) at their own ports at work</source>
+        <translation>
+            <numerusform>%n 个单元在专用端口处理中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 done, %2 left</source>
+        <translation>已完成 %1，剩余 %2</translation>
+    </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>约剩 %1</translation>
     </message>
 </context>
 </TS>

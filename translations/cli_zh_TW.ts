@@ -439,6 +439,28 @@ problem with its row and column. Opens no port.</source>
         <source>Go on with a record whose chain is damaged, taking its entries as they stand; the units it can no longer vouch for are named.</source>
         <translation>作業紀錄的鏈結已損壞時，仍照現有的項目繼續；會列出作業紀錄已無法保證的單元。</translation>
     </message>
+    <message>
+        <source>--bind takes a unit and its port, UNIT=PORT such as R-017=ttyUSB3, not &apos;%1&apos;</source>
+        <translation>--bind 需要單元與其埠 UNIT=PORT，例如 R-017=ttyUSB3，而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--bind %1=%2: no unit of the plan is labelled &quot;%1&quot;</source>
+        <translation>--bind %1=%2：規劃表中沒有標籤為 &quot;%1&quot; 的單元</translation>
+    </message>
+    <message>
+        <source>--bind %1=%2: the plan gives %1 the port %3 (row %4); empty its port cell to bind it here</source>
+        <translation>--bind %1=%2：規劃表已為 %1 指定埠 %3（第 %4 列）；請清空其 port 儲存格後再於此指定</translation>
+    </message>
+    <message>
+        <source>--bind %1=%2: %1 is bound to %3 already; a unit takes one port</source>
+        <translation>--bind %1=%2：%1 已指定到 %3；一個單元只能用一個埠</translation>
+    </message>
+    <message>
+        <source>Work the unit UNIT at PORT, as if its port cell named it, without the plan being edited (its units with a port of their own are worked all at once); give it again for more units.</source>
+        <translation>在 PORT 處理單元 UNIT，如同其 port 儲存格寫著該埠，
+而不需編輯規劃表（有專屬埠的單元會同時處理）；
+多個單元請重複此選項。</translation>
+    </message>
 </context>
 <context>
     <name>ProgramCommandLine</name>
@@ -556,8 +578,35 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
         <translation>將各埠作業的位元組追蹤紀錄附加到 FILE，每行都註明所屬的埠。</translation>
     </message>
     <message>
-        <source>No progress on standard error (it is shown only on a terminal), and no word of the units to connect with --auto-next.</source>
-        <translation>不在標準錯誤顯示進度（進度只在終端機顯示）；使用 --auto-next 時，也不提示要連接的單元。</translation>
+        <source>--operator takes the technician&apos;s name as it is to stand in the record: at most %1 characters, no control characters, not empty and not beginning with = + - or @</source>
+        <translation>--operator 需要技術人員的姓名，即記入作業紀錄的寫法：最多 %1 個字元，不含控制字元，不可為空，且不以 = + - 或 @ 開頭</translation>
+    </message>
+    <message>
+        <source>--ask-label is for the stations --port names; give --port too</source>
+        <translation>--ask-label 用於 --port 指定的工作站；請一併指定 --port</translation>
+    </message>
+    <message>
+        <source>--ask-label takes each unit&apos;s label at the terminal, and standard input is no terminal where a scanner or a keyboard could give it</source>
+        <translation>--ask-label 在終端機上取得每個單元的標籤，但標準輸入不是終端機，無法由掃描器或鍵盤輸入</translation>
+    </message>
+    <message>
+        <source>The technician working the units, as NAME is to appear in the record and the report: recorded with every entry beside the system&apos;s user.</source>
+        <translation>處理這些單元的技術人員，NAME 即其在作業紀錄與報告中的寫法：
+與系統使用者一起記入每一筆項目。</translation>
+    </message>
+    <message>
+        <source>No progress and no status line on standard error; the prompts at the stations and each unit&apos;s line stay.</source>
+        <translation>標準錯誤不顯示進度與狀態列；工作站的提示與每個單元的結果行照常顯示。</translation>
+    </message>
+    <message>
+        <source>Ring the terminal&apos;s bell on each unit&apos;s verdict.</source>
+        <translation>每個單元有結果時讓終端機響鈴。</translation>
+    </message>
+    <message>
+        <source>At the stations, ask for the label of each unit connected (scanned, or typed and Enter) and work the plan&apos;s row it names, instead of the next unit in the plan&apos;s order; a label not in the plan, or of a unit done already, is refused with its reason.</source>
+        <translation>在工作站詢問每個已連接單元的標籤（掃描，或輸入後按 Enter），
+並處理該標籤所指的規劃表列，而非依規劃表順序的下一個單元；
+不在規劃表中或已完成單元的標籤會被拒絕並說明原因。</translation>
     </message>
 </context>
 <context>
@@ -655,6 +704,38 @@ checked later with --expect-head. Opens no port.</source>
         <source>Check that the record still holds the head a kept report printed (COUNT:HASH): nothing cut from its end, nothing changed up to it.</source>
         <translation>檢查作業紀錄是否仍含有所保存報告印出的指紋（COUNT:HASH）：末端未被截斷，此前的內容也未被更改。</translation>
     </message>
+    <message>
+        <source>--separator goes with --csv</source>
+        <translation>--separator 需與 --csv 一起使用</translation>
+    </message>
+    <message>
+        <source>--separator takes a comma (,) or a semicolon (;), not &apos;%1&apos;</source>
+        <translation>--separator 需要逗號（,）或分號（;），而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--html takes the name of the page to write</source>
+        <translation>--html 需要要寫入的頁面檔名</translation>
+    </message>
+    <message>
+        <source>Record head: %1</source>
+        <translation>作業紀錄指紋：%1</translation>
+    </message>
+    <message>
+        <source>the report&apos;s page is in %1</source>
+        <translation>報告頁面已寫入 %1</translation>
+    </message>
+    <message>
+        <source>With --csv, the character between cells: a comma (the default) or a semicolon (;), which spreadsheets in locales that write a decimal comma expect.</source>
+        <translation>與 --csv 一起使用：儲存格之間的分隔字元，逗號（預設）
+或分號（;），以小數逗號書寫數字的地區的試算表需要分號。</translation>
+    </message>
+    <message>
+        <source>Write the report to FILE as one page to print (A4), which holds all it shows: the batch, technicians, hosts, tool version, time span, totals, one row per unit with failures first and their reasons, and the record&apos;s head. An existing FILE is replaced. Standard output then has only the summary, unless --csv or --json asks for more.</source>
+        <translation>將報告寫入 FILE，成為一張可列印的頁面（A4），內含所需的一切：
+批次、技術人員、主機、工具版本、時間範圍、總計、每個單元一列
+（失敗的在前並附原因），以及作業紀錄指紋。已有的 FILE 會被取代。
+此時標準輸出只有摘要，除非 --csv 或 --json 要求更多。</translation>
+    </message>
 </context>
 <context>
     <name>RequestParser</name>
@@ -742,10 +823,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>--port &quot;%1&quot; has no port number from 1 to 65535 after the host: write it as %2</source>
         <translation>--port &quot;%1&quot; 的主機後面沒有 1 至 65535 的連接埠號碼：請寫成 %2</translation>
-    </message>
-    <message>
-        <source>%1 needs --port PORT: a name such as ttyUSB0 or a path such as /dev/ttyUSB0</source>
-        <translation>%1 需要 --port PORT：名稱（例如 ttyUSB0）或路徑（例如 /dev/ttyUSB0）</translation>
     </message>
     <message>
         <source>--port takes %1, not an empty text</source>
@@ -859,6 +936,18 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <source>--set-address %1 without --address-step gives each of the %2 ports the address %3, but the radios of one network need addresses of their own; give --address-step 1 (or more) for one address per port, or --allow-same-address</source>
         <translation>未指定 --address-step 的 --set-address %1 會讓 %2 個埠都使用位址 %3，但同一網路中的無線裝置各需自己的位址；請指定 --address-step 1（或更大）讓每個埠各有一個位址，或指定 --allow-same-address</translation>
     </message>
+    <message>
+        <source>The port of a device: a name as the system lists it, such as COM3 (ports 10 and above too); rfc2217://HOST:PORT is a device server&apos;s line whose settings are set from here, tcp://HOST:PORT one whose settings are fixed at the server (an IPv6 host in brackets). Give it again for more devices; they run in parallel, one device per port.</source>
+        <translation>裝置所在的埠：系統列出的名稱，例如 COM3（10 以上的埠也可以）；rfc2217://HOST:PORT 是由此處設定通訊設定的序列裝置伺服器線路，tcp://HOST:PORT 則是通訊設定固定在伺服器上的線路（IPv6 主機請加方括號）。可重複指定此選項以使用更多裝置；各裝置並行處理，每個埠一台裝置。</translation>
+    </message>
+    <message>
+        <source>a port name such as COM3</source>
+        <translation>埠名稱（例如 COM3）</translation>
+    </message>
+    <message>
+        <source>%1 needs --port PORT: %2</source>
+        <translation>%1 需要 --port PORT：%2</translation>
+    </message>
 </context>
 <context>
     <name>StationOptions</name>
@@ -867,10 +956,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>
             <numerusform>規劃表中有 %n 個單元沒有專屬埠（第一個是第 %2 列的 %1）：請以 --port PORT 指定依序連接這些單元的工作站</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>--port takes a port such as ttyUSB0, /dev/ttyUSB0 or rfc2217://HOST:PORT, not an empty text</source>
-        <translation>--port 需要埠，例如 ttyUSB0、/dev/ttyUSB0 或 rfc2217://HOST:PORT，不能是空白</translation>
     </message>
     <message>
         <source>--port &quot;%1&quot; is no port: %2</source>
@@ -900,6 +985,10 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <source>At the stations, take the next unit as soon as a device answers that is not the one worked on last, instead of waiting for Enter; needed without a terminal.</source>
         <translation>在工作站上，一有裝置回應且不是剛處理過的那一台，就接著處理下一個單元，而不是等待使用者按 Enter；沒有終端機時必須使用。</translation>
     </message>
+    <message>
+        <source>--port takes a port such as %1 or rfc2217://HOST:PORT, not an empty text</source>
+        <translation>--port 需要埠，例如 %1 或 rfc2217://HOST:PORT，不能是空白</translation>
+    </message>
 </context>
 <context>
     <name>StationPrompt</name>
@@ -914,6 +1003,99 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>standard input is closed, so nobody can confirm that %1 is connected; the run stops.</source>
         <translation>標準輸入已關閉，無法確認 %1 已連接；本次執行停止。</translation>
+    </message>
+    <message>
+        <source>scan the label of the unit connected here (or type it), then Enter:</source>
+        <translation>請掃描此處所連接單元的標籤（或輸入），然後按 Enter：</translation>
+    </message>
+    <message>
+        <source>no unit of the plan is labelled &quot;%1&quot;; scan the label of a unit of the plan.</source>
+        <translation>規劃表中沒有標籤為 &quot;%1&quot; 的單元；請掃描規劃表中單元的標籤。</translation>
+    </message>
+    <message>
+        <source>%1 is done already (%2, %3): take it away and scan the next unit&apos;s label.</source>
+        <translation>%1 已完成（%2，%3）：請取下它，再掃描下一個單元的標籤。</translation>
+    </message>
+    <message>
+        <source>%1 is done already: take it away and scan the next unit&apos;s label.</source>
+        <translation>%1 已完成：請取下它，再掃描下一個單元的標籤。</translation>
+    </message>
+    <message>
+        <source>%1 has a port of its own in the plan (%2) and is worked there; scan the label of a unit for this station.</source>
+        <translation>%1 在規劃表中有專屬埠（%2），會在那裡處理；請掃描要在此工作站處理的單元標籤。</translation>
+    </message>
+    <message>
+        <source>%1 is being worked at %2 now; scan another label.</source>
+        <translation>%1 正在 %2 處理中；請掃描其他標籤。</translation>
+    </message>
+    <message>
+        <source>%1 is not among the units this run works on; scan another label.</source>
+        <translation>%1 不在本次執行要處理的單元之中；請掃描其他標籤。</translation>
+    </message>
+    <message>
+        <source>standard input is closed, so nobody can give the next unit&apos;s label; the run stops.</source>
+        <translation>標準輸入已關閉，無人能提供下一個單元的標籤；本次執行停止。</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>reading</source>
+        <translation>正在讀取</translation>
+    </message>
+    <message>
+        <source>%1 again, nothing sent</source>
+        <translation>又是 %1，未傳送任何內容</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 分鐘</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 小時 %2 分鐘</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1：%2 %3</translation>
+    </message>
+    <message>
+        <source>%1: scan the next label</source>
+        <translation>%1：請掃描下一個標籤</translation>
+    </message>
+    <message>
+        <source>%1: %2; scan the next label</source>
+        <translation>%1：%2；請掃描下一個標籤</translation>
+    </message>
+    <message>
+        <source>%1: waiting for %2</source>
+        <translation>%1：等待 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2; waiting for %3</source>
+        <translation>%1：%2；等待 %3</translation>
+    </message>
+    <message>
+        <source>%1 at its own port: %2</source>
+        <translation>%1 在專屬埠：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unit(s) at their own ports at work</source>
+        <translation>
+            <numerusform>%n 個單元在專屬埠處理中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 done, %2 left</source>
+        <translation>已完成 %1，剩餘 %2</translation>
+    </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>約剩 %1</translation>
     </message>
 </context>
 </TS>

@@ -379,5 +379,13 @@
         <comment>between what is known of a port</comment>
         <translation>、</translation>
     </message>
+    <message>
+        <source>USB adapter</source>
+        <translation>USB 转换器</translation>
+    </message>
+    <message>
+        <source>built-in serial port</source>
+        <translation>内置串口</translation>
+    </message>
 </context>
 </TS>

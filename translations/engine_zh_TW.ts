@@ -379,5 +379,13 @@
         <comment>between what is known of a port</comment>
         <translation>、</translation>
     </message>
+    <message>
+        <source>USB adapter</source>
+        <translation>USB 轉接器</translation>
+    </message>
+    <message>
+        <source>built-in serial port</source>
+        <translation>內建序列埠</translation>
+    </message>
 </context>
 </TS>

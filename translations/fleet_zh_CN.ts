@@ -383,6 +383,10 @@
         <source>already holds %1; nothing was sent</source>
         <translation>设备已为 %1；未发送任何内容</translation>
     </message>
+    <message>
+        <source>set aside by the technician; nothing was tried</source>
+        <translation>技术人员已将其搁置；未做任何尝试</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>
@@ -439,6 +443,152 @@
     <message>
         <source>; after the damage</source>
         <translation>；位于损坏处之后</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPage</name>
+    <message>
+        <source>verified</source>
+        <translation>已确认</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>未更改</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>not yet done</source>
+        <translation>尚未完成</translation>
+    </message>
+    <message>
+        <source>%1 MHz</source>
+        <translation>%1 MHz</translation>
+    </message>
+    <message>
+        <source>channel %1</source>
+        <translation>信道 %1</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>通信参数 %1</translation>
+    </message>
+    <message>
+        <source>address %1</source>
+        <translation>地址 %1</translation>
+    </message>
+    <message>
+        <source>no change</source>
+        <translation>无更改</translation>
+    </message>
+    <message>
+        <source>Provisioning report: %1</source>
+        <translation>批量配置报告：%1</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>this language&apos;s tag for an HTML page</comment>
+        <translation>zh-Hans-CN</translation>
+    </message>
+    <message>
+        <source>%1 to %2 UTC</source>
+        <translation>%1 至 %2 UTC</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>批次</translation>
+    </message>
+    <message>
+        <source>Technicians</source>
+        <translation>技术人员</translation>
+    </message>
+    <message>
+        <source>Hosts</source>
+        <translation>主机</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>计划表</translation>
+    </message>
+    <message>
+        <source>none found</source>
+        <translation>未找到</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>作业记录</translation>
+    </message>
+    <message>
+        <source>The plan changed after the record&apos;s last entry was made: the record was written for another version of it.</source>
+        <translation>作业记录的最后一条记录写入后，计划表已更改：作业记录是针对计划表的另一个版本写入的。</translation>
+    </message>
+    <message>
+        <source>The record cannot vouch for %1, whose entries come after the damage.</source>
+        <translation>作业记录无法保证 %1 的内容，其条目位于损坏处之后。</translation>
+    </message>
+    <message>
+        <source>Totals</source>
+        <translation>总计</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>单元</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单元</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>通信参数</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Time (UTC)</source>
+        <translation>时间（UTC）</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>技术人员</translation>
+    </message>
+    <message>
+        <source>Before → after</source>
+        <translation>原值 → 新值</translation>
+    </message>
+    <message numerus="yes">
+        <source>Record head: %n entries, the last with SHA-256 %1.</source>
+        <translation>
+            <numerusform>作业记录指纹：%n 条条目，最后一条的 SHA-256 为 %1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>To check the record against this page: report RECORD --expect-head %1</source>
+        <translation>要以此页核对作业记录：report RECORD --expect-head %1</translation>
+    </message>
+    <message>
+        <source>The record has no head: it is of the format before chained entries, or holds none.</source>
+        <translation>此作业记录没有指纹：它是链式条目之前的格式，或没有任何条目。</translation>
     </message>
 </context>
 </TS>

@@ -383,6 +383,10 @@
         <source>already holds %1; nothing was sent</source>
         <translation>裝置已為 %1；未傳送任何內容</translation>
     </message>
+    <message>
+        <source>set aside by the technician; nothing was tried</source>
+        <translation>技術人員已將其擱置；未做任何嘗試</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>
@@ -439,6 +443,152 @@
     <message>
         <source>; after the damage</source>
         <translation>；位於損壞處之後</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPage</name>
+    <message>
+        <source>verified</source>
+        <translation>已確認</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>未變更</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>not yet done</source>
+        <translation>尚未完成</translation>
+    </message>
+    <message>
+        <source>%1 MHz</source>
+        <translation>%1 MHz</translation>
+    </message>
+    <message>
+        <source>channel %1</source>
+        <translation>頻道 %1</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>通訊設定 %1</translation>
+    </message>
+    <message>
+        <source>address %1</source>
+        <translation>位址 %1</translation>
+    </message>
+    <message>
+        <source>no change</source>
+        <translation>無變更</translation>
+    </message>
+    <message>
+        <source>Provisioning report: %1</source>
+        <translation>批次設定報告：%1</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>this language&apos;s tag for an HTML page</comment>
+        <translation>zh-Hant-TW</translation>
+    </message>
+    <message>
+        <source>%1 to %2 UTC</source>
+        <translation>%1 至 %2 UTC</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>批次</translation>
+    </message>
+    <message>
+        <source>Technicians</source>
+        <translation>技術人員</translation>
+    </message>
+    <message>
+        <source>Hosts</source>
+        <translation>主機</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>規劃表</translation>
+    </message>
+    <message>
+        <source>none found</source>
+        <translation>找不到</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>作業紀錄</translation>
+    </message>
+    <message>
+        <source>The plan changed after the record&apos;s last entry was made: the record was written for another version of it.</source>
+        <translation>作業紀錄的最後一筆項目寫入後，規劃表已變更：作業紀錄是針對規劃表的另一個版本寫入的。</translation>
+    </message>
+    <message>
+        <source>The record cannot vouch for %1, whose entries come after the damage.</source>
+        <translation>作業紀錄無法保證 %1 的內容，其項目位於損壞處之後。</translation>
+    </message>
+    <message>
+        <source>Totals</source>
+        <translation>總計</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>單元</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>單元</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>位址</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>頻率</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>通訊設定</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>Time (UTC)</source>
+        <translation>時間（UTC）</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>技術人員</translation>
+    </message>
+    <message>
+        <source>Before → after</source>
+        <translation>原值 → 新值</translation>
+    </message>
+    <message numerus="yes">
+        <source>Record head: %n entries, the last with SHA-256 %1.</source>
+        <translation>
+            <numerusform>作業紀錄指紋：%n 筆項目，最後一筆的 SHA-256 為 %1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>To check the record against this page: report RECORD --expect-head %1</source>
+        <translation>要以此頁核對作業紀錄：report RECORD --expect-head %1</translation>
+    </message>
+    <message>
+        <source>The record has no head: it is of the format before chained entries, or holds none.</source>
+        <translation>此作業紀錄沒有指紋：它是鏈結項目之前的格式，或沒有任何項目。</translation>
     </message>
 </context>
 </TS>

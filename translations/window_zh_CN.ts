@@ -12,6 +12,32 @@
     </message>
 </context>
 <context>
+    <name>LabelSheet</name>
+    <message>
+        <source>%1 MHz</source>
+        <translation>%1 MHz</translation>
+    </message>
+    <message>
+        <source>Address %1</source>
+        <translation>地址 %1</translation>
+    </message>
+    <message>
+        <source>Labels</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>The PDF could not be made.</source>
+        <translation>无法生成 PDF。</translation>
+    </message>
+</context>
+<context>
+    <name>LabelSheet::Grid</name>
+    <message>
+        <source>%1 × %2 labels, %3 × %4 mm</source>
+        <translation>%1 × %2 张标签，%3 × %4 mm</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Modbus Parm.</source>
@@ -131,10 +157,6 @@
         <translation>%1：%2</translation>
     </message>
     <message>
-        <source>Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation>设备当前所接的端口：ttyUSB0、/dev/ttyUSB0、COM3、rfc2217://HOST:PORT 或 tcp://HOST:PORT</translation>
-    </message>
-    <message>
         <source>8E1 (even parity) or 8N1 (no parity)</source>
         <translation>8E1（偶校验）或 8N1（无校验）</translation>
     </message>
@@ -209,6 +231,10 @@
     <message>
         <source>Checking %1 (%2)</source>
         <translation>正在以 %1 回读确认（第 %2 次）</translation>
+    </message>
+    <message>
+        <source>Port the device is on now: %1, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
+        <translation>设备当前所接的端口：%1、rfc2217://HOST:PORT 或 tcp://HOST:PORT</translation>
     </message>
 </context>
 <context>
@@ -363,13 +389,113 @@
         <source>After</source>
         <translation>新值</translation>
     </message>
+    <message>
+        <source>empty row: left out of the plan</source>
+        <translation>空行：不计入计划表</translation>
+    </message>
+    <message>
+        <source>keeps its own channel</source>
+        <translation>保留原有信道</translation>
+    </message>
+    <message>
+        <source>keeps its own line settings</source>
+        <translation>保留原有通信参数</translation>
+    </message>
+    <message>
+        <source>at a station</source>
+        <translation>在工作站</translation>
+    </message>
+    <message>
+        <source>to redo</source>
+        <translation>待重做</translation>
+    </message>
+    <message>
+        <source>%1, to redo</source>
+        <comment>an outcome, then what the next run does</comment>
+        <translation>%1，待重做</translation>
+    </message>
+    <message>
+        <source>to skip</source>
+        <translation>待跳过</translation>
+    </message>
+    <message>
+        <source>%1, to skip</source>
+        <comment>an outcome, then what the next run does</comment>
+        <translation>%1，待跳过</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <comment>what happened — what to do next</comment>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Every cell of this row is empty: a run leaves it out. Fill it in or remove it.</source>
+        <translation>此行的所有单元格都是空的：执行时会跳过此行。请填写内容或将其删除。</translation>
+    </message>
+    <message>
+        <source>Empty: %1</source>
+        <comment>what an empty cell of the plan takes</comment>
+        <translation>空：%1</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>单元</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Frequency (MHz)</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>频率 (MHz)</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>信道</translation>
+    </message>
+    <message>
+        <source>Line settings</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>通信参数</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Every cell of this row is empty: a run leaves it out.</source>
+        <translation>此行的所有单元格都是空的：执行时会跳过此行。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the plan file</source>
+        <translation>计划表文件中的 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the plan file, which is no column of a plan: a run leaves it aside</source>
+        <translation>计划表文件中的 &quot;%1&quot;，它不是计划表的列：执行时不予理会</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a column&apos;s heading, then its name in the plan file</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>What happened</source>
+        <translation>处理情况</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
-    <message>
-        <source>a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation>端口名（例如 ttyUSB0）、路径，或 rfc2217://HOST:PORT、tcp://HOST:PORT</translation>
-    </message>
     <message>
         <source>no display to show the window on; on a machine without one, use the command-line program ostrel-cli.</source>
         <translation>没有可显示窗口的显示器；在没有显示器的计算机上，请使用命令行程序 ostrel-cli。</translation>
@@ -442,6 +568,10 @@
         <source>       %1 --provision [PLAN]</source>
         <comment>the second usage line, under the first</comment>
         <translation>      %1 --provision [PLAN]</translation>
+    </message>
+    <message>
+        <source>a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
+        <translation>端口名（例如 %1）、路径，或 rfc2217://HOST:PORT、tcp://HOST:PORT</translation>
     </message>
 </context>
 <context>
@@ -554,6 +684,62 @@
         <source>%1, %2: %3</source>
         <comment>time, port: what happened</comment>
         <translation>%1，%2：%3</translation>
+    </message>
+    <message>
+        <source>This plan changed since units were recorded, but no unit recorded has other values now. Work on with the new plan?</source>
+        <translation>此计划表在单元记录之后已更改，但已记录的单元的值都没有不同。要按新的计划表继续处理吗？</translation>
+    </message>
+    <message>
+        <source>This plan changed since units were recorded: %1 has other values now. Work on with the new plan?</source>
+        <translation>此计划表在单元记录之后已更改：%1 现在的值不同了。要按新的计划表继续处理吗？</translation>
+    </message>
+    <message>
+        <source>This plan changed since units were recorded: %1 have other values now. Work on with the new plan?</source>
+        <translation>此计划表在单元记录之后已更改：%1 现在的值不同了。要按新的计划表继续处理吗？</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <comment>the first units of a list, then how many others</comment>
+        <translation>
+            <numerusform>%1 及另外 %n 个</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <comment>a list of units, then the last one</comment>
+        <translation>%1 及 %2</translation>
+    </message>
+    <message>
+        <source>This is another unit&apos;s radio: take it away and connect %1.</source>
+        <translation>这是另一个单元的无线设备：请将其取下，改接 %1。</translation>
+    </message>
+    <message>
+        <source>Take it away and connect the next unit.</source>
+        <translation>请将其取下并连接下一个单元。</translation>
+    </message>
+    <message>
+        <source>Check the cable and that the radio has power, then redo the unit.</source>
+        <translation>请检查线缆和无线设备的电源，然后重做此单元。</translation>
+    </message>
+    <message>
+        <source>Check the adapter, its cable and the port&apos;s name, then redo the unit.</source>
+        <translation>请检查转换器、其线缆和端口名称，然后重做此单元。</translation>
+    </message>
+    <message>
+        <source>The radio did not answer after the write: check the cable and redo the unit; if it fails again, take it away and mark it.</source>
+        <translation>写入后无线设备没有应答：请检查线缆并重做此单元；如果再次失败，请将其取下并做标记。</translation>
+    </message>
+    <message>
+        <source>The radio did not take its settings: take it away and mark it.</source>
+        <translation>无线设备未接受其参数：请将其取下并做标记。</translation>
+    </message>
+    <message>
+        <source>Redo the unit when its radio is at hand.</source>
+        <translation>待此单元的无线设备到位后再重做。</translation>
+    </message>
+    <message>
+        <source>Press Start to go on with it.</source>
+        <translation>按“开始”以继续处理。</translation>
     </message>
 </context>
 <context>
@@ -699,14 +885,6 @@
         <translation>工作站端口 %1</translation>
     </message>
     <message>
-        <source>ttyUSB0 or rfc2217://HOST:PORT</source>
-        <translation>ttyUSB0 或 rfc2217://HOST:PORT</translation>
-    </message>
-    <message>
-        <source>The port where units are connected in turn: a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation>依次连接单元的端口：端口名（例如 ttyUSB0）、路径、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
-    </message>
-    <message>
         <source>Pre&amp;view</source>
         <translation>预览(&amp;V)</translation>
     </message>
@@ -793,10 +971,6 @@
         <translation>未打开任何端口，也未发送任何内容：</translation>
     </message>
     <message>
-        <source>%1 Go on with the plan as it is now?</source>
-        <translation>%1要按当前的计划表继续吗？</translation>
-    </message>
-    <message>
         <source>No unit left to do has a port of its own: a preview reads those only, for the others are connected in turn.</source>
         <translation>待处理的单元都没有专用端口：预览只读取有专用端口的单元，因为其他单元是依次连接的。</translation>
     </message>
@@ -854,6 +1028,80 @@
         <source>The plan has changes that are not saved. Save them before closing?</source>
         <translation>计划表有尚未保存的更改。关闭前要保存吗？</translation>
     </message>
+    <message numerus="yes">
+        <source>%n row(s) of the table are empty: a run leaves them out. Fill them in or remove them.</source>
+        <translation>
+            <numerusform>表格中有 %n 行是空的：执行时会跳过这些行。请填写内容或将其删除。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Preview done: press Start to work on the plan.</source>
+        <translation>预览完成：按“开始”处理计划表。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped with %n unit(s) left: press Start to go on, or export the report.</source>
+        <translation>
+            <numerusform>已停止，还有 %n 个单元未完成：按“开始”继续，或导出报告。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All done: export the report.</source>
+        <translation>全部完成：请导出报告。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The run is over with %n unit(s) not done: redo them from their rows, or export the report.</source>
+        <translation>
+            <numerusform>本次执行结束，有 %n 个单元未完成：请从其所在行重做，或导出报告。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Do not redo %1</source>
+        <translation>不重做 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Do not redo these %n units</source>
+        <translation>
+            <numerusform>不重做这 %n 个单元</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1 in the next run</source>
+        <translation>下次执行时重做 %1(&amp;R)</translation>
+    </message>
+    <message numerus="yes">
+        <source>&amp;Redo these %n units in the next run</source>
+        <translation>
+            <numerusform>下次执行时重做这 %n 个单元(&amp;R)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Do not skip %1</source>
+        <translation>不跳过 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Do not skip these %n units</source>
+        <translation>
+            <numerusform>不跳过这 %n 个单元</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>S&amp;kip %1 in the runs</source>
+        <translation>执行时跳过 %1(&amp;K)</translation>
+    </message>
+    <message numerus="yes">
+        <source>S&amp;kip these %n units in the runs</source>
+        <translation>
+            <numerusform>执行时跳过这 %n 个单元(&amp;K)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: worked on again in the next run, done or not (Start).</source>
+        <translation>%1：无论是否已完成，下次执行时都会重新处理（按“开始”）。</translation>
+    </message>
+    <message>
+        <source>%1: skipped by the runs until the mark is taken away (Ctrl+K again).</source>
+        <translation>%1：在取消标记（再按一次 Ctrl+K）之前，执行时都会跳过。</translation>
+    </message>
     <message>
         <source>Go on with the record&apos;s entries as they stand?</source>
         <translation>要按作业记录现有的条目继续吗？</translation>
@@ -863,9 +1111,17 @@
         <translation>作业记录已无法保证 %1 的内容。要按现有的条目继续吗？</translation>
     </message>
     <message>
+        <source>%1 or rfc2217://HOST:PORT</source>
+        <translation>%1 或 rfc2217://HOST:PORT</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
         <comment>a port, and what was done at it</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The port where units are connected in turn: a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
+        <translation>依次连接单元的端口：端口名（例如 %1）、路径、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
 </context>
 <context>
@@ -1061,6 +1317,162 @@
     <message>
         <source>The folder %1 cannot be made. Check that your home folder exists and that you can write to it.</source>
         <translation>无法创建文件夹 %1。请确认您的主文件夹存在且可写入。</translation>
+    </message>
+</context>
+<context>
+    <name>StationBoard</name>
+    <message>
+        <source>%1 — address %2, %3 MHz</source>
+        <comment>a unit and what it is given</comment>
+        <translation>%1 — 地址 %2，%3 MHz</translation>
+    </message>
+    <message>
+        <source>%1 — address %2</source>
+        <comment>a unit and what it is given</comment>
+        <translation>%1 — 地址 %2</translation>
+    </message>
+    <message>
+        <source>Station %1 (%2)</source>
+        <translation>工作站 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Station&apos;s port</source>
+        <translation>工作站端口</translation>
+    </message>
+    <message>
+        <source>Station %1: %2</source>
+        <translation>工作站 %1：%2</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单元</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步骤</translation>
+    </message>
+    <message>
+        <source>Time on the unit</source>
+        <translation>此单元所用时间</translation>
+    </message>
+    <message>
+        <source>Verdict&apos;s sign</source>
+        <translation>结果图标</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Next step</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 to be connected</source>
+        <translation>等待连接 %1</translation>
+    </message>
+    <message>
+        <source>Waiting for %1: connect it, then press Enter</source>
+        <translation>等待 %1：请连接后按 Enter</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>处理中…</translation>
+    </message>
+    <message>
+        <source>Leave it connected.</source>
+        <translation>请保持连接。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>unit: verdict</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Stopped; the port is released.</source>
+        <translation>已停止；该端口已释放。</translation>
+    </message>
+    <message>
+        <source>No unit left for this station.</source>
+        <translation>此工作站已没有待处理的单元。</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>工作站</translation>
+    </message>
+    <message>
+        <source>Sign of the units at their own ports</source>
+        <translation>在专用端口的单元的图标</translation>
+    </message>
+    <message>
+        <source>Units at their own ports</source>
+        <translation>在专用端口的单元</translation>
+    </message>
+    <message>
+        <source>Units done and left</source>
+        <translation>已完成和剩余的单元</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>unit: outcome</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Units at their own ports: %1 of %2 working, %3 done, %4 failed.</source>
+        <translation>在专用端口的单元：%2 个中 %1 个处理中，%3 个已完成，%4 个失败。</translation>
+    </message>
+    <message>
+        <source>%1 Last failed: %2.</source>
+        <comment>after the units at their own ports</comment>
+        <translation>%1最近失败：%2。</translation>
+    </message>
+    <message>
+        <source>Preview: %1 of %2 units read.</source>
+        <translation>预览：已读取 %2 个单元中的 %1 个。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 units done, %3 left.</source>
+        <translation>%2 个单元中已完成 %1 个，剩余 %3 个。</translation>
+    </message>
+    <message>
+        <source>Time left: known once the first unit is finished.</source>
+        <translation>剩余时间：第一个单元完成后即可估算。</translation>
+    </message>
+    <message>
+        <source>About %1 left for this run.</source>
+        <translation>本次执行约剩 %1。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>units done and left, then the time left</comment>
+        <translation>%1%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n s</source>
+        <comment>seconds</comment>
+        <translation>
+            <numerusform>%n 秒</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n min</source>
+        <comment>minutes</comment>
+        <translation>
+            <numerusform>%n 分钟</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <comment>hours and minutes</comment>
+        <translation>%1 小时 %2 分钟</translation>
+    </message>
+    <message>
+        <source>Units at their own ports: %1 of %2 being read, %3 read, %4 failed.</source>
+        <translation>在专用端口的单元：%2 个中 %1 个读取中，%3 个已读取，%4 个失败。</translation>
     </message>
 </context>
 </TS>

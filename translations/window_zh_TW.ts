@@ -12,6 +12,32 @@
     </message>
 </context>
 <context>
+    <name>LabelSheet</name>
+    <message>
+        <source>%1 MHz</source>
+        <translation>%1 MHz</translation>
+    </message>
+    <message>
+        <source>Address %1</source>
+        <translation>位址 %1</translation>
+    </message>
+    <message>
+        <source>Labels</source>
+        <translation>標籤</translation>
+    </message>
+    <message>
+        <source>The PDF could not be made.</source>
+        <translation>無法產生 PDF。</translation>
+    </message>
+</context>
+<context>
+    <name>LabelSheet::Grid</name>
+    <message>
+        <source>%1 × %2 labels, %3 × %4 mm</source>
+        <translation>%1 × %2 張標籤，%3 × %4 mm</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Modbus Parm.</source>
@@ -131,10 +157,6 @@
         <translation>%1：%2</translation>
     </message>
     <message>
-        <source>Port the device is on now: ttyUSB0, /dev/ttyUSB0, COM3, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation>裝置目前所接的埠：ttyUSB0、/dev/ttyUSB0、COM3、rfc2217://HOST:PORT 或 tcp://HOST:PORT</translation>
-    </message>
-    <message>
         <source>8E1 (even parity) or 8N1 (no parity)</source>
         <translation>8E1（偶同位）或 8N1（無同位）</translation>
     </message>
@@ -209,6 +231,10 @@
     <message>
         <source>Checking %1 (%2)</source>
         <translation>正在以 %1 回讀確認（第 %2 次）</translation>
+    </message>
+    <message>
+        <source>Port the device is on now: %1, rfc2217://HOST:PORT or tcp://HOST:PORT</source>
+        <translation>裝置目前所接的埠：%1、rfc2217://HOST:PORT 或 tcp://HOST:PORT</translation>
     </message>
 </context>
 <context>
@@ -363,13 +389,113 @@
         <source>After</source>
         <translation>新值</translation>
     </message>
+    <message>
+        <source>empty row: left out of the plan</source>
+        <translation>空白列：不列入規劃表</translation>
+    </message>
+    <message>
+        <source>keeps its own channel</source>
+        <translation>保留原有頻道</translation>
+    </message>
+    <message>
+        <source>keeps its own line settings</source>
+        <translation>保留原有通訊設定</translation>
+    </message>
+    <message>
+        <source>at a station</source>
+        <translation>在工作站</translation>
+    </message>
+    <message>
+        <source>to redo</source>
+        <translation>待重做</translation>
+    </message>
+    <message>
+        <source>%1, to redo</source>
+        <comment>an outcome, then what the next run does</comment>
+        <translation>%1，待重做</translation>
+    </message>
+    <message>
+        <source>to skip</source>
+        <translation>待略過</translation>
+    </message>
+    <message>
+        <source>%1, to skip</source>
+        <comment>an outcome, then what the next run does</comment>
+        <translation>%1，待略過</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <comment>what happened — what to do next</comment>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Every cell of this row is empty: a run leaves it out. Fill it in or remove it.</source>
+        <translation>此列的所有儲存格都是空的：執行時會略過此列。請填入內容或將其移除。</translation>
+    </message>
+    <message>
+        <source>Empty: %1</source>
+        <comment>what an empty cell of the plan takes</comment>
+        <translation>空白：%1</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>單元</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>位址</translation>
+    </message>
+    <message>
+        <source>Frequency (MHz)</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>頻率 (MHz)</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>頻道</translation>
+    </message>
+    <message>
+        <source>Line settings</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>通訊設定</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>型號</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <comment>a plan&apos;s column</comment>
+        <translation>埠</translation>
+    </message>
+    <message>
+        <source>Every cell of this row is empty: a run leaves it out.</source>
+        <translation>此列的所有儲存格都是空的：執行時會略過此列。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the plan file</source>
+        <translation>規劃表檔案中的 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the plan file, which is no column of a plan: a run leaves it aside</source>
+        <translation>規劃表檔案中的 &quot;%1&quot;，這不是規劃表的欄：執行時不予理會</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a column&apos;s heading, then its name in the plan file</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>What happened</source>
+        <translation>處理情形</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
-    <message>
-        <source>a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
-        <translation>埠名稱（例如 ttyUSB0）、路徑，或 rfc2217://HOST:PORT、tcp://HOST:PORT</translation>
-    </message>
     <message>
         <source>no display to show the window on; on a machine without one, use the command-line program ostrel-cli.</source>
         <translation>沒有可顯示視窗的顯示器；在沒有顯示器的電腦上，請使用命令列程式 ostrel-cli。</translation>
@@ -442,6 +568,10 @@
         <source>       %1 --provision [PLAN]</source>
         <comment>the second usage line, under the first</comment>
         <translation>      %1 --provision [PLAN]</translation>
+    </message>
+    <message>
+        <source>a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT</source>
+        <translation>埠名稱（例如 %1）、路徑，或 rfc2217://HOST:PORT、tcp://HOST:PORT</translation>
     </message>
 </context>
 <context>
@@ -554,6 +684,62 @@
         <source>%1, %2: %3</source>
         <comment>time, port: what happened</comment>
         <translation>%1，%2：%3</translation>
+    </message>
+    <message>
+        <source>This plan changed since units were recorded, but no unit recorded has other values now. Work on with the new plan?</source>
+        <translation>此規劃表在單元記錄之後已變更，但已記錄的單元的值都沒有不同。要以新的規劃表繼續處理嗎？</translation>
+    </message>
+    <message>
+        <source>This plan changed since units were recorded: %1 has other values now. Work on with the new plan?</source>
+        <translation>此規劃表在單元記錄之後已變更：%1 現在的值不同了。要以新的規劃表繼續處理嗎？</translation>
+    </message>
+    <message>
+        <source>This plan changed since units were recorded: %1 have other values now. Work on with the new plan?</source>
+        <translation>此規劃表在單元記錄之後已變更：%1 現在的值不同了。要以新的規劃表繼續處理嗎？</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <comment>the first units of a list, then how many others</comment>
+        <translation>
+            <numerusform>%1 及另外 %n 個</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <comment>a list of units, then the last one</comment>
+        <translation>%1 及 %2</translation>
+    </message>
+    <message>
+        <source>This is another unit&apos;s radio: take it away and connect %1.</source>
+        <translation>這是另一個單元的無線裝置：請將其取下，改接 %1。</translation>
+    </message>
+    <message>
+        <source>Take it away and connect the next unit.</source>
+        <translation>請將其取下並連接下一個單元。</translation>
+    </message>
+    <message>
+        <source>Check the cable and that the radio has power, then redo the unit.</source>
+        <translation>請檢查線材及無線裝置的電源，然後重做此單元。</translation>
+    </message>
+    <message>
+        <source>Check the adapter, its cable and the port&apos;s name, then redo the unit.</source>
+        <translation>請檢查轉接器、其線材及埠名稱，然後重做此單元。</translation>
+    </message>
+    <message>
+        <source>The radio did not answer after the write: check the cable and redo the unit; if it fails again, take it away and mark it.</source>
+        <translation>寫入後無線裝置沒有回應：請檢查線材並重做此單元；若再次失敗，請將其取下並做標記。</translation>
+    </message>
+    <message>
+        <source>The radio did not take its settings: take it away and mark it.</source>
+        <translation>無線裝置未接受其設定：請將其取下並做標記。</translation>
+    </message>
+    <message>
+        <source>Redo the unit when its radio is at hand.</source>
+        <translation>待此單元的無線裝置到位後再重做。</translation>
+    </message>
+    <message>
+        <source>Press Start to go on with it.</source>
+        <translation>按「開始」以繼續處理。</translation>
     </message>
 </context>
 <context>
@@ -699,14 +885,6 @@
         <translation>工作站埠 %1</translation>
     </message>
     <message>
-        <source>ttyUSB0 or rfc2217://HOST:PORT</source>
-        <translation>ttyUSB0 或 rfc2217://HOST:PORT</translation>
-    </message>
-    <message>
-        <source>The port where units are connected in turn: a port name such as ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
-        <translation>依序連接單元的埠：埠名稱（例如 ttyUSB0）、路徑、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
-    </message>
-    <message>
         <source>Pre&amp;view</source>
         <translation>預覽(&amp;V)</translation>
     </message>
@@ -793,10 +971,6 @@
         <translation>未開啟任何埠，也未傳送任何內容：</translation>
     </message>
     <message>
-        <source>%1 Go on with the plan as it is now?</source>
-        <translation>%1要以目前的規劃表繼續嗎？</translation>
-    </message>
-    <message>
         <source>No unit left to do has a port of its own: a preview reads those only, for the others are connected in turn.</source>
         <translation>待處理的單元都沒有專屬埠：預覽只讀取有專屬埠的單元，因為其他單元是依序連接的。</translation>
     </message>
@@ -854,6 +1028,80 @@
         <source>The plan has changes that are not saved. Save them before closing?</source>
         <translation>規劃表有尚未儲存的變更。關閉前要儲存嗎？</translation>
     </message>
+    <message numerus="yes">
+        <source>%n row(s) of the table are empty: a run leaves them out. Fill them in or remove them.</source>
+        <translation>
+            <numerusform>表格中有 %n 列是空的：執行時會略過這些列。請填入內容或將其移除。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Preview done: press Start to work on the plan.</source>
+        <translation>預覽完成：按「開始」處理規劃表。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped with %n unit(s) left: press Start to go on, or export the report.</source>
+        <translation>
+            <numerusform>已停止，尚有 %n 個單元未完成：按「開始」繼續，或匯出報告。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All done: export the report.</source>
+        <translation>全部完成：請匯出報告。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The run is over with %n unit(s) not done: redo them from their rows, or export the report.</source>
+        <translation>
+            <numerusform>本次執行結束，有 %n 個單元未完成：請從其所在列重做，或匯出報告。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Do not redo %1</source>
+        <translation>不重做 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Do not redo these %n units</source>
+        <translation>
+            <numerusform>不重做這 %n 個單元</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1 in the next run</source>
+        <translation>下次執行時重做 %1(&amp;R)</translation>
+    </message>
+    <message numerus="yes">
+        <source>&amp;Redo these %n units in the next run</source>
+        <translation>
+            <numerusform>下次執行時重做這 %n 個單元(&amp;R)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Do not skip %1</source>
+        <translation>不略過 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Do not skip these %n units</source>
+        <translation>
+            <numerusform>不略過這 %n 個單元</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>S&amp;kip %1 in the runs</source>
+        <translation>執行時略過 %1(&amp;K)</translation>
+    </message>
+    <message numerus="yes">
+        <source>S&amp;kip these %n units in the runs</source>
+        <translation>
+            <numerusform>執行時略過這 %n 個單元(&amp;K)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: worked on again in the next run, done or not (Start).</source>
+        <translation>%1：不論是否已完成，下次執行時都會重新處理（按「開始」）。</translation>
+    </message>
+    <message>
+        <source>%1: skipped by the runs until the mark is taken away (Ctrl+K again).</source>
+        <translation>%1：在取消標記（再按一次 Ctrl+K）之前，執行時都會略過。</translation>
+    </message>
     <message>
         <source>Go on with the record&apos;s entries as they stand?</source>
         <translation>要照作業紀錄現有的項目繼續嗎？</translation>
@@ -863,9 +1111,17 @@
         <translation>作業紀錄已無法保證 %1 的內容。要照現有的項目繼續嗎？</translation>
     </message>
     <message>
+        <source>%1 or rfc2217://HOST:PORT</source>
+        <translation>%1 或 rfc2217://HOST:PORT</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
         <comment>a port, and what was done at it</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The port where units are connected in turn: a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
+        <translation>依序連接單元的埠：埠名稱（例如 %1）、路徑、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
 </context>
 <context>
@@ -1061,6 +1317,162 @@
     <message>
         <source>The folder %1 cannot be made. Check that your home folder exists and that you can write to it.</source>
         <translation>無法建立資料夾 %1。請確認您的主資料夾存在且可寫入。</translation>
+    </message>
+</context>
+<context>
+    <name>StationBoard</name>
+    <message>
+        <source>%1 — address %2, %3 MHz</source>
+        <comment>a unit and what it is given</comment>
+        <translation>%1 — 位址 %2，%3 MHz</translation>
+    </message>
+    <message>
+        <source>%1 — address %2</source>
+        <comment>a unit and what it is given</comment>
+        <translation>%1 — 位址 %2</translation>
+    </message>
+    <message>
+        <source>Station %1 (%2)</source>
+        <translation>工作站 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Station&apos;s port</source>
+        <translation>工作站埠</translation>
+    </message>
+    <message>
+        <source>Station %1: %2</source>
+        <translation>工作站 %1：%2</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>單元</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步驟</translation>
+    </message>
+    <message>
+        <source>Time on the unit</source>
+        <translation>此單元所用時間</translation>
+    </message>
+    <message>
+        <source>Verdict&apos;s sign</source>
+        <translation>結果圖示</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Next step</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 to be connected</source>
+        <translation>等待連接 %1</translation>
+    </message>
+    <message>
+        <source>Waiting for %1: connect it, then press Enter</source>
+        <translation>等待 %1：請連接後按 Enter</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>處理中…</translation>
+    </message>
+    <message>
+        <source>Leave it connected.</source>
+        <translation>請保持連接。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>unit: verdict</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Stopped; the port is released.</source>
+        <translation>已停止；此埠已釋放。</translation>
+    </message>
+    <message>
+        <source>No unit left for this station.</source>
+        <translation>此工作站已沒有待處理的單元。</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>工作站</translation>
+    </message>
+    <message>
+        <source>Sign of the units at their own ports</source>
+        <translation>在專屬埠的單元的圖示</translation>
+    </message>
+    <message>
+        <source>Units at their own ports</source>
+        <translation>在專屬埠的單元</translation>
+    </message>
+    <message>
+        <source>Units done and left</source>
+        <translation>已完成與剩餘的單元</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>unit: outcome</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Units at their own ports: %1 of %2 working, %3 done, %4 failed.</source>
+        <translation>在專屬埠的單元：%2 個中 %1 個處理中，%3 個已完成，%4 個失敗。</translation>
+    </message>
+    <message>
+        <source>%1 Last failed: %2.</source>
+        <comment>after the units at their own ports</comment>
+        <translation>%1最近失敗：%2。</translation>
+    </message>
+    <message>
+        <source>Preview: %1 of %2 units read.</source>
+        <translation>預覽：已讀取 %2 個單元中的 %1 個。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 units done, %3 left.</source>
+        <translation>%2 個單元中已完成 %1 個，剩餘 %3 個。</translation>
+    </message>
+    <message>
+        <source>Time left: known once the first unit is finished.</source>
+        <translation>剩餘時間：第一個單元完成後即可估算。</translation>
+    </message>
+    <message>
+        <source>About %1 left for this run.</source>
+        <translation>本次執行約剩 %1。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>units done and left, then the time left</comment>
+        <translation>%1%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n s</source>
+        <comment>seconds</comment>
+        <translation>
+            <numerusform>%n 秒</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n min</source>
+        <comment>minutes</comment>
+        <translation>
+            <numerusform>%n 分鐘</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <comment>hours and minutes</comment>
+        <translation>%1 小時 %2 分鐘</translation>
+    </message>
+    <message>
+        <source>Units at their own ports: %1 of %2 being read, %3 read, %4 failed.</source>
+        <translation>在專屬埠的單元：%2 個中 %1 個讀取中，%3 個已讀取，%4 個失敗。</translation>
     </message>
 </context>
 </TS>

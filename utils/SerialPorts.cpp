@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QStringList>
 
@@ -77,9 +78,29 @@ QStringList registryPortNames(QString *error)
 
 } // namespace
 
+SerialPortEntry::Kind SerialPortEntry::kind() const
+{
+    if (vendorId)
+        return Kind::UsbAdapter;
+    // The names Linux gives the UARTs of the machine itself: PC serial ports and those of a
+    // system on a chip.
+    static const QRegularExpression uart(QStringLiteral("^tty(S|AMA|mxc|SAC|O)\\d+$"));
+    return uart.match(name).hasMatch() ? Kind::BuiltIn : Kind::Other;
+}
+
 QString SerialPortEntry::details() const
 {
     QStringList parts;
+    switch (kind()) {
+    case Kind::UsbAdapter:
+        parts << QCoreApplication::translate("SerialPorts", "USB adapter");
+        break;
+    case Kind::BuiltIn:
+        parts << QCoreApplication::translate("SerialPorts", "built-in serial port");
+        break;
+    case Kind::Other:
+        break;
+    }
     for (const QString &part : {description, manufacturer})
         if (!part.isEmpty())
             parts << part;
@@ -87,11 +108,20 @@ QString SerialPortEntry::details() const
         parts << QCoreApplication::translate("SerialPorts", "serial %1", "a serial number")
                      .arg(serialNumber);
     if (vendorId && productId)
-        parts << QStringLiteral("USB %1:%2")
+        parts << QStringLiteral("ID %1:%2")
                      .arg(*vendorId, 4, 16, QLatin1Char('0'))
                      .arg(*productId, 4, 16, QLatin1Char('0'));
     return parts.join(
         QCoreApplication::translate("SerialPorts", ", ", "between what is known of a port"));
+}
+
+QString examplePortName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM3");
+#else
+    return QStringLiteral("ttyUSB0");
+#endif
 }
 
 QList<SerialPortEntry> availableSerialPorts(QString *error)

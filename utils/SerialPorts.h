@@ -17,9 +17,20 @@ struct SerialPortEntry
     std::optional<quint16> vendorId;
     std::optional<quint16> productId;
 
-    // "FT232R USB UART, FTDI, serial A10K3QZ, USB 0403:6001": what is known, in that order.
+    // What the port is: a USB adapter (the system knows its USB vendor), a serial port of the
+    // machine itself (a UART the system names ttyS0, ttyAMA0...), or another (a virtual or a
+    // Bluetooth port, or one the system says nothing of).
+    enum class Kind : quint8 { UsbAdapter, BuiltIn, Other };
+    Kind kind() const;
+
+    // "USB adapter, FT232R USB UART, FTDI, serial A10K3QZ, ID 0403:6001", "built-in serial
+    // port": what it is and what is known of it, in that order.
     QString details() const;
 };
+
+// A port's name as the system names ports ("COM3" on Windows, "ttyUSB0" elsewhere), for the
+// examples of helps and fields.
+QString examplePortName();
 
 // The machine's serial ports in the order the system lists them. Listing opens no port. When
 // the system's list cannot be read whole, error says why and the ports read before stay.

@@ -37,3 +37,20 @@ QWidget *PlanCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     mark(editor, model->problemsIf(index, index.data(Qt::EditRole).toString()));
     return editor;
 }
+
+void PlanCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QString placeholder = index.data(PlanTableModel::PlaceholderRole).toString();
+    if (!option->text.isEmpty() || placeholder.isEmpty())
+        return;
+    option->text = placeholder;
+    option->features |= QStyleOptionViewItem::HasDisplay;
+    option->font.setItalic(true);
+    option->fontMetrics = QFontMetrics(option->font);
+    // On a marked (light) background the theme's placeholder colour may be too light to read.
+    option->palette.setColor(QPalette::Text,
+                             option->backgroundBrush.style() == Qt::NoBrush
+                                 ? option->palette.color(QPalette::PlaceholderText)
+                                 : QColor(Qt::darkGray));
+}

@@ -1,5 +1,6 @@
 #include "app/provision/PlanTableModel.h"
 
+#include "app/provision/OutcomeLook.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanWriter.h"
 
@@ -12,9 +13,8 @@ namespace {
 constexpr int FirstUnitRow = 2;
 
 // Light enough for the text on it to stay readable in any theme's dark text.
-const QColor ProblemColour(255, 205, 205);
-const QColor DoneColour(205, 240, 205);
-const QColor WorkingColour(255, 240, 190);
+const QColor ProblemColour = OutcomeLook::background(OutcomeLook::Kind::Failed);
+const QColor BlankRowColour(255, 235, 170);
 
 bool isBlank(const QStringList &cells)
 {
@@ -35,6 +35,8 @@ void PlanTableModel::setPlan(const QStringList &header, const QList<QStringList>
     beginResetModel();
     m_header = header;
     m_rows = rows;
+    // Marks belong to the plan they were made in: another plan's R-003 is another unit.
+    m_marks.clear();
     for (QStringList &row : m_rows) {
         while (row.size() < m_header.size())
             row << QString();
@@ -74,10 +76,13 @@ void PlanTableModel::setPlan(PlanTable table, const RecordContent &record)
         while (row.size() < m_header.size())
             row << QString();
     }
+    m_marks.clear();
     // Checked as a table parsed from the window's bytes would be: by what it holds alone.
     table.path.clear();
     table.sha256.clear();
-    m_problems = ProvisionSetup::of(table, m_record, {}).problems;
+    ProvisionSetup setup = ProvisionSetup::of(table, m_record, {});
+    m_problems = std::move(setup.problems);
+    m_plan = std::move(setup.plan);
     m_table = std::move(table);
     m_modified = false;
     indexChecked();
@@ -98,8 +103,8 @@ void PlanTableModel::setRecord(const RecordContent &record)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-QList<PlanProblem> PlanTableModel::problemsOf(const QList<QStringList> &rows,
-                                              PlanTable *table) const
+QList<PlanProblem> PlanTableModel::problemsOf(const QList<QStringList> &rows, PlanTable *table,
+                                              Plan *plan) const
 {
     *table = PlanReader::parse(PlanWriter::write(m_header, rows));
     // The table's cells are the rows' own where they read the same, before the check makes its
@@ -109,7 +114,10 @@ QList<PlanProblem> PlanTableModel::problemsOf(const QList<QStringList> &rows,
         if (row >= 0 && row < rows.size() && parsed.cells == rows[row])
             parsed.cells = rows[row];
     }
-    return ProvisionSetup::of(*table, m_record, {}).problems;
+    ProvisionSetup setup = ProvisionSetup::of(*table, m_record, {});
+    if (plan)
+        *plan = std::move(setup.plan);
+    return setup.problems;
 }
 
 namespace {
@@ -135,7 +143,7 @@ QList<QPair<int, int>> cellsOf(const PlanProblem &problem, int columns)
 
 void PlanTableModel::recheck()
 {
-    m_problems = problemsOf(m_rows, &m_table);
+    m_problems = problemsOf(m_rows, &m_table, &m_plan);
     indexChecked();
 }
 
@@ -148,6 +156,11 @@ void PlanTableModel::indexChecked()
         if (!key.isEmpty() && !m_rowOfKey.contains(key))
             m_rowOfKey.insert(key, row);
     }
+    m_planIndex.clear();
+    m_planIndex.reserve(m_plan.units.size());
+    for (qsizetype i = 0; i < m_plan.units.size(); ++i)
+        m_planIndex.insert(m_plan.units[i].row - FirstUnitRow, i);
+    m_blankRows = int(std::count_if(m_rows.begin(), m_rows.end(), isBlank));
     m_cellProblems.clear();
     m_rowProblems.clear();
     for (const PlanProblem &problem : std::as_const(m_problems)) {
@@ -269,6 +282,68 @@ QString PlanTableModel::unitOfRow(int row) const
     return column < 0 ? QString() : m_rows.value(row).value(column);
 }
 
+const PlanUnit *PlanTableModel::checkedUnit(int row) const
+{
+    const auto found = m_planIndex.constFind(row);
+    return found == m_planIndex.cend() ? nullptr : &m_plan.units[*found];
+}
+
+void PlanTableModel::setMark(const QString &unit, Mark mark)
+{
+    const QString key = unitKeyOf(unit);
+    if (key.isEmpty() || this->mark(unit) == mark)
+        return;
+    if (mark == Mark::None)
+        m_marks.remove(key);
+    else
+        m_marks.insert(key, mark);
+    const int row = rowOf(unit);
+    if (row >= 0)
+        emit dataChanged(index(row, planColumns()), index(row, columnCount() - 1));
+}
+
+QStringList PlanTableModel::marked(Mark mark) const
+{
+    QStringList units;
+    if (m_marks.isEmpty())
+        return units;
+    for (const PlanUnit &unit : m_plan.units)
+        if (m_marks.value(unitKeyOf(unit.unit)) == mark)
+            units << unit.unit;
+    return units;
+}
+
+QString PlanTableModel::placeholder(int row, int column) const
+{
+    if (isBlank(m_rows.value(row))) {
+        const int unit = m_table.indexOf(PlanColumn::Unit);
+        return column == std::max(unit, 0) ? tr("empty row: left out of the plan") : QString();
+    }
+    const PlanUnit *unit = checkedUnit(row);
+    const std::optional<PlanColumn> named = PlanText::columnFromName(m_header.value(column));
+    if (!unit || !named)
+        return {};
+    switch (*named) {
+    case PlanColumn::Model:
+        return PlanText::modelText(unit->model);
+    case PlanColumn::Channel:
+        return unit->channel ? QString::number(*unit->channel) : tr("keeps its own channel");
+    case PlanColumn::Frequency:
+        if (const std::optional<int> mhz
+            = unit->channel ? unit->band().frequencyOf(*unit->channel) : std::nullopt)
+            return QString::number(*mhz);
+        return tr("keeps its own channel");
+    case PlanColumn::Line:
+        return unit->line ? unit->line->toString() : tr("keeps its own line settings");
+    case PlanColumn::Port:
+        return tr("at a station");
+    case PlanColumn::Unit:
+    case PlanColumn::Address:
+        break;
+    }
+    return {};
+}
+
 int PlanTableModel::rowOf(const QString &unit) const
 {
     const QString key = unitKeyOf(unit);
@@ -316,35 +391,56 @@ int PlanTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant PlanTableModel::stateData(int row, StateColumn column, int role) const
 {
-    const auto view = m_views.constFind(unitKeyOf(unitOfRow(row)));
-    if (view == m_views.constEnd() || isBlank(m_rows.value(row)))
+    if (isBlank(m_rows.value(row)))
         return {};
+    const QString key = unitKeyOf(unitOfRow(row));
+    const auto found = m_views.constFind(key);
+    const Mark mark = m_marks.value(key, Mark::None);
+    if (found == m_views.constEnd() && mark == Mark::None)
+        return {};
+    const UnitView view = found == m_views.constEnd() ? UnitView{} : *found;
+    const OutcomeLook::Kind kind = OutcomeLook::kindOf(view.outcome, view.working);
     switch (role) {
     case Qt::DisplayRole:
         switch (column) {
         case StateColumn::Outcome:
-            return view->status;
+            if (mark == Mark::Redo)
+                return view.status.isEmpty()
+                    ? tr("to redo")
+                    : tr("%1, to redo", "an outcome, then what the next run does").arg(view.status);
+            if (mark == Mark::Skip)
+                return view.status.isEmpty()
+                    ? tr("to skip")
+                    : tr("%1, to skip", "an outcome, then what the next run does").arg(view.status);
+            return view.status;
         case StateColumn::Before:
-            return view->before;
+            return view.before;
         case StateColumn::After:
-            return view->after;
+            return view.after;
+        case StateColumn::Detail:
+            if (view.nextStep.isEmpty() || view.detail.isEmpty())
+                return view.detail + view.nextStep;
+            return tr("%1 — %2", "what happened — what to do next").arg(view.detail, view.nextStep);
         }
         return {};
-    case Qt::ToolTipRole:
-        return view->detail.isEmpty() ? QVariant() : QVariant(view->detail);
+    case Qt::ToolTipRole: {
+        QStringList lines;
+        for (const QString &line : {view.detail, view.nextStep})
+            if (!line.isEmpty())
+                lines << line;
+        return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+    }
+    case Qt::DecorationRole:
+        // Colour is never the only sign: the outcome has its icon beside its words.
+        return column == StateColumn::Outcome ? QVariant(OutcomeLook::icon(kind, nullptr))
+                                              : QVariant();
     case Qt::BackgroundRole:
-        if (column != StateColumn::Outcome)
+        if (column != StateColumn::Outcome || kind == OutcomeLook::Kind::None)
             return {};
-        if (view->working)
-            return QBrush(WorkingColour);
-        if (view->outcome && Outcomes::isDone(*view->outcome))
-            return QBrush(DoneColour);
-        if (view->outcome && Outcomes::isFailure(*view->outcome))
-            return QBrush(ProblemColour);
-        return {};
+        return QBrush(OutcomeLook::background(kind));
     case Qt::ForegroundRole:
         // Dark text on the light marks whatever the theme's text colour is.
-        return (view->working || view->outcome) && column == StateColumn::Outcome
+        return kind != OutcomeLook::Kind::None && column == StateColumn::Outcome
             ? QVariant(QBrush(Qt::black))
             : QVariant();
     default:
@@ -359,21 +455,36 @@ QVariant PlanTableModel::data(const QModelIndex &index, int role) const
     if (index.column() >= planColumns())
         return stateData(index.row(), StateColumn(index.column() - planColumns()), role);
     const QPair<int, int> cell{index.row(), index.column()};
+    const QString &text = m_rows[index.row()][index.column()];
+    const bool blankRow = isBlank(m_rows[index.row()]);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return m_rows[index.row()].value(index.column());
+        return text;
+    case PlaceholderRole:
+        return text.isEmpty() ? placeholder(index.row(), index.column()) : QString();
     case Qt::ToolTipRole: {
         QStringList words = m_cellProblems.value(cell);
         words << m_rowProblems.value(index.row());
+        if (blankRow)
+            words << tr("Every cell of this row is empty: a run leaves it out. Fill it in or "
+                        "remove it.");
+        else if (const QString taken = placeholder(index.row(), index.column());
+                 text.isEmpty() && !taken.isEmpty())
+            words << tr("Empty: %1", "what an empty cell of the plan takes").arg(taken);
         return words.isEmpty() ? QVariant() : QVariant(words.join(u'\n'));
     }
     case Qt::BackgroundRole:
-        return m_cellProblems.contains(cell) ? QVariant(QBrush(ProblemColour)) : QVariant();
+        if (m_cellProblems.contains(cell))
+            return QBrush(ProblemColour);
+        return blankRow ? QVariant(QBrush(BlankRowColour)) : QVariant();
     case Qt::ForegroundRole:
-        return m_cellProblems.contains(cell) ? QVariant(QBrush(Qt::black)) : QVariant();
+        return m_cellProblems.contains(cell) || blankRow ? QVariant(QBrush(Qt::black)) : QVariant();
     case Qt::AccessibleDescriptionRole: {
-        const QStringList words = m_cellProblems.value(cell);
+        QStringList words = m_cellProblems.value(cell);
+        if (const QString taken = placeholder(index.row(), index.column());
+            text.isEmpty() && !taken.isEmpty())
+            words << taken;
         return words.isEmpty() ? QVariant() : QVariant(words.join(u'\n'));
     }
     default:
@@ -391,21 +502,67 @@ bool PlanTableModel::setData(const QModelIndex &index, const QVariant &value, in
     cell = value.toString();
     m_modified = true;
     recheck();
+    emit dataChanged(index, index);
     // A duplicate found or mended anywhere changes the marks of other rows too.
     emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, columnCount() - 1));
     emit planChanged();
     return true;
 }
 
+QString PlanTableModel::columnHeading(PlanColumn column)
+{
+    switch (column) {
+    case PlanColumn::Unit:
+        return tr("Unit", "a plan's column");
+    case PlanColumn::Address:
+        return tr("Address", "a plan's column");
+    case PlanColumn::Frequency:
+        return tr("Frequency (MHz)", "a plan's column");
+    case PlanColumn::Channel:
+        return tr("Channel", "a plan's column");
+    case PlanColumn::Line:
+        return tr("Line settings", "a plan's column");
+    case PlanColumn::Model:
+        return tr("Model", "a plan's column");
+    case PlanColumn::Port:
+        return tr("Port", "a plan's column");
+    }
+    return {};
+}
+
 QVariant PlanTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical) {
+        // The spreadsheet's row numbers, which every problem names.
+        if (role == Qt::DisplayRole)
+            return section + FirstUnitRow;
+        if (role == Qt::ToolTipRole && isBlank(m_rows.value(section)))
+            return tr("Every cell of this row is empty: a run leaves it out.");
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (section < planColumns()) {
+        // The file keeps its own names; the window heads the column in its language, with the
+        // file's name beside where the two differ.
+        const QString name = m_header[section];
+        const std::optional<PlanColumn> column = PlanText::columnFromName(name);
+        if (role == Qt::ToolTipRole && !name.trimmed().isEmpty())
+            return column ? tr("\"%1\" in the plan file").arg(name.trimmed())
+                          : tr("\"%1\" in the plan file, which is no column of a plan: a run "
+                               "leaves it aside")
+                                .arg(name.trimmed());
+        if (role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        if (!column)
+            return name;
+        const QString heading = columnHeading(*column);
+        return heading.compare(name.trimmed(), Qt::CaseInsensitive) == 0
+                || heading.startsWith(name.trimmed(), Qt::CaseInsensitive)
+            ? heading
+            : tr("%1 (%2)", "a column's heading, then its name in the plan file")
+                  .arg(heading, name.trimmed());
+    }
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Vertical)
-        // The spreadsheet's row numbers, which every problem names.
-        return section + FirstUnitRow;
-    if (section < planColumns())
-        return m_header[section];
     switch (StateColumn(section - planColumns())) {
     case StateColumn::Outcome:
         return tr("Outcome");
@@ -413,6 +570,8 @@ QVariant PlanTableModel::headerData(int section, Qt::Orientation orientation, in
         return tr("Before");
     case StateColumn::After:
         return tr("After");
+    case StateColumn::Detail:
+        return tr("What happened");
     }
     return {};
 }

@@ -6,8 +6,9 @@
 #include <QHash>
 #include <QStringList>
 
-// A plan as the provisioning window shows and edits it: the plan's own columns as its file names
-// them, cell by cell as typed, and after them each unit's outcome and its values before and after.
+// A plan as the provisioning window shows and edits it: the plan's own columns, headed in the
+// window's language with the file's own name beside, cell by cell as typed, and after them each
+// unit's outcome, its values before and after, and what happened with what to do next.
 // Every change is checked at once by the provisioning library's own reading of the file it would
 // save and its check of a plan against its record (ProvisionSetup::of), so a cell is marked
 // exactly when a run would refuse it; a cell being typed in is checked at every key. The outcome
@@ -26,17 +27,29 @@ public:
         std::optional<Outcome> outcome;
         QString before;
         QString after;
-        // Pointing at the row says what happened in a whole sentence.
+        // What happened in a whole sentence, and what the technician does about it.
         QString detail;
+        QString nextStep;
         bool working = false;
     };
 
-    enum class StateColumn { Outcome, Before, After };
-    static constexpr int StateColumns = 3;
+    // What the technician asked the next run to do with a unit.
+    enum class Mark : quint8 { None, Redo, Skip };
+
+    enum class StateColumn { Outcome, Before, After, Detail };
+    static constexpr int StateColumns = 4;
+
+    // What an empty cell will take (the model's default, the channel its frequency gives, or
+    // that the unit keeps its own value), for the delegate to show in its place.
+    static constexpr int PlaceholderRole = Qt::UserRole + 1;
 
     explicit PlanTableModel(QObject *parent = nullptr);
 
-    // Replaces the plan: header cells as the file names its columns, rows of cells.
+    // The column's heading in the window's language ("Address").
+    static QString columnHeading(PlanColumn column);
+
+    // Replaces the plan: header cells as the file names its columns, rows of cells; the marks
+    // of the plan before are dropped.
     void setPlan(const QStringList &header, const QList<QStringList> &rows);
     // Replaces the plan with the one read from its file, checked once as read, against its
     // record (empty when it has none). Cells beyond the header keep a column of their own, so
@@ -59,6 +72,8 @@ public:
     // The record, held against the plan as a run holds it.
     void setRecord(const RecordContent &record);
     const RecordContent &record() const { return m_record; }
+    // The rows with every cell empty, which the plan leaves out.
+    int blankRows() const { return m_blankRows; }
 
     // What would be wrong with the cell at index if it held text: the words for each problem
     // a run would find in it (a duplicate included), none when it is a value.
@@ -82,6 +97,13 @@ public:
     void setUnitView(const QString &unit, const UnitView &view);
     UnitView unitView(const QString &unit) const { return m_views.value(unitKeyOf(unit)); }
     void clearUnitViews();
+    // The unit of the row, as its label is typed; empty for a row without one.
+    QString unitOfRow(int row) const;
+
+    void setMark(const QString &unit, Mark mark);
+    Mark mark(const QString &unit) const { return m_marks.value(unitKeyOf(unit), Mark::None); }
+    // The labels marked so, in the plan's order.
+    QStringList marked(Mark mark) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -96,26 +118,36 @@ signals:
 
 private:
     void recheck();
-    // The problems' marks and the rows' units, for m_problems and m_table as they are now.
+    // The problems' marks, the plan's index and the rows' units, for m_problems, m_table and
+    // m_plan as they are now.
     void indexChecked();
     // Tells the table of the views set since it was last told.
     void publishUnitViews();
-    // The problems a run would find in the plan of rows, with this model's header and record.
-    QList<PlanProblem> problemsOf(const QList<QStringList> &rows, PlanTable *table) const;
+    // The problems a run would find in the plan of rows, with this model's header and record;
+    // the plan of the rows without a problem in plan.
+    QList<PlanProblem> problemsOf(const QList<QStringList> &rows, PlanTable *table,
+                                  Plan *plan = nullptr) const;
     QString unitKeyOf(const QString &label) const;
-    QString unitOfRow(int row) const;
     QVariant stateData(int row, StateColumn column, int role) const;
+    QString placeholder(int row, int column) const;
+    // The checked unit of a model row, or nullptr when the row has a problem.
+    const PlanUnit *checkedUnit(int row) const;
 
     QStringList m_header;
     QList<QStringList> m_rows;
     RecordContent m_record;
     PlanTable m_table;
+    // The rows a run would take, and each one's place there by model row.
+    Plan m_plan;
+    QHash<int, qsizetype> m_planIndex;
+    int m_blankRows = 0;
     QList<PlanProblem> m_problems;
     // The problems' words by the cell they are in (row and column of the model), and by row for
     // those of a whole row.
     QHash<QPair<int, int>, QStringList> m_cellProblems;
     QHash<int, QStringList> m_rowProblems;
     QHash<QString, UnitView> m_views;
+    QHash<QString, Mark> m_marks;
     // The first row of each unit key, as of the last check.
     QHash<QString, int> m_rowOfKey;
     // The rows whose views changed since the table was last told, first and last.

@@ -37,6 +37,34 @@ QString ProvisionTexts::runProblem(const RunProblem &problem)
     return {};
 }
 
+QString ProvisionTexts::planChangedQuestion(const QStringList &units)
+{
+    if (units.isEmpty())
+        return tr("This plan changed since units were recorded, but no unit recorded has other "
+                  "values now. Work on with the new plan?");
+    if (units.size() == 1)
+        return tr("This plan changed since units were recorded: %1 has other values now. Work "
+                  "on with the new plan?")
+            .arg(units.first());
+    return tr("This plan changed since units were recorded: %1 have other values now. Work on "
+              "with the new plan?")
+        .arg(unitList(units));
+}
+
+QString ProvisionTexts::unitList(const QStringList &units)
+{
+    // A question is read whole: the first few units name the change, a count the rest.
+    constexpr qsizetype Named = 5;
+    if (units.size() < 2)
+        return units.value(0);
+    if (units.size() > Named + 1)
+        return tr("%1 and %n more", "the first units of a list, then how many others",
+                  int(units.size() - Named))
+            .arg(EngineText::list(units.first(Named)));
+    return tr("%1 and %2", "a list of units, then the last one")
+        .arg(EngineText::list(units.first(units.size() - 1)), units.last());
+}
+
 QString ProvisionTexts::readingAt(const QString &port)
 {
     return tr("reading at %1").arg(port);
@@ -62,6 +90,39 @@ QString ProvisionTexts::writing(const PlanUnit &unit, const DeviceModel::LineSet
 {
     return EngineText::writingAt(FleetMessages::values(RecordSettings::of(target), unit.band()),
                                  current);
+}
+
+QString ProvisionTexts::nextStep(const UnitResult &result)
+{
+    if (result.again)
+        return tr("This is another unit's radio: take it away and connect %1.")
+            .arg(result.unit.unit);
+    if (result.dryRun && result.update.decision != UpdateResult::Decision::ReadFailed)
+        return {};
+    return nextStep(result.entry.outcome, result.station >= 0);
+}
+
+QString ProvisionTexts::nextStep(Outcome outcome, bool atStation)
+{
+    switch (outcome) {
+    case Outcome::Verified:
+    case Outcome::Unchanged:
+        return atStation ? tr("Take it away and connect the next unit.") : QString();
+    case Outcome::NotFound:
+        return tr("Check the cable and that the radio has power, then redo the unit.");
+    case Outcome::PortError:
+        return tr("Check the adapter, its cable and the port's name, then redo the unit.");
+    case Outcome::NotVerified:
+        return tr("The radio did not answer after the write: check the cable and redo the unit; "
+                  "if it fails again, take it away and mark it.");
+    case Outcome::Mismatch:
+        return tr("The radio did not take its settings: take it away and mark it.");
+    case Outcome::Skipped:
+        return tr("Redo the unit when its radio is at hand.");
+    case Outcome::Stopped:
+        return tr("Press Start to go on with it.");
+    }
+    return {};
 }
 
 PlanTableModel::UnitView ProvisionTexts::finished(const UnitResult &result)
@@ -91,6 +152,9 @@ PlanTableModel::UnitView ProvisionTexts::finished(const UnitResult &result)
     view.outcome = entry.outcome;
     view.status = FleetMessages::outcome(entry.outcome);
     view.detail = FleetMessages::unitOutcome(result);
+    // The row says what to do about a unit that is not done; a station's tile says the rest.
+    if (!Outcomes::isDone(entry.outcome))
+        view.nextStep = nextStep(result);
     return view;
 }
 
@@ -107,5 +171,6 @@ PlanTableModel::UnitView ProvisionTexts::recorded(const ReportRow &row)
     view.detail = tr("%1, %2: %3", "time, port: what happened")
                       .arg(FleetMessages::time(row.last->time), row.last->port,
                            FleetMessages::recordedOutcome(*row.last));
+    view.nextStep = nextStep(row.last->outcome, false);
     return view;
 }

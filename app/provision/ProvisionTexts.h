@@ -16,6 +16,11 @@ class ProvisionTexts
 
 public:
     static QString runProblem(const RunProblem &problem);
+    // The question before a run of a plan that changed since its record was written; units are
+    // those the change gave other values.
+    static QString planChangedQuestion(const QStringList &units);
+    // "R-003 and R-007", "R-001, R-002, R-003, R-004, R-005 and 7 more".
+    static QString unitList(const QStringList &units);
 
     static QString readingAt(const QString &port);
     static QString reading(const DeviceModel::LineSettings &line, int number, int count);
@@ -23,6 +28,12 @@ public:
     static QString writingAt(const DeviceModel::LineSettings &current);
     static QString writing(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                            const DeviceModel::DeviceSettings &target);
+
+    // What the technician does after a unit's attempt, in a sentence; empty when nothing is to
+    // be done about it.
+    static QString nextStep(const UnitResult &result);
+    // The same for an outcome as the record keeps it; atStation for a unit connected in turn.
+    static QString nextStep(Outcome outcome, bool atStation);
 
     // A unit whose attempt ended: its outcome (a preview's finding) and its values.
     static PlanTableModel::UnitView finished(const UnitResult &result);

@@ -4,11 +4,15 @@
 #include "app/provision/PlanCellDelegate.h"
 #include "app/provision/PlanGenerationDialog.h"
 #include "app/provision/PlanTableModel.h"
+#include "app/provision/PlanTableView.h"
 #include "app/provision/ProvisionSession.h"
 #include "app/provision/ProvisionTexts.h"
+#include "app/provision/StationBoard.h"
+#include "app/provision/StationSetups.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
 #include "link/EngineText.h"
+#include "utils/SerialPorts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,15 +37,17 @@ namespace {
 
 // The prompt is read from across the bench: this much larger than the window's text.
 constexpr qreal PromptScale = 1.6;
-constexpr int WidthInChars = 170;
-constexpr int HeightInLines = 36;
+// Room for a plan's columns with the values before and after and what happened, and for the
+// stations' tiles below the plan.
+constexpr int WidthInChars = 230;
+constexpr int HeightInLines = 52;
+// The plan keeps this many rows in view when the stations' tiles come.
+constexpr int RowsAlwaysShown = 8;
 constexpr qreal ScreenShare = 0.9;
-// A check of this many read-backs is as long as progress texts get.
-constexpr int LongCheck = 99;
-constexpr int CellPadding = 12;
 const QString ProblemStyle = QStringLiteral("color: #b00000");
 const QString ToolName = QStringLiteral("ostrel-programmer");
 const QString CsvFilter = QStringLiteral("*.csv");
+const QString NewPlanName = QStringLiteral("plan");
 
 // The button's caption without its mnemonic names it for screen readers.
 QPushButton *button(const QString &caption, const QString &objectName, const QString &tip,
@@ -56,33 +62,55 @@ QPushButton *button(const QString &caption, const QString &objectName, const QSt
 
 } // namespace
 
-ProvisionWindow::ProvisionWindow(QWidget *parent)
+ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
     : QWidget(parent)
     , m_model(new PlanTableModel(this))
     , m_session(new ProvisionSession(this))
+    , m_setups(new StationSetups(settingsFile, this))
+    , m_startFolder(QDir::currentPath())
 {
     setObjectName(QStringLiteral("fmProvisioning"));
     setAccessibleName(tr("Ostrel-4.5 Provisioning"));
 
-    m_table = new QTableView(this);
+    m_table = new PlanTableView(this);
     m_table->setObjectName(QStringLiteral("tvPlan"));
     m_table->setAccessibleName(tr("Plan"));
     m_table->setToolTip(tr("One row per unit. Type into a cell to change it; a marked cell says "
                            "what is wrong with it when you point at it."));
     m_table->setModel(m_model);
     m_table->setItemDelegate(new PlanCellDelegate(m_table));
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     m_table->setTabKeyNavigation(false);
     // A row per line: the values are read along the row, their whole text when pointed at.
     m_table->setWordWrap(false);
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height()
+                              + m_table->verticalHeader()->defaultSectionSize() * RowsAlwaysShown);
     auto *paste = new QAction(tr("Paste rows"), m_table);
     paste->setShortcut(QKeySequence::Paste);
     paste->setShortcutContext(Qt::WidgetShortcut);
     connect(paste, &QAction::triggered, this, &ProvisionWindow::pasteFromClipboard);
     m_table->addAction(paste);
+    // The row's menu and keys: redo a unit, or set it aside, in the next run.
+    m_redoUnit = new QAction(m_table);
+    m_redoUnit->setObjectName(QStringLiteral("acRedoUnit"));
+    m_redoUnit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_skipUnit = new QAction(m_table);
+    m_skipUnit->setObjectName(QStringLiteral("acSkipUnit"));
+    m_skipUnit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    for (QAction *action : {m_redoUnit, m_skipUnit}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        m_table->addAction(action);
+    }
+    connect(m_redoUnit, &QAction::triggered, this,
+            [this] { toggleMark(PlanTableModel::Mark::Redo); });
+    connect(m_skipUnit, &QAction::triggered, this,
+            [this] { toggleMark(PlanTableModel::Mark::Skip); });
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ProvisionWindow::updateUnitActions);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ProvisionWindow::updateUnitActions);
 
     m_planLabel = new QLabel(this);
     m_planLabel->setObjectName(QStringLiteral("lbPlan"));
@@ -104,6 +132,8 @@ ProvisionWindow::ProvisionWindow(QWidget *parent)
     large.setBold(true);
     m_promptLabel->setFont(large);
 
+    m_board = new StationBoard(this);
+
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("lbSummary"));
     m_summary->setAccessibleName(tr("Summary"));
@@ -121,6 +151,7 @@ ProvisionWindow::ProvisionWindow(QWidget *parent)
     layout->addWidget(m_table, 1);
     layout->addWidget(m_problemLabel);
     layout->addWidget(makeStationBar());
+    layout->addWidget(m_board);
     layout->addWidget(m_promptLabel);
     layout->addWidget(makeRunBar());
     layout->addWidget(m_summary);
@@ -128,6 +159,9 @@ ProvisionWindow::ProvisionWindow(QWidget *parent)
 
     connect(m_model, &PlanTableModel::planChanged, this, [this] {
         updatePlanLabel();
+        // The counts follow the table as it is edited, not only the plan as saved.
+        if (!isRunning())
+            updateSummary();
         updateControls();
     });
     connectSession();
@@ -143,7 +177,7 @@ ProvisionWindow::ProvisionWindow(QWidget *parent)
     updatePrompt();
     updateSummary();
     updateControls();
-    // Room for a plan's columns with the values before and after, within the screen.
+    // Within the screen.
     const QSize wanted = sizeHint().expandedTo(QSize(
         fontMetrics().averageCharWidth() * WidthInChars, fontMetrics().height() * HeightInLines));
     resize(wanted.boundedTo(screen()->availableGeometry().size() * ScreenShare));
@@ -237,6 +271,8 @@ QWidget *ProvisionWindow::makeStationBar()
     for (const DeviceModel::LineSettings &line : DeviceModel::scanOrder())
         m_readAt->addItem(line.toString(), QVariant::fromValue(line.toString()));
     readAtLabel->setBuddy(m_readAt);
+    // A line chosen by hand is kept with the plan; otherwise the record's usual line is taken.
+    connect(m_readAt, &QComboBox::activated, this, [this] { m_readAtChosen = true; });
     row->addWidget(readAtLabel);
     row->addWidget(m_readAt);
 
@@ -255,15 +291,21 @@ QLineEdit *ProvisionWindow::addStationField(const QString &text)
     const int number = int(m_stations.size()) + 1;
     field->setObjectName(QStringLiteral("edStation%1").arg(number));
     field->setAccessibleName(tr("Station port %1").arg(number));
-    field->setPlaceholderText(tr("ttyUSB0 or rfc2217://HOST:PORT"));
-    field->setToolTip(tr("The port where units are connected in turn: a port name such as "
-                         "ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT."));
+    field->setPlaceholderText(tr("%1 or rfc2217://HOST:PORT").arg(examplePortName()));
+    field->setToolTip(stationFieldTip());
     connect(field, &QLineEdit::textChanged, this, [this, field] { markStationField(field); });
     m_stationFields->addWidget(field, 1);
     if (!m_stations.isEmpty())
         setTabOrder(m_stations.last(), field);
     m_stations << field;
     return field;
+}
+
+QString ProvisionWindow::stationFieldTip()
+{
+    return tr("The port where units are connected in turn: a port name such as %1, a path, or "
+              "rfc2217://HOST:PORT or tcp://HOST:PORT.")
+        .arg(examplePortName());
 }
 
 void ProvisionWindow::markStationField(QLineEdit *field)
@@ -273,9 +315,7 @@ void ProvisionWindow::markStationField(QLineEdit *field)
     const bool bad = !text.trimmed().isEmpty() && !address.isValid();
     field->setStyleSheet(bad ? QStringLiteral("background: #ffcdcd; color: black") : QString());
     field->setAccessibleDescription(bad ? EngineText::addressProblem(address) : QString());
-    field->setToolTip(bad ? EngineText::addressProblem(address)
-                          : tr("The port where units are connected in turn: a port name such as "
-                               "ttyUSB0, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT."));
+    field->setToolTip(bad ? EngineText::addressProblem(address) : stationFieldTip());
 }
 
 QWidget *ProvisionWindow::makeRunBar()
@@ -352,6 +392,49 @@ void ProvisionWindow::setStationPorts(const QStringList &ports)
             addStationField();
         m_stations[i]->setText(ports[i]);
     }
+    for (qsizetype i = ports.size(); i < m_stations.size(); ++i)
+        m_stations[i]->clear();
+}
+
+std::optional<DeviceModel::LineSettings> ProvisionWindow::readAt() const
+{
+    if (m_readAt->currentIndex() <= 0)
+        return std::nullopt;
+    return DeviceModel::scanOrder().value(m_readAt->currentIndex() - 1);
+}
+
+void ProvisionWindow::setReadAt(const std::optional<DeviceModel::LineSettings> &line)
+{
+    m_readAt->setCurrentIndex(line ? int(DeviceModel::scanOrder().indexOf(*line)) + 1 : 0);
+}
+
+void ProvisionWindow::applyRememberedSetup()
+{
+    const std::optional<StationSetups::Setup> setup = m_setups->of(m_planPath);
+    if (setup) {
+        setStationPorts(setup->stations);
+        m_autoNext->setChecked(setup->autoNext);
+    }
+    m_readAtChosen = setup && setup->readAtChosen;
+    setReadAt(m_readAtChosen ? setup->readAt
+                             : StationSetups::usualLine(m_model->record(), m_model->table()));
+}
+
+void ProvisionWindow::rememberSetup()
+{
+    StationSetups::Setup setup;
+    for (const QString &port : stationPorts())
+        if (!port.trimmed().isEmpty())
+            setup.stations << port.trimmed();
+    setup.autoNext = m_autoNext->isChecked();
+    setup.readAtChosen = m_readAtChosen;
+    if (m_readAtChosen)
+        setup.readAt = readAt();
+    // Only a set-up chosen is written: the settings file stays as it is for nothing new.
+    const std::optional<StationSetups::Setup> kept = m_setups->of(m_planPath);
+    if (kept ? *kept == setup : setup == StationSetups::Setup{})
+        return;
+    m_setups->remember(m_planPath, setup);
 }
 
 void ProvisionWindow::showMessage(const QString &text, bool problem)
@@ -376,45 +459,55 @@ bool ProvisionWindow::openPlan(const QString &path)
     }
     m_planPath = QFileInfo(path).absoluteFilePath();
     m_recordPath = Record::pathBeside(m_planPath);
-    // The plan is checked once, against its record.
+    // The plan is checked once, as read, against its record.
     const RecordContent record = Record::read(m_recordPath);
     m_model->clearUnitViews();
     m_model->setPlan(std::move(table), record);
+    forgetLastRun();
     showMessage({});
-    showRecordOutcomes(record);
-    fitColumns();
+    showRecordOutcomes();
+    applyRememberedSetup();
+    m_table->fitColumns();
     return true;
 }
 
 void ProvisionWindow::showRecord()
 {
-    const RecordContent record
-        = m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
-    m_model->setRecord(record);
-    showRecordOutcomes(record);
+    m_model->setRecord(m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath));
+    showRecordOutcomes();
 }
 
-void ProvisionWindow::showRecordOutcomes(const RecordContent &record)
+void ProvisionWindow::showRecordOutcomes()
 {
+    const RecordContent &record = m_model->record();
     m_model->clearUnitViews();
     QStringList notes;
     for (const RecordProblem &problem : record.check.problems)
         notes << FleetMessages::recordProblem(problem);
-    m_categories.clear();
-    m_counts = {};
-    // Without a record every unit of the plan is still to do, and none has an outcome to show.
-    if (record.state.order().isEmpty()) {
-        m_counts.units = m_counts.notDone = m_model->unitCount();
-    } else {
-        m_counts = Report::visit(record, &m_model->table(), [this](const ReportRow &row) {
-            m_categories.insert(PlanText::unitKey(row.unit), row.category());
-            if (row.last)
-                m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
-        });
-    }
+    recount([this](const ReportRow &row) {
+        if (row.last)
+            m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
+    });
     if (!notes.isEmpty())
         showMessage(notes.join(u'\n'));
-    updateSummary();
+    showSummary();
+}
+
+void ProvisionWindow::recount(const std::function<void(const ReportRow &)> &visit)
+{
+    m_categories.clear();
+    m_counts = {};
+    const RecordContent &record = m_model->record();
+    // Without a record every unit of the plan is still to do, and none has an entry to show.
+    if (record.state.order().isEmpty()) {
+        m_counts.units = m_counts.notDone = m_model->unitCount();
+        return;
+    }
+    m_counts = Report::visit(record, &m_model->table(), [&](const ReportRow &row) {
+        m_categories.insert(PlanText::unitKey(row.unit), row.category());
+        if (visit)
+            visit(row);
+    });
 }
 
 void ProvisionWindow::countOutcome(const UnitResult &result)
@@ -445,19 +538,19 @@ void ProvisionWindow::newPlan(const PlanGeneration &generation)
 {
     if (isRunning())
         return;
-    const PlanTable table = PlanReader::parse(PlanWriter::generate(generation));
-    QList<QStringList> rows;
-    for (const PlanTable::Row &row : table.rows)
-        rows << row.cells;
+    if (!m_planPath.isEmpty())
+        m_madeBeside = m_planPath;
     m_planPath.clear();
     m_recordPath.clear();
     m_model->clearUnitViews();
-    m_model->setPlan(table.header, rows);
+    // Checked once, with no record.
+    m_model->setPlan(PlanReader::parse(PlanWriter::generate(generation)), {});
     m_model->setModified(true);
+    forgetLastRun();
     showMessage({});
     updatePlanLabel();
-    showRecordOutcomes({});
-    fitColumns();
+    updateSummary();
+    m_table->fitColumns();
 }
 
 bool ProvisionWindow::savePlan(const QString &path)
@@ -537,11 +630,23 @@ void ProvisionWindow::askNew()
 
 void ProvisionWindow::askSaveAs()
 {
-    const QString path = FileDialog::saveFileName(
-        this, tr("Save plan"), m_planPath.isEmpty() ? QDir::homePath() : m_planPath,
-        tr("Plans (%1)").arg(CsvFilter));
+    const QString path = FileDialog::saveFileName(this, tr("Save plan"), suggestedPlanPath(),
+                                                  tr("Plans (%1)").arg(CsvFilter));
     if (!path.isEmpty())
         savePlan(path);
+}
+
+QString ProvisionWindow::suggestedPlanPath() const
+{
+    if (!m_planPath.isEmpty())
+        return m_planPath;
+    // A new plan goes beside the plan it was made after, or where the window was started.
+    const QDir folder(m_madeBeside.isEmpty() ? m_startFolder
+                                             : QFileInfo(m_madeBeside).absolutePath());
+    QString name = NewPlanName + QStringLiteral(".csv");
+    for (int number = 2; QFileInfo::exists(folder.filePath(name)); ++number)
+        name = NewPlanName + QStringLiteral("-%1.csv").arg(number);
+    return folder.filePath(name);
 }
 
 void ProvisionWindow::askExport()
@@ -582,11 +687,12 @@ void ProvisionWindow::start(bool dryRun)
     options.tool = ToolName;
     options.dryRun = dryRun;
     options.autoNext = !dryRun && m_autoNext->isChecked();
+    options.skip = m_model->marked(PlanTableModel::Mark::Skip);
     for (const QString &port : stationPorts())
         if (!port.trimmed().isEmpty())
             options.stationPorts << port.trimmed();
-    if (m_readAt->currentIndex() > 0)
-        options.lines = {DeviceModel::scanOrder().value(m_readAt->currentIndex() - 1)};
+    if (const std::optional<DeviceModel::LineSettings> line = readAt())
+        options.lines = {*line};
     // Everything that keeps the run from starting is told at once, so that all is mended at once.
     if (!m_model->problems().isEmpty()) {
         QStringList words{tr("The plan has %n problem(s); the marked cells say what they are. "
@@ -605,6 +711,7 @@ void ProvisionWindow::start(bool dryRun)
     ProvisionRequest request;
     request.planPath = m_planPath;
     request.recordPath = m_recordPath;
+    request.redo = m_model->marked(PlanTableModel::Mark::Redo);
     ProvisionSetup setup = ProvisionSetup::prepare(request);
     QStringList problems = FleetMessages::planProblems(setup.problems);
     for (const RunProblem &problem : ProvisionRun::check(setup, options))
@@ -639,12 +746,16 @@ void ProvisionWindow::start(bool dryRun)
         setup = ProvisionSetup::prepare(request);
     }
     if (setup.planChanged) {
-        const auto answer
-            = QMessageBox::question(this, tr("Ostrel-4.5 Provisioning"),
-                                    tr("%1 Go on with the plan as it is now?")
-                                        .arg(FleetMessages::planChanged(m_recordPath)));
-        if (answer != QMessageBox::Yes)
-            return;
+        // Asked once for each change: the versions of the plan the record and the file have.
+        const QByteArray change = setup.resume.recordedPlanSha256() + '>' + setup.plan.sha256;
+        if (!m_acceptedChanges.contains(change)) {
+            const auto answer = QMessageBox::question(
+                this, tr("Ostrel-4.5 Provisioning"),
+                ProvisionTexts::planChangedQuestion(setup.unitsPlannedOtherwise()));
+            if (answer != QMessageBox::Yes)
+                return;
+            m_acceptedChanges.insert(change);
+        }
         request.planChangedOk = true;
         setup = ProvisionSetup::prepare(request);
         if (!setup.canStart())
@@ -662,10 +773,20 @@ void ProvisionWindow::start(bool dryRun)
 
     m_prompt.clear();
     m_checks.clear();
+    m_lastRun = LastRun::None;
     showMessage(dryRun ? tr("Preview: the units at their own ports are read; nothing is sent.")
                        : QString(),
                 false);
+    m_board->start(units.atStations.isEmpty() ? QStringList() : options.stationPorts,
+                   int(units.bound.size()), int(setup.resume.done().size()),
+                   int(setup.plan.units.size()), int(units.bound.size() + units.atStations.size()),
+                   dryRun);
     m_session->start(setup, options);
+    rememberSetup();
+    // The units to redo are being redone; those set aside stay so.
+    if (!dryRun)
+        for (const QString &unit : std::as_const(request.redo))
+            m_model->setMark(unit, PlanTableModel::Mark::None);
     updateControls();
     updatePrompt();
 }
@@ -686,19 +807,9 @@ void ProvisionWindow::confirmConnected()
     }
 }
 
-void ProvisionWindow::fitColumns()
-{
-    m_table->resizeColumnsToContents();
-    // The outcome column holds the longest progress without eliding it, whatever the record
-    // held when the plan was opened.
-    const int outcome = m_model->stateColumn(PlanTableModel::StateColumn::Outcome);
-    const int widest = m_table->fontMetrics().horizontalAdvance(
-        ProvisionTexts::checking({38400, DeviceModel::Format::Even8E1}, LongCheck));
-    m_table->setColumnWidth(outcome, std::max(m_table->columnWidth(outcome), widest + CellPadding));
-}
-
 void ProvisionWindow::setWorking(const PlanUnit &unit, const QString &status, const QString &detail)
 {
+    m_board->unitStep(unit, detail.isEmpty() ? status : detail);
     PlanTableModel::UnitView view = m_model->unitView(unit.unit);
     view.working = true;
     view.status = status;
@@ -717,6 +828,7 @@ void ProvisionWindow::onUnitStarted(const PlanUnit &unit, const QString &port)
     if (const int row = m_model->rowOf(unit.unit); row >= 0)
         m_lastStartedRow = row;
     m_prompt.started(unit, port);
+    m_board->unitStarted(unit, port);
     scheduleRefresh();
 }
 
@@ -735,7 +847,7 @@ void ProvisionWindow::refresh()
     if (m_lastStartedRow >= 0 && m_lastStartedRow < m_model->rowCount())
         m_table->scrollTo(m_model->index(m_lastStartedRow, 0));
     m_lastStartedRow = -1;
-    updateSummary();
+    showSummary();
     updatePrompt();
 }
 
@@ -759,6 +871,7 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
 {
     m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
     m_prompt.finished(result);
+    m_board->unitFinished(result);
     if (result.recordProblem)
         showMessage(FleetMessages::recordStopsTheRun(FleetMessages::recordFailure(result)));
     countOutcome(result);
@@ -768,6 +881,7 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
 void ProvisionWindow::onConnectRequested(const ConnectRequest &request)
 {
     m_prompt.asked(request);
+    m_board->connectRequested(request);
     updatePrompt();
     updateControls();
     // The operator's next key is Enter, wherever the focus was, unless a field is being typed in.
@@ -779,18 +893,22 @@ void ProvisionWindow::onSameUnitAgain(const ConnectRequest &request,
                                       const ResumeState::Given &given)
 {
     m_prompt.sameUnitAgain(request, given);
+    m_board->stationNote(request.station,
+                         FleetMessages::sameUnitAgain(given, request.unit.model, request.lastUnit));
     updatePrompt();
 }
 
 void ProvisionWindow::onStationPortFailed(const ConnectRequest &request, const ReadResult &read)
 {
     m_prompt.portFailed(request, read);
+    m_board->stationNote(request.station, EngineText::readFailure(read));
     updatePrompt();
 }
 
 void ProvisionWindow::onStationPortBack(const ConnectRequest &request)
 {
     m_prompt.portBack(request);
+    m_board->connectRequested(request);
     updatePrompt();
 }
 
@@ -802,6 +920,10 @@ QString ProvisionWindow::recordStopsTheRun(const RecordProblem &problem) const
 void ProvisionWindow::onRunFinished(const RunResult &result)
 {
     m_prompt.clear();
+    m_board->finished(result);
+    m_lastRun = result.stopped ? LastRun::Stopped
+        : result.dryRun        ? LastRun::Preview
+                               : LastRun::Over;
     // Units the run had begun and did not finish keep no working mark.
     for (const UnitState &state : result.units) {
         PlanTableModel::UnitView view = m_model->unitView(state.unit.unit);
@@ -811,8 +933,19 @@ void ProvisionWindow::onRunFinished(const RunResult &result)
             m_model->setUnitView(state.unit.unit, view);
         }
     }
-    if (!result.dryRun)
-        updateSummary();
+    // The plan is held against the record as the run left it (what it read before it began and
+    // what it appended, not read again); the units it skipped show their entries.
+    if (!result.dryRun) {
+        RecordContent record = m_model->record();
+        record.state = result.ledger;
+        m_model->setRecord(record);
+        recount([this](const ReportRow &row) {
+            if (row.last && row.last->outcome == Outcome::Skipped
+                && m_model->mark(row.unit) == PlanTableModel::Mark::Skip)
+                m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
+        });
+        showSummary();
+    }
     const bool toldWithItsUnit
         = std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
               return state.last && state.last->recordProblem;
@@ -856,27 +989,63 @@ void ProvisionWindow::updatePlanLabel()
         if (lines.size() == 3)
             break;
     }
-    m_problemLabel->setText(
-        problems.isEmpty()
-            ? QString()
-            : tr("%n problem(s) in the plan; the first:", nullptr, int(problems.size())) + u'\n'
-                + lines.join(u'\n'));
+    QStringList shown;
+    if (!problems.isEmpty())
+        shown << tr("%n problem(s) in the plan; the first:", nullptr, int(problems.size()))
+              << lines;
+    if (const int blank = m_model->blankRows(); blank > 0)
+        shown << tr("%n row(s) of the table are empty: a run leaves them out. Fill them in or "
+                    "remove them.",
+                    nullptr, blank);
+    m_problemLabel->setText(shown.join(u'\n'));
     // An empty table is a plan still to be made, not one with a problem to point out.
-    m_problemLabel->setVisible(!problems.isEmpty() && m_model->rowCount() > 0);
+    m_problemLabel->setVisible(!shown.isEmpty() && m_model->rowCount() > 0);
 }
 
 void ProvisionWindow::updateSummary()
 {
+    recount();
+    showSummary();
+}
+
+void ProvisionWindow::showSummary()
+{
     m_summary->setText(ReportFormat::summaryText(m_counts));
+}
+
+void ProvisionWindow::forgetLastRun()
+{
+    m_lastRun = LastRun::None;
+    m_board->hide();
+    updatePrompt();
+}
+
+QString ProvisionWindow::nextAfterRun() const
+{
+    const int left = m_counts.units - m_counts.verified - m_counts.unchanged;
+    switch (m_lastRun) {
+    case LastRun::None:
+        break;
+    case LastRun::Preview:
+        return tr("Preview done: press Start to work on the plan.");
+    case LastRun::Stopped:
+        return tr("Stopped with %n unit(s) left: press Start to go on, or export the report.",
+                  nullptr, left);
+    case LastRun::Over:
+        if (left == 0)
+            return tr("All done: export the report.");
+        return tr("The run is over with %n unit(s) not done: redo them from their rows, or "
+                  "export the report.",
+                  nullptr, left);
+    }
+    return tr("Open or make a plan, type the station's port, and press Start.");
 }
 
 void ProvisionWindow::updatePrompt()
 {
     QStringList lines = m_prompt.lines(m_stations.size() > 1);
     if (lines.isEmpty())
-        lines << (isRunning() ? tr("Working on the units at their own ports…")
-                              : tr("Open or make a plan, type the station's port, and press "
-                                   "Start."));
+        lines << (isRunning() ? tr("Working on the units at their own ports…") : nextAfterRun());
     const QString text = lines.join(u'\n');
     if (text == m_promptLabel->text())
         return;
@@ -903,6 +1072,77 @@ void ProvisionWindow::updateControls()
                                      | QAbstractItemView::AnyKeyPressed);
     m_connected->setEnabled(running && m_prompt.isWaiting());
     m_stop->setEnabled(running);
+    updateUnitActions();
+}
+
+QStringList ProvisionWindow::chosenUnits() const
+{
+    // By the selection's ranges: a whole plan selected is a few ranges, not every cell.
+    QList<int> rows;
+    for (const QItemSelectionRange &range : m_table->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows << row;
+    if (rows.isEmpty() && m_table->currentIndex().isValid())
+        rows << m_table->currentIndex().row();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList units;
+    for (const int row : std::as_const(rows))
+        if (const QString unit = m_model->unitOfRow(row).trimmed(); !unit.isEmpty())
+            units << unit;
+    return units;
+}
+
+void ProvisionWindow::updateUnitActions()
+{
+    const QStringList units = chosenUnits();
+    const auto allMarked = [&](PlanTableModel::Mark mark) {
+        return !units.isEmpty()
+            && std::all_of(units.begin(), units.end(),
+                           [&](const QString &unit) { return m_model->mark(unit) == mark; });
+    };
+    const int count = int(units.size());
+    const QString which = units.value(0);
+    if (allMarked(PlanTableModel::Mark::Redo))
+        m_redoUnit->setText(count == 1 ? tr("Do not redo %1").arg(which)
+                                       : tr("Do not redo these %n units", nullptr, count));
+    else
+        m_redoUnit->setText(count <= 1
+                                ? tr("&Redo %1 in the next run").arg(which)
+                                : tr("&Redo these %n units in the next run", nullptr, count));
+    if (allMarked(PlanTableModel::Mark::Skip))
+        m_skipUnit->setText(count == 1 ? tr("Do not skip %1").arg(which)
+                                       : tr("Do not skip these %n units", nullptr, count));
+    else
+        m_skipUnit->setText(count <= 1 ? tr("S&kip %1 in the runs").arg(which)
+                                       : tr("S&kip these %n units in the runs", nullptr, count));
+    for (QAction *action : {m_redoUnit, m_skipUnit})
+        action->setEnabled(!isRunning() && count > 0);
+}
+
+void ProvisionWindow::toggleMark(PlanTableModel::Mark mark)
+{
+    if (isRunning())
+        return;
+    const QStringList units = chosenUnits();
+    if (units.isEmpty())
+        return;
+    const bool unmark = std::all_of(units.begin(), units.end(), [&](const QString &unit) {
+        return m_model->mark(unit) == mark;
+    });
+    for (const QString &unit : units)
+        m_model->setMark(unit, unmark ? PlanTableModel::Mark::None : mark);
+    const QString names = EngineText::list(units);
+    if (unmark)
+        showMessage({}, false);
+    else if (mark == PlanTableModel::Mark::Redo)
+        showMessage(tr("%1: worked on again in the next run, done or not (Start).").arg(names),
+                    false);
+    else
+        showMessage(
+            tr("%1: skipped by the runs until the mark is taken away (Ctrl+K again).").arg(names),
+            false);
+    updateUnitActions();
 }
 
 void ProvisionWindow::keyPressEvent(QKeyEvent *event)
@@ -940,5 +1180,7 @@ void ProvisionWindow::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    if (!m_planPath.isEmpty())
+        rememberSetup();
     event->accept();
 }

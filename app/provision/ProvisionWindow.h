@@ -1,22 +1,26 @@
 #pragma once
 
+#include "app/provision/PlanTableModel.h"
 #include "app/provision/ProvisionPrompt.h"
 #include "fleet/PlanWriter.h"
 #include "fleet/ProvisionRun.h"
 #include "fleet/Report.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
-class PlanTableModel;
+class PlanTableView;
 class ProvisionSession;
+class StationBoard;
+class StationSetups;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 // The provisioning window: a plan in a table (opened, made, pasted into and edited, checked as
 // typed), the stations where units are connected in turn, the prompt that says which unit to
@@ -28,7 +32,8 @@ class ProvisionWindow : public QWidget
     Q_OBJECT
 
 public:
-    explicit ProvisionWindow(QWidget *parent = nullptr);
+    // The station set-up of each plan is kept in settingsFile; without one, nothing is kept.
+    explicit ProvisionWindow(const QString &settingsFile = {}, QWidget *parent = nullptr);
     ~ProvisionWindow() override;
 
     // Opens the plan file and shows each unit's last outcome from its record; false, with a
@@ -58,7 +63,14 @@ public:
     QString recordPath() const { return m_recordPath; }
     // The station port fields' texts, as typed.
     QStringList stationPorts() const;
+    // Fills the first fields with ports and empties the others.
     void setStationPorts(const QStringList &ports);
+    // Read at: the line units are read at, or nothing for every line setting.
+    std::optional<DeviceModel::LineSettings> readAt() const;
+    void setReadAt(const std::optional<DeviceModel::LineSettings> &line);
+    // Where Save offers to put the plan: its own file, or for a new plan a free name beside
+    // the plan it was made after or in the folder the window was started in.
+    QString suggestedPlanPath() const;
 
 signals:
     // A run or a preview ended and every port is released.
@@ -87,19 +99,38 @@ private:
     void showMessage(const QString &text, bool problem = true);
     // Reads the plan's record and shows what it says.
     void showRecord();
-    // Each unit's last outcome from record, and the plan's count, when record has any entry.
-    void showRecordOutcomes(const RecordContent &record);
+    // Each unit's last outcome from the model's record, and the plan's count.
+    void showRecordOutcomes();
+    // The plan's count (and each unit's place in it) from the model's record and table, visiting
+    // each of the report's rows on the way; a record without entries leaves every unit to do.
+    void recount(const std::function<void(const ReportRow &)> &visit = {});
     // A unit's new outcome in the count, once its entry is in the record.
     void countOutcome(const UnitResult &result);
-    // The table's scroll, the summary and the prompt follow what the run's updates changed,
-    // once for all of them that came together.
+    // The table's scroll, the count and the prompt follow what the run's updates changed, once
+    // for all of them that came together.
     void scheduleRefresh();
     void refresh();
     void updatePlanLabel();
+    // Counts again and shows the count; showSummary() only shows it.
     void updateSummary();
+    void showSummary();
     void updatePrompt();
+    // The stations as they were set up for the plan last, Read at as chosen then or at the line
+    // its record found most units at.
+    void applyRememberedSetup();
+    void rememberSetup();
+    // What the prompt says once no run works: what to do next after the last one.
+    QString nextAfterRun() const;
+    // Another plan: nothing of the run before is shown.
+    void forgetLastRun();
     void updateControls();
     void markStationField(QLineEdit *field);
+    static QString stationFieldTip();
+    // The units of the rows chosen in the table (the selection, else the current row).
+    QStringList chosenUnits() const;
+    void updateUnitActions();
+    // Marks the chosen units so for the next run, or takes the mark away when they all have it.
+    void toggleMark(PlanTableModel::Mark mark);
 
     void onUnitStarted(const PlanUnit &unit, const QString &port);
     void onUnitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number, int count,
@@ -113,11 +144,12 @@ private:
     void onStationPortBack(const ConnectRequest &request);
     void onRunFinished(const RunResult &result);
     void setWorking(const PlanUnit &unit, const QString &status, const QString &detail = {});
-    void fitColumns();
 
     PlanTableModel *m_model = nullptr;
     ProvisionSession *m_session = nullptr;
-    QTableView *m_table = nullptr;
+    PlanTableView *m_table = nullptr;
+    QAction *m_redoUnit = nullptr;
+    QAction *m_skipUnit = nullptr;
     QLabel *m_planLabel = nullptr;
     QLabel *m_problemLabel = nullptr;
     QPushButton *m_open = nullptr;
@@ -134,6 +166,7 @@ private:
     QComboBox *m_readAt = nullptr;
     QCheckBox *m_autoNext = nullptr;
     QLabel *m_promptLabel = nullptr;
+    StationBoard *m_board = nullptr;
     QPushButton *m_preview = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_connected = nullptr;
@@ -141,16 +174,29 @@ private:
     QLabel *m_summary = nullptr;
     QLabel *m_message = nullptr;
 
+    StationSetups *m_setups = nullptr;
+    // Read at was set by hand for this plan.
+    bool m_readAtChosen = false;
+
+    // Where the window was started, and the plan a new one was made after.
+    QString m_startFolder;
+    QString m_madeBeside;
     QString m_planPath;
     QString m_recordPath;
     bool m_closeWhenStopped = false;
-    ProvisionPrompt m_prompt;
-    // The read-backs of each unit's check so far, by unit key.
-    QHash<QString, int> m_checks;
-    // The count the summary shows, from the record when the plan opened and from each outcome
-    // recorded since, and each unit's place in it, by unit key.
+    // How the last run ended, for what the prompt says next.
+    enum class LastRun : quint8 { None, Preview, Stopped, Over };
+    LastRun m_lastRun = LastRun::None;
+    // The plan's counts as the record and the table give them, and each outcome recorded since
+    // during a run; each unit's place in them, by unit key.
     ReportSummary m_counts;
     QHash<QString, ReportRow::Category> m_categories;
     int m_lastStartedRow = -1;
     bool m_refreshPosted = false;
+    ProvisionPrompt m_prompt;
+    // The changes of plans (the record's version, then the file's) the operator chose to work on
+    // with.
+    QSet<QByteArray> m_acceptedChanges;
+    // The read-backs of each unit's check so far, by unit key.
+    QHash<QString, int> m_checks;
 };

@@ -441,8 +441,9 @@ TEST(ProgramSignals, TraceRefusedAtTheStartAndTheWindowGoesOn)
 
 } // namespace
 
-// The provisioning window, started with a plan, closes at a request to end and keeps no settings
-// file: its plan and record are the only files it writes.
+// The provisioning window, started with a plan, closes at a request to end and, with nothing of
+// its stations' set-up chosen, keeps no settings file: its plan and record are the only files it
+// writes.
 TEST(ProgramSignals, TheProvisioningWindowClosesAtARequestToEndAndWritesNoSettings)
 {
     QTemporaryDir plans;

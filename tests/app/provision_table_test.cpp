@@ -1,16 +1,25 @@
 // The provisioning window's plan table: cells checked as a run checks the plan, at every key of
 // an edit, duplicates marked on both rows at once, the record held against the plan, rows pasted
-// from a spreadsheet, and the file it saves.
+// from a spreadsheet, and the file it saves; headings in the window's words with the file's
+// names, what empty cells and rows will take, columns as wide as what they show, the counts
+// while editing, and where a new plan is offered to be saved.
 #include "app/provision/PlanCellDelegate.h"
 #include "app/provision/PlanTableModel.h"
+#include "app/provision/PlanTableView.h"
+#include "app/provision/ProvisionWindow.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanWriter.h"
 #include "tests/common/qt_printers.h"
 
 #include <QBrush>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -223,7 +232,7 @@ TEST(PlanTable, AnEditIsCheckedAtEveryKey)
     view.edit(address);
     auto *editor = view.findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->accessibleName(), "address");
+    EXPECT_EQ(editor->accessibleName(), "Address");
     editor->selectAll();
     QTest::keyClicks(editor, "7000");
     EXPECT_TRUE(editor->toolTip().isEmpty());
@@ -237,6 +246,181 @@ TEST(PlanTable, AnEditIsCheckedAtEveryKey)
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_TRUE(editor->styleSheet().isEmpty());
     EXPECT_EQ(editor->text(), "7000");
+}
+
+TEST(PlanTable, HeadingsAreTheWindowsWordsWithTheFilesNames)
+{
+    PlanTableModel model;
+    model.setPlan({"unit", "ADDRESS", "frequency", "remark"}, {{"R-1", "117", "415", "spare"}});
+    const auto heading = [&](int column, int role) {
+        return model.headerData(column, Qt::Horizontal, role).toString();
+    };
+    EXPECT_EQ(heading(0, Qt::DisplayRole), "Unit");
+    EXPECT_EQ(heading(1, Qt::DisplayRole), "Address");
+    EXPECT_EQ(heading(1, Qt::ToolTipRole), "\"ADDRESS\" in the plan file");
+    EXPECT_EQ(heading(2, Qt::DisplayRole), "Frequency (MHz)");
+    // A column no plan has keeps the file's heading, and says a run leaves it aside.
+    EXPECT_EQ(heading(3, Qt::DisplayRole), "remark");
+    EXPECT_TRUE(heading(3, Qt::ToolTipRole).contains("leaves it aside"));
+    EXPECT_EQ(heading(model.stateColumn(PlanTableModel::StateColumn::Detail), Qt::DisplayRole),
+              "What happened");
+    // The file keeps its own names.
+    EXPECT_TRUE(model.fileBytes().contains("unit,ADDRESS,frequency,remark\r\n"))
+        << model.fileBytes().toStdString();
+}
+
+TEST(PlanTable, EmptyCellsAndRowsSayWhatTheyTake)
+{
+    PlanTableModel model;
+    model.setPlan({"unit", "address", "frequency", "channel", "line", "model", "port"},
+                  {{"R-1", "117", "", "5", "", "", ""},
+                   {"R-2", "118", "420", "", "19200-8N1", "433", "ttyUSB3"},
+                   {"", "", "", "", "", "", ""}});
+    // Pasted rows show the same as typed ones.
+    ASSERT_EQ(model.paste("R-3\t119\n", 3, 0), 1);
+    const auto taken = [&](int row, int column) {
+        return model.data(model.index(row, column), PlanTableModel::PlaceholderRole).toString();
+    };
+    const struct
+    {
+        const char *name;
+        int row;
+        int column;
+        const char *placeholder;
+    } rows[] = {
+        {"a frequency given by its channel", 0, 2, "415"},
+        {"a channel given by its frequency, in the model's band", 1, 3, "10"},
+        {"the model nobody typed", 0, 5, "433"},
+        {"a line left to the device", 0, 4, "keeps its own line settings"},
+        {"a channel left to the device", 3, 3, "keeps its own channel"},
+        {"a unit taken at a station", 3, 6, "at a station"},
+        {"a cell with a value shows only it", 1, 6, ""},
+        {"the empty row, on its first cell", 2, 0, "empty row: left out of the plan"},
+        {"the empty row's other cells", 2, 1, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(taken(row.row, row.column), QString::fromUtf8(row.placeholder));
+        EXPECT_EQ(
+            model.data(model.index(row.row, row.column), Qt::DisplayRole).toString().isEmpty(),
+            row.row != 1 || row.column != 6);
+        if (row.row != 2 && *row.placeholder)
+            EXPECT_EQ(model.data(model.index(row.row, row.column), Qt::ToolTipRole).toString(),
+                      QStringLiteral("Empty: %1").arg(QString::fromUtf8(row.placeholder)));
+    }
+    // The empty row is flagged on every cell, not only by colour.
+    EXPECT_EQ(model.blankRows(), 1);
+    EXPECT_TRUE(model.data(model.index(2, 3), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(model.data(model.index(2, 3), Qt::ToolTipRole)
+                    .toString()
+                    .contains("Every cell of this row is empty"));
+    EXPECT_TRUE(model.problems().isEmpty());
+}
+
+// Whether the whole text of the cell fits its column, as the delegate measures it.
+bool shownWhole(const QTableView &view, int row, int column)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.fontMetrics = view.fontMetrics();
+    const QModelIndex index = view.model()->index(row, column);
+    return view.itemDelegateForIndex(index)->sizeHint(option, index).width()
+        <= view.columnWidth(column);
+}
+
+TEST(PlanTable, ColumnsAreAsWideAsWhatTheyShowWhereverItChanges)
+{
+    // More rows than the columns are measured on at once.
+    QList<QStringList> rows;
+    for (int i = 0; i < 3 * PlanTableView::SampleRows; ++i)
+        rows << QStringList{QStringLiteral("R-%1").arg(i + 1), QString::number(i + 1), "5", ""};
+    PlanTableModel model;
+    model.setPlan({"unit", "address", "channel", "port"}, rows);
+    PlanTableView view;
+    view.setModel(&model);
+    view.setItemDelegate(new PlanCellDelegate(&view));
+    view.resize(1600, 600);
+    view.show();
+    view.fitColumns();
+    const int last = 3 * PlanTableView::SampleRows - 1;
+    EXPECT_TRUE(shownWhole(view, last, 0));
+    EXPECT_TRUE(shownWhole(view, last, 3)) << "the placeholder of an empty port";
+    const int before = model.stateColumn(PlanTableModel::StateColumn::Before);
+    const int after = model.stateColumn(PlanTableModel::StateColumn::After);
+    const int outcome = model.stateColumn(PlanTableModel::StateColumn::Outcome);
+
+    // A unit worked on far down the plan, then a cell typed into: each is shown whole once the
+    // window is idle again.
+    PlanTableModel::UnitView shown;
+    shown.status = "checking 38400 8E1 (99)";
+    shown.before = "38400 8E1, address 65535, channel 31 (441 MHz)";
+    shown.after = "38400 8E1, address 65535, channel 31 (441 MHz), and then some";
+    const int far = 2 * PlanTableView::SampleRows + 17;
+    model.setUnitView(QStringLiteral("R-%1").arg(far + 1), shown);
+    ASSERT_TRUE(
+        model.setData(model.index(far - 1, 3), "rfc2217://gateway.example:4001", Qt::EditRole));
+    QCoreApplication::processEvents();
+    for (const int column : {outcome, before, after, 3})
+        EXPECT_TRUE(shownWhole(view, column == 3 ? far - 1 : far, column)) << column;
+    // The values before and after are in view beside the plan's columns.
+    EXPECT_LE(view.columnViewportPosition(after) + view.columnWidth(after),
+              view.viewport()->width());
+}
+
+TEST(PlanTable, MarksAreForTheNextRunOfTheirOwnPlan)
+{
+    std::unique_ptr<PlanTableModel> model(planOf({{"R-1", "117", "5", "19200-8N1"},
+                                                  {"R-2", "117", "5", "19200-8N1"},
+                                                  {"R-3", "119", "5", "19200-8N1"}}));
+    model->setMark("r-3", PlanTableModel::Mark::Skip);
+    model->setMark("R-1", PlanTableModel::Mark::Redo);
+    // A row with a problem is no unit a run takes.
+    model->setMark("R-2", PlanTableModel::Mark::Skip);
+    EXPECT_EQ(model->marked(PlanTableModel::Mark::Skip), QStringList{"R-3"});
+    EXPECT_EQ(model->marked(PlanTableModel::Mark::Redo), QStringList{"R-1"});
+    EXPECT_EQ(
+        model->index(2, model->stateColumn(PlanTableModel::StateColumn::Outcome)).data().toString(),
+        "to skip");
+    // Another plan with the same labels is other units.
+    model->setPlan(model->header(), model->rows());
+    EXPECT_TRUE(model->marked(PlanTableModel::Mark::Skip).isEmpty());
+    EXPECT_EQ(model->mark("R-1"), PlanTableModel::Mark::None);
+}
+
+TEST(PlanTable, TheCountsFollowTheTableAsItIsEdited)
+{
+    ProvisionWindow window;
+    PlanGeneration generation;
+    generation.units = 3;
+    generation.firstAddress = 100;
+    window.newPlan(generation);
+    const auto *summary = window.findChild<QLabel *>(QStringLiteral("lbSummary"));
+    EXPECT_TRUE(summary->text().startsWith("Units: 3;")) << summary->text();
+    window.pasteRows("U-004\t103\nU-005\t104\n");
+    EXPECT_TRUE(summary->text().startsWith("Units: 5;")) << summary->text();
+    const auto *problems = window.findChild<QLabel *>(QStringLiteral("lbPlanProblems"));
+    window.model().appendRow();
+    EXPECT_TRUE(problems->isVisibleTo(&window));
+    EXPECT_TRUE(problems->text().contains("1 row(s) of the table are empty")) << problems->text();
+}
+
+TEST(PlanTable, ANewPlanIsOfferedBesideThePlanItCameFromOrWhereTheWindowStarted)
+{
+    QTemporaryDir started;
+    QTemporaryDir other;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+    ProvisionWindow window;
+    QDir::setCurrent(before);
+    PlanGeneration generation;
+    window.newPlan(generation);
+    EXPECT_EQ(window.suggestedPlanPath(), QDir(started.path()).filePath("plan.csv"));
+    // Saved and made anew: the next one goes beside it, under a name not taken.
+    ASSERT_TRUE(window.savePlan(QDir(other.path()).filePath("plan.csv")));
+    EXPECT_EQ(window.suggestedPlanPath(), QDir(other.path()).filePath("plan.csv"));
+    window.newPlan(generation);
+    EXPECT_EQ(window.suggestedPlanPath(), QDir(other.path()).filePath("plan-2.csv"));
 }
 
 } // namespace

@@ -653,9 +653,11 @@ TEST(PortList, MachinePortsFillTheListByDefault)
 class PortDetailsTest : public WindowTest
 {
 protected:
-    const QString ftdi = QStringLiteral("FT232R USB UART, FTDI, serial A10K3QZ, USB 0403:6001");
-    const QString silabs = QStringLiteral(
-        "CP2102 USB to UART Bridge Controller, Silicon Labs, serial 0001, USB 10c4:ea60");
+    const QString ftdi
+        = QStringLiteral("USB adapter, FT232R USB UART, FTDI, serial A10K3QZ, ID 0403:6001");
+    const QString silabs
+        = QStringLiteral("USB adapter, CP2102 USB to UART Bridge Controller, Silicon Labs, "
+                         "serial 0001, ID 10c4:ea60");
 
     void SetUp() override
     {

@@ -7,7 +7,12 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -304,6 +309,43 @@ TEST(CliPlan, CheckRefusesWhatARunWouldAllAtOnce)
     }
 }
 
+// Ports given to rows on the command line, the plan file untouched: the rows are bound as if
+// their port cells named them, and a binding that names no unit, or a unit the plan binds
+// elsewhere or that is bound twice, is refused with the rest before anything opens.
+TEST(CliPlan, BindGivesRowsTheirPortsWithoutTheFileEdited)
+{
+    QTemporaryDir dir;
+    const QByteArray planText = "unit,address,port\r\nR-001,101,\r\nR-002,102,ttyUSB2\r\n"
+                                "R-003,103,\r\n";
+    const QString planPath = writeFile(dir, "bind.csv", planText);
+    const CliRun bound = runCli({"plan", "--check", planPath, "--bind", "r-001=ttyUSB7", "--bind",
+                                 "R-002=ttyUSB2", "--port", "ttyUSB9"});
+    EXPECT_EQ(bound.exitCode, 0) << bound.describe();
+    ASSERT_EQ(bound.outLines().size(), 4) << bound.describe();
+    EXPECT_TRUE(bound.outLines()[0].endsWith("port ttyUSB7")) << bound.describe();
+    EXPECT_TRUE(bound.outLines()[1].endsWith("port ttyUSB2")) << bound.describe();
+    EXPECT_TRUE(bound.outLines()[2].endsWith("at a station")) << bound.describe();
+    EXPECT_EQ(readFile(planPath), planText);
+
+    const CliRun refused
+        = runCli({"plan", "--check", planPath, "--bind", "R-009=ttyUSB5", "--bind", "R-002=ttyUSB3",
+                  "--bind", "R-001=ttyUSB4", "--bind", "R-001=ttyUSB6"});
+    EXPECT_EQ(refused.exitCode, 2) << refused.describe();
+    EXPECT_TRUE(refused.out.isEmpty()) << refused.describe();
+    EXPECT_EQ(refused.errLines().mid(0, 3),
+              QStringList({"ostrel-cli: --bind R-009=ttyUSB5: no unit of the plan is labelled "
+                           "\"R-009\"",
+                           "ostrel-cli: --bind R-002=ttyUSB3: the plan gives R-002 the port "
+                           "ttyUSB2 (row 3); empty its port cell to bind it here",
+                           "ostrel-cli: --bind R-001=ttyUSB6: R-001 is bound to ttyUSB4 already; "
+                           "a unit takes one port"}))
+        << refused.describe();
+    const CliRun malformed = runCli({"provision", planPath, "--bind", "R-001"});
+    EXPECT_EQ(malformed.exitCode, 2) << malformed.describe();
+    EXPECT_TRUE(malformed.err.contains("--bind takes a unit and its port, UNIT=PORT"))
+        << malformed.describe();
+}
+
 TEST(CliReport, TheReportIsTheRecordsAsTheLibraryMakesIt)
 {
     QTemporaryDir dir;
@@ -347,6 +389,30 @@ TEST(CliReport, TheReportIsTheRecordsAsTheLibraryMakesIt)
     EXPECT_EQ(named.json().first().value("summary").toObject().value("units").toInt(), 3);
     EXPECT_TRUE(named.err.contains("The plan changed")) << named.describe();
 
+    // The page to print: the same totals and head in the file, the summary and the head on
+    // standard output; the CSV in semicolons on request, and separators refused otherwise.
+    const QString pagePath = dir.filePath("batch1.html");
+    const CliRun page = runCli({"report", recordPath, "--html", pagePath});
+    EXPECT_EQ(page.exitCode, 0) << page.describe();
+    EXPECT_EQ(page.outLines(),
+              QStringList({"Units: 3; verified: 1, unchanged: 0, failed: 1, not yet done: 1.",
+                           "Record head: " + expected.check.head.text() + " (2 entries)"}))
+        << page.describe();
+    const QString html = QString::fromUtf8(readFile(pagePath));
+    EXPECT_TRUE(html.contains("<title>Provisioning report: batch1</title>"));
+    EXPECT_TRUE(html.contains("Units: 3; verified: 1, unchanged: 0, failed: 1, not yet done: 1."));
+    EXPECT_TRUE(html.contains("--expect-head " + expected.check.head.text()));
+    const CliRun semicolons = runCli({"report", recordPath, "--csv", "--separator", ";"});
+    EXPECT_EQ(semicolons.exitCode, 0) << semicolons.describe();
+    EXPECT_EQ(semicolons.out, ReportFormat::csv(expected, u';'));
+    for (const QStringList &arguments :
+         {QStringList{"--csv", "--separator", "|"}, QStringList{"--separator", ";"},
+          QStringList{"--html", ""}, QStringList{"--html", dir.path()}}) {
+        const CliRun refused = runCli(QStringList{"report", recordPath} + arguments);
+        EXPECT_EQ(refused.exitCode, 2) << arguments.join(u' ').toStdString() << refused.describe();
+        EXPECT_TRUE(refused.out.isEmpty()) << refused.describe();
+    }
+
     // A record that is no file of its own is not read.
     const QString link = dir.filePath("link.record.jsonl");
     ASSERT_TRUE(QFile::link(recordPath, link));
@@ -355,6 +421,78 @@ TEST(CliReport, TheReportIsTheRecordsAsTheLibraryMakesIt)
         EXPECT_EQ(refused.exitCode, 2) << refused.describe();
         EXPECT_TRUE(refused.out.isEmpty()) << refused.describe();
     }
+}
+
+// The page as a browser prints it: Chromium from the system (headless, in a profile of its own,
+// reaching for nothing on the network) prints the page of a 60-unit record to PDF, which poppler
+// reads back: A4 portrait, the head on the last page, the columns' headings on every page.
+TEST(CliReport, ThePagePrintsOnA4InABrowser)
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (chromium.isEmpty() || pdftotext.isEmpty() || pdfinfo.isEmpty())
+        GTEST_SKIP() << "chromium and poppler-utils (scripts/install-deps.sh) are not installed";
+    QTemporaryDir dir;
+    QByteArray planText = "unit,address,frequency,line\r\n";
+    for (int i = 1; i <= 60; ++i)
+        planText += QStringLiteral("R-%1,%2,415,19200-8N1\r\n")
+                        .arg(i, 3, 10, QLatin1Char('0'))
+                        .arg(100 + i)
+                        .toLatin1();
+    const QString planPath = writeFile(dir, "batch9.csv", planText);
+    const Plan plan = PlanCheck::check(PlanReader::read(planPath), {}).plan;
+    QList<RecordEntry> entries;
+    for (const PlanUnit &unit : plan.units)
+        entries << doneEntry(plan, unit,
+                             unit.address % 17 == 0 ? Outcome::NotFound : Outcome::Verified);
+    const QString recordPath = Record::pathBeside(planPath);
+    ASSERT_EQ(FleetTest::appendTo(recordPath, entries), std::nullopt);
+    const QString pagePath = dir.filePath("batch9.html");
+    const CliRun page = runCli({"report", recordPath, "--html", pagePath});
+    ASSERT_EQ(page.exitCode, 0) << page.describe();
+    const LedgerHead head = Record::read(recordPath).check.head;
+
+    const QString pdf = dir.filePath("batch9.pdf");
+    QStringList arguments{"--headless",
+                          "--disable-gpu",
+                          "--disable-background-networking",
+                          "--disable-component-update",
+                          "--disable-sync",
+                          "--no-first-run",
+                          "--user-data-dir=" + dir.filePath("profile"),
+                          "--no-pdf-header-footer",
+                          "--print-to-pdf=" + pdf,
+                          QUrl::fromLocalFile(pagePath).toString()};
+    // Chromium starts as root only without its sandbox.
+    if (::geteuid() == 0)
+        arguments.prepend("--no-sandbox");
+    QProcess browser;
+    browser.start(chromium, arguments);
+    ASSERT_TRUE(browser.waitForFinished(FinishMs)) << "chromium did not end";
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0) << browser.readAllStandardError().toStdString();
+
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    ASSERT_TRUE(info.waitForFinished(FinishMs));
+    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch size
+        = QRegularExpression("Page size: +([\\d.]+) x ([\\d.]+) pts \\(A4\\)").match(facts);
+    ASSERT_TRUE(size.hasMatch()) << facts.toStdString();
+    EXPECT_LT(size.captured(1).toDouble(), size.captured(2).toDouble()) << "portrait";
+    QProcess text;
+    text.start(pdftotext, {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(FinishMs));
+    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    ASSERT_GE(pages.size(), 2) << "60 units take more than one page";
+    EXPECT_TRUE(pages.first().contains("Provisioning report: batch9"));
+    EXPECT_TRUE(pages.first().contains("R-017")) << "failures first";
+    QString all = pages.join(QString());
+    all.remove(QRegularExpression("\\s"));
+    EXPECT_TRUE(all.contains(QString::fromLatin1(head.sha256))) << "the head at the foot";
+    for (const QString &onePage : pages)
+        if (!onePage.trimmed().isEmpty() && onePage.contains("R-0"))
+            EXPECT_TRUE(onePage.contains("Technician")) << "headings on every page";
 }
 
 } // namespace

@@ -408,12 +408,12 @@ TEST(CliProvision, TheReportCsvOfAKnownRecord)
               "\xEF\xBB\xBF"
               "unit,outcome,time_utc,port,address,channel,frequency_mhz,line,read_address,"
               "read_channel,read_frequency_mhz,read_line,attempts,in_plan,plan_changed,"
-              "written_utc,vouched\r\n"
-              "K-1,verified,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200 8N1,101,5,415,"
-              "19200 8N1,1,yes,no,,yes\r\n"
-              "K-2,mismatch,2026-05-03 10:33:00,rfc2217://gw:4001,102,5,415,19200 8N1,3,5,415,"
-              "19200 8N1,1,yes,no,,yes\r\n"
-              "K-3,not-done,,,103,5,415,19200 8N1,,,,,0,yes,no,,yes\r\n"
+              "written_utc,vouched,operator,adapter_serial\r\n"
+              "K-1,verified,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200-8N1,101,5,415,"
+              "19200-8N1,1,yes,no,,yes,,A10K3QZ\r\n"
+              "K-2,mismatch,2026-05-03 10:33:00,rfc2217://gw:4001,102,5,415,19200-8N1,3,5,415,"
+              "19200-8N1,1,yes,no,,yes,,\r\n"
+              "K-3,not-done,,,103,5,415,19200-8N1,,,,,0,yes,no,,yes,,\r\n"
               // A record of the format before the chain has no head to keep.
               "\r\n"
               "record_head,\r\n")

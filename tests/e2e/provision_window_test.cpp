@@ -1,15 +1,22 @@
 // The provisioning window against simulated devices on pseudo-terminals: a station taking units
 // in turn, by itself and at the operator's Enter, a unit connected twice, bound units previewed
 // and worked at once, a unit that ignores writes, a stop and a close during a run, the record
-// shown again when the plan is reopened, and the exported report.
+// shown again when the plan is reopened, and the exported report; a failure's reason and next
+// step in its row and on its station's tile, a unit redone and one skipped from their rows, what
+// the prompt says once the run is over, the station set-up kept with the plan, a changed plan
+// asked about once, and the values before and after shown whole (in the language and at the
+// scale of the test's run: OSTREL_LANGUAGE, QT_SCALE_FACTOR).
+#include "app/OstrelApplication.h"
 #include "app/provision/PlanGenerationDialog.h"
 #include "app/provision/PlanTableModel.h"
+#include "app/provision/PlanTableView.h"
 #include "app/provision/ProvisionWindow.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
 #include "link/SerialLine.h"
 #include "tests/common/qt_printers.h"
 #include "tests/devsim/DevsimTestSupport.h"
+#include "utils/Language.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -18,12 +25,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +43,26 @@
 #include <sys/resource.h>
 
 namespace {
+
+// The window speaks the language of the run when one is asked for.
+class LanguageEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("OSTREL_LANGUAGE"))
+            return;
+        const QString language = Language::choose().language;
+        ASSERT_TRUE(Language::install(language,
+                                      {QStringLiteral("engine"), QStringLiteral("fleet"),
+                                       QStringLiteral("window")})
+                        .isEmpty());
+        OstrelApplication::useFontsFor(language);
+    }
+};
+
+[[maybe_unused]] const auto *const environment
+    = ::testing::AddGlobalTestEnvironment(new LanguageEnvironment);
 
 using Action = Devsim::FrameRecord::Action;
 using DeviceModel::Format;
@@ -87,6 +117,42 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+// Answers every question the window asks with Yes, and keeps what it asked.
+class QuestionAnswerer
+{
+public:
+    QuestionAnswerer()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(top);
+                if (!box || !box->isVisible())
+                    continue;
+                asked << box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        m_timer.start();
+    }
+
+    QStringList asked;
+
+private:
+    QTimer m_timer;
+};
+
+QStringList outcomesOf(const QString &recordPath)
+{
+    QStringList outcomes;
+    for (const RecordEntry &entry : Record::outcomes(recordPath))
+        outcomes << QStringLiteral("%1 %2 %3")
+                        .arg(entry.unit, QString::number(entry.attempt),
+                             Outcomes::name(entry.outcome));
+    outcomes.sort();
+    return outcomes;
+}
+
 class ProvisionWindowTest : public ::testing::Test
 {
 protected:
@@ -125,6 +191,53 @@ protected:
     PlanTableModel::UnitView view(const char *unit) const
     {
         return window->model().unitView(QString::fromLatin1(unit));
+    }
+
+    // The text the table shows in the unit's row, in one of the state columns.
+    QString shown(const char *unit, PlanTableModel::StateColumn column) const
+    {
+        const PlanTableModel &model = window->model();
+        return model.index(model.rowOf(QString::fromLatin1(unit)), model.stateColumn(column))
+            .data()
+            .toString();
+    }
+
+    // The text of a label on the first station's tile.
+    QString onTile(const char *name) const
+    {
+        auto *tile = get<QWidget>("frStation1");
+        auto *label = tile ? tile->findChild<QLabel *>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(label, nullptr) << name;
+        return label ? label->text() : QString();
+    }
+
+    bool waitForPrompt(const QString &part) const
+    {
+        return DevsimTest::waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return get<QLabel>("lbPrompt")->text().contains(part);
+            },
+            RunPatienceMs);
+    }
+
+    // Clicks the unit's row, as the technician would.
+    void clickRow(const char *unit, int column = 0) const
+    {
+        auto *table = get<QTableView>("tvPlan");
+        const QModelIndex cell
+            = window->model().index(window->model().rowOf(QString::fromLatin1(unit)), column);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    }
+
+    // Clicks the unit's row and presses Ctrl and the key there.
+    void pressOnRow(const char *unit, int key) const
+    {
+        // Keys of a window's actions reach it while it is the active one.
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        clickRow(unit);
+        QTest::keyClick(get<QTableView>("tvPlan"), Qt::Key(key), Qt::ControlModifier);
     }
 
     QTemporaryDir dir;
@@ -280,6 +393,9 @@ TEST_F(ProvisionWindowTest, BoundUnitsArePreviewedWorkedReopenedAndReported)
     EXPECT_EQ(view("B-1").before, "19200 8N1, address 7, channel 2 (412 MHz)");
     EXPECT_EQ(view("B-1").after, "19200 8N1, address 501, channel 6 (416 MHz)");
     EXPECT_TRUE(view("B-2").detail.startsWith("would write")) << view("B-2").detail.toStdString();
+    // Read, not failed: a preview has no outcomes.
+    EXPECT_EQ(get<QLabel>("lbBoundUnits")->text(),
+              "Units at their own ports: 0 of 2 being read, 2 read, 0 failed.");
 
     window->startRun();
     const RunResult run = waitForRun(finished);
@@ -405,11 +521,11 @@ TEST_F(ProvisionWindowTest, ARecordThatCannotTakeTheEntryStopsTheRunAndTheOutcom
 TEST_F(ProvisionWindowTest, EverythingThatKeepsARunFromStartingIsToldAtOnce)
 {
     auto device = startDevice(settings(3, 2));
-    const QString planPath = writeFile(
-        dir, QStringLiteral("mixed.csv"),
-        QStringLiteral("unit,address,port\r\nB-1,x,%1\r\nS-1,2,\r\nS-2,3,\r\n")
-            .arg(device->portPath())
-            .toUtf8());
+    const QString planPath
+        = writeFile(dir, QStringLiteral("mixed.csv"),
+                    QStringLiteral("unit,address,port\r\nB-1,x,%1\r\nS-1,2,\r\nS-2,3,\r\n")
+                        .arg(device->portPath())
+                        .toUtf8());
     ASSERT_TRUE(window->openPlan(planPath));
     window->startRun();
     EXPECT_FALSE(window->isRunning());
@@ -457,6 +573,230 @@ TEST_F(ProvisionWindowTest, EveryControlHasANameForScreenReadersAndAKeyOfItsOwn)
                 << widget->metaObject()->className() << ' ' << widget->objectName().toStdString();
         }
     }
+}
+
+TEST_F(ProvisionWindowTest, AFailedUnitSaysWhyAndWhatToDoInItsRowAndOnItsStationsTile)
+{
+    auto deaf = startDevice(settings(8, 2), "ignore-writes");
+    auto station = startDevice(settings(0, 0));
+    const QString planPath = writeFile(dir, QStringLiteral("failures.csv"),
+                                       QStringLiteral("unit,address,channel,line,port\r\n"
+                                                      "P-1,401,6,19200-8N1,/dev/ttyNOPE\r\n"
+                                                      "M-1,402,6,19200-8N1,%1\r\n"
+                                                      "S-1,403,6,19200-8N1,\r\n"
+                                                      "S-2,404,6,19200-8N1,\r\n")
+                                           .arg(deaf->portPath())
+                                           .toUtf8());
+    ASSERT_TRUE(window->openPlan(planPath));
+    window->setStationPorts({station->portPath()});
+    readAtKnownLine();
+    QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
+    window->startRun();
+    ASSERT_TRUE(waitForPrompt(QStringLiteral("Connect S-1 ")));
+    ASSERT_TRUE(DevsimTest::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return view("P-1").outcome && view("M-1").outcome;
+        },
+        RunPatienceMs));
+    using Column = PlanTableModel::StateColumn;
+    // The reason and what to do next are in the row itself.
+    EXPECT_EQ(view("P-1").outcome, Outcome::PortError);
+    EXPECT_TRUE(shown("P-1", Column::Detail).contains("/dev/ttyNOPE"))
+        << shown("P-1", Column::Detail);
+    EXPECT_TRUE(shown("P-1", Column::Detail)
+                    .endsWith("Check the adapter, its cable and the port's name, then redo the "
+                              "unit."))
+        << shown("P-1", Column::Detail);
+    EXPECT_EQ(view("M-1").outcome, Outcome::Mismatch);
+    EXPECT_TRUE(shown("M-1", Column::Detail)
+                    .endsWith("The radio did not take its settings: take it away and mark it."))
+        << shown("M-1", Column::Detail);
+    EXPECT_EQ(get<QLabel>("lbBoundUnits")->text(),
+              "Units at their own ports: 0 of 2 working, 0 done, 2 failed. Last failed: M-1: "
+              "mismatch.");
+
+    // S-1 is worked on; its verdict stays on the tile while the station waits for S-2.
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitForPrompt(QStringLiteral("Connect S-2 ")));
+    EXPECT_EQ(onTile("lbStationUnit"), QString::fromUtf8("S-1 — address 403, 416 MHz"));
+    EXPECT_EQ(onTile("lbVerdict"), "verified");
+    EXPECT_TRUE(onTile("lbVerdictReason").startsWith("wrote 19200 8N1, address 403"));
+    EXPECT_EQ(onTile("lbNextStep"), "Take it away and connect the next unit.");
+    EXPECT_EQ(onTile("lbStationStep"), "Waiting for S-2: connect it, then press Enter");
+    EXPECT_TRUE(get<QLabel>("lbPlanCounts")->text().startsWith("1 of 4 units done, 3 left. About "))
+        << get<QLabel>("lbPlanCounts")->text();
+
+    station->setLineup({{settings(0, 0)}, {0}});
+    get<QPushButton>("btConnected")->click();
+    waitForRun(finished);
+    EXPECT_EQ(onTile("lbStationUnit"), QString::fromUtf8("S-2 — address 404, 416 MHz"));
+    EXPECT_EQ(onTile("lbVerdict"), "verified");
+    EXPECT_EQ(get<QLabel>("lbPlanCounts")->text(), "2 of 4 units done, 2 left.");
+    EXPECT_EQ(get<QLabel>("lbPrompt")->text(),
+              "The run is over with 2 unit(s) not done: redo them from their rows, or export the "
+              "report.");
+}
+
+TEST_F(ProvisionWindowTest, AUnitIsRedoneOrSkippedFromItsRowAndTheEndSaysWhatIsNext)
+{
+    auto first = startDevice(settings(1, 2));
+    auto second = startDevice(settings(2, 2));
+    auto third = startDevice(settings(3, 2));
+    const QString planPath
+        = writeFile(dir, QStringLiteral("marks.csv"),
+                    QStringLiteral("unit,address,channel,line,port\r\n"
+                                   "B-1,501,6,19200-8N1,%1\r\n"
+                                   "B-2,502,6,19200-8N1,%2\r\n"
+                                   "B-3,503,6,19200-8N1,%3\r\n")
+                        .arg(first->portPath(), second->portPath(), third->portPath())
+                        .toUtf8());
+    ASSERT_TRUE(window->openPlan(planPath));
+    readAtKnownLine();
+    QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
+
+    // B-3's radio is not at hand: set aside from its row.
+    pressOnRow("B-3", Qt::Key_K);
+    EXPECT_EQ(window->model().mark(QStringLiteral("B-3")), PlanTableModel::Mark::Skip);
+    EXPECT_EQ(shown("B-3", PlanTableModel::StateColumn::Outcome), "to skip");
+    window->startRun();
+    waitForRun(finished);
+    // Recorded as skipped, and its port never opened.
+    EXPECT_EQ(outcomesOf(window->recordPath()),
+              QStringList({"B-1 1 verified", "B-2 1 verified", "B-3 1 skipped"}));
+    EXPECT_TRUE(third->frames().isEmpty());
+    EXPECT_EQ(shown("B-3", PlanTableModel::StateColumn::Outcome), "skipped, to skip");
+    EXPECT_TRUE(shown("B-3", PlanTableModel::StateColumn::Detail)
+                    .contains("set aside by the technician; nothing was tried"))
+        << shown("B-3", PlanTableModel::StateColumn::Detail);
+    EXPECT_EQ(get<QLabel>("lbPrompt")->text(),
+              "The run is over with 1 unit(s) not done: redo them from their rows, or export the "
+              "report.");
+
+    // B-1 done once more, from its row's menu; B-3's mark taken away with its key.
+    auto *table = get<QTableView>("tvPlan");
+    clickRow("B-1", 1);
+    QAction *redo = table->findChild<QAction *>(QStringLiteral("acRedoUnit"));
+    ASSERT_NE(redo, nullptr);
+    EXPECT_TRUE(table->actions().contains(redo));
+    EXPECT_EQ(table->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(redo->text(), "&Redo B-1 in the next run");
+    EXPECT_TRUE(redo->isEnabled());
+    redo->trigger();
+    pressOnRow("B-3", Qt::Key_K);
+    EXPECT_EQ(window->model().mark(QStringLiteral("B-3")), PlanTableModel::Mark::None);
+    window->startRun();
+    EXPECT_FALSE(redo->isEnabled()) << "no marks are changed during a run";
+    waitForRun(finished);
+    // B-1 already held its values: nothing was written to it again.
+    EXPECT_EQ(outcomesOf(window->recordPath()),
+              QStringList({"B-1 1 verified", "B-1 2 unchanged", "B-2 1 verified", "B-3 1 skipped",
+                           "B-3 2 verified"}));
+    EXPECT_EQ(framesWith(*first, Action::Applied), 1);
+    EXPECT_EQ(window->model().mark(QStringLiteral("B-1")), PlanTableModel::Mark::None);
+    EXPECT_EQ(get<QLabel>("lbPrompt")->text(), "All done: export the report.");
+}
+
+TEST_F(ProvisionWindowTest, TheStationSetUpIsKeptWithThePlanAndAChangeIsAskedAboutOnce)
+{
+    const QString settingsFile = dir.filePath(QStringLiteral("ostrel-programmer.ini"));
+    auto good = startDevice(settings(1, 2));
+    auto deaf = startDevice(settings(2, 2), "ignore-writes");
+    const QString planPath = writeFile(dir, QStringLiteral("kept.csv"),
+                                       QStringLiteral("unit,address,channel,line,port\r\n"
+                                                      "K-1,601,6,19200-8N1,%1\r\n"
+                                                      "K-2,602,6,19200-8N1,%2\r\n")
+                                           .arg(good->portPath(), deaf->portPath())
+                                           .toUtf8());
+    {
+        ProvisionWindow first(settingsFile);
+        first.show();
+        ASSERT_TRUE(first.openPlan(planPath));
+        EXPECT_EQ(first.readAt(), std::nullopt) << "nothing found yet: every line setting";
+        first.setStationPorts({QStringLiteral("ttyUSB7"), QStringLiteral("ttyUSB9")});
+        first.findChild<QCheckBox *>(QStringLiteral("chAutoNext"))->setChecked(true);
+        // Read at chosen by hand, from the keyboard.
+        auto *readAt = first.findChild<QComboBox *>(QStringLiteral("cbReadAt"));
+        readAt->setFocus();
+        while (readAt->currentText() != KnownLine.toString())
+            QTest::keyClick(readAt, Qt::Key_Down);
+        QSignalSpy finished(&first, &ProvisionWindow::runFinished);
+        first.startRun();
+        ASSERT_TRUE(finished.wait(RunPatienceMs));
+        first.close();
+    }
+
+    // Another window, with the same settings file, later.
+    ProvisionWindow again(settingsFile);
+    again.show();
+    ASSERT_TRUE(again.openPlan(planPath));
+    EXPECT_EQ(again.stationPorts().mid(0, 2), QStringList({"ttyUSB7", "ttyUSB9"}));
+    EXPECT_TRUE(again.findChild<QCheckBox *>(QStringLiteral("chAutoNext"))->isChecked());
+    EXPECT_EQ(again.readAt(), KnownLine);
+    // Without that file's memory, Read at is the line most units were found at.
+    ProvisionWindow fresh;
+    ASSERT_TRUE(fresh.openPlan(planPath));
+    EXPECT_EQ(fresh.readAt(), KnownLine);
+    EXPECT_TRUE(fresh.stationPorts().join(QString()).isEmpty());
+
+    // K-2 failed and is given another address now: asked once, in plain words.
+    PlanTableModel &model = again.model();
+    ASSERT_TRUE(model.setData(model.index(model.rowOf("K-2"), 1), "603", Qt::EditRole));
+    ASSERT_TRUE(again.savePlan());
+    QuestionAnswerer answerer;
+    QSignalSpy finished(&again, &ProvisionWindow::runFinished);
+    again.startPreview();
+    ASSERT_TRUE(finished.wait(RunPatienceMs));
+    again.startRun();
+    ASSERT_TRUE(finished.wait(RunPatienceMs));
+    EXPECT_EQ(answerer.asked,
+              QStringList({"This plan changed since units were recorded: K-2 has other values "
+                           "now. Work on with the new plan?"}));
+    EXPECT_EQ(outcomesOf(again.recordPath()).last(), "K-2 2 mismatch");
+}
+
+// Whether the whole text of the model's cell fits its column, and the column is in view.
+bool shownWhole(const QTableView &view, const QModelIndex &index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.fontMetrics = view.fontMetrics();
+    const int column = index.column();
+    return view.itemDelegateForIndex(index)->sizeHint(option, index).width()
+        <= view.columnWidth(column)
+        && view.columnViewportPosition(column) + view.columnWidth(column)
+        <= view.viewport()->width();
+}
+
+TEST_F(ProvisionWindowTest, TheValuesBeforeAndAfterAreShownWholeAfterARun)
+{
+    auto device = startDevice(settings(65535, 31));
+    const QString planPath = writeFile(
+        dir, QStringLiteral("whole.csv"),
+        QStringLiteral(
+            "unit,address,frequency,line,model,port\r\nW-001,65534,441,19200-8N1,,%1\r\n")
+            .arg(device->portPath())
+            .toUtf8());
+    ASSERT_TRUE(window->openPlan(planPath));
+    readAtKnownLine();
+    QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
+    window->startRun();
+    waitForRun(finished);
+    ASSERT_EQ(view("W-001").outcome, Outcome::Verified);
+    QCoreApplication::processEvents();
+    const auto *table = get<QTableView>("tvPlan");
+    const PlanTableModel &model = window->model();
+    for (int column = 0; column < model.stateColumn(PlanTableModel::StateColumn::Detail); ++column)
+        EXPECT_TRUE(shownWhole(*table, model.index(0, column)))
+            << column << ": " << model.index(0, column).data().toString();
+    // The plan's columns are headed in the window's language, with the file's name beside.
+    const QString port = model.headerData(5, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (Language::choose().language == QStringLiteral("en"))
+        EXPECT_EQ(port, "Port");
+    else
+        EXPECT_TRUE(port.endsWith("(port)")) << port;
+    EXPECT_LE(table->horizontalHeader()->sectionSizeHint(5), table->columnWidth(5)) << port;
 }
 
 } // namespace

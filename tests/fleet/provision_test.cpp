@@ -611,6 +611,44 @@ TEST(ProvisionRun, UnitsBeyondTheBoundWaitTheirTurnInThePlansOrder)
     }
 }
 
+TEST(ProvisionRun, AUnitSetAsideIsRecordedSkippedAndItsPortNeverOpened)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    auto worked = startDevice(settings(1, 2));
+    auto setAside = startDevice(settings(2, 2));
+    const QString planPath = writeFile(dir, "aside.csv",
+                                       QStringLiteral("unit,address,channel,line,port\r\n"
+                                                      "A-1,501,7,19200-8N1,%1\r\n"
+                                                      "A-2,502,7,19200-8N1,%2\r\n")
+                                           .arg(worked->portPath(), setAside->portPath())
+                                           .toUtf8());
+    ProvisionOptions skipping = options();
+    skipping.skip = {QStringLiteral("a-2 ")};
+    ProvisionRun run(prepare(planPath), skipping);
+    EXPECT_EQ(run.boundUnits().size(), 1);
+    const RunResult result = runOnThread(run);
+    EXPECT_FALSE(result.recordProblem);
+    EXPECT_TRUE(setAside->frames().isEmpty());
+    EXPECT_FALSE(result.units[1].done);
+    const QList<RecordEntry> outcomes = Record::outcomes(Record::pathBeside(planPath));
+    ASSERT_EQ(outcomes.size(), 2);
+    // Recorded first, before any port opened.
+    EXPECT_EQ(outcomes[0].unit, "A-2");
+    EXPECT_EQ(outcomes[0].outcome, Outcome::Skipped);
+    EXPECT_FALSE(outcomes[0].facts);
+    EXPECT_EQ(FleetMessages::recordedOutcome(outcomes[0]),
+              "set aside by the technician; nothing was tried");
+
+    // Left to do: the next run without the mark works on it.
+    ProvisionRun next(prepare(planPath), options());
+    ASSERT_EQ(next.boundUnits().size(), 1);
+    const RunResult finished = runOnThread(next);
+    EXPECT_TRUE(finished.units[1].done);
+    EXPECT_EQ(finished.units[1].last->entry.attempt, 2);
+    EXPECT_EQ(outcomesOf(Record::pathBeside(planPath)), "A-1 verified, A-2 skipped, A-2 verified");
+}
+
 TEST(ProvisionRun, ADryRunReadsAndSendsNothing)
 {
     ASSERT_TRUE(DevsimTest::parityPreloadActive());

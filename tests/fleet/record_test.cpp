@@ -561,7 +561,8 @@ TEST(Record, EveryEntryOfARunSaysWhereWhenAndByWhom)
     unit.address = 116;
     unit.line = DeviceModel::LineSettings{19200, Format::None8N1};
     unit.model = DeviceModel::Model::Kelvo915;
-    const RecordContext context = RecordContext::current(QStringLiteral("ostrel-cli"), plan);
+    const RecordContext context
+        = RecordContext::current(QStringLiteral("ostrel-cli"), plan, QStringLiteral("Ana Li"));
     EXPECT_EQ(context.toolVersion, "4.5.2.0");
     EXPECT_FALSE(context.host.isEmpty());
     EXPECT_FALSE(context.user.isEmpty());
@@ -580,6 +581,29 @@ TEST(Record, EveryEntryOfARunSaysWhereWhenAndByWhom)
     EXPECT_TRUE(entry.after.isEmpty());
     // A device server's port has no adapter on this machine.
     EXPECT_TRUE(RecordContext::adapterSerialOf(QStringLiteral("rfc2217://gw:4001")).isEmpty());
+
+    // The technician beside the system's user, in the line and read back from it; a line of the
+    // version before the field, without it, reads as one without a technician.
+    EXPECT_EQ(entry.operatorName, "Ana Li");
+    RecordEntry outcome = entry;
+    outcome.previousSha256 = PlanSha;
+    outcome.time = at("2026-05-03T10:32:07Z");
+    const QByteArray line = outcome.toLine();
+    EXPECT_TRUE(line.contains(",\"operator\":\"Ana Li\",")) << line.toStdString();
+    EXPECT_EQ(RecordEntry::fromLine(line).value_or(RecordEntry{}).operatorName, "Ana Li");
+    QByteArray before = line;
+    before.replace(",\"operator\":\"Ana Li\"", "");
+    const std::optional<RecordEntry> older = RecordEntry::fromLine(before);
+    ASSERT_TRUE(older);
+    EXPECT_TRUE(older->operatorName.isEmpty());
+    EXPECT_EQ(older->user, entry.user);
+
+    // A name is taken as the technician typed it, within what a report can show as text.
+    for (const char *name : {"Ana Li", "李安娜", "T-7"})
+        EXPECT_TRUE(RecordContext::isUsableOperator(QString::fromUtf8(name))) << name;
+    for (const char *name : {"", " ", "=cmd()", "@me", "Ana\tLi", " Ana",
+                             "a-name-longer-than-sixty-four-characters-is-no-name-for-a-report-xx"})
+        EXPECT_FALSE(RecordContext::isUsableOperator(QString::fromUtf8(name))) << name;
 }
 
 TEST(Record, TheDefaultRecordStandsBesideThePlan)

@@ -1,4 +1,6 @@
+#include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
+#include "fleet/ReportPage.h"
 #include "tests/fleet/FleetTestSupport.h"
 
 #include <QCryptographicHash>
@@ -74,16 +76,16 @@ TEST(Report, CsvOfAKnownRecordOpensInASpreadsheetAsItIs)
         = "\xEF\xBB\xBF"
           "unit,outcome,time_utc,port,address,channel,frequency_mhz,line,read_address,"
           "read_channel,read_frequency_mhz,read_line,attempts,in_plan,plan_changed,written_utc,"
-          "vouched\r\n"
-          "R-001,verified,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200 8N1,101,5,415,"
-          "19200 8N1,1,yes,no,,yes\r\n"
-          "R-002,mismatch,2026-05-03 10:35:00,/dev/ttyUSB0,102,5,415,19200 8N1,112,5,415,"
-          "19200 8N1,2,yes,no,,yes\r\n"
-          "R-003,port-error,2026-05-03 10:36:00,rfc2217://gw:4001,103,,,,,,,,1,yes,no,,yes\r\n"
-          "R-004,skipped,2026-05-03 10:40:00,/dev/ttyUSB0,104,5,905,,,,,,1,yes,no,,yes\r\n"
-          "R-005,not-done,,,105,5,415,19200 8N1,,,,,0,yes,no,,yes\r\n"
-          "X-9,verified,2026-05-03 09:00:00,/dev/ttyUSB0,999,5,415,19200 8N1,999,5,415,"
-          "19200 8N1,1,no,yes,,yes\r\n"
+          "vouched,operator,adapter_serial\r\n"
+          "R-001,verified,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200-8N1,101,5,415,"
+          "19200-8N1,1,yes,no,,yes,,\r\n"
+          "R-002,mismatch,2026-05-03 10:35:00,/dev/ttyUSB0,102,5,415,19200-8N1,112,5,415,"
+          "19200-8N1,2,yes,no,,yes,,\r\n"
+          "R-003,port-error,2026-05-03 10:36:00,rfc2217://gw:4001,103,,,,,,,,1,yes,no,,yes,,\r\n"
+          "R-004,skipped,2026-05-03 10:40:00,/dev/ttyUSB0,104,5,905,,,,,,1,yes,no,,yes,,\r\n"
+          "R-005,not-done,,,105,5,415,19200-8N1,,,,,0,yes,no,,yes,,\r\n"
+          "X-9,verified,2026-05-03 09:00:00,/dev/ttyUSB0,999,5,415,19200-8N1,999,5,415,"
+          "19200-8N1,1,no,yes,,yes,,\r\n"
           "\r\n";
     const auto [table, head] = tableAndHead(ReportFormat::csv(report));
     EXPECT_EQ(table, expected);
@@ -109,8 +111,8 @@ TEST(Report, AUnitThatHeldItsValuesShowsWhatItWasReadToHold)
     ASSERT_EQ(report.rows.size(), 1);
     EXPECT_EQ(report.rows[0].after, unchanged.planned);
     EXPECT_TRUE(ReportFormat::csv(report).contains(
-        "R-001,unchanged,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200 8N1,101,5,415,"
-        "19200 8N1,1,"));
+        "R-001,unchanged,2026-05-03 10:32:07,/dev/ttyUSB0,101,5,415,19200-8N1,101,5,415,"
+        "19200-8N1,1,"));
 }
 
 TEST(Report, AUnitWrittenByAnEarlierRunAndCheckedLaterShowsBothTimes)
@@ -118,7 +120,7 @@ TEST(Report, AUnitWrittenByAnEarlierRunAndCheckedLaterShowsBothTimes)
     RecordEntry checked = entry("R-001", Outcome::Verified, settings(101), "2026-05-03T10:40:00Z");
     checked.writtenAt = at("2026-05-03T10:32:07Z");
     const Report report = Report::build(recordOf({checked}), nullptr);
-    EXPECT_TRUE(ReportFormat::csv(report).contains(",2026-05-03 10:32:07,yes\r\n"));
+    EXPECT_TRUE(ReportFormat::csv(report).contains(",2026-05-03 10:32:07,yes,,\r\n"));
     EXPECT_TRUE(ReportFormat::text(report).contains(
         "; written 2026-05-03 10:32:07 UTC by an earlier run, checked 2026-05-03 10:40:00 UTC"))
         << ReportFormat::text(report);
@@ -150,6 +152,86 @@ TEST(Report, CsvCellsASpreadsheetWouldRunAreWrittenAsText)
                   .value("unit")
                   .toString(),
               "@SUM(1)");
+}
+
+// The separator a spreadsheet of the user's locale expects; a cell holding either separator is
+// quoted, so it reads back whole whichever the reader takes.
+TEST(Report, CsvWithSemicolons)
+{
+    RecordEntry entry = FleetTest::entry("R-001", Outcome::Verified, settings(101));
+    entry.operatorName = QStringLiteral("Li; Ana");
+    const QByteArray csv = ReportFormat::csv(Report::build(recordOf({entry}), nullptr), u';');
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBFunit;outcome;time_utc;port;address;")) << csv.data();
+    EXPECT_TRUE(csv.contains("\r\nR-001;verified;2026-05-03 10:32:07;/dev/ttyUSB0;101;5;415;"
+                             "19200-8N1;101;5;415;19200-8N1;1;;no;;yes;\"Li; Ana\";\r\n"))
+        << csv.data();
+    EXPECT_TRUE(csv.contains("\r\n\r\nrecord_head;1:")) << csv.data();
+}
+
+// The page a manager prints: who, where, when, the totals, every unit with failures first and
+// their reasons, the head to check the record against later; nothing fetched from elsewhere.
+TEST(Report, ThePageOfAKnownRecord)
+{
+    QList<RecordEntry> entries = morning();
+    entries[1].operatorName = QStringLiteral("Ana Li");
+    entries[1].before = entries[1].after;
+    entries[3].operatorName = QStringLiteral("Bo <Chen>");
+    entries[3].before = {DeviceModel::LineSettings{9600, DeviceModel::Format::Even8E1}, 1, 3};
+    UnitFacts mismatched;
+    mismatched.update.decision = UpdateResult::Decision::Written;
+    mismatched.update.target = settings(102);
+    mismatched.update.write.ending = WriteResult::Ending::Sent;
+    mismatched.update.write.check = WriteResult::Check::Mismatched;
+    entries[3].facts = std::make_shared<const UnitFacts>(mismatched);
+    entries[4].host = QStringLiteral("bench-4");
+    PlanTable plan = PlanReader::parse(Plan);
+    plan.sha256 = shaOf(Plan);
+    plan.path = QStringLiteral("/plans/batch1.csv");
+    const Report report = Report::build(recordOf(entries), &plan);
+    const QString page = QString::fromUtf8(ReportPage::html(report));
+
+    const ReportPage::Origin origin = ReportPage::Origin::of(report);
+    EXPECT_EQ(origin.batch, "batch1");
+    EXPECT_EQ(origin.technicians, (QStringList{"Ana Li", "Bo <Chen>"}));
+    EXPECT_EQ(origin.hosts, (QStringList{"bench-3", "bench-4"}));
+    EXPECT_EQ(origin.tools, QStringList{"ostrel-cli 4.5.2.0"});
+    EXPECT_EQ(origin.last, at("2026-05-03T10:40:00Z"));
+
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE html>")) << page.left(200).toStdString();
+    EXPECT_TRUE(page.contains("<title>Provisioning report: batch1</title>"));
+    EXPECT_TRUE(page.contains("@page { size: A4 portrait;"));
+    EXPECT_TRUE(page.contains("Ana Li, Bo &lt;Chen&gt;")) << "text is escaped";
+    EXPECT_TRUE(page.contains("bench-3, bench-4"));
+    EXPECT_TRUE(page.contains(ReportFormat::summaryText(report.summary).toHtmlEscaped()));
+    EXPECT_TRUE(page.contains("2026-05-03 09:00 to 2026-05-03 10:40 UTC")) << "the time span";
+    EXPECT_TRUE(page.contains(report.check.head.text())) << "the head at the foot";
+    EXPECT_TRUE(page.contains(QStringLiteral("Record head: 6 entries, the last with SHA-256 %1.")
+                                  .arg(QString::fromLatin1(report.check.head.sha256))));
+    for (const char *fetched : {"<script", "src=", "href=", "url(", "@import", "http:", "https:"})
+        EXPECT_FALSE(page.contains(QLatin1String(fetched))) << fetched;
+
+    // Failures first, each followed by its reason; then the others in the plan's order.
+    QStringList order;
+    for (const ReportRow *row : ReportPage::pageOrder(report))
+        order << row->unit;
+    EXPECT_EQ(order, (QStringList{"R-002", "R-003", "R-001", "R-004", "R-005", "X-9"}));
+    const auto at = [&](const QString &text) {
+        const qsizetype index = page.indexOf(text);
+        EXPECT_GE(index, 0) << text.toStdString();
+        return index;
+    };
+    const QString mismatchReason
+        = FleetMessages::recordedOutcome(*report.rows[1].last).toHtmlEscaped();
+    EXPECT_LT(at("<td>R-002</td>"), at(mismatchReason));
+    EXPECT_LT(at(mismatchReason), at("<td>R-003</td>"));
+    EXPECT_LT(at("<td>R-003</td>"), at("<td>R-001</td>"));
+    EXPECT_LT(at("<td>R-005</td>"), at("<td>X-9</td>"));
+    // The line as the plan writes it; what the attempt changed.
+    EXPECT_TRUE(page.contains("<td>19200-8N1</td>"));
+    EXPECT_EQ(ReportPage::change(report.rows[1]),
+              QString::fromUtf8("line 9600-8E1 → 19200-8N1, address 1 → 112, 413 MHz → 415 MHz"));
+    EXPECT_EQ(ReportPage::change(report.rows[0]), "no change");
+    EXPECT_TRUE(ReportPage::change(report.rows[2]).isEmpty()) << "nothing read";
 }
 
 TEST(Report, JsonAndTextSayTheSame)
@@ -215,8 +297,8 @@ TEST(Report, WithoutThePlanTheRecordsUnitsAreReported)
     EXPECT_EQ(report.rows[0].inPlan, std::nullopt);
     EXPECT_EQ(report.summary.notDone, 1);
     EXPECT_TRUE(ReportFormat::csv(report).contains("\r\nX-9,verified,2026-05-03 09:00:00,"
-                                                   "/dev/ttyUSB0,999,5,415,19200 8N1,999,5,415,"
-                                                   "19200 8N1,1,,yes,,yes\r\n"));
+                                                   "/dev/ttyUSB0,999,5,415,19200-8N1,999,5,415,"
+                                                   "19200-8N1,1,,yes,,yes,,\r\n"));
     EXPECT_TRUE(ReportFormat::text(report).contains("Plan: none found"));
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -219,6 +221,64 @@ TEST_F(WindowLanguage, EveryTextFitsItsPlace)
           MainWindow::tr("Writing %1").arg(QStringLiteral("38400 8N1")),
           MainWindow::tr("Checking %1 (%2)").arg(QStringLiteral("38400 8N1")).arg(99)})
         EXPECT_LE(bar->fontMetrics().horizontalAdvance(text), bar->width()) << text.toStdString();
+}
+
+// The room a field gives its text: inside its frame, less the margins a line edit keeps.
+int textRoom(QLineEdit *edit)
+{
+    // QLineEdit keeps this much between its frame and the text on both sides.
+    constexpr int TextMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame()
+        ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+        : 0;
+    const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return text.width() - margins.left() - margins.right() - 2 * TextMargin;
+}
+
+// A value a field takes must read whole in it, in every language's face: the longest of each
+// field, a port's usual bare names among them.
+TEST_F(WindowLanguage, EveryFieldShowsItsLongestValuesWhole)
+{
+    QStringList frequencies;
+    for (const DeviceModel::Model model : DeviceModel::Models)
+        frequencies << DeviceModel::bandOf(model).frequencyTexts();
+    const QStringList speeds = DeviceModel::speedTexts();
+    const struct
+    {
+        const char *field;
+        QStringList values;
+    } rows[] = {
+        {"cbPort", {QStringLiteral("ttyUSB0"), QStringLiteral("ttyACM0"), QStringLiteral("COM12")}},
+        {"cbBaud", speeds},
+        {"cbBaudN", speeds},
+        {"cbData", DeviceModel::formatTexts()},
+        {"cbDataN", DeviceModel::formatTexts()},
+        {"cbFreq", frequencies},
+        {"edAddr", {QStringLiteral("65535"), QStringLiteral("$FFFF"), QStringLiteral("0xFFFF")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.field);
+        auto *field = form->findChild<QWidget *>(QString::fromLatin1(row.field));
+        ASSERT_NE(field, nullptr);
+        auto *combo = qobject_cast<QComboBox *>(field);
+        QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
+        ASSERT_NE(edit, nullptr);
+        for (const QString &value : row.values)
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(value), textRoom(edit))
+                << value.toStdString() << " in " << edit->font().family().toStdString();
+        // Widened within the form: the field stays inside its frame and beside, not over, what
+        // stands next to it.
+        QWidget *parent = field->parentWidget();
+        EXPECT_LE(field->geometry().right(), parent->contentsRect().right());
+        for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (sibling != field && sibling->isVisibleTo(form.get()))
+                EXPECT_FALSE(sibling->geometry().intersects(field->geometry()))
+                    << sibling->objectName().toStdString();
+    }
 }
 
 // The message box as it lays a message out: a word and its number ("位址 258") stay on one line

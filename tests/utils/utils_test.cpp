@@ -136,14 +136,40 @@ TEST(SerialPorts, ListedWithWhatTheSystemKnows)
         EXPECT_TRUE(port.systemLocation.endsWith(port.name)) << port.systemLocation;
     }
 
+    // What each port is comes first, then what the system knows of it.
     SerialPortEntry adapter;
+    adapter.name = "ttyUSB3";
     adapter.description = "FT232R USB UART";
     adapter.manufacturer = "FTDI";
     adapter.serialNumber = "A10K3QZ";
     adapter.vendorId = 0x0403;
     adapter.productId = 0x6001;
-    EXPECT_EQ(adapter.details(), "FT232R USB UART, FTDI, serial A10K3QZ, USB 0403:6001");
-    EXPECT_EQ(SerialPortEntry{}.details(), "");
+    SerialPortEntry uart;
+    uart.name = "ttyAMA0";
+    SerialPortEntry bluetooth;
+    bluetooth.name = "rfcomm0";
+    SerialPortEntry unnamedAdapter;
+    unnamedAdapter.name = "ttyACM0";
+    unnamedAdapter.vendorId = 0x2341;
+    const struct
+    {
+        const char *name;
+        SerialPortEntry port;
+        SerialPortEntry::Kind kind;
+        const char *details;
+    } rows[] = {
+        {"a USB adapter with its maker and serial", adapter, SerialPortEntry::Kind::UsbAdapter,
+         "USB adapter, FT232R USB UART, FTDI, serial A10K3QZ, ID 0403:6001"},
+        {"a USB adapter the system knows little of", unnamedAdapter,
+         SerialPortEntry::Kind::UsbAdapter, "USB adapter"},
+        {"the machine's own UART", uart, SerialPortEntry::Kind::BuiltIn, "built-in serial port"},
+        {"a port the system says nothing of", bluetooth, SerialPortEntry::Kind::Other, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.port.kind(), row.kind);
+        EXPECT_EQ(row.port.details(), row.details);
+    }
 }
 
 // What the trace wrote, without its line ends.
