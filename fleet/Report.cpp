@@ -37,23 +37,25 @@ ReportRow plannedFromCells(const PlanTable &table, const PlanTable::Row &row)
 void count(ReportSummary &summary, const ReportRow &row)
 {
     ++summary.units;
-    switch (row.category()) {
-    case ReportRow::Category::Verified:
-        ++summary.verified;
-        break;
-    case ReportRow::Category::Unchanged:
-        ++summary.unchanged;
-        break;
-    case ReportRow::Category::Failed:
-        ++summary.failed;
-        break;
-    case ReportRow::Category::NotDone:
-        ++summary.notDone;
-        break;
-    }
+    ++summary.of(row.category());
 }
 
 } // namespace
+
+int &ReportSummary::of(ReportRow::Category category)
+{
+    switch (category) {
+    case ReportRow::Category::Verified:
+        return verified;
+    case ReportRow::Category::Unchanged:
+        return unchanged;
+    case ReportRow::Category::Failed:
+        return failed;
+    case ReportRow::Category::NotDone:
+        break;
+    }
+    return notDone;
+}
 
 ReportRow::Category ReportRow::category() const
 {

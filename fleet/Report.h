@@ -48,6 +48,9 @@ struct ReportSummary
     int unchanged = 0;
     int failed = 0;
     int notDone = 0;
+
+    // The count of the units of a category.
+    int &of(ReportRow::Category category);
 };
 
 struct Report

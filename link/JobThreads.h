@@ -24,8 +24,6 @@ public:
     JobThreads(const JobThreads &) = delete;
     JobThreads &operator=(const JobThreads &) = delete;
 
-    int maxThreads() const { return m_pool.maxThreadCount(); }
-
     // Any thread: work runs now on a thread of its own, or once one is free, after all the
     // work given before it. It never waits for the work.
     void start(std::function<void()> work);

@@ -515,22 +515,9 @@ void ProvisionWindow::countOutcome(const UnitResult &result)
     if (!result.recorded)
         return;
     const QString key = PlanText::unitKey(result.unit.unit);
-    const auto category = [this](ReportRow::Category of) -> int & {
-        switch (of) {
-        case ReportRow::Category::Verified:
-            return m_counts.verified;
-        case ReportRow::Category::Unchanged:
-            return m_counts.unchanged;
-        case ReportRow::Category::Failed:
-            return m_counts.failed;
-        case ReportRow::Category::NotDone:
-            break;
-        }
-        return m_counts.notDone;
-    };
     const ReportRow::Category now = ReportRow::categoryOf(result.entry.outcome);
-    --category(m_categories.value(key, ReportRow::Category::NotDone));
-    ++category(now);
+    --m_counts.of(m_categories.value(key, ReportRow::Category::NotDone));
+    ++m_counts.of(now);
     m_categories.insert(key, now);
 }
 

@@ -496,6 +496,35 @@ TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
     }
 }
 
+// Units behind device servers of the test's own on loopback, one server each, planned to new
+// addresses from ServedAddress on at 19200 8N1, labelled S-1, S-2...
+constexpr int ServedAddress = 2000;
+
+struct ServedUnits
+{
+    std::vector<std::unique_ptr<FakeDeviceServer>> servers;
+    QStringList labels;
+    QString planPath;
+};
+
+ServedUnits servedUnits(const QTemporaryDir &dir, const char *name, int count,
+                        const std::function<std::unique_ptr<FakeDeviceServer>(int)> &server)
+{
+    ServedUnits served;
+    QByteArray plan = "unit,address,channel,line,port\r\n";
+    for (int i = 0; i < count; ++i) {
+        served.servers.push_back(server(i));
+        served.labels << QStringLiteral("S-%1").arg(i + 1);
+        plan += QStringLiteral("%1,%2,5,19200-8N1,%3\r\n")
+                    .arg(served.labels.last())
+                    .arg(ServedAddress + i)
+                    .arg(served.servers.back()->url())
+                    .toUtf8();
+    }
+    served.planPath = writeFile(dir, name, plan);
+    return served;
+}
+
 // A thousand units behind device servers, worked at once; one server takes control of its line
 // and never confirms the line settings: that unit ends as a port error, its wait bounded as
 // the connection called for, and every other unit is verified.
@@ -518,21 +547,15 @@ TEST(ProvisionRun, AThousandUnitsBehindDeviceServersOneOfWhichNeverConfirms)
         serverThreads.push_back(std::make_unique<QThread>());
         serverThreads.back()->start();
     }
-    std::vector<std::unique_ptr<FakeDeviceServer>> servers;
     QTemporaryDir dir;
-    QByteArray plan = "unit,address,channel,line,port\r\n";
-    for (int i = 0; i < Units; ++i) {
+    ServedUnits served = servedUnits(dir, "thousand.csv", Units, [&](int i) {
         FakeDeviceServer::Script script{FakeDeviceServer::Mode::Rfc2217, settings(i, 3)};
         script.confirms = i != NeverConfirms;
-        servers.push_back(std::make_unique<FakeDeviceServer>(
-            script, serverThreads[std::size_t(i) % serverThreads.size()].get()));
-        plan += QStringLiteral("D-%1,%2,5,19200-8N1,%3\r\n")
-                    .arg(i + 1)
-                    .arg(2000 + i)
-                    .arg(servers.back()->url())
-                    .toUtf8();
-    }
-    const ProvisionSetup setup = prepare(writeFile(dir, "thousand.csv", plan));
+        return std::make_unique<FakeDeviceServer>(
+            script, serverThreads[std::size_t(i) % serverThreads.size()].get());
+    });
+    const auto &servers = served.servers;
+    const ProvisionSetup setup = prepare(served.planPath);
     ProvisionOptions atTheirLine = options();
     atTheirLine.lines = {Line19200N};
     ProvisionRun run(setup, atTheirLine);
@@ -557,11 +580,11 @@ TEST(ProvisionRun, AThousandUnitsBehindDeviceServersOneOfWhichNeverConfirms)
         verified += entry.outcome == Outcome::Verified ? 1 : 0;
         EXPECT_EQ(entry.outcome, Outcome::Verified)
             << state.unit.unit.toStdString() << ": " << entry.message.toStdString();
-        EXPECT_EQ(servers[i]->seen().device, settings(2000 + i, 5));
+        EXPECT_EQ(servers[i]->seen().device, settings(ServedAddress + i, 5));
     }
     EXPECT_EQ(verified, Units - 1);
     EXPECT_EQ(Record::outcomes(setup.recordPath).size(), Units);
-    servers.clear();
+    served.servers.clear();
     for (const auto &thread : serverThreads) {
         thread->quit();
         thread->wait();
@@ -574,21 +597,14 @@ TEST(ProvisionRun, UnitsBeyondTheBoundWaitTheirTurnInThePlansOrder)
 {
     constexpr int Units = 7;
     constexpr int AtOnce = 3;
-    std::vector<std::unique_ptr<FakeDeviceServer>> servers;
     QTemporaryDir dir;
-    QByteArray plan = "unit,address,channel,line,port\r\n";
-    QStringList planOrder;
-    for (int i = 0; i < Units; ++i) {
-        servers.push_back(std::make_unique<FakeDeviceServer>(
-            FakeDeviceServer::Script{FakeDeviceServer::Mode::Rfc2217, settings(i, 3)}));
-        planOrder << QStringLiteral("Q-%1").arg(i + 1);
-        plan += QStringLiteral("%1,%2,5,19200-8N1,%3\r\n")
-                    .arg(planOrder.last())
-                    .arg(700 + i)
-                    .arg(servers.back()->url())
-                    .toUtf8();
-    }
-    const ProvisionSetup setup = prepare(writeFile(dir, "bounded.csv", plan));
+    const ServedUnits served = servedUnits(dir, "bounded.csv", Units, [](int i) {
+        return std::make_unique<FakeDeviceServer>(
+            FakeDeviceServer::Script{FakeDeviceServer::Mode::Rfc2217, settings(i, 3)});
+    });
+    const auto &servers = served.servers;
+    const QStringList &planOrder = served.labels;
+    const ProvisionSetup setup = prepare(served.planPath);
     ProvisionOptions bounded = options();
     bounded.lines = {Line19200N};
     bounded.portsAtOnce = AtOnce;
@@ -607,7 +623,7 @@ TEST(ProvisionRun, UnitsBeyondTheBoundWaitTheirTurnInThePlansOrder)
     for (int i = 0; i < Units; ++i) {
         ASSERT_TRUE(result.units[i].last) << i;
         EXPECT_EQ(result.units[i].last->entry.outcome, Outcome::Verified) << i;
-        EXPECT_EQ(servers[i]->seen().device, settings(700 + i, 5));
+        EXPECT_EQ(servers[i]->seen().device, settings(ServedAddress + i, 5));
     }
 }
 
