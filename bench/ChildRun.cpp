@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -26,6 +27,11 @@ double nowMs()
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) * MsPerSecond + double(t.tv_nsec) / NsPerMs;
+}
+
+double msOf(const timeval &time)
+{
+    return double(time.tv_sec) * MsPerSecond + double(time.tv_usec) / 1000;
 }
 
 // The peak of a process whose memory still exists (running, or stopped on its way out).
@@ -72,8 +78,9 @@ std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &
     const bool traced
         = ::ptrace(PTRACE_SEIZE, pid, nullptr, reinterpret_cast<void *>(PTRACE_O_TRACEEXIT)) == 0;
     int status = 0;
+    rusage usage{};
     for (;;) {
-        if (::waitpid(pid, &status, 0) != pid)
+        if (::wait4(pid, &status, 0, &usage) != pid)
             return std::nullopt;
         if (WIFEXITED(status) || WIFSIGNALED(status))
             break;
@@ -88,6 +95,7 @@ std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &
         ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(intptr_t(signal)));
     }
     run.wallMs = nowMs() - start;
+    run.cpuMs = msOf(usage.ru_utime) + msOf(usage.ru_stime);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

@@ -76,7 +76,9 @@ bool ReportCommand::write(const Report &report)
         m_commandLine.note(
             tr("the report's page is in %1").arg(QDir::toNativeSeparators(m_htmlPath)));
     } else if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
-        Console::writeText(Console::Stream::Out, ReportFormat::text(report));
+        // Written as it is made: a report of many units is never held whole.
+        ReportFormat::writeText(
+            report, [](const QString &lines) { Console::writeText(Console::Stream::Out, lines); });
     } else {
         // The output is data for a program or a spreadsheet; what a person must know goes beside.
         for (const RecordProblem &problem : report.recordProblems)
@@ -85,9 +87,13 @@ bool ReportCommand::write(const Report &report)
             m_commandLine.note(problem);
         if (report.planChanged)
             m_commandLine.note(FleetMessages::planChanged(report.recordPath));
-        Console::writeData(Console::Stream::Out,
-                           parser.isSet(m_csv) ? ReportFormat::csv(report, m_separatorChar)
-                                               : ReportFormat::json(report));
+        const auto write = [](const QByteArray &part) {
+            Console::writeData(Console::Stream::Out, part);
+        };
+        if (parser.isSet(m_csv))
+            ReportFormat::writeCsv(report, m_separatorChar, write);
+        else
+            ReportFormat::writeJson(report, write);
         if (parser.isSet(m_csv)) {
             m_commandLine.note(ReportFormat::summaryText(report.summary));
             if (!report.check.head.isEmpty())
@@ -165,7 +171,11 @@ int ReportCommand::run(const QStringList &arguments)
     if (shared)
         return reportLedger(ledger, planPath, expected);
 
-    const RecordContent record = Record::read(recordPath, expected);
+    // Only the page words an outcome from its facts: otherwise the state keeps none.
+    const RecordContent record
+        = Record::read(recordPath, expected,
+                       m_htmlPath.isEmpty() ? LedgerState::Facts::Dropped
+                                            : LedgerState::Facts::Kept);
     if (!record.isUsable())
         return m_commandLine.refuse(FleetMessages::recordProblem(record.check.problems.first()));
     if (!record.exists()) {
@@ -219,7 +229,8 @@ int ReportCommand::reportLedger(const QString &ledger, const QString &planText,
         name = LedgerServer::planName(planText);
     }
     LedgerServer::PlanRecord read = LedgerServer::readPlan(
-        ledger, m_programName, name, table ? table->sha256 : QByteArray(), false, expected);
+        ledger, m_programName, name, table ? table->sha256 : QByteArray(), false, expected,
+        m_htmlPath.isEmpty() ? LedgerState::Facts::Dropped : LedgerState::Facts::Kept);
     if (!read.record.isUsable())
         return m_commandLine.refuse(
             FleetMessages::recordProblem(read.record.check.problems.first()));

@@ -106,7 +106,8 @@ std::unique_ptr<Ledger> LedgerServer::runLedger(const SharedLedgerRun &run)
 LedgerServer::PlanRecord LedgerServer::readPlan(const QString &text, const QString &tool,
                                                 const QString &name, const QByteArray &sha256,
                                                 bool makeTables,
-                                                const std::optional<LedgerHead> &expect)
+                                                const std::optional<LedgerHead> &expect,
+                                                LedgerState::Facts facts)
 {
     PlanRecord read;
     Connected connected = connect(text, tool, makeTables);
@@ -134,7 +135,7 @@ LedgerServer::PlanRecord LedgerServer::readPlan(const QString &text, const QStri
         [&](const std::function<void(const RecordEntry &)> &visit) {
             return server.stream(plan, visit);
         },
-        expect);
+        expect, facts);
     return read;
 }
 

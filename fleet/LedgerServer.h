@@ -103,11 +103,12 @@ public:
     };
     // Connects (making the tables where there are none when makeTables), finds the plan of the
     // file whose SHA-256 is sha256 (or else the latest of name) and reads its record.
-    // With expect, a head kept from an earlier report is looked for in the chain as
-    // Record::read() does.
+    // With expect, a head kept from an earlier report is looked for in the chain, and facts
+    // says what the outcomes keep, as Record::read() does.
     static PlanRecord readPlan(const QString &text, const QString &tool, const QString &name,
                                const QByteArray &sha256, bool makeTables,
-                               const std::optional<LedgerHead> &expect = std::nullopt);
+                               const std::optional<LedgerHead> &expect = std::nullopt,
+                               LedgerState::Facts facts = LedgerState::Facts::Kept);
     // The name a plan file is stored under: its file name without ".csv" ("north-2027").
     static QString planName(const QString &path);
 

@@ -255,7 +255,8 @@ std::optional<RecordProblem> PostgresLedger::openNow(const RecordHeader &header,
             held << key;
     m_redoAtStations = held;
 
-    m_state = {};
+    // A run asks its state what a unit holds, never for the words of an outcome.
+    m_state = LedgerState(LedgerState::Facts::Dropped);
     m_head = {};
     m_lastRow = {};
     m_lastWhole.clear();

@@ -41,9 +41,10 @@ ProvisionSetup prepareShared(const ProvisionRequest &request)
         shared.plan.name = request.planPath;
         shared.byName = true;
     }
-    const LedgerServer::PlanRecord read
-        = LedgerServer::readPlan(request.ledger, QCoreApplication::applicationName(),
-                                 shared.plan.name, table.sha256, request.makeTables);
+    // A resume needs what the entries say of each unit, not the words of their outcomes.
+    const LedgerServer::PlanRecord read = LedgerServer::readPlan(
+        request.ledger, QCoreApplication::applicationName(), shared.plan.name, table.sha256,
+        request.makeTables, std::nullopt, LedgerState::Facts::Dropped);
     if (read.server) {
         shared.location = read.server->location();
         shared.madeTables = read.server->madeTables();
@@ -95,15 +96,6 @@ ProvisionSetup prepareShared(const ProvisionRequest &request)
 
 } // namespace
 
-RecordContent ProvisionSetup::readRecord() const
-{
-    if (!shared)
-        return Record::read(recordPath);
-    return LedgerServer::readPlan(shared->connection, QCoreApplication::applicationName(),
-                                  shared->plan.name, plan.sha256, false)
-        .record;
-}
-
 ProvisionSetup ProvisionSetup::prepare(const ProvisionRequest &request)
 {
     if (!request.ledger.isEmpty())
@@ -113,8 +105,10 @@ ProvisionSetup ProvisionSetup::prepare(const ProvisionRequest &request)
     QList<BindingProblem> bindingProblems;
     const PlanTable table
         = bound(PlanReader::read(request.planPath), request.bindings, &bindingProblems);
-    ProvisionSetup setup = of(table, Record::read(recordPath), request.defaults, request.redo,
-                              request.planChangedOk, request.damageOk);
+    // A resume needs what the entries say of each unit, not the words of their outcomes.
+    ProvisionSetup setup
+        = of(table, Record::read(recordPath, std::nullopt, LedgerState::Facts::Dropped),
+             request.defaults, request.redo, request.planChangedOk, request.damageOk);
     setup.bindingProblems = bindingProblems;
     return setup;
 }

@@ -105,8 +105,6 @@ struct ProvisionSetup
     bool canStart() const;
 
     static ProvisionSetup prepare(const ProvisionRequest &request);
-    // The plan's record as it stands now: the file, or the plan's entries in the ledger.
-    RecordContent readRecord() const;
     // table with each binding's port in its unit's port cell (a port column added when it has
     // none); what could not be bound goes into problems.
     static PlanTable bound(PlanTable table, const QList<PortBinding> &bindings,

@@ -93,7 +93,8 @@ QString pathBeside(const QString &planPath)
     return base + RecordSuffix;
 }
 
-RecordContent read(const QString &path, const std::optional<LedgerHead> &expect)
+RecordContent read(const QString &path, const std::optional<LedgerHead> &expect,
+                   LedgerState::Facts facts)
 {
     RecordFile file(path);
     return readThrough(
@@ -101,14 +102,15 @@ RecordContent read(const QString &path, const std::optional<LedgerHead> &expect)
         [&file](const std::function<void(const RecordEntry &)> &visit) {
             return file.stream(visit);
         },
-        expect);
+        expect, facts);
 }
 
 RecordContent readThrough(const QString &path, const Stream &stream,
-                          const std::optional<LedgerHead> &expect)
+                          const std::optional<LedgerHead> &expect, LedgerState::Facts facts)
 {
     RecordContent content;
     content.path = path;
+    content.state = LedgerState(facts);
     QByteArray kept;
     content.check = stream([&](const RecordEntry &entry) {
         content.state.add(entry);

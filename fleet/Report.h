@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // What a record says of each unit, for the manager: the last outcome of every unit, and how
 // many are verified, unchanged, failed and not yet done. It is derived from the record (and
 // the plan, for the units not yet tried) whenever it is asked for, never kept beside them.
@@ -35,6 +37,8 @@ struct ReportRow
     // Skipped and stopped units are not done yet; not-found, not-verified, mismatch and
     // port-error ones failed.
     Category category() const;
+    // The category of a unit whose last entry has outcome.
+    static Category categoryOf(Outcome outcome);
 };
 
 struct ReportSummary
@@ -44,6 +48,9 @@ struct ReportSummary
     int unchanged = 0;
     int failed = 0;
     int notDone = 0;
+
+    // The count of the units of a category.
+    int &of(ReportRow::Category category);
 };
 
 struct Report
@@ -76,6 +83,11 @@ struct Report
     // The same for a checked plan, as a run holds it: the record as the run leaves it is the one
     // it read before it began and the entries it appended, so neither is read again.
     static Report build(const RecordContent &record, const Plan &plan);
+    // The rows build() would hold, handed to visit one at a time in their order and kept by
+    // none, and their summary: for a caller that needs each row once and not the whole report
+    // (a plan of tens of thousands of units).
+    static ReportSummary visit(const RecordContent &record, const PlanTable *plan,
+                               const std::function<void(const ReportRow &)> &visit);
 
     // Where the plan of a record is when none is named: the plan file its last entry names,
     // when it is there; otherwise the plan beside the record ("batch1.record.jsonl" stands
@@ -106,6 +118,15 @@ QByteArray csv(const Report &report, QChar separator = u',');
 QByteArray json(const Report &report);
 // The report for a person: one line per unit and the summary, words translated.
 QString text(const Report &report);
+
+// The same made a part at a time, each given to a sink as soon as it is made, so that a report
+// of many units is never held whole: the bytes in their order, and for a person whole lines
+// (each part ends with its line end).
+using DataSink = std::function<void(const QByteArray &part)>;
+using TextSink = std::function<void(const QString &lines)>;
+void writeCsv(const Report &report, QChar separator, const DataSink &sink);
+void writeJson(const Report &report, const DataSink &sink);
+void writeText(const Report &report, const TextSink &sink);
 // "Of 22 units, 12 are verified, 3 unchanged, 2 failed and 5 not yet done."
 QString summaryText(const ReportSummary &summary);
 

@@ -3,17 +3,25 @@
 #include "app/FileDialog.h"
 #include "app/provision/LedgerStationsView.h"
 #include "app/provision/LedgerWatch.h"
+#include "app/provision/LabelSheet.h"
 #include "app/provision/PlanCellDelegate.h"
 #include "app/provision/PlanGenerationDialog.h"
 #include "app/provision/PlanTableModel.h"
 #include "app/provision/PlanTableView.h"
 #include "app/provision/ProvisionSession.h"
 #include "app/provision/ProvisionTexts.h"
+#ifdef OSTREL_PRINTING
+#include "app/provision/ReportPrint.h"
+#endif
 #include "app/provision/StationBoard.h"
 #include "app/provision/StationSetups.h"
 #include "fleet/FleetMessages.h"
+#include "fleet/RecordContext.h"
 #include "fleet/Report.h"
+#include "fleet/ReportPage.h"
 #include "link/EngineText.h"
+#include "utils/FileMessages.h"
+#include "utils/RegularFile.h"
 #include "utils/SerialPorts.h"
 
 #include <QApplication>
@@ -25,6 +33,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
+
+#ifdef OSTREL_PRINTING
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,13 +185,34 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
     });
     connectSession();
     // Tab follows the window's reading order: the plan's buttons, the plan, the station, the run.
-    const QList<QWidget *> order{
-        m_open,       m_new,       m_save,      m_saveAs,       m_paste,
-        m_addRow,     m_removeRow, m_export,    m_table,        m_stations.first(),
-        m_addStation, m_readAt,    m_autoNext,  m_recordChoice, m_ledgerField,
-        m_preview,    m_start,     m_connected, m_stop};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    const QList<QWidget *> order{m_open,
+                                 m_new,
+                                 m_save,
+                                 m_saveAs,
+                                 m_paste,
+                                 m_addRow,
+                                 m_removeRow,
+                                 m_export,
+                                 m_exportPage,
+                                 m_printReport,
+                                 m_printLabels,
+                                 m_table,
+                                 m_stations.first(),
+                                 m_addStation,
+                                 m_readAt,
+                                 m_technician,
+                                 m_autoNext,
+                                 m_recordChoice,
+                                 m_ledgerField,
+                                 m_preview,
+                                 m_start,
+                                 m_connected,
+                                 m_stop};
+    // A build without printing has no Print report.
+    QList<QWidget *> present = order;
+    present.removeAll(nullptr);
+    for (qsizetype i = 1; i < present.size(); ++i)
+        setTabOrder(present[i - 1], present[i]);
     m_model->setPlan(PlanWriter::header({}), {});
     updatePlanLabel();
     updatePrompt();
@@ -223,10 +258,25 @@ QWidget *ProvisionWindow::makePlanBar()
                       tr("Writes the report of the plan's record as CSV, the same as ostrel-cli "
                          "report --csv."),
                       bar);
+    m_exportPage = button(tr("Export page…"), QStringLiteral("btExportPage"),
+                          tr("Writes the report as one page to print and hand on (HTML, A4), "
+                             "the same as ostrel-cli report --html."),
+                          bar);
+#ifdef OSTREL_PRINTING
+    m_printReport = button(tr("Print report…"), QStringLiteral("btPrintReport"),
+                           tr("Prints the report's page."), bar);
+#endif
+    m_printLabels = button(tr("Print labels…"), QStringLiteral("btPrintLabels"),
+                           tr("Makes a PDF of labels for the verified units, on a sheet of A4 "
+                              "labels: each with the unit, its address, frequency and line, and "
+                              "a QR code of them."),
+                           bar);
     for (QPushButton *each : {m_open, m_new, m_save, m_saveAs, m_paste, m_addRow, m_removeRow})
         row->addWidget(each);
     row->addStretch(1);
-    row->addWidget(m_export);
+    for (QPushButton *each : {m_export, m_exportPage, m_printReport, m_printLabels})
+        if (each)
+            row->addWidget(each);
 
     connect(m_open, &QPushButton::clicked, this, &ProvisionWindow::askOpen);
     connect(m_new, &QPushButton::clicked, this, &ProvisionWindow::askNew);
@@ -246,6 +296,10 @@ QWidget *ProvisionWindow::makePlanBar()
     connect(m_removeRow, &QPushButton::clicked, this,
             [this] { m_model->removeRowAt(m_table->currentIndex().row()); });
     connect(m_export, &QPushButton::clicked, this, &ProvisionWindow::askExport);
+    connect(m_exportPage, &QPushButton::clicked, this, &ProvisionWindow::askExportPage);
+    if (m_printReport)
+        connect(m_printReport, &QPushButton::clicked, this, &ProvisionWindow::askPrintReport);
+    connect(m_printLabels, &QPushButton::clicked, this, &ProvisionWindow::askExportLabels);
     return bar;
 }
 
@@ -282,6 +336,17 @@ QWidget *ProvisionWindow::makeStationBar()
     row->addWidget(readAtLabel);
     row->addWidget(m_readAt);
 
+    auto *technicianLabel = new QLabel(tr("Tec&hnician:"), bar);
+    m_technician = new QLineEdit(m_setups->technician(), bar);
+    m_technician->setObjectName(QStringLiteral("edTechnician"));
+    m_technician->setAccessibleName(tr("Technician"));
+    m_technician->setMaxLength(RecordContext::MaxOperatorLength);
+    m_technician->setToolTip(tr("Who works the units: recorded with every entry beside the "
+                                "system's user, and named in the report."));
+    technicianLabel->setBuddy(m_technician);
+    row->addWidget(technicianLabel);
+    row->addWidget(m_technician);
+
     m_autoNext = new QCheckBox(tr("A&utomatic next"), bar);
     m_autoNext->setObjectName(QStringLiteral("chAutoNext"));
     m_autoNext->setAccessibleName(tr("Automatic next"));
@@ -296,7 +361,7 @@ QWidget *ProvisionWindow::makeLedgerBar()
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(tr("Record &held in:"), bar);
+    auto *label = new QLabel(tr("Record he&ld in:"), bar);
     m_recordChoice = new QComboBox(bar);
     m_recordChoice->setObjectName(QStringLiteral("cbRecord"));
     m_recordChoice->setAccessibleName(tr("Record held in"));
@@ -323,12 +388,12 @@ QWidget *ProvisionWindow::makeLedgerBar()
             m_ledgerField->setFocus();
         else
             m_ledgerField->clear();
-        showRecordOutcomes();
+        showRecord();
         watchLedger();
         updatePlanLabel();
     });
     connect(m_ledgerField, &QLineEdit::editingFinished, this, [this] {
-        showRecordOutcomes();
+        showRecord();
         watchLedger();
         updatePlanLabel();
     });
@@ -350,11 +415,16 @@ QString ProvisionWindow::ledger() const
 
 void ProvisionWindow::setLedger(const QString &connection)
 {
+    showLedgerChoice(connection);
+    watchLedger();
+    updatePlanLabel();
+}
+
+void ProvisionWindow::showLedgerChoice(const QString &connection)
+{
     m_recordChoice->setCurrentIndex(connection.isEmpty() ? 0 : 1);
     m_ledgerField->setEnabled(!connection.isEmpty());
     m_ledgerField->setText(connection);
-    watchLedger();
-    updatePlanLabel();
 }
 
 void ProvisionWindow::watchLedger()
@@ -367,11 +437,11 @@ void ProvisionWindow::watchLedger()
     m_watch->watch(ledger(), LedgerServer::planName(m_planPath), m_model->table().sha256);
 }
 
-RecordContent ProvisionWindow::readRecord() const
+RecordContent ProvisionWindow::readRecord(const QByteArray &planSha256) const
 {
     if (!ledger().isEmpty() && !m_planPath.isEmpty())
         return LedgerServer::readPlan(ledger(), ToolName, LedgerServer::planName(m_planPath),
-                                      m_model->table().sha256, false)
+                                      planSha256, false)
             .record;
     return m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
 }
@@ -379,13 +449,12 @@ RecordContent ProvisionWindow::readRecord() const
 void ProvisionWindow::showOutcomes(const RecordContent &record)
 {
     m_model->setRecord(record);
-    const Report report = Report::build(record, &m_model->table());
-    for (const ReportRow &row : report.rows) {
+    recount([this](const ReportRow &row) {
         // What a unit of this run is at now is said as it goes.
         if (row.last && !m_model->unitView(row.unit).working)
             m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
-    }
-    updateSummary();
+    });
+    showSummary();
 }
 
 QLineEdit *ProvisionWindow::addStationField(const QString &text)
@@ -454,33 +523,25 @@ QWidget *ProvisionWindow::makeRunBar()
 
 void ProvisionWindow::connectSession()
 {
-    // Queued: the calls come from the run's threads and are handled here, in order.
-    constexpr auto Queued = Qt::QueuedConnection;
-    connect(m_session, &ProvisionSession::unitStarted, this, &ProvisionWindow::onUnitStarted,
-            Queued);
-    connect(m_session, &ProvisionSession::unitAttempt, this, &ProvisionWindow::onUnitAttempt,
-            Queued);
-    connect(m_session, &ProvisionSession::unitWriting, this, &ProvisionWindow::onUnitWriting,
-            Queued);
-    connect(m_session, &ProvisionSession::unitFinished, this, &ProvisionWindow::onUnitFinished,
-            Queued);
+    // The session signals on this thread, in the order the run's calls came.
+    connect(m_session, &ProvisionSession::unitStarted, this, &ProvisionWindow::onUnitStarted);
+    connect(m_session, &ProvisionSession::unitAttempt, this, &ProvisionWindow::onUnitAttempt);
+    connect(m_session, &ProvisionSession::unitWriting, this, &ProvisionWindow::onUnitWriting);
+    connect(m_session, &ProvisionSession::unitFinished, this, &ProvisionWindow::onUnitFinished);
     connect(m_session, &ProvisionSession::connectRequested, this,
-            &ProvisionWindow::onConnectRequested, Queued);
-    connect(m_session, &ProvisionSession::sameUnitAgain, this, &ProvisionWindow::onSameUnitAgain,
-            Queued);
+            &ProvisionWindow::onConnectRequested);
+    connect(m_session, &ProvisionSession::sameUnitAgain, this, &ProvisionWindow::onSameUnitAgain);
     connect(m_session, &ProvisionSession::stationPortFailed, this,
-            &ProvisionWindow::onStationPortFailed, Queued);
+            &ProvisionWindow::onStationPortFailed);
     connect(m_session, &ProvisionSession::stationPortBack, this,
-            &ProvisionWindow::onStationPortBack, Queued);
-    connect(
-        m_session, &ProvisionSession::staleLockRemoved, this,
-        [this](const QString &port, const StaleLock &lock) {
-            showMessage(tr("%1: %2", "a port, and what was done at it")
-                            .arg(port, EngineText::staleLockRemoved(lock)),
-                        false);
-        },
-        Queued);
-    connect(m_session, &ProvisionSession::finished, this, &ProvisionWindow::onRunFinished, Queued);
+            &ProvisionWindow::onStationPortBack);
+    connect(m_session, &ProvisionSession::staleLockRemoved, this,
+            [this](const QString &port, const StaleLock &lock) {
+                showMessage(tr("%1: %2", "a port, and what was done at it")
+                                .arg(port, EngineText::staleLockRemoved(lock)),
+                            false);
+            });
+    connect(m_session, &ProvisionSession::finished, this, &ProvisionWindow::onRunFinished);
 }
 
 bool ProvisionWindow::isRunning() const
@@ -528,9 +589,8 @@ void ProvisionWindow::applyRememberedSetup()
     }
     setLedger(setup ? setup->ledger : QString());
     m_readAtChosen = setup && setup->readAtChosen;
-    setReadAt(m_readAtChosen
-                  ? setup->readAt
-                  : StationSetups::usualLine(Report::build(m_model->record(), &m_model->table())));
+    setReadAt(m_readAtChosen ? setup->readAt
+                             : StationSetups::usualLine(m_model->record(), m_model->table()));
 }
 
 void ProvisionWindow::rememberSetup()
@@ -562,7 +622,7 @@ bool ProvisionWindow::openPlan(const QString &path)
 {
     if (isRunning())
         return false;
-    const PlanTable table = PlanReader::read(path);
+    PlanTable table = PlanReader::read(path);
     for (const PlanProblem &problem : table.problems) {
         if (problem.kind == PlanProblem::Kind::File || problem.kind == PlanProblem::Kind::NotUtf8) {
             showMessage(
@@ -571,62 +631,84 @@ bool ProvisionWindow::openPlan(const QString &path)
             return false;
         }
     }
-    // Cells beyond the header keep a column of their own, so the check still names them.
-    QStringList header = table.header;
-    QList<QStringList> rows;
-    for (const PlanTable::Row &row : table.rows) {
-        while (header.size() < row.cells.size())
-            header << QString();
-        rows << row.cells;
-    }
     m_planPath = QFileInfo(path).absoluteFilePath();
     m_recordPath = Record::pathBeside(m_planPath);
+    // The record is read where the plan's set-up says it is, and the plan checked once, as
+    // read, against it.
+    const std::optional<StationSetups::Setup> remembered = m_setups->of(m_planPath);
+    showLedgerChoice(remembered ? remembered->ledger : QString());
+    const RecordContent record = readRecord(table.sha256);
     m_model->clearUnitViews();
-    m_model->setPlan(header, rows);
+    m_model->setPlan(std::move(table), record);
     forgetLastRun();
     showMessage({});
-    // The record is read where the plan's set-up says it is.
-    const std::optional<StationSetups::Setup> remembered = m_setups->of(m_planPath);
-    setLedger(remembered ? remembered->ledger : QString());
     showRecordOutcomes();
     applyRememberedSetup();
     m_table->fitColumns();
     return true;
 }
 
+void ProvisionWindow::showRecord()
+{
+    m_model->setRecord(readRecord(m_model->table().sha256));
+    showRecordOutcomes();
+}
+
 void ProvisionWindow::showRecordOutcomes()
 {
-    const RecordContent record = readRecord();
-    m_model->setRecord(record);
+    const RecordContent &record = m_model->record();
     m_model->clearUnitViews();
     QStringList notes;
     for (const RecordProblem &problem : record.check.problems)
         notes << FleetMessages::recordProblem(problem);
-    const Report report = Report::build(record, &m_model->table());
-    for (const ReportRow &row : report.rows) {
+    recount([this](const ReportRow &row) {
         if (row.last)
             m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
-    }
+    });
     if (!notes.isEmpty())
         showMessage(notes.join(u'\n'));
-    updateSummary();
+    showSummary();
+}
+
+void ProvisionWindow::recount(const std::function<void(const ReportRow &)> &visit)
+{
+    m_categories.clear();
+    m_counts = {};
+    const RecordContent &record = m_model->record();
+    // Without a record every unit of the plan is still to do, and none has an entry to show.
+    if (record.state.order().isEmpty()) {
+        m_counts.units = m_counts.notDone = m_model->unitCount();
+        return;
+    }
+    m_counts = Report::visit(record, &m_model->table(), [&](const ReportRow &row) {
+        m_categories.insert(PlanText::unitKey(row.unit), row.category());
+        if (visit)
+            visit(row);
+    });
+}
+
+void ProvisionWindow::countOutcome(const UnitResult &result)
+{
+    if (!result.recorded)
+        return;
+    const QString key = PlanText::unitKey(result.unit.unit);
+    const ReportRow::Category now = ReportRow::categoryOf(result.entry.outcome);
+    --m_counts.of(m_categories.value(key, ReportRow::Category::NotDone));
+    ++m_counts.of(now);
+    m_categories.insert(key, now);
 }
 
 void ProvisionWindow::newPlan(const PlanGeneration &generation)
 {
     if (isRunning())
         return;
-    const PlanTable table = PlanReader::parse(PlanWriter::generate(generation));
-    QList<QStringList> rows;
-    for (const PlanTable::Row &row : table.rows)
-        rows << row.cells;
     if (!m_planPath.isEmpty())
         m_madeBeside = m_planPath;
     m_planPath.clear();
     m_recordPath.clear();
     m_model->clearUnitViews();
-    m_model->setRecord({});
-    m_model->setPlan(table.header, rows);
+    // Checked once, with no record.
+    m_model->setPlan(PlanReader::parse(PlanWriter::generate(generation)), {});
     m_model->setModified(true);
     forgetLastRun();
     showMessage({});
@@ -652,21 +734,76 @@ bool ProvisionWindow::savePlan(const QString &path)
     m_recordPath = Record::pathBeside(target);
     m_model->setModified(false);
     if (moved)
-        showRecordOutcomes();
+        showRecord();
     updatePlanLabel();
     updateControls();
     return true;
 }
 
-bool ProvisionWindow::exportReport(const QString &path)
+std::optional<Report> ProvisionWindow::currentReport()
 {
     if (m_recordPath.isEmpty()) {
         showMessage(tr("The plan has no record yet: save the plan and work on it first."));
-        return false;
+        return std::nullopt;
     }
     const PlanTable plan = PlanReader::read(m_planPath);
-    Report report = Report::build(readRecord(), &plan);
+    Report report = Report::build(readRecord(plan.sha256), &plan);
     report.shared = !ledger().isEmpty();
+    return report;
+}
+
+QString ProvisionWindow::technician() const
+{
+    return m_technician->text();
+}
+
+void ProvisionWindow::setTechnician(const QString &name)
+{
+    m_technician->setText(name);
+}
+
+bool ProvisionWindow::exportPage(const QString &path)
+{
+    const std::optional<Report> report = currentReport();
+    if (!report)
+        return false;
+    if (const RegularFile::Problem problem = RegularFile::replace(path, ReportPage::html(*report));
+        !problem.isNone()) {
+        showMessage(FileMessages::problem(problem));
+        return false;
+    }
+    showMessage(tr("The report's page is in %1.").arg(QDir::toNativeSeparators(path)), false);
+    return true;
+}
+
+bool ProvisionWindow::exportLabels(const QString &path, int grid)
+{
+    const std::optional<Report> report = currentReport();
+    if (!report)
+        return false;
+    const QList<LabelSheet::Label> labels = LabelSheet::labelsOf(*report);
+    if (labels.isEmpty()) {
+        showMessage(tr("No unit of the plan is verified yet: there is no label to print."));
+        return false;
+    }
+    QString error;
+    if (!LabelSheet::writePdf(labels, LabelSheet::grids().value(grid), path, &error)) {
+        showMessage(tr("The labels cannot be written to %1: %2")
+                        .arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    showMessage(tr("%n label(s) are in %1.", nullptr, int(labels.size()))
+                    .arg(QDir::toNativeSeparators(path)),
+                false);
+    return true;
+}
+
+bool ProvisionWindow::exportReport(const QString &path)
+{
+    const std::optional<Report> found = currentReport();
+    if (!found)
+        return false;
+    const Report &report = *found;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(ReportFormat::csv(report)) < 0
         || !file.commit()) {
@@ -743,6 +880,51 @@ void ProvisionWindow::askExport()
         exportReport(path);
 }
 
+void ProvisionWindow::askExportPage()
+{
+    const QFileInfo plan(m_planPath);
+    const QString suggested
+        = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-report.html"));
+    const QString path
+        = FileDialog::saveFileName(this, tr("Export page"), suggested, tr("Pages (*.html)"));
+    if (!path.isEmpty())
+        exportPage(path);
+}
+
+void ProvisionWindow::askPrintReport()
+{
+#ifdef OSTREL_PRINTING
+    const std::optional<Report> report = currentReport();
+    if (!report)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        ReportPrint::print(*report, printer);
+#endif
+}
+
+void ProvisionWindow::askExportLabels()
+{
+    QStringList grids;
+    for (const LabelSheet::Grid &grid : LabelSheet::grids())
+        grids << grid.name();
+    bool chosen = false;
+    const QString grid = QInputDialog::getItem(this, tr("Print labels"), tr("The sheet of labels:"),
+                                               grids, 0, false, &chosen);
+    if (!chosen)
+        return;
+    const QFileInfo plan(m_planPath);
+    const QString suggested
+        = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-labels.pdf"));
+    const QString path
+        = FileDialog::saveFileName(this, tr("Print labels"), suggested, tr("PDF (*.pdf)"));
+    if (!path.isEmpty())
+        exportLabels(path, int(grids.indexOf(grid)));
+}
+
 bool ProvisionWindow::saveBeforeRun()
 {
     if (m_planPath.isEmpty())
@@ -771,6 +953,17 @@ void ProvisionWindow::start(bool dryRun)
     options.dryRun = dryRun;
     options.autoNext = !dryRun && m_autoNext->isChecked();
     options.skip = m_model->marked(PlanTableModel::Mark::Skip);
+    const QString technician = PlanText::stripBlanks(m_technician->text());
+    if (!technician.isEmpty() && !dryRun) {
+        if (!RecordContext::isUsableOperator(technician)) {
+            showMessage(tr("The technician's name cannot stand in the record as it is: at most "
+                           "%1 characters, no control characters, not beginning with = + - or @.")
+                            .arg(RecordContext::MaxOperatorLength));
+            return;
+        }
+        options.operatorName = technician;
+        m_setups->rememberTechnician(technician);
+    }
     for (const QString &port : stationPorts())
         if (!port.trimmed().isEmpty())
             options.stationPorts << port.trimmed();
@@ -912,11 +1105,29 @@ void ProvisionWindow::onUnitStarted(const PlanUnit &unit, const QString &port)
     view.working = true;
     view.status = ProvisionTexts::readingAt(port);
     m_model->setUnitView(unit.unit, view);
-    const int row = m_model->rowOf(unit.unit);
-    if (row >= 0)
-        m_table->scrollTo(m_model->index(row, 0));
+    if (const int row = m_model->rowOf(unit.unit); row >= 0)
+        m_lastStartedRow = row;
     m_prompt.started(unit, port);
     m_board->unitStarted(unit, port);
+    scheduleRefresh();
+}
+
+void ProvisionWindow::scheduleRefresh()
+{
+    if (m_refreshPosted)
+        return;
+    m_refreshPosted = true;
+    QMetaObject::invokeMethod(this, &ProvisionWindow::refresh, Qt::QueuedConnection);
+}
+
+void ProvisionWindow::refresh()
+{
+    m_refreshPosted = false;
+    // The unit begun last is in sight.
+    if (m_lastStartedRow >= 0 && m_lastStartedRow < m_model->rowCount())
+        m_table->scrollTo(m_model->index(m_lastStartedRow, 0));
+    m_lastStartedRow = -1;
+    showSummary();
     updatePrompt();
 }
 
@@ -943,7 +1154,8 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
     m_board->unitFinished(result);
     if (result.recordProblem && !result.recordProblem->isPassing())
         showMessage(FleetMessages::recordStopsTheRun(FleetMessages::recordFailure(result)));
-    updatePrompt();
+    countOutcome(result);
+    scheduleRefresh();
 }
 
 void ProvisionWindow::onConnectRequested(const ConnectRequest &request)
@@ -1001,16 +1213,18 @@ void ProvisionWindow::onRunFinished(const RunResult &result)
             m_model->setUnitView(state.unit.unit, view);
         }
     }
-    // The plan is held against the record as the run left it; the units it skipped show their
-    // entries.
+    // The plan is held against the record as the run left it (what it read before it began and
+    // what it appended, not read again); the units it skipped show their entries.
     if (!result.dryRun) {
-        m_model->setRecord(readRecord());
-        const Report report = Report::build(m_model->record(), &m_model->table());
-        for (const ReportRow &row : report.rows)
+        RecordContent record = m_model->record();
+        record.state = result.ledger;
+        m_model->setRecord(record);
+        recount([this](const ReportRow &row) {
             if (row.last && row.last->outcome == Outcome::Skipped
                 && m_model->mark(row.unit) == PlanTableModel::Mark::Skip)
                 m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
-        updateSummary();
+        });
+        showSummary();
     }
     const bool toldWithItsUnit
         = std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
@@ -1075,9 +1289,13 @@ void ProvisionWindow::updatePlanLabel()
 
 void ProvisionWindow::updateSummary()
 {
-    const Report report = Report::build(m_model->record(), &m_model->table());
-    m_counts = report.summary;
-    m_summary->setText(ReportFormat::summaryText(report.summary));
+    recount();
+    showSummary();
+}
+
+void ProvisionWindow::showSummary()
+{
+    m_summary->setText(ReportFormat::summaryText(m_counts));
 }
 
 void ProvisionWindow::forgetLastRun()
@@ -1135,6 +1353,10 @@ void ProvisionWindow::updateControls()
         field->setReadOnly(running);
     m_ledgerField->setReadOnly(running);
     m_export->setEnabled(!running && !m_recordPath.isEmpty());
+    for (QPushButton *each : {m_exportPage, m_printReport, m_printLabels})
+        if (each)
+            each->setEnabled(m_export->isEnabled());
+    m_technician->setEnabled(!running);
     m_table->setEditTriggers(running ? QAbstractItemView::NoEditTriggers
                                      : QAbstractItemView::DoubleClicked
                                      | QAbstractItemView::EditKeyPressed

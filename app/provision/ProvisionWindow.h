@@ -47,6 +47,14 @@ public:
     bool savePlan(const QString &path = {});
     // Writes the report of the plan's record, as ostrel-cli report --csv writes it.
     bool exportReport(const QString &path);
+    // The same report as one page to print (HTML), as ostrel-cli report --html writes it.
+    bool exportPage(const QString &path);
+    // The labels of the verified units on sheets of A4 labels in grid (LabelSheet::grids()), as
+    // a PDF.
+    bool exportLabels(const QString &path, int grid);
+    // The technician named in the field, recorded with every entry of the next run.
+    QString technician() const;
+    void setTechnician(const QString &name);
     // Pastes a spreadsheet's rows (tab-separated) at the table's current cell.
     void pasteRows(const QString &text);
 
@@ -99,20 +107,42 @@ private:
     void askNew();
     void askSaveAs();
     void askExport();
+    void askExportPage();
+    void askPrintReport();
+    void askExportLabels();
+    // The report of the plan's record; nothing (the user told) without a record.
+    std::optional<Report> currentReport();
     void pasteFromClipboard();
     bool saveBeforeRun();
     void start(bool dryRun);
     QString recordStopsTheRun(const RecordProblem &problem) const;
     void showMessage(const QString &text, bool problem = true);
+    // Reads the plan's record and shows what it says.
+    void showRecord();
+    // Each unit's last outcome from the model's record, and the plan's count.
     void showRecordOutcomes();
-    // The plan's record as it is now: the file beside the plan, or the plan's in the ledger.
-    RecordContent readRecord() const;
+    // The plan's record as it is now: the file beside the plan, or in the ledger the plan's
+    // whose file has that SHA-256 (or else the latest of its name).
+    RecordContent readRecord(const QByteArray &planSha256) const;
     // Each unit's last outcome from record, but for the units this window works on now.
     void showOutcomes(const RecordContent &record);
     // The stations and record of the plan in the ledger, watched while the plan is open.
     void watchLedger();
+    // The record's choice shown as connection says, nothing read or watched yet.
+    void showLedgerChoice(const QString &connection);
+    // The plan's count (and each unit's place in it) from the model's record and table, visiting
+    // each of the report's rows on the way; a record without entries leaves every unit to do.
+    void recount(const std::function<void(const ReportRow &)> &visit = {});
+    // A unit's new outcome in the count, once its entry is in the record.
+    void countOutcome(const UnitResult &result);
+    // The table's scroll, the count and the prompt follow what the run's updates changed, once
+    // for all of them that came together.
+    void scheduleRefresh();
+    void refresh();
     void updatePlanLabel();
+    // Counts again and shows the count; showSummary() only shows it.
     void updateSummary();
+    void showSummary();
     void updatePrompt();
     // The stations as they were set up for the plan last, Read at as chosen then or at the line
     // its record found most units at.
@@ -159,6 +189,10 @@ private:
     QPushButton *m_addRow = nullptr;
     QPushButton *m_removeRow = nullptr;
     QPushButton *m_export = nullptr;
+    QPushButton *m_exportPage = nullptr;
+    QPushButton *m_printReport = nullptr;
+    QPushButton *m_printLabels = nullptr;
+    QLineEdit *m_technician = nullptr;
     QHBoxLayout *m_stationFields = nullptr;
     QList<QLineEdit *> m_stations;
     QPushButton *m_addStation = nullptr;
@@ -190,8 +224,12 @@ private:
     // How the last run ended, for what the prompt says next.
     enum class LastRun : quint8 { None, Preview, Stopped, Over };
     LastRun m_lastRun = LastRun::None;
-    // The plan's counts as the record and the table give them.
+    // The plan's counts as the record and the table give them, and each outcome recorded since
+    // during a run; each unit's place in them, by unit key.
     ReportSummary m_counts;
+    QHash<QString, ReportRow::Category> m_categories;
+    int m_lastStartedRow = -1;
+    bool m_refreshPosted = false;
     ProvisionPrompt m_prompt;
     // The changes of plans (the record's version, then the file's) the operator chose to work on
     // with.

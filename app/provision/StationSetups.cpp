@@ -12,6 +12,7 @@ const QString Section = QStringLiteral("Provisioning");
 constexpr QChar PortSeparator = u';';
 const QString WholeScan = QStringLiteral("scan");
 const QString Yes = QStringLiteral("1");
+const QString TechnicianKey = QStringLiteral("Technician");
 
 QString key(int slot, const char *what)
 {
@@ -122,14 +123,44 @@ bool StationSetups::remember(const QString &planPath, const Setup &setup)
     return SessionStore(nullptr, m_settingsFile, Section, keys).save();
 }
 
-std::optional<DeviceModel::LineSettings> StationSetups::usualLine(const Report &report)
+QString StationSetups::technician() const
+{
+    QString name;
+    if (!m_settingsFile.isEmpty())
+        SessionStore(nullptr, m_settingsFile, Section,
+                     {SessionStore::Key{TechnicianKey,
+                                        SessionStore::TextValue{[&name] { return name; },
+                                                                [&name](const QString &text) {
+                                                                    name = text;
+                                                                }}}})
+            .restore();
+    return name;
+}
+
+bool StationSetups::rememberTechnician(const QString &name)
+{
+    if (m_settingsFile.isEmpty())
+        return false;
+    return SessionStore(nullptr, m_settingsFile, Section,
+                        {SessionStore::Key{TechnicianKey,
+                                           SessionStore::TextValue{[name] { return name; },
+                                                                   [](const QString &) {
+                                                                   }}}})
+        .save();
+}
+
+std::optional<DeviceModel::LineSettings> StationSetups::usualLine(const RecordContent &record,
+                                                                  const PlanTable &plan)
 {
     QHash<QString, int> found;
     std::optional<DeviceModel::LineSettings> usual;
     int most = 0;
-    for (const ReportRow &row : report.rows) {
+    // A record without entries found none; the rows are visited, not kept.
+    if (record.state.order().isEmpty())
+        return usual;
+    Report::visit(record, &plan, [&](const ReportRow &row) {
         if (!row.last || !row.last->before.line)
-            continue;
+            return;
         const DeviceModel::LineSettings line = *row.last->before.line;
         const int count = ++found[line.toString()];
         // Among lines found as often, the one first in the scan's order.
@@ -140,6 +171,6 @@ std::optional<DeviceModel::LineSettings> StationSetups::usualLine(const Report &
             most = count;
             usual = line;
         }
-    }
+    });
     return usual;
 }
