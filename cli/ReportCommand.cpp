@@ -172,10 +172,9 @@ int ReportCommand::run(const QStringList &arguments)
         return reportLedger(ledger, planPath, expected);
 
     // Only the page words an outcome from its facts: otherwise the state keeps none.
-    const RecordContent record
-        = Record::read(recordPath, expected,
-                       m_htmlPath.isEmpty() ? LedgerState::Facts::Dropped
-                                            : LedgerState::Facts::Kept);
+    const RecordContent record = Record::read(recordPath, expected,
+                                              m_htmlPath.isEmpty() ? LedgerState::Facts::Dropped
+                                                                   : LedgerState::Facts::Kept);
     if (!record.isUsable())
         return m_commandLine.refuse(FleetMessages::recordProblem(record.check.problems.first()));
     if (!record.exists()) {

@@ -1,9 +1,9 @@
 #include "app/provision/ProvisionWindow.h"
 
 #include "app/FileDialog.h"
+#include "app/provision/LabelSheet.h"
 #include "app/provision/LedgerStationsView.h"
 #include "app/provision/LedgerWatch.h"
-#include "app/provision/LabelSheet.h"
 #include "app/provision/PlanCellDelegate.h"
 #include "app/provision/PlanGenerationDialog.h"
 #include "app/provision/PlanTableModel.h"
