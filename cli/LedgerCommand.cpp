@@ -105,13 +105,10 @@ int LedgerCommand::import(const QString &ledger, const QString &recordPath)
         return ExitStatus::Usage;
     }
 
-    LedgerServer::Connected connected = LedgerServer::connect(ledger, m_programName, true);
+    const LedgerServer::Connected connected = connectMaking(ledger);
     if (!connected.server)
         return m_commandLine.refuse(FleetMessages::recordProblem(*connected.problem));
     LedgerServer &server = *connected.server;
-    if (server.madeTables())
-        m_commandLine.note(
-            tr("made the ledger's tables (schema \"ostrel\") in %1").arg(server.location()));
     const QString name = LedgerServer::planName(planPath);
     qint64 lines = 0;
     if (const std::optional<RecordProblem> refused
@@ -127,15 +124,21 @@ int LedgerCommand::import(const QString &ledger, const QString &recordPath)
     return ExitStatus::Success;
 }
 
-int LedgerCommand::grant(const QString &ledger, const QString &role)
+LedgerServer::Connected LedgerCommand::connectMaking(const QString &ledger) const
 {
     LedgerServer::Connected connected = LedgerServer::connect(ledger, m_programName, true);
+    if (connected.server && connected.server->madeTables())
+        m_commandLine.note(tr("made the ledger's tables (schema \"ostrel\") in %1")
+                               .arg(connected.server->location()));
+    return connected;
+}
+
+int LedgerCommand::grant(const QString &ledger, const QString &role)
+{
+    const LedgerServer::Connected connected = connectMaking(ledger);
     if (!connected.server)
         return m_commandLine.refuse(FleetMessages::recordProblem(*connected.problem));
     LedgerServer &server = *connected.server;
-    if (server.madeTables())
-        m_commandLine.note(
-            tr("made the ledger's tables (schema \"ostrel\") in %1").arg(server.location()));
     if (const std::optional<RecordProblem> refused = server.grantStationRights(role))
         return m_commandLine.refuse(FleetMessages::recordProblem(*refused));
     Console::writeLine(Console::Stream::Out,

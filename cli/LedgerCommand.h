@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "fleet/LedgerServer.h"
 
 // "ostrel-cli ledger": what a ledger on a PostgreSQL server needs besides the runs. "import
 // RECORD" brings a record file into the ledger line for line, its chain checked first, as the
@@ -19,6 +20,8 @@ public:
 private:
     int import(const QString &ledger, const QString &recordPath);
     int grant(const QString &ledger, const QString &role);
+    // Connects to the ledger, making its tables where there are none: that is said.
+    LedgerServer::Connected connectMaking(const QString &ledger) const;
 
     QString m_programName;
     CommandLine m_commandLine;

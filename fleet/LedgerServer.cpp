@@ -1,16 +1,12 @@
 #include "fleet/LedgerServer.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "utils/ProgramModule.h"
+
 #include <QFileInfo>
-#include <QLibrary>
 
 namespace {
 
 const QString ModuleName = QStringLiteral("ostrel-postgres-ledger");
-// Where the module sits: beside the programs in the build tree, lib/ostrel-programmer next to
-// their bin folder when installed or unpacked.
-const QString InstalledModuleFolder = QStringLiteral("../lib/ostrel-programmer");
 
 struct LoadedModule
 {
@@ -24,22 +20,9 @@ const LoadedModule &loadedModule()
 {
     static const LoadedModule module = [] {
         LoadedModule loaded;
-        if (!QCoreApplication::instance()) {
-            loaded.problem = QStringLiteral("the program has no folder to find it in");
-            return loaded;
-        }
-        const QDir programFolder(QCoreApplication::applicationDirPath());
-        QStringList errors;
-        for (const QString &folder : {QStringLiteral("."), InstalledModuleFolder}) {
-            QLibrary library(QDir::cleanPath(programFolder.filePath(folder + u'/' + ModuleName)));
-            if (auto maker = reinterpret_cast<LedgerServerModuleMaker>(
-                    library.resolve("ostrelLedgerServerModule"))) {
-                loaded.module = maker();
-                return loaded;
-            }
-            errors << library.errorString();
-        }
-        loaded.problem = errors.join(QStringLiteral("; "));
+        if (auto maker = reinterpret_cast<LedgerServerModuleMaker>(
+                ProgramModule::resolve(ModuleName, "ostrelLedgerServerModule", &loaded.problem)))
+            loaded.module = maker();
         return loaded;
     }();
     return module;

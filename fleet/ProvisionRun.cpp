@@ -285,15 +285,19 @@ void ProvisionRun::recordSkipped()
 bool ProvisionRun::claimBound(const PlanUnit &unit)
 {
     const PortAddress address = PortAddress::parse(unit.port);
-    const auto passed = [&](UnitResult::Passed why) {
+    // The unit is not worked here, and why is told with it.
+    const auto notWorked = [&](const std::function<void(UnitResult &)> &why) {
         UnitResult result;
         result.unit = unit;
         result.port = unit.port;
         result.entry = m_record.entryFor(unit, unit.port, QString());
         result.tried = false;
-        result.passed = why;
+        why(result);
         finish(result);
         return false;
+    };
+    const auto passed = [&](UnitResult::Passed why) {
+        return notWorked([why](UnitResult &result) { result.passed = why; });
     };
     // A local port that this machine lacks is another machine's.
     if (!address.isNetwork() && !QFileInfo::exists(address.devicePath))
@@ -312,14 +316,7 @@ bool ProvisionRun::claimBound(const PlanUnit &unit)
         }
         if (refused->kind != RecordProblem::Kind::Taken) {
             // The ledger refused: the run stops.
-            UnitResult result;
-            result.unit = unit;
-            result.port = unit.port;
-            result.entry = m_record.entryFor(unit, unit.port, QString());
-            result.tried = false;
-            result.recordProblem = refused;
-            finish(result);
-            return false;
+            return notWorked([&](UnitResult &result) { result.recordProblem = refused; });
         }
         // Another station works it now; its claim may run out.
         if (!m_control.waitForNews(seen, Station::SharedPollMs))

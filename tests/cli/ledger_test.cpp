@@ -7,6 +7,7 @@
 #include "tests/cli/CliTestSupport.h"
 #include "tests/common/PostgresServerEnd.h"
 #include "tests/common/TcpProxy.h"
+#include "tests/fleet/FleetTestSupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <csignal>
 
 using namespace CliTest;
+using FleetTest::readFile;
+using FleetTest::writeFile;
 using Action = Devsim::FrameRecord::Action;
 using DeviceModel::Format;
 using DevsimTest::deviceAt;
@@ -34,21 +37,6 @@ constexpr int LeaseS = 3;
 const QString StationRole = QStringLiteral("bench_station");
 const QString Password = QStringLiteral("Pw-7f3c-never-shown");
 const Devsim::DeviceSettings Fresh = deviceAt(19200, Format::None8N1, 0, 0);
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    return path;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // One ostrel-cli process with the station's password in its environment, its output (both
 // streams) read as it comes.
@@ -101,23 +89,8 @@ private:
 std::unique_ptr<Devsim::DeviceSimulator> bench(int devices)
 {
     auto device = startDevice(Fresh);
-    Devsim::Lineup lineup;
-    for (int i = 0; i < devices; ++i) {
-        lineup.devices << Fresh;
-        lineup.order << i;
-    }
-    lineup.unplugAfterWriteMs = 150;
-    lineup.gapMs = 150;
-    device->setLineup(lineup);
+    DevsimTest::lineUp(*device, devices);
     return device;
-}
-
-int applied(const Devsim::DeviceCore &device)
-{
-    int count = 0;
-    for (const Devsim::FrameRecord &frame : device.frames())
-        count += frame.action == Action::Applied ? 1 : 0;
-    return count;
 }
 
 // "unit,address,channel,line,port": station units S-001... from 3001, bound units B-001... from
@@ -198,7 +171,7 @@ protected:
         QList<int> given;
         int writes = 0;
         for (const auto &bench : benches) {
-            writes += applied(*bench);
+            writes += DevsimTest::appliedWrites(*bench);
             for (const Devsim::DeviceSettings &device : bench->lineupDevices())
                 if (device.address != Fresh.address)
                     given << device.address;
@@ -245,7 +218,7 @@ TEST_F(CliLedgerTest, FourStationsWorkOnePlanOfStationAndBoundUnitsOnceEach)
 
     expectEachAddressOnce(benches, 32);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(applied(*bound[i]), 1) << "B-00" << i + 1;
+        EXPECT_EQ(DevsimTest::appliedWrites(*bound[i]), 1) << "B-00" << i + 1;
         EXPECT_EQ(bound[i]->settings(), deviceAt(19200, Format::None8N1, 4001 + i, 5));
     }
     EXPECT_EQ(everything.count(": wrote 19200 8N1"), 40) << everything.toStdString();
@@ -296,7 +269,8 @@ TEST_F(CliLedgerTest, AStationKilledMidUnitLeavesItInDoubtAndItsDeviceIsReadFirs
     auto killed = bench(3);
     // The device takes the write and stops answering: the station waits for the read-back.
     Station first(stationArguments(plan, killed->portPath()));
-    ASSERT_TRUE(DevsimTest::waitUntil([&] { return applied(*killed) == 1; }, RunMs));
+    ASSERT_TRUE(
+        DevsimTest::waitUntil([&] { return DevsimTest::appliedWrites(*killed) == 1; }, RunMs));
     killed->setMode(mode("silent"));
     // The read-back came and found nobody: the station is between its write and its outcome.
     ASSERT_TRUE(DevsimTest::waitUntil(
@@ -340,7 +314,11 @@ TEST_F(CliLedgerTest, TheServerStoppedAndStartedMidRunLosesAndDoublesNothing)
             std::make_unique<Station>(stationArguments(plan, benches.back()->portPath())));
     }
     ASSERT_TRUE(DevsimTest::waitUntil(
-        [&] { return applied(*benches[0]) + applied(*benches[1]) >= 3; }, RunMs));
+        [&] {
+            return DevsimTest::appliedWrites(*benches[0]) + DevsimTest::appliedWrites(*benches[1])
+                >= 3;
+        },
+        RunMs));
     ASSERT_TRUE(m_server->stop());
     // Each station stops before its next request, releases its port and says so.
     for (std::size_t i = 0; i < stations.size(); ++i) {
@@ -348,7 +326,8 @@ TEST_F(CliLedgerTest, TheServerStoppedAndStartedMidRunLosesAndDoublesNothing)
             << stations[i]->output().toStdString();
         EXPECT_TRUE(DevsimTest::waitUntil([&] { return portFree(benches[i]->portPath()); }));
     }
-    const int writesWhileAway = applied(*benches[0]) + applied(*benches[1]);
+    const int writesWhileAway
+        = DevsimTest::appliedWrites(*benches[0]) + DevsimTest::appliedWrites(*benches[1]);
     ASSERT_TRUE(m_server->start()) << qPrintable(m_server->problem());
     for (auto &station : stations) {
         EXPECT_EQ(station->finish(), 0) << station->output().toStdString();
@@ -368,13 +347,15 @@ TEST_F(CliLedgerTest, AStationCutFromTheServerStopsAndGoesOnWhenItIsBack)
     benches.push_back(bench(10));
     Station cut(stationArguments(plan, benches[0]->portPath(), ledger(proxy.port())));
     Station other(stationArguments(plan, benches[1]->portPath()));
-    ASSERT_TRUE(DevsimTest::waitUntil([&] { return applied(*benches[0]) >= 1; }, RunMs));
+    ASSERT_TRUE(
+        DevsimTest::waitUntil([&] { return DevsimTest::appliedWrites(*benches[0]) >= 1; }, RunMs));
     proxy.stopForwarding();
     ASSERT_TRUE(cut.waitFor("Every port is released")) << cut.output().toStdString();
     EXPECT_TRUE(DevsimTest::waitUntil([&] { return portFree(benches[0]->portPath()); }));
     // The other station goes on meanwhile, with the units the cut one let go.
-    const int before = applied(*benches[1]);
-    ASSERT_TRUE(DevsimTest::waitUntil([&] { return applied(*benches[1]) >= before + 2; }, RunMs));
+    const int before = DevsimTest::appliedWrites(*benches[1]);
+    ASSERT_TRUE(DevsimTest::waitUntil(
+        [&] { return DevsimTest::appliedWrites(*benches[1]) >= before + 2; }, RunMs));
     proxy.forwardAgain();
     EXPECT_EQ(cut.finish(), 0) << cut.output().toStdString();
     EXPECT_EQ(other.finish(), 0) << other.output().toStdString();
@@ -402,13 +383,13 @@ TEST_F(CliLedgerTest, APlanWhoseAddressesAnotherPlanGivesOnItsNetworkIsRefused)
     EXPECT_EQ(refused.exitCode, 2) << refused.describe();
     EXPECT_TRUE(refused.err.contains("address 3001 (S-001) is N-001 of the plan 'north'"))
         << refused.describe();
-    EXPECT_EQ(applied(*southDevice), 0) << "refused before any port opened";
+    EXPECT_EQ(DevsimTest::appliedWrites(*southDevice), 0) << "refused before any port opened";
     // On another network the same address is another device's.
     const CliRun elsewhere
         = runCli({"provision", south, "--ledger", admin(), "--network", "site-b"});
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.describe();
-    EXPECT_EQ(applied(*northDevice), 1);
-    EXPECT_EQ(applied(*southDevice), 1);
+    EXPECT_EQ(DevsimTest::appliedWrites(*northDevice), 1);
+    EXPECT_EQ(DevsimTest::appliedWrites(*southDevice), 1);
 }
 
 TEST_F(CliLedgerTest, ARecordBroughtInIsGivenBackLineForLine)

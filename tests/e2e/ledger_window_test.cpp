@@ -21,7 +21,6 @@
 
 namespace {
 
-using Action = Devsim::FrameRecord::Action;
 using DeviceModel::Format;
 
 constexpr int RunPatienceMs = 120000;
@@ -31,23 +30,8 @@ std::unique_ptr<Devsim::DeviceSimulator> bench(int devices)
 {
     auto device = std::make_unique<Devsim::DeviceSimulator>(Fresh);
     EXPECT_TRUE(DevsimTest::started(*device));
-    Devsim::Lineup lineup;
-    for (int i = 0; i < devices; ++i) {
-        lineup.devices << Fresh;
-        lineup.order << i;
-    }
-    lineup.unplugAfterWriteMs = 150;
-    lineup.gapMs = 150;
-    device->setLineup(lineup);
+    DevsimTest::lineUp(*device, devices);
     return device;
-}
-
-int applied(const Devsim::DeviceCore &device)
-{
-    int count = 0;
-    for (const Devsim::FrameRecord &frame : device.frames())
-        count += frame.action == Action::Applied ? 1 : 0;
-    return count;
 }
 
 } // namespace
@@ -104,9 +88,9 @@ TEST(LedgerWindow, TheWindowAndAnotherStationWorkOnePlanAndTheWindowShowsThemBot
         EXPECT_EQ(station.exitCode(), 0) << station.readAll().toStdString();
 
         // Every unit once, whichever station did it, and the window shows each as done.
-        EXPECT_EQ(applied(*atWindow) + applied(*atTerminal), 6);
-        EXPECT_GT(applied(*atWindow), 0);
-        EXPECT_GT(applied(*atTerminal), 0);
+        EXPECT_EQ(DevsimTest::appliedWrites(*atWindow) + DevsimTest::appliedWrites(*atTerminal), 6);
+        EXPECT_GT(DevsimTest::appliedWrites(*atWindow), 0);
+        EXPECT_GT(DevsimTest::appliedWrites(*atTerminal), 0);
         QList<int> addresses;
         for (const auto *bench : {atWindow.get(), atTerminal.get()})
             for (const Devsim::DeviceSettings &device : bench->lineupDevices())
