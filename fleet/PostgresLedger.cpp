@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSysInfo>
 #include <QTimer>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -281,6 +282,8 @@ std::optional<RecordProblem> PostgresLedger::openNow(const RecordHeader &header,
         // The first station of the plan starts its chain: a header that covers the lines of
         // the format before it, where a record brought in had some.
         RecordHeader continued = header;
+        if (continued.id.isNull())
+            continued.id = QUuid::createUuid();
         if (reading.legacyLines > 0) {
             continued.previousSha256 = reading.legacySha256;
             continued.legacyLines = reading.legacyLines;

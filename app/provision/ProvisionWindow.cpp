@@ -455,6 +455,7 @@ void ProvisionWindow::showOutcomes(const RecordContent &record)
             m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
     });
     showSummary();
+    m_board->setDone(m_counts.verified + m_counts.unchanged);
 }
 
 QLineEdit *ProvisionWindow::addStationField(const QString &text)

@@ -247,6 +247,11 @@ TEST_F(CliLedgerTest, FourStationsWorkOnePlanOfStationAndBoundUnitsOnceEach)
     // the record given back.
     const CliRun lines = runCli({"report", "--ledger", admin(), "--plan", "north-2027", "--jsonl"});
     EXPECT_EQ(lines.exitCode, 0) << lines.describe();
+    // The plan's chain begins with a header of its own identity, as a record file's does.
+    const std::optional<RecordHeader> header
+        = RecordHeader::fromLine(lines.out.left(lines.out.indexOf('\n')));
+    ASSERT_TRUE(header.has_value()) << lines.describe();
+    EXPECT_FALSE(header->id.isNull());
     for (const QByteArray &text :
          {everything, readFile(trace), byName.out, byName.err, lines.out, lines.err})
         EXPECT_FALSE(text.contains(Password.toUtf8()));

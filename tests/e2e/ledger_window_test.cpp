@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -100,6 +101,13 @@ TEST(LedgerWindow, TheWindowAndAnotherStationWorkOnePlanAndTheWindowShowsThemBot
         EXPECT_EQ(addresses, QList<int>({5001, 5002, 5003, 5004, 5005, 5006}));
         const Report report = Report::build(window.model().record(), &window.model().table());
         EXPECT_EQ(report.summary.verified, 6);
+        // The board counts what both stations did.
+        QStringList counts;
+        for (const QLabel *label : window.findChild<QWidget *>(QStringLiteral("wdStationBoard"))
+                                       ->findChildren<QLabel *>())
+            if (label->text().contains(QStringLiteral("units done")))
+                counts << label->text();
+        EXPECT_EQ(counts, QStringList{QStringLiteral("6 of 6 units done, 0 left.")});
         window.close();
     }
 
