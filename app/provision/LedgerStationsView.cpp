@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace {
 
 enum Column { Host, Ports, Working, Done, State, Columns };
@@ -25,8 +27,13 @@ LedgerStationsView::LedgerStationsView(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setWordWrap(false);
-    setMaximumHeight(horizontalHeader()->sizeHint().height()
-                     + VisibleRows * verticalHeader()->defaultSectionSize() + 2 * frameWidth());
+    setMaximumHeight(heightFor(VisibleRows));
+}
+
+int LedgerStationsView::heightFor(int rows) const
+{
+    return horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize()
+        + 2 * frameWidth();
 }
 
 void LedgerStationsView::setStations(const QList<LedgerStation> &stations)
@@ -50,4 +57,6 @@ void LedgerStationsView::setStations(const QList<LedgerStation> &stations)
         }
     }
     resizeColumnsToContents();
+    // Each station in sight, up to a line's few, before the plan's table takes the room.
+    setMinimumHeight(heightFor(std::min(rowCount(), VisibleRows)));
 }

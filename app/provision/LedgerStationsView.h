@@ -15,4 +15,8 @@ public:
     explicit LedgerStationsView(QWidget *parent = nullptr);
 
     void setStations(const QList<LedgerStation> &stations);
+
+private:
+    // The view's height for so many rows in sight.
+    int heightFor(int rows) const;
 };
