@@ -1,14 +1,16 @@
-// What the record file costs: ostrel-cli report of records of 100,000 and 1,000,000 entries (the chain
-// verified as it reads), its CPU time and peak memory from the child's own resource use; and a
-// 64-unit provision on pseudo-terminals with the intent written ahead of each write and without
-// it, alternately in one run, with the time one durable append takes. Prints the figures beside
-// their targets; it judges nothing for the tests.
+// What the record file costs: ostrel-cli report (in each of its forms) and plan --check of records
+// of 100,000 and 1,000,000 entries (the chain verified as they read), their CPU time and peak
+// memory from the child's own resource use; and a 64-unit provision on pseudo-terminals with the
+// intent written ahead of each write and without it, alternately in one run, with the time one
+// durable append takes. Prints the figures beside their targets; it judges nothing for the tests.
 #include "fleet/PlanReader.h"
 #include "fleet/ProvisionRun.h"
 #include "fleet/RecordFile.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -98,10 +100,22 @@ std::pair<RecordEntry, RecordEntry> attemptAt(int unit, int attempt, const QByte
     return {intent, outcome};
 }
 
-// A record of entries entries, intents and outcomes of RecordUnits units in turn.
-bool writeRecord(const QString &path, qint64 entries)
+// The plan the records are kept for: RecordUnits units, each with the values its entries give it.
+QByteArray recordsPlan()
 {
-    const QByteArray sha(64, 'a');
+    QByteArray plan = "unit,address,channel,line\r\n";
+    for (int unit = 0; unit < RecordUnits; ++unit)
+        plan += QStringLiteral("R-%1,%2,5,19200-8N1\r\n")
+                    .arg(unit, 5, 10, QLatin1Char('0'))
+                    .arg(unit)
+                    .toUtf8();
+    return plan;
+}
+
+// A record of entries entries, intents and outcomes of RecordUnits units in turn, of the plan
+// whose SHA-256 is sha.
+bool writeRecord(const QString &path, qint64 entries, const QByteArray &sha)
+{
     RecordFile file(path);
     if (file.open(headerOf(sha), {}))
         return false;
@@ -139,6 +153,7 @@ Usage runChild(const QString &program, const QStringList &arguments)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     Usage usage;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
@@ -154,32 +169,56 @@ Usage runChild(const QString &program, const QStringList &arguments)
     return usage;
 }
 
-void benchReport(const QString &program, const QTemporaryDir &dir)
+// Every report form of the record, and the resume's read of it (plan --check reads the plan and
+// its record as a run's set-up does). kept: the folder the records and their plan stay in (made
+// once, used again by later runs); none, they go.
+void benchReport(const QString &program, const QTemporaryDir &dir, const QString &kept)
 {
-    std::printf("report --json of a record, the chain verified as it is read (%d runs each):\n",
-                ReportRuns);
+    const QDir folder(kept.isEmpty() ? dir.path() : kept);
+    const QString planPath = folder.filePath(QStringLiteral("records-plan.csv"));
+    const QByteArray plan = recordsPlan();
+    QFile planFile(planPath);
+    if (!planFile.open(QIODevice::WriteOnly) || planFile.write(plan) != plan.size()) {
+        std::printf("the records' plan could not be written\n");
+        return;
+    }
+    planFile.close();
+    const QByteArray sha = QCryptographicHash::hash(plan, QCryptographicHash::Sha256).toHex();
+
+    std::printf("reading a record, the chain verified as it is read (%d runs each; targets for "
+                "100,000 entries: at most %.1f s CPU and %.0f MiB; for 1,000,000: linear, memory "
+                "as for 100,000):\n",
+                ReportRuns, ReportCpuTargetS, ReportMemoryTargetMiB);
     for (const qint64 entries : {qint64(100000), qint64(1000000)}) {
-        const QString path = dir.filePath(QStringLiteral("r%1.record.jsonl").arg(entries));
-        if (!writeRecord(path, entries)) {
+        const QString path = folder.filePath(QStringLiteral("r%1.record.jsonl").arg(entries));
+        if ((kept.isEmpty() || !QFileInfo::exists(path)) && !writeRecord(path, entries, sha)) {
             std::printf("  %lld entries: the record could not be written\n", entries);
             continue;
         }
-        std::vector<double> cpu;
-        std::vector<double> peak;
-        for (int run = 0; run < ReportRuns; ++run) {
-            const Usage usage = runChild(program, {"report", path, "--json"});
-            if (usage.exitCode != 0) {
-                std::printf("  %lld entries: report ended with %d\n", entries, usage.exitCode);
-                return;
+        std::printf("  %lld entries (%.0f MiB, %d units):\n", entries,
+                    double(QFileInfo(path).size()) / KiBPerMiB / KiBPerMiB, RecordUnits);
+        const QList<std::pair<const char *, QStringList>> forms = {
+            {"report", {"report", path}},
+            {"report --csv", {"report", path, "--csv"}},
+            {"report --json", {"report", path, "--json"}},
+            {"plan --check", {"plan", "--check", planPath, "--record", path}},
+        };
+        for (const auto &[name, arguments] : forms) {
+            std::vector<double> cpu;
+            std::vector<double> peak;
+            for (int run = 0; run < ReportRuns; ++run) {
+                const Usage usage = runChild(program, arguments);
+                if (usage.exitCode != 0) {
+                    std::printf("    %s ended with %d\n", name, usage.exitCode);
+                    return;
+                }
+                cpu.push_back(usage.cpuS);
+                peak.push_back(usage.peakMiB);
             }
-            cpu.push_back(usage.cpuS);
-            peak.push_back(usage.peakMiB);
+            std::printf("    %-14s %.2f s CPU, peak %.1f MiB\n", name, median(cpu), median(peak));
         }
-        std::printf("  %lld entries (%.0f MiB, %d units): %.2f s CPU (target for 100,000: at most "
-                    "%.1f s), peak %.1f MiB (target at most %.0f MiB)\n",
-                    entries, double(QFileInfo(path).size()) / KiBPerMiB / KiBPerMiB, RecordUnits,
-                    median(cpu), ReportCpuTargetS, median(peak), ReportMemoryTargetMiB);
-        QFile::remove(path);
+        if (kept.isEmpty())
+            QFile::remove(path);
     }
 }
 
@@ -280,14 +319,29 @@ void benchProvision(const QTemporaryDir &dir)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s path/to/ostrel-cli\n", argv[0]);
+    QStringList arguments = app.arguments().mid(1);
+    const bool reportsOnly = arguments.removeAll(QStringLiteral("--reports-only")) > 0;
+    QString kept;
+    const qsizetype keepAt = arguments.indexOf(QStringLiteral("--keep"));
+    if (keepAt >= 0) {
+        kept = arguments.value(keepAt + 1);
+        arguments.remove(keepAt, std::min<qsizetype>(2, arguments.size() - keepAt));
+    }
+    if (arguments.size() != 1 || (keepAt >= 0 && kept.isEmpty())) {
+        std::fprintf(stderr, "usage: %s [--reports-only] [--keep DIR] path/to/ostrel-cli\n",
+                     argv[0]);
         return 2;
     }
-    const QString program = QString::fromLocal8Bit(argv[1]);
+    const QString program = arguments.first();
     QTemporaryDir dir;
-    benchAppend(dir);
-    benchProvision(dir);
-    benchReport(program, dir);
+    if (!kept.isEmpty() && !QDir().mkpath(kept)) {
+        std::fprintf(stderr, "%s: cannot make the folder %s\n", argv[0], qPrintable(kept));
+        return 2;
+    }
+    if (!reportsOnly) {
+        benchAppend(dir);
+        benchProvision(dir);
+    }
+    benchReport(program, dir, kept);
     return 0;
 }

@@ -84,7 +84,10 @@ int ReportCommand::run(const QStringList &arguments)
     if (const std::optional<int> ended = m_commandLine.endIfArgumentsOnly())
         return *ended;
 
-    const RecordContent record = Record::read(recordPath, expected);
+    // Only the page words an outcome from its facts: otherwise the state keeps none.
+    const RecordContent record
+        = Record::read(recordPath, expected,
+                       htmlPath.isEmpty() ? LedgerState::Facts::Dropped : LedgerState::Facts::Kept);
     if (!record.isUsable())
         return m_commandLine.refuse(FleetMessages::recordProblem(record.check.problems.first()));
     if (!record.exists()) {
@@ -121,7 +124,9 @@ int ReportCommand::run(const QStringList &arguments)
         m_commandLine.note(
             tr("the report's page is in %1").arg(QDir::toNativeSeparators(htmlPath)));
     } else if (!parser.isSet(m_csv) && !parser.isSet(m_json)) {
-        Console::writeText(Console::Stream::Out, ReportFormat::text(report));
+        // Written as it is made: a report of many units is never held whole.
+        ReportFormat::writeText(
+            report, [](const QString &lines) { Console::writeText(Console::Stream::Out, lines); });
     } else {
         // The output is data for a program or a spreadsheet; what a person must know goes beside.
         for (const RecordProblem &problem : report.recordProblems)
@@ -130,9 +135,13 @@ int ReportCommand::run(const QStringList &arguments)
             m_commandLine.note(problem);
         if (report.planChanged)
             m_commandLine.note(FleetMessages::planChanged(recordPath));
-        Console::writeData(Console::Stream::Out,
-                           parser.isSet(m_csv) ? ReportFormat::csv(report, separator)
-                                               : ReportFormat::json(report));
+        const auto write = [](const QByteArray &part) {
+            Console::writeData(Console::Stream::Out, part);
+        };
+        if (parser.isSet(m_csv))
+            ReportFormat::writeCsv(report, separator, write);
+        else
+            ReportFormat::writeJson(report, write);
         if (parser.isSet(m_csv)) {
             m_commandLine.note(ReportFormat::summaryText(report.summary));
             if (!report.check.head.isEmpty())

@@ -51,15 +51,24 @@ void LedgerState::add(const RecordEntry &entry)
         m_order << key;
     }
     UnitHistory &history = *found;
-    m_lastPlanSha256 = entry.planSha256;
+    // The plan's digest, held once for every entry made under it.
+    auto version = m_planVersions.constFind(entry.planSha256);
+    if (version == m_planVersions.constEnd() && m_planVersions.size() < MaxPlanVersions)
+        version = m_planVersions.insert(entry.planSha256);
+    m_lastPlanSha256 = version != m_planVersions.constEnd() ? *version : entry.planSha256;
     m_lastPlanFile = intern(entry.planFile);
-    if (m_planVersions.size() < MaxPlanVersions)
-        m_planVersions.insert(entry.planSha256);
 
+    // What the state keeps of the entry: what it says of the unit, not its place in the chain.
     RecordEntry kept = entry;
     for (QString *text :
          {&kept.tool, &kept.toolVersion, &kept.host, &kept.user, &kept.planFile, &kept.port})
         *text = intern(*text);
+    kept.planSha256 = m_lastPlanSha256;
+    kept.previousSha256.clear();
+    kept.setAsideSha256.clear();
+    kept.sha256.clear();
+    if (m_facts == Facts::Dropped)
+        kept.facts.reset();
 
     if (entry.kind == EntryKind::Intent) {
         history.unsettled = std::make_shared<const RecordEntry>(std::move(kept));

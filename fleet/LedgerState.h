@@ -30,6 +30,15 @@ struct UnitHistory
 class LedgerState
 {
 public:
+    // Whether each unit's last outcome keeps its facts: a reader that words the outcome (the
+    // window) needs them; a report and a resume have no use for them, and the facts are most of
+    // what a unit's state would hold. The state itself is the same either way.
+    enum class Facts : quint8 { Kept, Dropped };
+
+    explicit LedgerState(Facts facts = Facts::Kept)
+        : m_facts(facts)
+    { }
+
     void add(const RecordEntry &entry);
 
     // The unit's history, or nullptr when no entry names it.
@@ -56,6 +65,7 @@ public:
 private:
     QString intern(const QString &text);
 
+    Facts m_facts = Facts::Kept;
     QHash<QString, UnitHistory> m_units;
     QStringList m_order;
     QSet<QByteArray> m_planVersions;

@@ -28,8 +28,10 @@ ProvisionSetup ProvisionSetup::prepare(const ProvisionRequest &request)
     QList<BindingProblem> bindingProblems;
     const PlanTable table
         = bound(PlanReader::read(request.planPath), request.bindings, &bindingProblems);
-    ProvisionSetup setup = of(table, Record::read(recordPath), request.defaults, request.redo,
-                              request.planChangedOk, request.damageOk);
+    // A resume needs what the entries say of each unit, not the words of their outcomes.
+    ProvisionSetup setup
+        = of(table, Record::read(recordPath, std::nullopt, LedgerState::Facts::Dropped),
+             request.defaults, request.redo, request.planChangedOk, request.damageOk);
     setup.bindingProblems = bindingProblems;
     return setup;
 }

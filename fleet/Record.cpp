@@ -66,10 +66,12 @@ QString pathBeside(const QString &planPath)
     return base + RecordSuffix;
 }
 
-RecordContent read(const QString &path, const std::optional<LedgerHead> &expect)
+RecordContent read(const QString &path, const std::optional<LedgerHead> &expect,
+                   LedgerState::Facts facts)
 {
     RecordContent content;
     content.path = path;
+    content.state = LedgerState(facts);
     RecordFile file(path);
     QByteArray kept;
     content.check = file.stream([&](const RecordEntry &entry) {

@@ -140,8 +140,9 @@ QString pathBeside(const QString &planPath);
 // The record at path, read through as a stream: only a regular file, never through a link,
 // never a device or a pipe, within MaxSize. With expect, a head kept from an earlier report is
 // looked for in the chain: a record that does not hold it has damage (HeadBeyondEnd,
-// HeadDiffers).
-RecordContent read(const QString &path, const std::optional<LedgerHead> &expect = std::nullopt);
+// HeadDiffers). facts says whether each unit's last outcome keeps its facts (LedgerState::Facts).
+RecordContent read(const QString &path, const std::optional<LedgerHead> &expect = std::nullopt,
+                   LedgerState::Facts facts = LedgerState::Facts::Kept);
 // The same for the record's bytes in hand.
 RecordContent parse(const QByteArray &data, const QString &path);
 // Every entry of the record at path, in its order, with what the check found: for tests and

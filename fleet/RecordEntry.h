@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QUuid>
 
 #include <array>
 #include <memory>
@@ -187,8 +188,11 @@ struct RecordEntry
     QJsonObject toJson() const;
     // The entry as one line of compact JSON, without its line end.
     QByteArray toLine() const;
-    // Nothing when line is not a whole entry of a version this program reads.
+    // Nothing when line is not a whole entry of a version this program reads. The line is read
+    // in place (JsonView) where that is sure, by QJsonDocument otherwise.
     static std::optional<RecordEntry> fromLine(const QByteArray &line);
+    // The same, always by QJsonDocument: what fromLine must agree with.
+    static std::optional<RecordEntry> fromWholeLine(const QByteArray &line);
     static std::optional<RecordEntry> fromJson(const QJsonObject &object);
 
     // The values the unit holds as the attempt left it: read back, or read before when nothing
@@ -207,6 +211,11 @@ struct RecordHeader
     static constexpr const char *Format = "ostrel-record";
 
     int recordVersion = RecordEntry::FormatVersion;
+    // The record's own identity, random ("record_id"): two records of one plan started at the same
+    // moment by the same program still have headers of their own, so their chains never
+    // coincide and a line of one is foreign to the other. Null for a record made before records
+    // had one, which is read as it is.
+    QUuid id;
     QDateTime created;
     QString tool;
     QString toolVersion;
@@ -222,4 +231,6 @@ struct RecordHeader
     QByteArray toLine() const;
     // Nothing when line is no header; a header of a newer version is read (its version tells).
     static std::optional<RecordHeader> fromLine(const QByteArray &line);
+    // The same, always by QJsonDocument: what fromLine must agree with.
+    static std::optional<RecordHeader> fromWholeLine(const QByteArray &line);
 };

@@ -2,7 +2,7 @@
 
 #include "fleet/RecordReader.h"
 
-#include <QCryptographicHash>
+#include "utils/Sha256.h"
 
 #include <csignal>
 
@@ -113,9 +113,13 @@ LedgerCheck RecordFile::stream(const std::function<void(const RecordEntry &)> &v
     return reader.finish();
 }
 
-std::optional<RecordProblem> RecordFile::open(const RecordHeader &header,
+std::optional<RecordProblem> RecordFile::open(const RecordHeader &given,
                                               const LedgerOpening &opening)
 {
+    // Every header this file makes is its record's own.
+    RecordHeader header = given;
+    if (header.id.isNull())
+        header.id = QUuid::createUuid();
 #ifdef SIGXFSZ
     // A record that reaches the file size limit fails its write, which the run reports; the
     // signal would end the program with the units' outcomes unsaid.
@@ -123,7 +127,8 @@ std::optional<RecordProblem> RecordFile::open(const RecordHeader &header,
 #endif
     close();
     m_failure.reset();
-    m_state = {};
+    // A run asks its state what a unit holds, never for the words of an outcome.
+    m_state = LedgerState(LedgerState::Facts::Dropped);
     m_setAside.clear();
 
     // What stands at the path is looked at first: only nothing there makes a new record, and
@@ -177,7 +182,7 @@ std::optional<RecordProblem> RecordFile::open(const RecordHeader &header,
         const QByteArray line = continued.toLine();
         if (const RegularFile::Problem written = m_appender.append(line + '\n'); !written.isNone())
             return refuse(fileProblem(written));
-        m_head = {0, QCryptographicHash::hash(line, QCryptographicHash::Sha256).toHex()};
+        m_head = {0, Sha256::hash(line).toHex()};
     } else {
         m_setAside = reader.tornSha256();
     }
@@ -214,7 +219,7 @@ std::optional<RecordProblem> RecordFile::append(QList<RecordEntry> &entries)
         entry.previousSha256 = head.sha256;
         entry.setAsideSha256 = std::exchange(setAside, {});
         const QByteArray line = entry.toLine();
-        entry.sha256 = QCryptographicHash::hash(line, QCryptographicHash::Sha256).toHex();
+        entry.sha256 = Sha256::hash(line).toHex();
         entry.sequence = ++head.count;
         head.sha256 = entry.sha256;
         lines += line + '\n';

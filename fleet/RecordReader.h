@@ -2,7 +2,7 @@
 
 #include "fleet/Record.h"
 
-#include <QCryptographicHash>
+#include "utils/Sha256.h"
 
 #include <functional>
 
@@ -61,11 +61,11 @@ private:
     // The line being read: its bytes (up to the limit), its hash, its number.
     QByteArray m_line;
     bool m_overlong = false;
-    QCryptographicHash m_lineHash{QCryptographicHash::Sha256};
+    Sha256 m_lineHash;
     int m_lineNumber = 0;
     bool m_lineOpen = false;
 
-    QCryptographicHash m_legacyHash{QCryptographicHash::Sha256};
+    Sha256 m_legacyHash;
     qint64 m_legacyLines = 0;
     bool m_linesBeforeChain = false;
 

@@ -112,6 +112,15 @@ QByteArray csv(const Report &report, QChar separator = u',');
 QByteArray json(const Report &report);
 // The report for a person: one line per unit and the summary, words translated.
 QString text(const Report &report);
+
+// The same made a part at a time, each given to a sink as soon as it is made, so that a report
+// of many units is never held whole: the bytes in their order, and for a person whole lines
+// (each part ends with its line end).
+using DataSink = std::function<void(const QByteArray &part)>;
+using TextSink = std::function<void(const QString &lines)>;
+void writeCsv(const Report &report, QChar separator, const DataSink &sink);
+void writeJson(const Report &report, const DataSink &sink);
+void writeText(const Report &report, const TextSink &sink);
 // "Of 22 units, 12 are verified, 3 unchanged, 2 failed and 5 not yet done."
 QString summaryText(const ReportSummary &summary);
 

@@ -19,6 +19,9 @@ const QString No = QStringLiteral("no");
 const QString CsvTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString TextTime = QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'");
 constexpr int ColumnGap = 2;
+// How much of a report is made before it goes to its sink.
+constexpr qsizetype PartSize = 64 * 1024;
+constexpr qsizetype PartLines = 512;
 
 // The report's words, in the user's language.
 class ReportWords
@@ -118,9 +121,9 @@ QString padded(const QString &text, qsizetype width)
 
 namespace ReportFormat {
 
-QByteArray csv(const Report &report, QChar separator)
+void writeCsv(const Report &report, QChar separator, const DataSink &sink)
 {
-    QByteArray file = Utf8::ByteOrderMark
+    QByteArray part = Utf8::ByteOrderMark
         + Csv::row({QStringLiteral("unit"), QStringLiteral("outcome"), QStringLiteral("time_utc"),
                     QStringLiteral("port"), QStringLiteral("address"), QStringLiteral("channel"),
                     QStringLiteral("frequency_mhz"), QStringLiteral("line"),
@@ -140,17 +143,26 @@ QByteArray csv(const Report &report, QChar separator)
               << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes)
               << (row.last ? row.last->operatorName : QString())
               << (row.last ? row.last->adapterSerial : QString());
-        file += Csv::row(cells, separator);
+        part += Csv::row(cells, separator);
+        if (part.size() >= PartSize)
+            sink(std::exchange(part, {}));
     }
     // The head closes the table, so a kept file says how far the record went.
-    file += Csv::row({}, separator);
-    file += Csv::row({QStringLiteral("record_head"),
+    part += Csv::row({}, separator);
+    part += Csv::row({QStringLiteral("record_head"),
                       report.check.head.isEmpty() ? QString() : report.check.head.text()},
                      separator);
+    sink(part);
+}
+
+QByteArray csv(const Report &report, QChar separator)
+{
+    QByteArray file;
+    writeCsv(report, separator, [&file](const QByteArray &part) { file += part; });
     return file;
 }
 
-QByteArray json(const Report &report)
+void writeJson(const Report &report, const DataSink &sink)
 {
     QJsonObject summary;
     summary.insert(QStringLiteral("units"), report.summary.units);
@@ -158,39 +170,6 @@ QByteArray json(const Report &report)
     summary.insert(QStringLiteral("unchanged"), report.summary.unchanged);
     summary.insert(QStringLiteral("failed"), report.summary.failed);
     summary.insert(QStringLiteral("not_done"), report.summary.notDone);
-
-    // Each unit's object is written out as it is made, so a report of many units holds their
-    // text, never all their objects at once.
-    QByteArray units;
-    for (const ReportRow &row : report.rows) {
-        const DeviceModel::Band band = DeviceModel::bandOf(row.model);
-        QJsonObject unit;
-        unit.insert(QStringLiteral("unit"), row.unit);
-        unit.insert(QStringLiteral("outcome"), outcomeName(row));
-        unit.insert(QStringLiteral("time"),
-                    row.last ? QJsonValue(row.last->time.toUTC().toString(Qt::ISODateWithMs))
-                             : QJsonValue(QJsonValue::Null));
-        const QDateTime written = writtenTime(row);
-        unit.insert(QStringLiteral("written_time"),
-                    written.isValid() ? QJsonValue(written.toString(Qt::ISODateWithMs))
-                                      : QJsonValue(QJsonValue::Null));
-        unit.insert(QStringLiteral("vouched"), !row.unvouched);
-        unit.insert(QStringLiteral("port"), textOrNull(row.last ? row.last->port : QString()));
-        unit.insert(QStringLiteral("adapter_serial"),
-                    textOrNull(row.last ? row.last->adapterSerial : QString()));
-        unit.insert(QStringLiteral("operator"),
-                    textOrNull(row.last ? row.last->operatorName : QString()));
-        unit.insert(QStringLiteral("model"), DeviceModel::modelName(row.model));
-        unit.insert(QStringLiteral("attempts"), row.attempts);
-        unit.insert(QStringLiteral("in_plan"),
-                    row.inPlan ? QJsonValue(*row.inPlan) : QJsonValue(QJsonValue::Null));
-        unit.insert(QStringLiteral("plan_changed"), row.planChanged);
-        unit.insert(QStringLiteral("planned"), row.planned.toJson(band));
-        unit.insert(QStringLiteral("after"), row.after.toJson(band));
-        if (!units.isEmpty())
-            units += ',';
-        units += QJsonDocument(unit).toJson(QJsonDocument::Compact);
-    }
 
     QJsonArray problems;
     for (const RecordProblem &problem : report.recordProblems) {
@@ -225,9 +204,52 @@ QByteArray json(const Report &report)
     // between "summary" and "unvouched", the last.
     QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
     text.chop(1);
+    // Each unit's object is written out as it is made, so a report of many units is never held
+    // whole.
+    QByteArray part = text + ",\"units\":[";
+    bool first = true;
+    for (const ReportRow &row : report.rows) {
+        const DeviceModel::Band band = DeviceModel::bandOf(row.model);
+        QJsonObject unit;
+        unit.insert(QStringLiteral("unit"), row.unit);
+        unit.insert(QStringLiteral("outcome"), outcomeName(row));
+        unit.insert(QStringLiteral("time"),
+                    row.last ? QJsonValue(row.last->time.toUTC().toString(Qt::ISODateWithMs))
+                             : QJsonValue(QJsonValue::Null));
+        const QDateTime written = writtenTime(row);
+        unit.insert(QStringLiteral("written_time"),
+                    written.isValid() ? QJsonValue(written.toString(Qt::ISODateWithMs))
+                                      : QJsonValue(QJsonValue::Null));
+        unit.insert(QStringLiteral("vouched"), !row.unvouched);
+        unit.insert(QStringLiteral("port"), textOrNull(row.last ? row.last->port : QString()));
+        unit.insert(QStringLiteral("adapter_serial"),
+                    textOrNull(row.last ? row.last->adapterSerial : QString()));
+        unit.insert(QStringLiteral("operator"),
+                    textOrNull(row.last ? row.last->operatorName : QString()));
+        unit.insert(QStringLiteral("model"), DeviceModel::modelName(row.model));
+        unit.insert(QStringLiteral("attempts"), row.attempts);
+        unit.insert(QStringLiteral("in_plan"),
+                    row.inPlan ? QJsonValue(*row.inPlan) : QJsonValue(QJsonValue::Null));
+        unit.insert(QStringLiteral("plan_changed"), row.planChanged);
+        unit.insert(QStringLiteral("planned"), row.planned.toJson(band));
+        unit.insert(QStringLiteral("after"), row.after.toJson(band));
+        if (!std::exchange(first, false))
+            part += ',';
+        part += QJsonDocument(unit).toJson(QJsonDocument::Compact);
+        if (part.size() >= PartSize)
+            sink(std::exchange(part, {}));
+    }
+
     const QJsonArray unvouched = QJsonArray::fromStringList(report.check.unvouched);
-    return text + ",\"units\":[" + units
-        + "],\"unvouched\":" + QJsonDocument(unvouched).toJson(QJsonDocument::Compact) + "}\n";
+    sink(part + "],\"unvouched\":" + QJsonDocument(unvouched).toJson(QJsonDocument::Compact)
+         + "}\n");
+}
+
+QByteArray json(const Report &report)
+{
+    QByteArray text;
+    writeJson(report, [&text](const QByteArray &part) { text += part; });
+    return text;
 }
 
 QString summaryText(const ReportSummary &summary)
@@ -238,7 +260,7 @@ QString summaryText(const ReportSummary &summary)
              QString::number(summary.failed), QString::number(summary.notDone));
 }
 
-QString text(const Report &report)
+void writeText(const Report &report, const TextSink &sink)
 {
     QStringList lines;
     lines << FleetMessages::recordLine(QDir::toNativeSeparators(report.recordPath));
@@ -303,9 +325,18 @@ QString text(const Report &report)
         if (row.unvouched)
             line += ReportWords::tr("; after the damage");
         lines << line.trimmed();
+        if (lines.size() >= PartLines)
+            sink(std::exchange(lines, {}).join(u'\n') + u'\n');
     }
     lines << QString() << summaryText(report.summary);
-    return lines.join(u'\n') + u'\n';
+    sink(lines.join(u'\n') + u'\n');
+}
+
+QString text(const Report &report)
+{
+    QString text;
+    writeText(report, [&text](const QString &lines) { text += lines; });
+    return text;
 }
 
 } // namespace ReportFormat

@@ -2,6 +2,7 @@
 
 #include "fleet/FleetMessages.h"
 #include "fleet/PlanWriter.h"
+#include "link/EngineText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -189,7 +190,7 @@ QString change(const ReportRow &row)
                           + QString::number(*after.address));
     if (before.channel && after.channel && before.channel != after.channel)
         parts << frequencyText(before, band) + Arrow + frequencyText(after, band);
-    return parts.isEmpty() ? PageWords::tr("no change") : parts.join(QStringLiteral(", "));
+    return parts.isEmpty() ? PageWords::tr("no change") : EngineText::settingsList(parts);
 }
 
 QByteArray html(const Report &report)
@@ -258,10 +259,11 @@ QByteArray html(const Report &report)
     }
     page += QStringLiteral("<table class=\"legend\"><tr>");
     for (const CategoryLook &look : Looks)
-        page += QStringLiteral("<td><span style=\"color: %1\">\u25A0</span> %2 %3: %4</td>")
+        page += QStringLiteral("<td><span style=\"color: %1\">\u25A0</span> %2 %3</td>")
                     .arg(QLatin1String(look.colour), QString::fromUtf8(look.sign),
-                         escaped(categoryWords(look.category)))
-                    .arg(countOf(report.summary, look.category));
+                         escaped(PageWords::tr("%1: %2", "a share of the units and its count")
+                                     .arg(categoryWords(look.category))
+                                     .arg(countOf(report.summary, look.category))));
     page += QStringLiteral("</tr></table>\n");
 
     page += QStringLiteral("<h2>%1</h2>\n").arg(escaped(PageWords::tr("Units")));

@@ -1,4 +1,5 @@
 #include "fleet/RecordEntry.h"
+#include "fleet/RecordJson.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -6,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
 
 // The facts of an attempt as a record keeps them. Every enumeration goes by a fixed name of the
 // record's own, never by its number, so that the names stay whatever the code's order becomes.
@@ -25,12 +28,11 @@ QString nameOf(Enum value, Names<Enum> names)
 }
 
 // ok turns false for a name that is none of names.
-template<typename Enum>
-Enum valueOf(const QJsonValue &value, Names<Enum> names, bool &ok)
+template<typename Enum, typename Value>
+Enum valueOf(const Value &value, Names<Enum> names, bool &ok)
 {
-    const QString text = value.toString();
     for (const auto &[known, name] : names)
-        if (text == QLatin1String(name))
+        if (value.textIs(QLatin1StringView(name)))
             return known;
     ok = false;
     return names.begin()->first;
@@ -124,7 +126,7 @@ constexpr qsizetype MaxAttempts = 64;
 constexpr qsizetype MaxHolders = 16;
 constexpr qint64 MaxNumber = std::numeric_limits<qint32>::max();
 
-const QString LineKey = QStringLiteral("line");
+constexpr QLatin1StringView LineKey("line");
 
 QJsonValue lineValue(const std::optional<DeviceModel::LineSettings> &line)
 {
@@ -132,13 +134,14 @@ QJsonValue lineValue(const std::optional<DeviceModel::LineSettings> &line)
 }
 
 // What a reader takes from a facts object; ok turns false at the first member of the wrong form.
+template<typename Value>
 struct Reader
 {
     bool ok = true;
 
-    qint64 number(const QJsonObject &object, const QString &key)
+    qint64 number(const Value &object, QLatin1StringView key)
     {
-        const QJsonValue value = object.value(key);
+        const Value value = object.value(key);
         if (value.isUndefined() || value.isNull())
             return 0;
         const double number = value.toDouble(-1);
@@ -150,29 +153,29 @@ struct Reader
         return qint64(number);
     }
 
-    QString text(const QJsonObject &object, const QString &key)
+    QString text(const Value &object, QLatin1StringView key)
     {
-        const QJsonValue value = object.value(key);
+        const Value value = object.value(key);
         if (!value.isUndefined() && !value.isNull() && !value.isString())
             ok = false;
         return value.toString();
     }
 
-    std::optional<DeviceModel::LineSettings> line(const QJsonValue &value)
+    std::optional<DeviceModel::LineSettings> line(const Value &value)
     {
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
-        const std::optional<DeviceModel::LineSettings> line = RecordText::line(value.toString());
+        const std::optional<DeviceModel::LineSettings> line = RecordJson::line(value);
         if (!line)
             ok = false;
         return line;
     }
 
-    std::optional<DeviceModel::DeviceSettings> settings(const QJsonValue &value)
+    std::optional<DeviceModel::DeviceSettings> settings(const Value &value)
     {
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
-        const std::optional<RecordSettings> settings = RecordSettings::fromJson(value);
+        const std::optional<RecordSettings> settings = RecordJson::settings(value);
         const std::optional<DeviceModel::DeviceSettings> complete
             = settings ? settings->complete() : std::nullopt;
         if (!complete)
@@ -180,11 +183,12 @@ struct Reader
         return complete;
     }
 
-    QJsonObject object(const QJsonValue &value)
+    // An object's members are read from value; one that is no object has none.
+    Value object(const Value &value)
     {
         if (!value.isUndefined() && !value.isNull() && !value.isObject())
             ok = false;
-        return value.toObject();
+        return value;
     }
 };
 
@@ -212,24 +216,25 @@ QJsonObject openFailureJson(const OpenFailure &failure)
     return object;
 }
 
-OpenFailure openFailureOf(const QJsonObject &object, Reader &reader)
+template<typename Value>
+OpenFailure openFailureOf(const Value &object, Reader<Value> &reader)
 {
     OpenFailure failure;
     if (object.isEmpty())
         return failure;
-    failure.kind = valueOf(object.value(QStringLiteral("kind")), OpenNames, reader.ok);
-    const QJsonArray holders = object.value(QStringLiteral("holders")).toArray();
+    failure.kind = valueOf(object.value("kind"_L1), OpenNames, reader.ok);
+    const Value holders = object.value("holders"_L1);
     for (qsizetype i = 0; i < std::min(holders.size(), MaxHolders); ++i) {
-        const QJsonObject holder = reader.object(holders.at(i));
-        failure.holders << PortHolder{reader.text(holder, QStringLiteral("program")),
-                                      reader.number(holder, QStringLiteral("pid"))};
+        const Value holder = reader.object(holders.at(i));
+        failure.holders << PortHolder{reader.text(holder, "program"_L1),
+                                      reader.number(holder, "pid"_L1)};
     }
-    failure.lockPath = reader.text(object, QStringLiteral("lock_path"));
-    failure.systemText = reader.text(object, QStringLiteral("system_text"));
-    if (object.contains(QStringLiteral("access")))
-        failure.access = valueOf(object.value(QStringLiteral("access")), AccessNames, reader.ok);
-    failure.accessName = reader.text(object, QStringLiteral("access_name"));
-    failure.timeoutMs = int(reader.number(object, QStringLiteral("timeout_ms")));
+    failure.lockPath = reader.text(object, "lock_path"_L1);
+    failure.systemText = reader.text(object, "system_text"_L1);
+    if (object.contains("access"_L1))
+        failure.access = valueOf(object.value("access"_L1), AccessNames, reader.ok);
+    failure.accessName = reader.text(object, "access_name"_L1);
+    failure.timeoutMs = int(reader.number(object, "timeout_ms"_L1));
     return failure;
 }
 
@@ -248,19 +253,20 @@ QJsonObject lineFailureJson(const LineFailure &failure)
     return object;
 }
 
-LineFailure lineFailureOf(const QJsonObject &object, Reader &reader)
+template<typename Value>
+LineFailure lineFailureOf(const Value &object, Reader<Value> &reader)
 {
     LineFailure failure;
     if (object.isEmpty())
         return failure;
-    failure.kind = valueOf(object.value(QStringLiteral("kind")), LineFailureNames, reader.ok);
-    failure.asked = reader.line(object.value(QStringLiteral("asked"))).value_or(failure.asked);
-    const QJsonObject kept = reader.object(object.value(QStringLiteral("kept")));
-    failure.kept.baud = quint32(reader.number(kept, QStringLiteral("baud")));
-    failure.kept.dataBits = quint32(reader.number(kept, QStringLiteral("data_bits")));
-    failure.kept.parity = quint32(reader.number(kept, QStringLiteral("parity")));
-    failure.kept.stopBits = quint32(reader.number(kept, QStringLiteral("stop_bits")));
-    failure.timeoutMs = int(reader.number(object, QStringLiteral("timeout_ms")));
+    failure.kind = valueOf(object.value("kind"_L1), LineFailureNames, reader.ok);
+    failure.asked = reader.line(object.value("asked"_L1)).value_or(failure.asked);
+    const Value kept = reader.object(object.value("kept"_L1));
+    failure.kept.baud = quint32(reader.number(kept, "baud"_L1));
+    failure.kept.dataBits = quint32(reader.number(kept, "data_bits"_L1));
+    failure.kept.parity = quint32(reader.number(kept, "parity"_L1));
+    failure.kept.stopBits = quint32(reader.number(kept, "stop_bits"_L1));
+    failure.timeoutMs = int(reader.number(object, "timeout_ms"_L1));
     return failure;
 }
 
@@ -276,16 +282,13 @@ void putFailures(QJsonObject &object, const OpenFailure &open, const LineFailure
         object.insert(QStringLiteral("loss_cause"), nameOf(loss, LossNames));
 }
 
-template<typename Result>
-void takeFailures(const QJsonObject &object, Result &result, Reader &reader)
+template<typename Result, typename Value>
+void takeFailures(const Value &object, Result &result, Reader<Value> &reader)
 {
-    result.openFailure
-        = openFailureOf(reader.object(object.value(QStringLiteral("open_failure"))), reader);
-    result.lineFailure
-        = lineFailureOf(reader.object(object.value(QStringLiteral("line_failure"))), reader);
-    if (object.contains(QStringLiteral("loss_cause")))
-        result.lossCause
-            = valueOf(object.value(QStringLiteral("loss_cause")), LossNames, reader.ok);
+    result.openFailure = openFailureOf(reader.object(object.value("open_failure"_L1)), reader);
+    result.lineFailure = lineFailureOf(reader.object(object.value("line_failure"_L1)), reader);
+    if (object.contains("loss_cause"_L1))
+        result.lossCause = valueOf(object.value("loss_cause"_L1), LossNames, reader.ok);
 }
 
 QJsonArray attemptsJson(const QList<Attempt> &attempts)
@@ -298,20 +301,21 @@ QJsonArray attemptsJson(const QList<Attempt> &attempts)
     return array;
 }
 
-QList<Attempt> attemptsOf(const QJsonValue &value, Reader &reader)
+template<typename Value>
+QList<Attempt> attemptsOf(const Value &value, Reader<Value> &reader)
 {
     QList<Attempt> attempts;
     if (!value.isUndefined() && !value.isArray())
         reader.ok = false;
-    const QJsonArray array = value.toArray();
+    const Value &array = value;
     if (array.size() > MaxAttempts)
         reader.ok = false;
     for (qsizetype i = 0; i < std::min(array.size(), MaxAttempts); ++i) {
-        const QJsonObject object = reader.object(array.at(i));
+        const Value object = reader.object(array.at(i));
         Attempt attempt;
         attempt.line = reader.line(object.value(LineKey)).value_or(attempt.line);
-        attempt.outcome = valueOf(object.value(QStringLiteral("outcome")), AttemptNames, reader.ok);
-        attempt.byteCount = reader.number(object, QStringLiteral("bytes"));
+        attempt.outcome = valueOf(object.value("outcome"_L1), AttemptNames, reader.ok);
+        attempt.byteCount = reader.number(object, "bytes"_L1);
         attempts << attempt;
     }
     return attempts;
@@ -360,15 +364,18 @@ QJsonObject UnitFacts::toJson(const DeviceModel::Band &band) const
     return object;
 }
 
-std::optional<UnitFacts> UnitFacts::fromJson(const QJsonValue &value, const QString &port)
+namespace RecordJson {
+
+template<typename Value>
+std::optional<UnitFacts> facts(const Value &value, const QString &port)
 {
     if (!value.isObject())
         return std::nullopt;
-    const QJsonObject object = value.toObject();
-    Reader reader;
-    UnitFacts facts;
-    UpdateResult &update = facts.update;
-    update.decision = valueOf(object.value(QStringLiteral("decision")), DecisionNames, reader.ok);
+    const Value &object = value;
+    Reader<Value> reader;
+    UnitFacts unitFacts;
+    UpdateResult &update = unitFacts.update;
+    update.decision = valueOf(object.value("decision"_L1), DecisionNames, reader.ok);
     update.readFirst = true;
 
     // A record names few ports, each in many entries: each is parsed once.
@@ -381,52 +388,60 @@ std::optional<UnitFacts> UnitFacts::fromJson(const QJsonValue &value, const QStr
         found = parsed.insert(port, PortAddress::parse(port));
     }
     const PortAddress address = *found;
-    const QJsonObject readObject = reader.object(object.value(QStringLiteral("read")));
+    const Value readObject = reader.object(object.value("read"_L1));
     ReadResult &read = update.read;
     read.port = address;
-    read.ending = valueOf(readObject.value(QStringLiteral("ending")), ReadEndingNames, reader.ok);
-    read.portOpened = readObject.value(QStringLiteral("port_opened")).toBool();
-    read.lineFixed = readObject.value(QStringLiteral("line_fixed")).toBool();
-    read.attempts = attemptsOf(readObject.value(QStringLiteral("attempts")), reader);
+    read.ending = valueOf(readObject.value("ending"_L1), ReadEndingNames, reader.ok);
+    read.portOpened = readObject.value("port_opened"_L1).toBool();
+    read.lineFixed = readObject.value("line_fixed"_L1).toBool();
+    read.attempts = attemptsOf(readObject.value("attempts"_L1), reader);
     takeFailures(readObject, read, reader);
 
     if (const std::optional<DeviceModel::LineSettings> current
-        = reader.line(object.value(QStringLiteral("sent_under"))))
+        = reader.line(object.value("sent_under"_L1)))
         update.current = *current;
     if (const std::optional<DeviceModel::DeviceSettings> target
-        = reader.settings(object.value(QStringLiteral("target"))))
+        = reader.settings(object.value("target"_L1)))
         update.target = *target;
 
-    if (object.contains(QStringLiteral("write"))) {
-        const QJsonObject writeObject = reader.object(object.value(QStringLiteral("write")));
+    if (object.contains("write"_L1)) {
+        const Value writeObject = reader.object(object.value("write"_L1));
         WriteResult &write = update.write;
         write.port = address;
         write.target = update.target;
-        write.ending
-            = valueOf(writeObject.value(QStringLiteral("ending")), WriteEndingNames, reader.ok);
-        write.check = valueOf(writeObject.value(QStringLiteral("check")), CheckNames, reader.ok);
-        write.lineFixed = writeObject.value(QStringLiteral("line_fixed")).toBool();
+        write.ending = valueOf(writeObject.value("ending"_L1), WriteEndingNames, reader.ok);
+        write.check = valueOf(writeObject.value("check"_L1), CheckNames, reader.ok);
+        write.lineFixed = writeObject.value("line_fixed"_L1).toBool();
         takeFailures(writeObject, write, reader);
     }
 
-    const QJsonValue againValue = object.value(QStringLiteral("again"));
+    const Value againValue = object.value("again"_L1);
     if (!againValue.isUndefined() && !againValue.isNull()) {
-        const QJsonObject againObject = reader.object(againValue);
+        const Value againObject = reader.object(againValue);
         UnitIdentity again;
-        again.unit = reader.text(againObject, QStringLiteral("unit"));
-        again.time = QDateTime::fromString(reader.text(againObject, QStringLiteral("time")),
-                                           Qt::ISODateWithMs)
-                         .toUTC();
+        again.unit = reader.text(againObject, "unit"_L1);
+        again.time
+            = QDateTime::fromString(reader.text(againObject, "time"_L1), Qt::ISODateWithMs).toUTC();
         const std::optional<Outcome> outcome
-            = Outcomes::fromName(reader.text(againObject, QStringLiteral("outcome")));
+            = Outcomes::fromName(reader.text(againObject, "outcome"_L1));
         const std::optional<DeviceModel::DeviceSettings> settings = reader.settings(againValue);
         if (again.unit.isEmpty() || !again.time.isValid() || !outcome || !settings)
             return std::nullopt;
         again.outcome = *outcome;
         again.settings = *settings;
-        facts.again = again;
+        unitFacts.again = again;
     }
     if (!reader.ok)
         return std::nullopt;
-    return facts;
+    return unitFacts;
+}
+
+template std::optional<UnitFacts> facts(const JsonView::Value &, const QString &);
+template std::optional<UnitFacts> facts(const JsonTree &, const QString &);
+
+} // namespace RecordJson
+
+std::optional<UnitFacts> UnitFacts::fromJson(const QJsonValue &value, const QString &port)
+{
+    return RecordJson::facts(JsonTree(value), port);
 }

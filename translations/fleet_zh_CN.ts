@@ -590,5 +590,10 @@
         <source>The record has no head: it is of the format before chained entries, or holds none.</source>
         <translation>此作业记录没有指纹：它是链式条目之前的格式，或没有任何条目。</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a share of the units and its count</comment>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 </TS>

@@ -590,5 +590,10 @@
         <source>The record has no head: it is of the format before chained entries, or holds none.</source>
         <translation>此作業紀錄沒有指紋：它是鏈結項目之前的格式，或沒有任何項目。</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a share of the units and its count</comment>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 </TS>

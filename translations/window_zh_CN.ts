@@ -1123,6 +1123,84 @@
         <source>The port where units are connected in turn: a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
         <translation>依次连接单元的端口：端口名（例如 %1）、路径、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
+    <message>
+        <source>Export page…</source>
+        <translation>导出页面…</translation>
+    </message>
+    <message>
+        <source>Writes the report as one page to print and hand on (HTML, A4), the same as ostrel-cli report --html.</source>
+        <translation>将报告写成一张可打印、可交付的页面（HTML，A4），与 ostrel-cli report --html 相同。</translation>
+    </message>
+    <message>
+        <source>Print report…</source>
+        <translation>打印报告…</translation>
+    </message>
+    <message>
+        <source>Prints the report&apos;s page.</source>
+        <translation>打印报告页面。</translation>
+    </message>
+    <message>
+        <source>Print labels…</source>
+        <translation>打印标签…</translation>
+    </message>
+    <message>
+        <source>Makes a PDF of labels for the verified units, on a sheet of A4 labels: each with the unit, its address, frequency and line, and a QR code of them.</source>
+        <translation>为已确认的单元制作标签 PDF，打印在 A4 标签纸上：每张标签有单元、地址、频率和通信参数，以及这些数据的二维码。</translation>
+    </message>
+    <message>
+        <source>Tec&amp;hnician:</source>
+        <translation>技术人员(&amp;H)：</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>技术人员</translation>
+    </message>
+    <message>
+        <source>Who works the units: recorded with every entry beside the system&apos;s user, and named in the report.</source>
+        <translation>处理这些单元的人：与系统用户一起记入每一条条目，并列在报告中。</translation>
+    </message>
+    <message>
+        <source>The report&apos;s page is in %1.</source>
+        <translation>报告页面已写入 %1。</translation>
+    </message>
+    <message>
+        <source>No unit of the plan is verified yet: there is no label to print.</source>
+        <translation>计划表中还没有已确认的单元：没有可打印的标签。</translation>
+    </message>
+    <message>
+        <source>The labels cannot be written to %1: %2</source>
+        <translation>无法将标签写入 %1：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n label(s) are in %1.</source>
+        <translation>
+            <numerusform>%n 张标签已写入 %1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Export page</source>
+        <translation>导出页面</translation>
+    </message>
+    <message>
+        <source>Pages (*.html)</source>
+        <translation>页面 (*.html)</translation>
+    </message>
+    <message>
+        <source>Print labels</source>
+        <translation>打印标签</translation>
+    </message>
+    <message>
+        <source>The sheet of labels:</source>
+        <translation>标签纸：</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The technician&apos;s name cannot stand in the record as it is: at most %1 characters, no control characters, not beginning with = + - or @.</source>
+        <translation>技术人员的姓名无法照原样记入作业记录：最多 %1 个字符，不含控制字符，且不以 = + - 或 @ 开头。</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>

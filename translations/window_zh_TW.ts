@@ -1123,6 +1123,84 @@
         <source>The port where units are connected in turn: a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
         <translation>依序連接單元的埠：埠名稱（例如 %1）、路徑、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
     </message>
+    <message>
+        <source>Export page…</source>
+        <translation>匯出頁面…</translation>
+    </message>
+    <message>
+        <source>Writes the report as one page to print and hand on (HTML, A4), the same as ostrel-cli report --html.</source>
+        <translation>將報告寫成一張可列印、可交付的頁面（HTML，A4），與 ostrel-cli report --html 相同。</translation>
+    </message>
+    <message>
+        <source>Print report…</source>
+        <translation>列印報告…</translation>
+    </message>
+    <message>
+        <source>Prints the report&apos;s page.</source>
+        <translation>列印報告頁面。</translation>
+    </message>
+    <message>
+        <source>Print labels…</source>
+        <translation>列印標籤…</translation>
+    </message>
+    <message>
+        <source>Makes a PDF of labels for the verified units, on a sheet of A4 labels: each with the unit, its address, frequency and line, and a QR code of them.</source>
+        <translation>為已確認的單元製作標籤 PDF，印在 A4 標籤紙上：每張標籤有單元、位址、頻率與通訊設定，以及這些資料的 QR 碼。</translation>
+    </message>
+    <message>
+        <source>Tec&amp;hnician:</source>
+        <translation>技術人員(&amp;H)：</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>技術人員</translation>
+    </message>
+    <message>
+        <source>Who works the units: recorded with every entry beside the system&apos;s user, and named in the report.</source>
+        <translation>處理這些單元的人：與系統使用者一起記入每一筆項目，並列在報告中。</translation>
+    </message>
+    <message>
+        <source>The report&apos;s page is in %1.</source>
+        <translation>報告頁面已寫入 %1。</translation>
+    </message>
+    <message>
+        <source>No unit of the plan is verified yet: there is no label to print.</source>
+        <translation>規劃表中還沒有已確認的單元：沒有可列印的標籤。</translation>
+    </message>
+    <message>
+        <source>The labels cannot be written to %1: %2</source>
+        <translation>無法將標籤寫入 %1：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n label(s) are in %1.</source>
+        <translation>
+            <numerusform>%n 張標籤已寫入 %1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Export page</source>
+        <translation>匯出頁面</translation>
+    </message>
+    <message>
+        <source>Pages (*.html)</source>
+        <translation>頁面 (*.html)</translation>
+    </message>
+    <message>
+        <source>Print labels</source>
+        <translation>列印標籤</translation>
+    </message>
+    <message>
+        <source>The sheet of labels:</source>
+        <translation>標籤紙：</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The technician&apos;s name cannot stand in the record as it is: at most %1 characters, no control characters, not beginning with = + - or @.</source>
+        <translation>技術人員的姓名無法照原樣記入作業紀錄：最多 %1 個字元，不含控制字元，且不以 = + - 或 @ 開頭。</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>

@@ -1,17 +1,25 @@
 #include "app/provision/ProvisionWindow.h"
 
 #include "app/FileDialog.h"
+#include "app/provision/LabelSheet.h"
 #include "app/provision/PlanCellDelegate.h"
 #include "app/provision/PlanGenerationDialog.h"
 #include "app/provision/PlanTableModel.h"
 #include "app/provision/PlanTableView.h"
 #include "app/provision/ProvisionSession.h"
 #include "app/provision/ProvisionTexts.h"
+#ifdef OSTREL_PRINTING
+#include "app/provision/ReportPrint.h"
+#endif
 #include "app/provision/StationBoard.h"
 #include "app/provision/StationSetups.h"
 #include "fleet/FleetMessages.h"
+#include "fleet/RecordContext.h"
 #include "fleet/Report.h"
+#include "fleet/ReportPage.h"
 #include "link/EngineText.h"
+#include "utils/FileMessages.h"
+#include "utils/RegularFile.h"
 #include "utils/SerialPorts.h"
 
 #include <QApplication>
@@ -23,6 +31,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
+
+#ifdef OSTREL_PRINTING
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,12 +180,32 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
     });
     connectSession();
     // Tab follows the window's reading order: the plan's buttons, the plan, the station, the run.
-    const QList<QWidget *> order{
-        m_open,      m_new,     m_save,  m_saveAs,           m_paste,      m_addRow,
-        m_removeRow, m_export,  m_table, m_stations.first(), m_addStation, m_readAt,
-        m_autoNext,  m_preview, m_start, m_connected,        m_stop};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    const QList<QWidget *> order{m_open,
+                                 m_new,
+                                 m_save,
+                                 m_saveAs,
+                                 m_paste,
+                                 m_addRow,
+                                 m_removeRow,
+                                 m_export,
+                                 m_exportPage,
+                                 m_printReport,
+                                 m_printLabels,
+                                 m_table,
+                                 m_stations.first(),
+                                 m_addStation,
+                                 m_readAt,
+                                 m_technician,
+                                 m_autoNext,
+                                 m_preview,
+                                 m_start,
+                                 m_connected,
+                                 m_stop};
+    // A build without printing has no Print report.
+    QList<QWidget *> present = order;
+    present.removeAll(nullptr);
+    for (qsizetype i = 1; i < present.size(); ++i)
+        setTabOrder(present[i - 1], present[i]);
     m_model->setPlan(PlanWriter::header({}), {});
     updatePlanLabel();
     updatePrompt();
@@ -217,10 +251,25 @@ QWidget *ProvisionWindow::makePlanBar()
                       tr("Writes the report of the plan's record as CSV, the same as ostrel-cli "
                          "report --csv."),
                       bar);
+    m_exportPage = button(tr("Export page…"), QStringLiteral("btExportPage"),
+                          tr("Writes the report as one page to print and hand on (HTML, A4), "
+                             "the same as ostrel-cli report --html."),
+                          bar);
+#ifdef OSTREL_PRINTING
+    m_printReport = button(tr("Print report…"), QStringLiteral("btPrintReport"),
+                           tr("Prints the report's page."), bar);
+#endif
+    m_printLabels = button(tr("Print labels…"), QStringLiteral("btPrintLabels"),
+                           tr("Makes a PDF of labels for the verified units, on a sheet of A4 "
+                              "labels: each with the unit, its address, frequency and line, and "
+                              "a QR code of them."),
+                           bar);
     for (QPushButton *each : {m_open, m_new, m_save, m_saveAs, m_paste, m_addRow, m_removeRow})
         row->addWidget(each);
     row->addStretch(1);
-    row->addWidget(m_export);
+    for (QPushButton *each : {m_export, m_exportPage, m_printReport, m_printLabels})
+        if (each)
+            row->addWidget(each);
 
     connect(m_open, &QPushButton::clicked, this, &ProvisionWindow::askOpen);
     connect(m_new, &QPushButton::clicked, this, &ProvisionWindow::askNew);
@@ -240,6 +289,10 @@ QWidget *ProvisionWindow::makePlanBar()
     connect(m_removeRow, &QPushButton::clicked, this,
             [this] { m_model->removeRowAt(m_table->currentIndex().row()); });
     connect(m_export, &QPushButton::clicked, this, &ProvisionWindow::askExport);
+    connect(m_exportPage, &QPushButton::clicked, this, &ProvisionWindow::askExportPage);
+    if (m_printReport)
+        connect(m_printReport, &QPushButton::clicked, this, &ProvisionWindow::askPrintReport);
+    connect(m_printLabels, &QPushButton::clicked, this, &ProvisionWindow::askExportLabels);
     return bar;
 }
 
@@ -275,6 +328,17 @@ QWidget *ProvisionWindow::makeStationBar()
     connect(m_readAt, &QComboBox::activated, this, [this] { m_readAtChosen = true; });
     row->addWidget(readAtLabel);
     row->addWidget(m_readAt);
+
+    auto *technicianLabel = new QLabel(tr("Tec&hnician:"), bar);
+    m_technician = new QLineEdit(m_setups->technician(), bar);
+    m_technician->setObjectName(QStringLiteral("edTechnician"));
+    m_technician->setAccessibleName(tr("Technician"));
+    m_technician->setMaxLength(RecordContext::MaxOperatorLength);
+    m_technician->setToolTip(tr("Who works the units: recorded with every entry beside the "
+                                "system's user, and named in the report."));
+    technicianLabel->setBuddy(m_technician);
+    row->addWidget(technicianLabel);
+    row->addWidget(m_technician);
 
     m_autoNext = new QCheckBox(tr("A&utomatic next"), bar);
     m_autoNext->setObjectName(QStringLiteral("chAutoNext"));
@@ -563,14 +627,68 @@ bool ProvisionWindow::savePlan(const QString &path)
     return true;
 }
 
-bool ProvisionWindow::exportReport(const QString &path)
+std::optional<Report> ProvisionWindow::currentReport()
 {
     if (m_recordPath.isEmpty()) {
         showMessage(tr("The plan has no record yet: save the plan and work on it first."));
-        return false;
+        return std::nullopt;
     }
     const PlanTable plan = PlanReader::read(m_planPath);
-    const Report report = Report::build(Record::read(m_recordPath), &plan);
+    return Report::build(Record::read(m_recordPath), &plan);
+}
+
+QString ProvisionWindow::technician() const
+{
+    return m_technician->text();
+}
+
+void ProvisionWindow::setTechnician(const QString &name)
+{
+    m_technician->setText(name);
+}
+
+bool ProvisionWindow::exportPage(const QString &path)
+{
+    const std::optional<Report> report = currentReport();
+    if (!report)
+        return false;
+    if (const RegularFile::Problem problem = RegularFile::replace(path, ReportPage::html(*report));
+        !problem.isNone()) {
+        showMessage(FileMessages::problem(problem));
+        return false;
+    }
+    showMessage(tr("The report's page is in %1.").arg(QDir::toNativeSeparators(path)), false);
+    return true;
+}
+
+bool ProvisionWindow::exportLabels(const QString &path, int grid)
+{
+    const std::optional<Report> report = currentReport();
+    if (!report)
+        return false;
+    const QList<LabelSheet::Label> labels = LabelSheet::labelsOf(*report);
+    if (labels.isEmpty()) {
+        showMessage(tr("No unit of the plan is verified yet: there is no label to print."));
+        return false;
+    }
+    QString error;
+    if (!LabelSheet::writePdf(labels, LabelSheet::grids().value(grid), path, &error)) {
+        showMessage(tr("The labels cannot be written to %1: %2")
+                        .arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    showMessage(tr("%n label(s) are in %1.", nullptr, int(labels.size()))
+                    .arg(QDir::toNativeSeparators(path)),
+                false);
+    return true;
+}
+
+bool ProvisionWindow::exportReport(const QString &path)
+{
+    const std::optional<Report> found = currentReport();
+    if (!found)
+        return false;
+    const Report &report = *found;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(ReportFormat::csv(report)) < 0
         || !file.commit()) {
@@ -647,6 +765,51 @@ void ProvisionWindow::askExport()
         exportReport(path);
 }
 
+void ProvisionWindow::askExportPage()
+{
+    const QFileInfo plan(m_planPath);
+    const QString suggested
+        = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-report.html"));
+    const QString path
+        = FileDialog::saveFileName(this, tr("Export page"), suggested, tr("Pages (*.html)"));
+    if (!path.isEmpty())
+        exportPage(path);
+}
+
+void ProvisionWindow::askPrintReport()
+{
+#ifdef OSTREL_PRINTING
+    const std::optional<Report> report = currentReport();
+    if (!report)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        ReportPrint::print(*report, printer);
+#endif
+}
+
+void ProvisionWindow::askExportLabels()
+{
+    QStringList grids;
+    for (const LabelSheet::Grid &grid : LabelSheet::grids())
+        grids << grid.name();
+    bool chosen = false;
+    const QString grid = QInputDialog::getItem(this, tr("Print labels"), tr("The sheet of labels:"),
+                                               grids, 0, false, &chosen);
+    if (!chosen)
+        return;
+    const QFileInfo plan(m_planPath);
+    const QString suggested
+        = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-labels.pdf"));
+    const QString path
+        = FileDialog::saveFileName(this, tr("Print labels"), suggested, tr("PDF (*.pdf)"));
+    if (!path.isEmpty())
+        exportLabels(path, int(grids.indexOf(grid)));
+}
+
 bool ProvisionWindow::saveBeforeRun()
 {
     if (m_planPath.isEmpty())
@@ -675,6 +838,17 @@ void ProvisionWindow::start(bool dryRun)
     options.dryRun = dryRun;
     options.autoNext = !dryRun && m_autoNext->isChecked();
     options.skip = m_model->marked(PlanTableModel::Mark::Skip);
+    const QString technician = PlanText::stripBlanks(m_technician->text());
+    if (!technician.isEmpty() && !dryRun) {
+        if (!RecordContext::isUsableOperator(technician)) {
+            showMessage(tr("The technician's name cannot stand in the record as it is: at most "
+                           "%1 characters, no control characters, not beginning with = + - or @.")
+                            .arg(RecordContext::MaxOperatorLength));
+            return;
+        }
+        options.operatorName = technician;
+        m_setups->rememberTechnician(technician);
+    }
     for (const QString &port : stationPorts())
         if (!port.trimmed().isEmpty())
             options.stationPorts << port.trimmed();
@@ -1053,6 +1227,10 @@ void ProvisionWindow::updateControls()
     for (QLineEdit *field : std::as_const(m_stations))
         field->setReadOnly(running);
     m_export->setEnabled(!running && !m_recordPath.isEmpty());
+    for (QPushButton *each : {m_exportPage, m_printReport, m_printLabels})
+        if (each)
+            each->setEnabled(m_export->isEnabled());
+    m_technician->setEnabled(!running);
     m_table->setEditTriggers(running ? QAbstractItemView::NoEditTriggers
                                      : QAbstractItemView::DoubleClicked
                                      | QAbstractItemView::EditKeyPressed

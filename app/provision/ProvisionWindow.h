@@ -45,6 +45,14 @@ public:
     bool savePlan(const QString &path = {});
     // Writes the report of the plan's record, as ostrel-cli report --csv writes it.
     bool exportReport(const QString &path);
+    // The same report as one page to print (HTML), as ostrel-cli report --html writes it.
+    bool exportPage(const QString &path);
+    // The labels of the verified units on sheets of A4 labels in grid (LabelSheet::grids()), as
+    // a PDF.
+    bool exportLabels(const QString &path, int grid);
+    // The technician named in the field, recorded with every entry of the next run.
+    QString technician() const;
+    void setTechnician(const QString &name);
     // Pastes a spreadsheet's rows (tab-separated) at the table's current cell.
     void pasteRows(const QString &text);
 
@@ -92,6 +100,11 @@ private:
     void askNew();
     void askSaveAs();
     void askExport();
+    void askExportPage();
+    void askPrintReport();
+    void askExportLabels();
+    // The report of the plan's record; nothing (the user told) without a record.
+    std::optional<Report> currentReport();
     void pasteFromClipboard();
     bool saveBeforeRun();
     void start(bool dryRun);
@@ -160,6 +173,10 @@ private:
     QPushButton *m_addRow = nullptr;
     QPushButton *m_removeRow = nullptr;
     QPushButton *m_export = nullptr;
+    QPushButton *m_exportPage = nullptr;
+    QPushButton *m_printReport = nullptr;
+    QPushButton *m_printLabels = nullptr;
+    QLineEdit *m_technician = nullptr;
     QHBoxLayout *m_stationFields = nullptr;
     QList<QLineEdit *> m_stations;
     QPushButton *m_addStation = nullptr;

@@ -12,6 +12,7 @@ const QString Section = QStringLiteral("Provisioning");
 constexpr QChar PortSeparator = u';';
 const QString WholeScan = QStringLiteral("scan");
 const QString Yes = QStringLiteral("1");
+const QString TechnicianKey = QStringLiteral("Technician");
 
 QString key(int slot, const char *what)
 {
@@ -114,6 +115,32 @@ bool StationSetups::remember(const QString &planPath, const Setup &setup)
              << SessionStore::Key{key(slot, "ReadAt"), text(line)};
     }
     return SessionStore(nullptr, m_settingsFile, Section, keys).save();
+}
+
+QString StationSetups::technician() const
+{
+    QString name;
+    if (!m_settingsFile.isEmpty())
+        SessionStore(nullptr, m_settingsFile, Section,
+                     {SessionStore::Key{TechnicianKey,
+                                        SessionStore::TextValue{[&name] { return name; },
+                                                                [&name](const QString &text) {
+                                                                    name = text;
+                                                                }}}})
+            .restore();
+    return name;
+}
+
+bool StationSetups::rememberTechnician(const QString &name)
+{
+    if (m_settingsFile.isEmpty())
+        return false;
+    return SessionStore(nullptr, m_settingsFile, Section,
+                        {SessionStore::Key{TechnicianKey,
+                                           SessionStore::TextValue{[name] { return name; },
+                                                                   [](const QString &) {
+                                                                   }}}})
+        .save();
 }
 
 std::optional<DeviceModel::LineSettings> StationSetups::usualLine(const RecordContent &record,

@@ -39,6 +39,10 @@ public:
     // user was told).
     bool remember(const QString &planPath, const Setup &setup);
 
+    // The technician named last in the window, for every plan.
+    QString technician() const;
+    bool rememberTechnician(const QString &name);
+
     // The line settings most units were found at when last worked on, as the report of their
     // record has them; nothing when no unit was found yet.
     static std::optional<DeviceModel::LineSettings> usualLine(const RecordContent &record,

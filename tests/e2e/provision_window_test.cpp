@@ -13,6 +13,7 @@
 #include "app/provision/ProvisionWindow.h"
 #include "fleet/FleetMessages.h"
 #include "fleet/Report.h"
+#include "fleet/ReportPage.h"
 #include "link/SerialLine.h"
 #include "tests/common/qt_printers.h"
 #include "tests/devsim/DevsimTestSupport.h"
@@ -429,6 +430,55 @@ TEST_F(ProvisionWindowTest, BoundUnitsArePreviewedWorkedReopenedAndReported)
     const RecordContent record = Record::read(window->recordPath());
     const PlanTable plan = PlanReader::read(Report::findPlan(record));
     EXPECT_EQ(readFile(exported), ReportFormat::csv(Report::build(record, &plan)));
+}
+
+// The technician named in the window goes into every entry and is kept for the next window;
+// the report goes on paper as the command line's page, and the verified units get labels.
+TEST_F(ProvisionWindowTest, TheTechnicianIsRecordedAndKeptAndTheRunGoesOnPaper)
+{
+    auto good = startDevice(settings(7, 2));
+    auto deaf = startDevice(settings(8, 2), "ignore-writes");
+    const QString planPath = writeFile(dir, QStringLiteral("paper.csv"),
+                                       QStringLiteral("unit,address,channel,line,port\r\n"
+                                                      "P-1,601,6,19200-8N1,%1\r\n"
+                                                      "P-2,602,6,19200-8N1,%2\r\n")
+                                           .arg(good->portPath(), deaf->portPath())
+                                           .toUtf8());
+    const QString settingsFile = dir.filePath(QStringLiteral("paper.ini"));
+    {
+        ProvisionWindow first(settingsFile);
+        ASSERT_TRUE(first.openPlan(planPath));
+        QPushButton *printReport = first.findChild<QPushButton *>(QStringLiteral("btPrintReport"));
+        ASSERT_NE(printReport, nullptr);
+        auto *technician = first.findChild<QLineEdit *>(QStringLiteral("edTechnician"));
+        ASSERT_NE(technician, nullptr);
+        QTest::keyClicks(technician, QStringLiteral("Ana Li"));
+        QSignalSpy finished(&first, &ProvisionWindow::runFinished);
+        first.startRun();
+        waitForRun(finished);
+        EXPECT_TRUE(printReport->isEnabled());
+        EXPECT_TRUE(first.findChild<QPushButton *>(QStringLiteral("btPrintLabels"))->isEnabled());
+    }
+    const QList<RecordEntry> entries = Record::entries(Record::pathBeside(planPath));
+    ASSERT_FALSE(entries.isEmpty());
+    for (const RecordEntry &entry : entries)
+        EXPECT_EQ(entry.operatorName, "Ana Li") << entry.unit.toStdString();
+
+    ProvisionWindow again(settingsFile);
+    EXPECT_EQ(again.technician(), "Ana Li");
+    ASSERT_TRUE(again.openPlan(planPath));
+    const QString page = dir.filePath(QStringLiteral("paper.html"));
+    ASSERT_TRUE(again.exportPage(page));
+    const RecordContent record = Record::read(Record::pathBeside(planPath));
+    const PlanTable plan = PlanReader::read(planPath);
+    EXPECT_EQ(readFile(page), ReportPage::html(Report::build(record, &plan)));
+    EXPECT_TRUE(readFile(page).contains("Ana Li"));
+    // One label: the unit that ignored its write failed.
+    const QString labels = dir.filePath(QStringLiteral("paper-labels.pdf"));
+    ASSERT_TRUE(again.exportLabels(labels, 0));
+    EXPECT_TRUE(readFile(labels).startsWith("%PDF-"));
+    EXPECT_EQ(again.findChild<QLabel *>(QStringLiteral("lbMessage"))->text(),
+              QStringLiteral("1 label(s) are in %1.").arg(QDir::toNativeSeparators(labels)));
 }
 
 TEST_F(ProvisionWindowTest, AStopOrACloseDuringACheckReleasesThePortAndKeepsTheRecordWhole)

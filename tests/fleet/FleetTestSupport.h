@@ -93,21 +93,23 @@ inline RecordHeader header(const QByteArray &sha = QByteArray(64, 'a'))
 
 // Opens the record at path as a run does, for appending: made new with its header, or
 // continued from what is there.
-inline std::optional<RecordProblem> openRecord(RecordFile &file, bool damageOk = false)
+inline std::optional<RecordProblem> openRecord(RecordFile &file, bool damageOk = false,
+                                               const RecordHeader &made = header())
 {
     const LedgerCheck found = file.stream([](const RecordEntry &) {});
     LedgerOpening opening;
     opening.expected = found.head;
     opening.expectedLegacyEntries = found.legacyEntries;
     opening.damageOk = damageOk;
-    return file.open(header(), opening);
+    return file.open(made, opening);
 }
 
 // Appends entries to the record at path, as a run would, in one write.
-inline std::optional<RecordProblem> appendTo(const QString &path, QList<RecordEntry> entries)
+inline std::optional<RecordProblem> appendTo(const QString &path, QList<RecordEntry> entries,
+                                             const RecordHeader &made = header())
 {
     RecordFile file(path);
-    if (const std::optional<RecordProblem> refused = openRecord(file))
+    if (const std::optional<RecordProblem> refused = openRecord(file, false, made))
         return refused;
     return file.append(entries);
 }

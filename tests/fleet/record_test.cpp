@@ -1,6 +1,7 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/RecordContext.h"
 #include "fleet/RecordFile.h"
+#include "fleet/RecordJson.h"
 #include "fleet/Report.h"
 #include "tests/fleet/FleetTestSupport.h"
 
@@ -73,9 +74,10 @@ QList<RecordEntry> someEntries()
 
 // A record of the four entries, as a run writes it; its lines.
 QList<QByteArray> writeRecord(const QString &path,
-                              const QList<RecordEntry> &entries = someEntries())
+                              const QList<RecordEntry> &entries = someEntries(),
+                              const RecordHeader &made = header())
 {
-    EXPECT_EQ(appendTo(path, entries), std::nullopt);
+    EXPECT_EQ(appendTo(path, entries, made), std::nullopt);
     return linesOf(readFile(path));
 }
 
@@ -182,9 +184,12 @@ TEST(Record, DamageIsNamedWhereTheChainStopsFollowing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("good.record.jsonl");
-    const QList<QByteArray> lines = writeRecord(path);
-    // Another plan's record: one of the same plan made within the same millisecond would chain
-    // exactly as this one does.
+    // Made at one moment by one program for one plan, the same entries in both: only the
+    // records' own identities tell them apart.
+    const RecordHeader moment = header();
+    const QList<QByteArray> lines = writeRecord(path, someEntries(), moment);
+    const QList<QByteArray> twin
+        = writeRecord(dir.filePath("twin.record.jsonl"), someEntries(), moment);
     QList<RecordEntry> otherPlan = someEntries();
     for (RecordEntry &entry : otherPlan)
         entry.planSha256 = QByteArray(64, 'e');
@@ -232,6 +237,11 @@ TEST(Record, DamageIsNamedWhereTheChainStopsFollowing)
          Kind::ChainBroken,
          3,
          {"R-016", "\xE6\xB8\xAC-2"}},
+        {"the same line of another record of the plan made at the same moment",
+         {lines[0], lines[1], twin[2], lines[3], lines[4]},
+         Kind::ChainBroken,
+         3,
+         {"R-016", "R-018", "\xE6\xB8\xAC-2"}},
         {"NUL bytes inside a key",
          {lines[0], lines[1], lines[2], nul, lines[4]},
          Kind::NotAnEntry,
@@ -288,6 +298,50 @@ TEST(Record, DamageIsNamedWhereTheChainStopsFollowing)
     EXPECT_FALSE(Record::read(path, kept).check.isDamaged());
     EXPECT_EQ(LedgerHead::fromText(kept.text()), kept);
     EXPECT_EQ(LedgerHead::fromText("4:abc"), std::nullopt);
+}
+
+TEST(Record, EveryRecordHasAnIdentityOfItsOwn)
+{
+    QTemporaryDir dir;
+    const RecordHeader moment = header();
+    const QList<QByteArray> first = writeRecord(dir.filePath("a.record.jsonl"), {}, moment);
+    const QList<QByteArray> second = writeRecord(dir.filePath("b.record.jsonl"), {}, moment);
+    const std::optional<RecordHeader> a = RecordHeader::fromLine(first[0]);
+    const std::optional<RecordHeader> b = RecordHeader::fromLine(second[0]);
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a->id.isNull());
+    EXPECT_NE(a->id, b->id);
+    EXPECT_EQ(a->id.version(), QUuid::Random);
+    EXPECT_NE(first[0], second[0]);
+    // Nothing else tells the two headers apart.
+    QByteArray unnamed = first[0];
+    unnamed.replace(a->id.toString(QUuid::WithoutBraces).toLatin1(),
+                    b->id.toString(QUuid::WithoutBraces).toLatin1());
+    EXPECT_EQ(unnamed, second[0]);
+
+    // A header made before records had identities is read as it is and continued.
+    RecordHeader old = moment;
+    old.id = QUuid();
+    const QByteArray oldLine = old.toLine();
+    EXPECT_FALSE(oldLine.contains("record_id"));
+    const QString oldPath = writeFile(dir, "old.record.jsonl", oldLine + '\n');
+    ASSERT_EQ(appendTo(oldPath, someEntries()), std::nullopt);
+    const RecordContent read = Record::read(oldPath);
+    EXPECT_TRUE(read.check.problems.isEmpty());
+    EXPECT_EQ(read.check.head.count, 4);
+    ASSERT_TRUE(read.check.header);
+    EXPECT_TRUE(read.check.header->id.isNull());
+    EXPECT_TRUE(readFile(oldPath).startsWith(oldLine + '\n'));
+
+    // An identity that is none makes the line no header.
+    for (const QByteArray &id :
+         {QByteArray("\"record_id\":\"R-016\""), QByteArray("\"record_id\":5")}) {
+        QByteArray line = first[0];
+        line.replace(QByteArray("\"record_id\":\"")
+                         + a->id.toString(QUuid::WithoutBraces).toLatin1() + '"',
+                     id);
+        EXPECT_FALSE(RecordHeader::fromLine(line)) << line.constData();
+    }
 }
 
 TEST(Record, AFileThatIsNoRecordIsRefusedAndNeverWritten)
@@ -623,3 +677,30 @@ TEST(Record, TheDefaultRecordStandsBesideThePlan)
 }
 
 } // namespace
+
+TEST(Record, TimesInTheRecordsOwnFormAreReadAtOnceAsQtReadsThem)
+{
+    // Every day of years around the calendar's leap rules, at both ends of the day.
+    for (const int year : {1970, 1999, 2000, 2024, 2026, 2100, 2400, 9999}) {
+        for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
+            for (const char *clock : {"00:00:00.000", "23:59:59.999", "10:32:07.412"}) {
+                const QByteArray text = day.toString(Qt::ISODate).toLatin1() + 'T' + clock + 'Z';
+                const std::optional<QDateTime> fast = RecordJson::exactTime(text);
+                ASSERT_TRUE(fast) << text.constData();
+                const QDateTime qt
+                    = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs);
+                ASSERT_EQ(*fast, qt) << text.constData();
+                ASSERT_EQ(fast->timeSpec(), qt.timeSpec()) << text.constData();
+            }
+        }
+    }
+    // Whatever is not that form, or no day of the calendar, is left to Qt.
+    for (const char *text :
+         {"2026-02-29T10:00:00.000Z", "2100-02-29T10:00:00.000Z", "2026-04-31T10:00:00.000Z",
+          "2026-05-03T24:00:00.000Z", "2026-05-03T10:60:00.000Z", "2026-05-03T10:00:60.000Z",
+          "2026-13-03T10:00:00.000Z", "2026-05-00T10:00:00.000Z", "1969-12-31T23:59:59.999Z",
+          "2026-05-03T10:32:07.412+02:00", "2026-05-03T10:32:07Z", "2026-05-03 10:32:07.412Z",
+          "2026-05-03T10:32:07.41xZ", "+026-05-03T10:32:07.412Z"})
+        EXPECT_FALSE(RecordJson::exactTime(QByteArrayView(text, qsizetype(std::strlen(text)))))
+            << text;
+}

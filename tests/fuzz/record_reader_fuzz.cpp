@@ -1,11 +1,18 @@
 // The record reader and its chain verification on any bytes, cut into pieces anywhere: read in
 // one piece or in two, a record says the same (head, problems, entries); the head counts the
 // chained entries read; damage is only ever found in a record; every problem can be worded;
-// and a record a writer would make of the entries read verifies whole.
+// and a record a writer would make of the entries read verifies whole. Every line is also read
+// both ways a line can be: in place (JsonView) and by QJsonDocument, which must agree on
+// whether it is an entry or a header and on all it says; what JsonView is sure of,
+// QJsonDocument reads alike. The chain's hash is Qt's, whatever the pieces it is given in.
 
 #include "fleet/FleetMessages.h"
 #include "fleet/LedgerState.h"
 #include "fleet/RecordReader.h"
+#include "utils/JsonView.h"
+#include "utils/Sha256.h"
+
+#include <QJsonDocument>
 
 #include <QCryptographicHash>
 
@@ -76,6 +83,42 @@ QByteArray rechained(const QList<QByteArray> &lines)
     return data;
 }
 
+// The same entry or none, however the line was read.
+void checkBothWays(const QByteArray &line)
+{
+    JsonView view;
+    if (view.parse(line)) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        check(error.error == QJsonParseError::NoError && document.isObject(),
+              "what JsonView reads, QJsonDocument reads");
+        check(view.root().toJson() == QJsonValue(document.object()),
+              "JsonView reads a line as QJsonDocument does");
+    }
+    const std::optional<RecordEntry> fast = RecordEntry::fromLine(line);
+    const std::optional<RecordEntry> whole = RecordEntry::fromWholeLine(line);
+    check(fast.has_value() == whole.has_value(), "both readings take the same lines as entries");
+    if (fast && whole) {
+        check(fast->toLine() == whole->toLine(), "both readings find the same entry");
+        check(fast->kindName == whole->kindName && fast->message == whole->message
+                  && bool(fast->facts) == bool(whole->facts) && fast->time == whole->time
+                  && fast->time.timeSpec() == whole->time.timeSpec(),
+              "both readings find the same entry, unwritten parts too");
+    }
+    const std::optional<RecordHeader> fastHeader = RecordHeader::fromLine(line);
+    const std::optional<RecordHeader> wholeHeader = RecordHeader::fromWholeLine(line);
+    check(fastHeader.has_value() == wholeHeader.has_value(),
+          "both readings take the same lines as headers");
+    if (fastHeader && wholeHeader) {
+        RecordHeader a = *fastHeader;
+        RecordHeader b = *wholeHeader;
+        // A newer version's header is read but not written as it came.
+        check(a.recordVersion == b.recordVersion, "both readings find the same header version");
+        a.recordVersion = b.recordVersion = RecordEntry::FormatVersion;
+        check(a.toLine() == b.toLine(), "both readings find the same header");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
@@ -84,6 +127,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         return 0;
     const QByteArray data(reinterpret_cast<const char *>(bytes + 1), qsizetype(size - 1));
     const qsizetype cut = data.isEmpty() ? 0 : qsizetype(bytes[0]) * data.size() / 255;
+
+    for (const QByteArray &line : data.split('\n'))
+        checkBothWays(line);
+    Sha256 hashed;
+    hashed.addData(QByteArrayView(data).first(cut));
+    hashed.addData(QByteArrayView(data).sliced(cut));
+    check(hashed.result() == QCryptographicHash::hash(data, QCryptographicHash::Sha256),
+          "the chain's hash is SHA-256");
 
     const Reading whole = readIn(data, data.size());
     const Reading pieces = readIn(data, cut);
