@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -47,7 +48,8 @@ long peakOf(pid_t pid)
 
 } // namespace
 
-std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &arguments)
+std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &arguments,
+                                     bool errorsShown)
 {
     std::vector<QByteArray> storage{program.toLocal8Bit()};
     for (const QString &argument : arguments)
@@ -60,6 +62,8 @@ std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!errorsShown)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     ChildRun run;
     const double start = nowMs();
     pid_t pid = 0;
@@ -72,8 +76,9 @@ std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &
     const bool traced
         = ::ptrace(PTRACE_SEIZE, pid, nullptr, reinterpret_cast<void *>(PTRACE_O_TRACEEXIT)) == 0;
     int status = 0;
+    rusage used{};
     for (;;) {
-        if (::waitpid(pid, &status, 0) != pid)
+        if (::wait4(pid, &status, 0, &used) != pid)
             return std::nullopt;
         if (WIFEXITED(status) || WIFSIGNALED(status))
             break;
@@ -88,6 +93,8 @@ std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &
         ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(intptr_t(signal)));
     }
     run.wallMs = nowMs() - start;
+    run.cpuS = double(used.ru_utime.tv_sec + used.ru_stime.tv_sec)
+        + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

@@ -14,7 +14,11 @@ struct ChildRun
     // system did not let us look. A spawned child's ru_maxrss would not do: it starts from
     // the peak of the process that spawned it.
     long peakKiB = -1;
+    // The child's own CPU time, user and system, in seconds.
+    double cpuS = 0;
     int exitCode = -1;
 
-    static std::optional<ChildRun> of(const QString &program, const QStringList &arguments);
+    // errorsShown false: standard error is thrown away too.
+    static std::optional<ChildRun> of(const QString &program, const QStringList &arguments,
+                                      bool errorsShown = true);
 };
