@@ -30,7 +30,6 @@
 #include <QResource>
 #include <QScreen>
 #include <QStyleOptionFrame>
-#include <QThread>
 
 using DeviceModel::DeviceSettings;
 using DeviceModel::LineSettings;
@@ -246,14 +245,11 @@ MessageDialog &MainWindow::messageDialog()
 
 MainWindow::~MainWindow()
 {
-    // A window destroyed under a running operation stops it and lets its thread end, so that
-    // the port is released before the program goes.
+    // A window destroyed under a running operation stops it and waits for its work to end, so
+    // that the port is released before the program goes.
     if (m_worker)
         m_worker->requestStop();
-    for (QThread *thread : findChildren<QThread *>()) {
-        thread->quit();
-        thread->wait();
-    }
+    m_jobThreads.waitForDone();
     // A window destroyed without being closed saves at the start of its destruction.
     saveSession();
 }
@@ -761,8 +757,7 @@ void MainWindow::read()
         workDone(ResultMessages::withLockNote(ResultMessages::forRead(result, readBand),
                                               result.removedLock));
     });
-    QMetaObject::invokeMethod(
-        worker, [worker, candidates] { worker->read(candidates); }, Qt::QueuedConnection);
+    runOperation(worker, [worker, candidates] { worker->read(candidates); });
 }
 
 void MainWindow::write()
@@ -798,9 +793,7 @@ void MainWindow::write()
                 workDone(ResultMessages::withLockNote(ResultMessages::forWrite(result, writtenBand),
                                                       result.removedLock));
             });
-    QMetaObject::invokeMethod(
-        worker, [worker, current, target] { worker->write(current, target); },
-        Qt::QueuedConnection);
+    runOperation(worker, [worker, current, target] { worker->write(current, target); });
 }
 
 void MainWindow::showConfirmed(const DeviceSettings &device, bool lineFixed)
@@ -833,20 +826,21 @@ SessionWorker *MainWindow::startOperation(const PortAddress &port)
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_waitCursor = true;
 
-    // The thread and its worker go once the thread has ended; nobody waits for that.
-    auto *thread = new QThread(this);
-    thread->setObjectName(QStringLiteral("device session"));
-    auto *worker = new SessionWorker(port);
-    worker->moveToThread(thread);
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    // The worker's last signal ends its thread.
-    connect(worker, &SessionWorker::readFinished, thread, &QThread::quit);
-    connect(worker, &SessionWorker::writeFinished, thread, &QThread::quit);
+    // The worker is the window's; it goes once its work on the engine's thread has returned,
+    // and nobody waits for that.
+    auto *worker = new SessionWorker(port, this);
     m_worker = worker;
-    m_workerThread = thread;
-    thread->start();
     return worker;
+}
+
+void MainWindow::runOperation(SessionWorker *worker, std::function<void()> work)
+{
+    m_jobThreads.start([worker, work = std::move(work)] {
+        work();
+        // After the worker's last signal, on the window's thread.
+        QMetaObject::invokeMethod(
+            worker, [worker] { delete worker; }, Qt::QueuedConnection);
+    });
 }
 
 void MainWindow::workDone(const QString &message)
@@ -858,9 +852,8 @@ void MainWindow::workDone(const QString &message)
         m_waitCursor = false;
         QApplication::restoreOverrideCursor();
     }
-    // The worker is on its way out with its thread: nothing is left to stop.
+    // The worker is on its way out: nothing is left to stop.
     m_worker = nullptr;
-    m_workerThread = nullptr;
     if (message.isEmpty() || m_closePending)
         finishOperation();
     else

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "link/DeviceModel.h"
+#include "link/JobThreads.h"
 #include "link/PortAddress.h"
 #include "link/ValueText.h"
 #include "utils/SerialPorts.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -18,7 +18,6 @@ class MainWindow;
 
 class MessageDialog;
 class QComboBox;
-class QThread;
 class SessionStore;
 class SessionWorker;
 
@@ -111,6 +110,8 @@ private:
     // Read and Write are disabled, Exit becomes Stop and the cursor shows work while an
     // operation runs.
     SessionWorker *startOperation(const PortAddress &port);
+    // The worker's read or write, on the engine's thread; signals come back queued.
+    void runOperation(SessionWorker *worker, std::function<void()> work);
     // The operation's work on the port is over and the port released; its message, if any, is
     // shown.
     void workDone(const QString &message);
@@ -135,9 +136,8 @@ private:
     QHash<const QWidget *, QString> m_fieldTips;
     // The band whose frequencies the list shows.
     DeviceModel::Band m_listedBand = DeviceModel::Band433;
-    // The running operation; a close or Esc stops it through here.
-    // Both delete themselves once the thread has ended.
-    QPointer<QThread> m_workerThread;
+    // The running operation; a close or Esc stops it through here. Its work runs on the
+    // engine's thread, and the worker goes once that work has returned.
     SessionWorker *m_worker = nullptr;
     bool m_busy = false;
     // The operation still works on the port: the Exit button stops it.
@@ -147,4 +147,6 @@ private:
     // The message on screen ends an operation: closing it finishes the operation.
     bool m_operationMessageShown = false;
     bool m_sessionSaved = false;
+    // The engine's thread for the window's operations, one at a time.
+    JobThreads m_jobThreads{1};
 };

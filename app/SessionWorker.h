@@ -8,9 +8,10 @@
 #include <QMetaType>
 #include <QObject>
 
-// The window's read, or write with its check, as a device job on the thread this object lives
-// on, so that the window repaints and answers throughout. Progress and results come as signals,
-// queued to the window's thread; the port is released before a result is sent.
+// The window's read, or write with its check, as a device job that the window runs on the
+// engine's thread (JobThreads), so that the window repaints and answers throughout. The object
+// lives on the window's thread; progress and results are signalled from the job's thread,
+// queued to the window's; the port is released before a result is sent.
 class SessionWorker : public QObject
 {
     Q_OBJECT
@@ -23,7 +24,7 @@ public:
     // has not begun yet ends before it opens the port.
     void requestStop() { m_job.requestStop(); }
 
-    // These run on the worker's thread.
+    // These run on the job's thread.
     // Tries candidates in their order.
     void read(const QList<DeviceModel::LineSettings> &candidates);
     // Writes target under current, then reads it back.

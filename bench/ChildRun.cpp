@@ -29,6 +29,11 @@ double nowMs()
     return double(t.tv_sec) * MsPerSecond + double(t.tv_nsec) / NsPerMs;
 }
 
+double msOf(const timeval &time)
+{
+    return double(time.tv_sec) * MsPerSecond + double(time.tv_usec) / 1000;
+}
+
 // The peak of a process whose memory still exists (running, or stopped on its way out).
 long peakOf(pid_t pid)
 {
@@ -76,9 +81,9 @@ std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &
     const bool traced
         = ::ptrace(PTRACE_SEIZE, pid, nullptr, reinterpret_cast<void *>(PTRACE_O_TRACEEXIT)) == 0;
     int status = 0;
-    rusage used{};
+    rusage usage{};
     for (;;) {
-        if (::wait4(pid, &status, 0, &used) != pid)
+        if (::wait4(pid, &status, 0, &usage) != pid)
             return std::nullopt;
         if (WIFEXITED(status) || WIFSIGNALED(status))
             break;
@@ -93,8 +98,7 @@ std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &
         ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(intptr_t(signal)));
     }
     run.wallMs = nowMs() - start;
-    run.cpuS = double(used.ru_utime.tv_sec + used.ru_stime.tv_sec)
-        + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+    run.cpuMs = msOf(usage.ru_utime) + msOf(usage.ru_stime);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

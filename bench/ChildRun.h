@@ -14,8 +14,9 @@ struct ChildRun
     // system did not let us look. A spawned child's ru_maxrss would not do: it starts from
     // the peak of the process that spawned it.
     long peakKiB = -1;
-    // The child's own CPU time, user and system, in seconds.
-    double cpuS = 0;
+    // The child's own processor time, user and system, from the system's account of it as it
+    // is reaped.
+    double cpuMs = 0;
     int exitCode = -1;
 
     // errorsShown false: standard error is thrown away too.

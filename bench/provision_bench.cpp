@@ -1,14 +1,19 @@
-// Times ostrel-cli provision as a technician runs it, against simulated devices: one bound unit
-// against 64 on pseudo-terminals, 64 and 256 behind ostrel-devsim's device servers (RFC 2217 on
-// loopback), each child's peak memory from its own /proc/PID/status (VmHWM), a stop in the middle
-// of 64 units, and a station's time per unit at a known line and found by a scan. Prints the
-// figures beside their targets; it judges nothing for the tests.
+// Times ostrel-cli provision as a technician runs it, against simulated devices, side by side in
+// one run: 1, 64, 256 and 1024 bound units on pseudo-terminals and behind ostrel-devsim's device
+// servers (RFC 2217 on loopback), each child's own peak memory (VmHWM) and processor time per
+// unit (from the system's account of the child as it is reaped); 16 units while other
+// processes hold 50,000 files open; 1021 silent devices read at once against the nominal time of
+// one; a stop in the middle of 64 units; and a station's time per unit at a known line and
+// found by a scan. Prints the figures beside their targets; it judges nothing for the tests.
+#include "bench/ChildRun.h"
+#include "bench/FileLoad.h"
 #include "fleet/Record.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +31,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,10 +43,26 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Runs = 3;
 constexpr int SampleMs = 10;
-constexpr double RatioTarget64 = 1.3;
-constexpr double RatioTarget256 = 1.5;
+// The goals: 64 units on pseudo-terminals and 256 behind device servers within 1.1 times one
+// unit, 1024 within 1.2; the processor time of a unit; the peak memory of the largest run.
+constexpr double RatioTarget = 1.1;
+constexpr double RatioTargetLarge = 1.2;
+constexpr int LargeRun = 512;
+constexpr double CpuPerUnitTargetLocalMs = 5;
+constexpr double CpuPerUnitTargetRemoteMs = 3;
 constexpr double MemoryTargetMiB = 40;
 constexpr double KiBPerMiB = 1024;
+constexpr int MostUnits = 1024;
+// Other programs' open files while 16 units are worked on.
+constexpr int LoadFiles = 50000;
+constexpr int LoadedUnits = 16;
+constexpr double LoadRatioTarget = 1.05;
+// A read of a device that never answers, at one known line: two 500 ms waits, the 345.6 ms
+// listening window and the last attempt's 1000 ms more.
+constexpr double NominalSilentReadMs = 500 + 500 + 345.6 + 1000;
+constexpr int SilentReads = 1021;
+constexpr double SilentRatioTarget = 1.1;
+const QString SilentLine = QStringLiteral("9600-8E1");
 constexpr int StationUnits = 5;
 const QString KnownLine = QStringLiteral("19200-8N1");
 const DeviceModel::LineSettings Line19200{19200, DeviceModel::Format::None8N1};
@@ -137,22 +159,25 @@ const char *verdict(bool met)
 struct Series
 {
     std::vector<double> wallMs;
+    std::vector<double> cpuMs;
     long peakKiB = 0;
     bool failed = false;
 
-    void add(const std::optional<Measure> &measure)
+    void add(const std::optional<ChildRun> &run)
     {
-        if (!measure || measure->exitCode != 0) {
-            std::fprintf(stderr, "a run ended with %d\n", measure ? measure->exitCode : -1);
+        if (!run || run->exitCode != 0) {
+            std::fprintf(stderr, "a run ended with %d\n", run ? run->exitCode : -1);
             failed = true;
             return;
         }
-        wallMs.push_back(measure->wallMs);
-        peakKiB = std::max(peakKiB, measure->peakKiB);
+        wallMs.push_back(run->wallMs);
+        cpuMs.push_back(run->cpuMs);
+        peakKiB = std::max(peakKiB, run->peakKiB);
     }
     double medianMs() const { return wallMs.empty() ? 0 : median(wallMs); }
     double minMs() const { return *std::min_element(wallMs.begin(), wallMs.end()); }
     double maxMs() const { return *std::max_element(wallMs.begin(), wallMs.end()); }
+    double medianCpuMs() const { return cpuMs.empty() ? 0 : median(cpuMs); }
     double peakMiB() const { return double(peakKiB) / KiBPerMiB; }
 };
 
@@ -160,7 +185,7 @@ struct Series
 int addressOf(int run, int unit)
 {
     constexpr int Runs = 50;
-    constexpr int Spacing = 300;
+    constexpr int Spacing = MostUnits;
     constexpr int First = 1000;
     return First + (run % Runs) * Spacing + unit;
 }
@@ -219,33 +244,120 @@ private:
     QStringList m_ports;
 };
 
+QStringList provisionArguments(const QString &plan)
+{
+    return {"provision", plan, "--line", KnownLine, "--quiet", "--json"};
+}
+
 // One against many, alternating, so a machine busier at one moment weighs on both alike.
 void compare(const QString &program, const QTemporaryDir &dir, const QStringList &onePort,
-             const QStringList &manyPorts, double target, const char *what)
+             const QStringList &manyPorts, const char *what, double cpuTargetMs)
 {
     Series one;
     Series many;
+    QString failedPlan;
     for (int i = 0; i < Runs; ++i) {
-        const QStringList common{"--line", KnownLine, "--quiet", "--json"};
-        one.add(run(program, QStringList{"provision", writePlan(dir, onePort, 2 * i)} + common));
-        many.add(
-            run(program, QStringList{"provision", writePlan(dir, manyPorts, 2 * i + 1)} + common));
+        const QString onePlan = writePlan(dir, onePort, 2 * i);
+        const QString manyPlan = writePlan(dir, manyPorts, 2 * i + 1);
+        one.add(ChildRun::of(program, provisionArguments(onePlan)));
+        if (one.failed && failedPlan.isEmpty())
+            failedPlan = onePlan;
+        many.add(ChildRun::of(program, provisionArguments(manyPlan)));
+        if (many.failed && failedPlan.isEmpty())
+            failedPlan = manyPlan;
     }
+    const int units = int(manyPorts.size());
     if (one.failed || many.failed) {
-        std::printf("%s: a run failed\n", what);
+        // What the failed run's record holds, outcome by outcome.
+        QMap<QString, int> outcomes;
+        for (const RecordEntry &entry : Record::outcomes(Record::pathBeside(failedPlan)))
+            ++outcomes[Outcomes::name(entry.outcome)];
+        QStringList counts;
+        for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
+            counts << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+        std::printf("%s, %d units: a run failed; its record holds %s\n", what, units,
+                    qPrintable(counts.join(QStringLiteral(", "))));
         return;
     }
     const double ratio = many.medianMs() / one.medianMs();
+    const double target = units >= LargeRun ? RatioTargetLarge : RatioTarget;
+    const double cpuPerUnit = many.medianCpuMs() / units;
     std::printf("%s, %d units against 1, provision with check, process start to exit:\n", what,
-                int(manyPorts.size()));
+                units);
     std::printf("  %.1f ms (%.1f to %.1f) against %.1f ms (%.1f to %.1f): ratio %.3f; target "
                 "<= %.1f: %s\n",
                 many.medianMs(), many.minMs(), many.maxMs(), one.medianMs(), one.minMs(),
                 one.maxMs(), ratio, target, verdict(ratio <= target));
+    std::printf("  processor time of the child: %.1f ms a unit (%.1f ms for all %d; one unit "
+                "alone %.1f ms); target <= %.0f ms a unit: %s\n",
+                cpuPerUnit, many.medianCpuMs(), units, one.medianCpuMs(), cpuTargetMs,
+                verdict(cpuPerUnit <= cpuTargetMs));
     std::printf("  peak memory (VmHWM of the child): one unit %.1f MiB, %d units %.1f MiB; "
                 "target <= %.0f MiB: %s\n",
-                one.peakMiB(), int(manyPorts.size()), many.peakMiB(), MemoryTargetMiB,
+                one.peakMiB(), units, many.peakMiB(), MemoryTargetMiB,
                 verdict(many.peakMiB() <= MemoryTargetMiB));
+}
+
+// The same units with and without other programs' files held open.
+void underFileLoad(const QString &program, const QTemporaryDir &dir, const QStringList &ports,
+                   FileLoad &load)
+{
+    Series idle;
+    Series loaded;
+    for (int i = 0; i < Runs; ++i) {
+        idle.add(ChildRun::of(program, provisionArguments(writePlan(dir, ports, 200 + 2 * i))));
+        if (!load.hold()) {
+            std::printf("file load: the helpers could not open %d files\n", load.files());
+            return;
+        }
+        loaded.add(ChildRun::of(program, provisionArguments(writePlan(dir, ports, 201 + 2 * i))));
+        load.release();
+    }
+    if (idle.failed || loaded.failed) {
+        std::printf("file load: a run failed\n");
+        return;
+    }
+    const double ratio = loaded.medianMs() / idle.medianMs();
+    std::printf("%d units on pseudo-terminals while %d other processes hold %d files open, "
+                "against the same with those files closed:\n",
+                int(ports.size()), load.helpers(), load.files());
+    std::printf("  %.1f ms (%.1f to %.1f) against %.1f ms (%.1f to %.1f): ratio %.3f; target "
+                "<= %.2f: %s\n",
+                loaded.medianMs(), loaded.minMs(), loaded.maxMs(), idle.medianMs(), idle.minMs(),
+                idle.maxMs(), ratio, LoadRatioTarget, verdict(ratio <= LoadRatioTarget));
+}
+
+// Devices read at once at a line none of them answers at, against the nominal time of one.
+void silentRead(const QString &program, const QStringList &ports)
+{
+    QStringList arguments{"read", "--quiet", "--line", SilentLine};
+    for (const QString &port : ports)
+        arguments << "--port" << port;
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
+    long peakKiB = 0;
+    for (int i = 0; i < Runs; ++i) {
+        const std::optional<ChildRun> run = ChildRun::of(program, arguments);
+        // Nothing answers: exit status 1, every port done.
+        if (!run || run->exitCode != 1) {
+            std::printf("%d silent devices read at once: a run ended with %d\n", int(ports.size()),
+                        run ? run->exitCode : -1);
+            return;
+        }
+        wallMs.push_back(run->wallMs);
+        cpuMs.push_back(run->cpuMs);
+        peakKiB = std::max(peakKiB, run->peakKiB);
+    }
+    const double ratio = median(wallMs) / NominalSilentReadMs;
+    std::printf("%d silent devices read at once at %s, process start to exit:\n", int(ports.size()),
+                qPrintable(SilentLine));
+    std::printf("  %.1f ms (%.1f to %.1f) against the nominal %.1f ms of one: ratio %.3f; "
+                "target <= %.1f: %s\n",
+                median(wallMs), *std::min_element(wallMs.begin(), wallMs.end()),
+                *std::max_element(wallMs.begin(), wallMs.end()), NominalSilentReadMs, ratio,
+                SilentRatioTarget, verdict(ratio <= SilentRatioTarget));
+    std::printf("  processor time of the child %.1f ms (%.2f ms a port), peak memory %.1f MiB\n",
+                median(cpuMs), median(cpuMs) / double(ports.size()), double(peakKiB) / KiBPerMiB);
 }
 
 // A station with devices swapped in turn; the record's durations per unit, and how long each
@@ -314,11 +426,23 @@ void station(const QString &program, const QTemporaryDir &dir, bool knownLine)
 
 int main(int argc, char *argv[])
 {
+    // The helpers are forked before anything starts a thread.
+    FileLoad load(LoadFiles);
     QCoreApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s path/to/ostrel-cli path/to/ostrel-devsim\n", argv[0]);
         return 2;
     }
+    if (!load.isReady()) {
+        std::fprintf(stderr, "the processes to hold the files could not be started\n");
+        return 1;
+    }
+    // A thousand devices and their programs' pipes.
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString program = QString::fromLocal8Bit(argv[1]);
     const QString devsim = QString::fromLocal8Bit(argv[2]);
     QTemporaryDir dir;
@@ -328,7 +452,7 @@ int main(int argc, char *argv[])
     {
         std::vector<std::unique_ptr<Devsim::DeviceSimulator>> devices;
         QStringList ports;
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < MostUnits; ++i) {
             devices.push_back(
                 std::make_unique<Devsim::DeviceSimulator>(Devsim::DeviceSettings{Line19200, i, 0}));
             QString error;
@@ -338,14 +462,19 @@ int main(int argc, char *argv[])
             }
             ports << devices.back()->portPath();
         }
-        compare(program, dir, ports.mid(0, 1), ports, RatioTarget64, "pseudo-terminals");
+        for (int units : {64, 256, MostUnits})
+            compare(program, dir, ports.mid(0, 1), ports.mid(0, units), "pseudo-terminals",
+                    CpuPerUnitTargetLocalMs);
+        underFileLoad(program, dir, ports.mid(0, LoadedUnits), load);
+        silentRead(program, ports.mid(0, SilentReads));
 
         // A stop in the middle: from SIGINT to the end of the process, every port released.
+        const QStringList stopPorts = ports.mid(0, 64);
         std::vector<double> stops;
         for (int i = 0; i < Runs; ++i) {
-            const QString plan = writePlan(dir, ports, 100 + i);
+            const QString plan = writePlan(dir, stopPorts, 100 + i);
             const auto written = [&] {
-                return std::any_of(devices.begin(), devices.end(), [](const auto &device) {
+                return std::any_of(devices.begin(), devices.begin() + 64, [](const auto &device) {
                     const QList<Devsim::FrameRecord> frames = device->frames();
                     return std::any_of(frames.begin(), frames.end(), [](const auto &frame) {
                         return frame.action == Devsim::FrameRecord::Action::Applied;
@@ -354,8 +483,7 @@ int main(int argc, char *argv[])
             };
             for (const auto &device : devices)
                 device->clearFrames();
-            const std::optional<Measure> measure = run(
-                program, {"provision", plan, "--line", KnownLine, "--quiet", "--json"}, written);
+            const std::optional<Measure> measure = run(program, provisionArguments(plan), written);
             if (measure && measure->exitCode == 130)
                 stops.push_back(measure->afterStopMs);
         }
@@ -369,16 +497,15 @@ int main(int argc, char *argv[])
 
     // Device servers, each an ostrel-devsim process.
     {
-        const DeviceServers servers(devsim, 256);
-        if (servers.ports().size() != 256
+        const DeviceServers servers(devsim, MostUnits);
+        if (servers.ports().size() != MostUnits
             || servers.ports().contains(QStringLiteral("rfc2217://"))) {
             std::fprintf(stderr, "the device servers did not all start\n");
             return 1;
         }
-        compare(program, dir, servers.ports().mid(0, 1), servers.ports().mid(0, 64), RatioTarget64,
-                "device servers (ostrel-devsim --rfc2217)");
-        compare(program, dir, servers.ports().mid(0, 1), servers.ports(), RatioTarget256,
-                "device servers (ostrel-devsim --rfc2217)");
+        for (int units : {64, 256, LargeRun, MostUnits})
+            compare(program, dir, servers.ports().mid(0, 1), servers.ports().mid(0, units),
+                    "device servers (ostrel-devsim --rfc2217)", CpuPerUnitTargetRemoteMs);
     }
 
     station(program, dir, true);

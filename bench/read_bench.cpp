@@ -59,21 +59,22 @@ public:
         bar->installEventFilter(this);
         connect(window.findChild<QComboBox *>(QStringLiteral("cbFreq")),
                 &QComboBox::editTextChanged, this, [this] { fieldsSet = Clock::now(); });
-        m_answer.setInterval(5);
-        connect(&m_answer, &QTimer::timeout, this, [this] {
-            MessageDialog &box = m_window.messageDialog();
-            if (box.isVisible()) {
-                message = box.text();
-                box.done(MessageDialog::OkResult);
-            }
-        });
-        m_answer.start();
+        // Answered as it shows, so that nothing of the bench's own wakes the window's thread.
+        m_window.messageDialog().installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide && !ended)
+        if (watched == &m_window.messageDialog()) {
+            if (event->type() == QEvent::Show)
+                QTimer::singleShot(0, this, [this] {
+                    MessageDialog &box = m_window.messageDialog();
+                    message = box.text();
+                    box.done(MessageDialog::OkResult);
+                });
+        } else if (event->type() == QEvent::Hide && !ended) {
             ended = Clock::now();
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -84,7 +85,6 @@ public:
 
 private:
     MainWindow &m_window;
-    QTimer m_answer;
 };
 
 struct Run
@@ -150,6 +150,27 @@ Run readOnce(const Devsim::DeviceSettings &settings, const Devsim::Mode &mode,
     return run;
 }
 
+// The window shown and left alone for ms: the share of a core its thread takes without an
+// operation, in per cent.
+double idleCpu(double ms)
+{
+    QTemporaryDir dir;
+    MainWindow window(dir.filePath("bench.ini"));
+    window.show();
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
+    const double cpuBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const auto start = Clock::now();
+    loop.exec();
+    const double wallMs = msBetween(start, Clock::now());
+    const double used = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+    window.close();
+    return 100.0 * used / wallMs;
+}
+
 // A figure over the runs: "median (min to max)".
 class Spread
 {
@@ -202,6 +223,7 @@ int main(int argc, char *argv[])
     Spread silentScan;
     Spread worstRatio;
     Spread threadCpu;
+    Spread idleThreadCpu;
     Spread processCpu;
     Spread localAttempt;
     Spread remoteAttempt;
@@ -230,6 +252,7 @@ int main(int argc, char *argv[])
         silentScan.add(total);
         worstRatio.add(worst);
         threadCpu.add(100.0 * silent.cpuMs / silent.wallMs);
+        idleThreadCpu.add(idleCpu(silent.wallMs));
         processCpu.add(100.0 * silent.processCpuMs / silent.wallMs);
         localAttempt.add(meanAttempt(silent));
 
@@ -256,8 +279,9 @@ int main(int argc, char *argv[])
                 "more), worst attempt / nominal %s (target <= 1.02)\n",
                 silentScan.text().c_str(), 6 * nominalAttemptMs + lateListenMs, lateListenMs,
                 worstRatio.text(4).c_str());
-    std::printf("  CPU of the window's thread: %s %% of one core (target < 2 %%)\n",
-                threadCpu.text(2).c_str());
+    std::printf("  CPU of the window's thread: %s %% of one core (target <= 0.3 %%); the same "
+                "window idle as long: %s %%\n",
+                threadCpu.text(2).c_str(), idleThreadCpu.text(2).c_str());
     std::printf("  CPU of the whole process (session thread and simulated device included): %s "
                 "%% of one core\n",
                 processCpu.text(2).c_str());

@@ -181,7 +181,7 @@ void benchReport(const QString &program, const QTemporaryDir &dir, const QString
                     std::printf("    %s ended with %d\n", name, child ? child->exitCode : -1);
                     return;
                 }
-                cpu.push_back(child->cpuS);
+                cpu.push_back(child->cpuMs / 1000);
                 peak.push_back(double(child->peakKiB) / KiBPerMiB);
             }
             std::printf("    %-14s %s s CPU, peak %s MiB\n", name, spread(cpu, 2).constData(),

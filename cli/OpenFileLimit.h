@@ -7,10 +7,11 @@
 namespace OpenFileLimit {
 
 // What one port's job holds open at its busiest, measured: its thread's event loop (an eventfd),
-// the port, the serial port library's lock file, and ours being written (or, before the port
-// is opened, the two folders the look for other holders reads at once). A device server's port
-// holds fewer: the event loop, its socket, and for a moment a host lookup's socket and file.
-constexpr int FilesPerPort = 4;
+// the stop its waits sleep on (another), the port, the serial port library's lock file, and ours
+// being written (or, before the port is opened, the two folders the look for other holders
+// reads at once). A device server's port holds fewer: the event loop, the stop, its socket, and
+// for a moment a host lookup's socket and file.
+constexpr int FilesPerPort = 5;
 // Beyond those open when the check runs: the stop signals' pipe, and room for the files the
 // program opens for moments (its own lock file's folder, /proc/locks, a message catalogue).
 constexpr int FilesBeside = 8;

@@ -5,10 +5,10 @@
 #include "cli/ProgressWriter.h"
 #include "cli/ReportFormatter.h"
 #include "cli/StopSignals.h"
+#include "link/JobThreads.h"
 #include "link/PortDiagnosis.h"
 
 #include <QEventLoop>
-#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -27,7 +27,6 @@ int PortRunner::run()
     const PortDiagnosis::SharedWalk sharedWalk;
 
     std::vector<std::unique_ptr<PortJob>> jobs;
-    std::vector<std::unique_ptr<QThread>> threads;
     for (int i = 0; i < m_request.ports.size(); ++i)
         jobs.push_back(std::make_unique<PortJob>(m_request, i, progress));
 
@@ -39,26 +38,26 @@ int PortRunner::run()
     QEventLoop loop;
     int code = ExitStatus::Success;
     std::size_t running = jobs.size();
+    // Declared after what the work uses, so that it is joined before any of it goes.
+    JobThreads threads;
     for (const auto &job : jobs) {
         PortJob *portJob = job.get();
-        QThread *thread = QThread::create([portJob] {
-            StopSignals::blockInThisThread();
+        threads.start([&, portJob] {
             portJob->run();
-        });
-        threads.emplace_back(thread);
-        // Queued to this thread: the report is complete once the port's thread has ended.
-        connect(thread, &QThread::finished, this, [&, thread, portJob] {
-            thread->wait();
-            const PortReport &report = portJob->report();
-            // A script reading a pipe sees each port's line as soon as that port is done.
-            formatter.write(report);
-            code = ExitStatus::combined(code, report.error);
-            if (--running == 0)
-                loop.quit();
+            // Queued to this thread: the report is complete once the port's job has returned.
+            QMetaObject::invokeMethod(
+                this,
+                [&, portJob] {
+                    const PortReport &report = portJob->report();
+                    // A script reading a pipe sees each port's line as soon as that port is done.
+                    formatter.write(report);
+                    code = ExitStatus::combined(code, report.error);
+                    if (--running == 0)
+                        loop.quit();
+                },
+                Qt::QueuedConnection);
         });
     }
-    for (const auto &thread : threads)
-        thread->start();
     loop.exec();
     // A port stopped in its work reports Interrupted, whose code outweighs the others; a port
     // that was done before the signal keeps its outcome.

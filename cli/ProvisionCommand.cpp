@@ -22,7 +22,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QThread>
 
 ProvisionCommand::ProvisionCommand(const QString &programName)
     : m_programName(programName)
@@ -116,8 +115,10 @@ int ProvisionCommand::run(const QStringList &arguments)
                "terminal where Enter could say each is connected: give --auto-next to take each "
                "as soon as it answers",
                nullptr, int(units.atStations.size())));
-    const int ports
-        = int(units.bound.size() + (units.atStations.isEmpty() ? 0 : options.stationPorts.size()));
+    // Ports beyond those worked at once wait their turn and need no files meanwhile.
+    const int ports = std::min(
+        int(units.bound.size() + (units.atStations.isEmpty() ? 0 : options.stationPorts.size())),
+        options.portsAtOnce);
     if (const QString refusal = OpenFileLimit::refusalFor(ports); !refusal.isEmpty())
         return m_commandLine.refuse(refusal);
 
@@ -167,17 +168,12 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
                  int(setup.resume.done().size()),
                  int(run.boundUnits().size() + run.stationUnits().size()));
 
-    // The run works on a thread of its own, so that this one hears Ctrl+C and Enter at once.
-    RunResult result;
+    // The run works on the engine's threads, so that this one hears Ctrl+C and Enter at once.
     QEventLoop loop;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        StopSignals::blockInThisThread();
-        result = run.run();
-    }));
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
+    run.start(
+        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     loop.exec();
-    thread->wait();
+    const RunResult result = run.waitForFinished();
 
     if (m_json) {
         Console::writeData(Console::Stream::Out, ProvisionFormatter::json(result));

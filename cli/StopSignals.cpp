@@ -43,8 +43,6 @@ StopSignals::~StopSignals()
     g_receiver = nullptr;
 }
 
-void StopSignals::blockInThisThread() { }
-
 int __stdcall StopSignals::handleConsoleEvent(unsigned long event)
 {
     StopSignals *receiver = g_receiver;
@@ -65,7 +63,6 @@ int __stdcall StopSignals::handleConsoleEvent(unsigned long event)
 #include <cerrno>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -75,15 +72,6 @@ constexpr int PipeChunk = 16;
 
 // The pipe's writing end, for the handler; -1 while no handler is installed.
 volatile sig_atomic_t g_writeEnd = -1;
-
-sigset_t stopSignalSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    return set;
-}
 
 } // namespace
 
@@ -116,12 +104,6 @@ StopSignals::~StopSignals()
     for (int fd : m_pipe)
         if (fd >= 0)
             ::close(fd);
-}
-
-void StopSignals::blockInThisThread()
-{
-    const sigset_t set = stopSignalSet();
-    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 void StopSignals::handle(int signal)

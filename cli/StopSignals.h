@@ -21,10 +21,6 @@ public:
 
     bool isInstalled() const { return m_installed; }
 
-    // Keeps the stop signals away from the calling thread, so they reach the one that waits for
-    // them; the ports' threads call it first.
-    static void blockInThisThread();
-
 signals:
     void received(int signal);
 

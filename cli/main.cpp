@@ -44,6 +44,10 @@ int main(int argc, char *argv[])
     // output is only lost.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    // Every port's thread has an event dispatcher of its own: Qt's own is the lighter one, and
+    // nothing of the command line needs GLib's (which holds some 6 KiB a thread). Set while the
+    // program is still one thread, for every thread it starts.
+    qputenv("QT_NO_GLIB", "1");
 #endif
     QCoreApplication app(argc, argv);
     Console::prepare();

@@ -197,6 +197,10 @@ PlanCheckResult check(const PlanTable &table, const PlanDefaults &defaults)
     QHash<QString, int> unitRows;
     QHash<int, int> addressRows;
     QHash<QString, int> portRows;
+    // A plan of tens of thousands of units is held once, not grown into.
+    result.plan.units.reserve(table.rows.size());
+    unitRows.reserve(table.rows.size());
+    addressRows.reserve(table.rows.size());
     for (const PlanTable::Row &row : table.rows) {
         RowCheck rowCheck(table, row, defaults, result.problems);
         const std::optional<PlanUnit> unit = rowCheck.unit();

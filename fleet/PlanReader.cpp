@@ -106,8 +106,11 @@ public:
                         ++i;
                 }
             } else {
+                const qsizetype begin = i;
                 while (i < size && m_text[i] != m_separator && !isLineEnd(m_text[i]))
-                    cell += m_text[i++];
+                    ++i;
+                // Of its own size: a plan of tens of thousands of units is held as it reads.
+                cell = m_text.mid(begin, i - begin);
             }
             // A cell neutralised so that a spreadsheet would not run it reads as it was.
             row.cells << Csv::restored(cell);
@@ -174,6 +177,7 @@ void readHeader(PlanTable &table, const PlanTable::Row &header)
 void readUnits(PlanTable &table, const QList<PlanTable::Row> &rows)
 {
     QList<bool> unnamedReported(table.header.size(), false);
+    table.rows.reserve(rows.size() - 1);
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const PlanTable::Row &row = rows[i];
         if (std::all_of(row.cells.begin(), row.cells.end(), isBlankText))

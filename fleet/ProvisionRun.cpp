@@ -3,11 +3,8 @@
 #include "fleet/Station.h"
 
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -37,6 +34,7 @@ ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &
     , m_options(options)
     , m_control(observer)
     , m_record(setup, options.tool, options.operatorName)
+    , m_threads(options.portsAtOnce)
 {
     Units units = unitsOf(setup, options);
     m_bound = std::move(units.bound);
@@ -59,6 +57,9 @@ ProvisionRun::Units ProvisionRun::unitsOf(const ProvisionSetup &setup,
 
 ProvisionRun::~ProvisionRun()
 {
+    if (m_ran)
+        waitForFinished();
+    m_threads.waitForDone();
     m_record.close();
 }
 
@@ -153,43 +154,93 @@ std::optional<RecordProblem> ProvisionRun::openRecord()
 
 RunResult ProvisionRun::run()
 {
-    RunResult result;
-    result.dryRun = m_options.dryRun;
+    start();
+    return waitForFinished();
+}
+
+void ProvisionRun::start(std::function<void()> finished)
+{
     Q_ASSERT(!m_ran);
     m_ran = true;
+    m_finished = std::move(finished);
+    m_threads.start([this] { begin(); });
+}
 
-    const std::optional<RecordProblem> opened = openRecord();
-    if (!opened) {
-        recordSkipped();
-        // The machine's ports are listed once for every local port's adapter.
-        const auto local = [](const QString &port) {
-            return !PortAddress::parse(port).isNetwork();
-        };
-        if (std::any_of(m_bound.begin(), m_bound.end(),
-                        [&](const PlanUnit &unit) { return local(unit.port); })
-            || (!m_stationUnits.isEmpty()
-                && std::any_of(m_options.stationPorts.begin(), m_options.stationPorts.end(),
-                               local)))
-            m_serialPorts = availableSerialPorts();
+RunResult ProvisionRun::waitForFinished()
+{
+    std::unique_lock lock(m_mutex);
+    m_ended.wait(lock, [this] { return m_result.has_value(); });
+    return *m_result;
+}
 
-        // Qt's threads: the ports' objects need the event dispatcher each of them brings.
-        std::vector<std::unique_ptr<QThread>> threads;
-        threads.reserve(size_t(m_bound.size() + m_options.stationPorts.size()));
-        for (const PlanUnit &unit : std::as_const(m_bound))
-            threads.emplace_back(QThread::create([this, unit] { workBound(unit); }));
-        if (!m_stationUnits.isEmpty())
-            for (int station = 0; station < m_options.stationPorts.size(); ++station)
-                threads.emplace_back(QThread::create([this, station] { workStation(station); }));
-        for (const auto &thread : threads)
-            thread->start();
-        for (const auto &thread : threads)
-            thread->wait();
-        m_record.close();
+void ProvisionRun::begin()
+{
+    const auto local = [](const QString &port) {
+        return !PortAddress::parse(port).isNetwork();
+    };
+    const bool localPorts = std::any_of(m_bound.begin(), m_bound.end(),
+                                        [&](const PlanUnit &unit) { return local(unit.port); })
+        || (!m_stationUnits.isEmpty()
+            && std::any_of(m_options.stationPorts.begin(), m_options.stationPorts.end(), local));
+    // One look at the other programs' open files serves every local port of the run, a
+    // station's opens again and again included; it begins now, while the record opens and the
+    // threads start.
+    if (localPorts)
+        m_sharedWalk.emplace();
+
+    if (openRecord()) {
+        end();
+        return;
     }
+    recordSkipped();
+    // The machine's ports are listed once for every local port's adapter.
+    if (localPorts)
+        m_serialPorts = availableSerialPorts();
 
-    result.recordProblem = opened ? opened : m_record.failure();
+    // The stations first: their operators wait for them; the bound units then in the plan's
+    // order, as threads come free.
+    const int stations = m_stationUnits.isEmpty() ? 0 : int(m_options.stationPorts.size());
+    {
+        std::lock_guard lock(m_mutex);
+        m_workLeft = stations + m_bound.size();
+    }
+    if (m_workLeft == 0) {
+        end();
+        return;
+    }
+    for (int station = 0; station < stations; ++station)
+        m_threads.start([this, station] {
+            workStation(station);
+            workEnded();
+        });
+    for (const PlanUnit &unit : std::as_const(m_bound))
+        m_threads.start([this, unit] {
+            workBound(unit);
+            workEnded();
+        });
+}
+
+void ProvisionRun::workEnded()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (--m_workLeft > 0)
+            return;
+    }
+    end();
+}
+
+void ProvisionRun::end()
+{
+    m_record.close();
+    m_sharedWalk.reset();
+
+    RunResult result;
+    result.dryRun = m_options.dryRun;
+    result.recordProblem = m_opened && *m_opened ? *m_opened : m_record.failure();
     result.ledger = m_record.state();
     result.stopped = m_control.stopRequested();
+    result.units.reserve(m_setup.plan.units.size());
     for (const PlanUnit &unit : std::as_const(m_setup.plan.units)) {
         UnitState state;
         state.unit = unit;
@@ -203,7 +254,13 @@ RunResult ProvisionRun::run()
         result.units << state;
     }
     m_control.notify([&](ProvisionObserver &observer) { observer.runFinished(result); });
-    return result;
+    {
+        std::lock_guard lock(m_mutex);
+        m_result = std::move(result);
+    }
+    m_ended.notify_all();
+    if (m_finished)
+        m_finished();
 }
 
 void ProvisionRun::recordSkipped()

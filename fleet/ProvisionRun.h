@@ -4,10 +4,15 @@
 #include "fleet/ProvisionSetup.h"
 #include "fleet/RunControl.h"
 #include "fleet/RunRecord.h"
+#include "link/JobThreads.h"
+#include "link/PortDiagnosis.h"
 #include "link/SteadyClock.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <condition_variable>
+#include <functional>
 
 // How a run works through its plan.
 struct ProvisionOptions
@@ -39,6 +44,9 @@ struct ProvisionOptions
     // The intent before each write. Off only to measure what it costs (the benchmark): without
     // it a resume cannot tell a unit this tool wrote from one that held its values.
     bool writeAhead = true;
+    // At most this many ports are worked at once, the stations first; the other bound units
+    // wait their turn in the plan's order.
+    int portsAtOnce = JobThreads::DefaultMaxThreads;
 };
 
 // Why a run with its options cannot start, besides the plan's and the record's own problems.
@@ -116,9 +124,10 @@ struct RunResult
 
 // One run of a plan: the bound units (with a port of their own) all at once, each on a thread
 // of its own, and the units without a port at the stations, taken in the plan's order, each
-// station on a thread of its own. Each attempt is appended to the record, on disk before its
-// thread goes on; units the record says are done are passed over. Start it from a worker
-// thread: run() returns when every attempt has ended.
+// station on a thread of its own; the threads are the engine's own (JobThreads), at most
+// options.portsAtOnce of them. Each attempt is appended to the record, on disk before its
+// thread goes on; units the record says are done are passed over. start() returns at once,
+// whatever thread calls it: the record is opened on the run's threads too.
 class ProvisionRun
 {
 public:
@@ -126,6 +135,7 @@ public:
     // problems (check()).
     ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &options,
                  ProvisionObserver *observer = nullptr);
+    // A run still going is waited for: stop it first.
     ~ProvisionRun();
 
     ProvisionRun(const ProvisionRun &) = delete;
@@ -145,13 +155,19 @@ public:
     const QList<PlanUnit> &boundUnits() const { return m_bound; }
     const QList<PlanUnit> &stationUnits() const { return m_stationUnits; }
 
-    // Takes the plan's record for this run before anything opens (run() does it otherwise):
-    // a record another run holds, one that is no record or is damaged, or one appended to since
-    // the set-up read it is refused, and the run then opens no port. A dry run takes none.
+    // Takes the plan's record for this run before anything opens (the run does it otherwise,
+    // on its own thread): a record another run holds, one that is no record or is damaged, or
+    // one appended to since the set-up read it is refused, and the run then opens no port. A
+    // dry run takes none.
     std::optional<RecordProblem> openRecord();
 
-    // Works through the plan; blocks until every attempt has ended and every port is released.
-    // Call it once.
+    // Begins working through the plan and returns at once. The observer's runFinished() comes
+    // last, then finished (if given), on the run's last thread: every attempt has ended, every
+    // port is released and the record is closed. Call it, or run(), once.
+    void start(std::function<void()> finished = {});
+    // Blocks until the run has finished; not on a window's thread.
+    RunResult waitForFinished();
+    // start() and waitForFinished(), for a caller on a thread of its own.
     RunResult run();
 
     // Any thread, any time: every port's work ends at its next chance (a request going out is
@@ -169,6 +185,12 @@ public:
     std::optional<LabelRefusal> pickUnit(int station, const QString &label);
 
 private:
+    // On the run's first thread: opens the record and starts the units' and stations' work.
+    void begin();
+    // A unit's or a station's work has ended; the last one ends the run.
+    void workEnded();
+    // Closes the record and tells how the run went.
+    void end();
     // Appends a skipped outcome for each unit left to do that the options skip; a record that
     // cannot take one stops the run.
     void recordSkipped();
@@ -209,4 +231,13 @@ private:
     QHash<QString, int> m_working;
     QSet<QString> m_taken;
     bool m_ran = false;
+    // One look at the other programs' open files for all local ports, while the run lasts.
+    std::optional<PortDiagnosis::SharedWalk> m_sharedWalk;
+    std::function<void()> m_finished;
+    // The units and stations still at work, and the run's end.
+    qsizetype m_workLeft = 0;
+    std::condition_variable m_ended;
+    std::optional<RunResult> m_result;
+    // Last, so that it is joined first: the work uses everything above.
+    JobThreads m_threads;
 };

@@ -37,68 +37,72 @@ ReportRow plannedFromCells(const PlanTable &table, const PlanTable::Row &row)
 void count(ReportSummary &summary, const ReportRow &row)
 {
     ++summary.units;
-    switch (row.category()) {
-    case ReportRow::Category::Verified:
-        ++summary.verified;
-        break;
-    case ReportRow::Category::Unchanged:
-        ++summary.unchanged;
-        break;
-    case ReportRow::Category::Failed:
-        ++summary.failed;
-        break;
-    case ReportRow::Category::NotDone:
-        ++summary.notDone;
-        break;
-    }
+    ++summary.of(row.category());
 }
 
 } // namespace
 
+int &ReportSummary::of(ReportRow::Category category)
+{
+    switch (category) {
+    case ReportRow::Category::Verified:
+        return verified;
+    case ReportRow::Category::Unchanged:
+        return unchanged;
+    case ReportRow::Category::Failed:
+        return failed;
+    case ReportRow::Category::NotDone:
+        break;
+    }
+    return notDone;
+}
+
 ReportRow::Category ReportRow::category() const
 {
-    if (!last)
-        return Category::NotDone;
-    if (last->outcome == Outcome::Verified)
+    return last ? categoryOf(last->outcome) : Category::NotDone;
+}
+
+ReportRow::Category ReportRow::categoryOf(Outcome outcome)
+{
+    if (outcome == Outcome::Verified)
         return Category::Verified;
-    if (last->outcome == Outcome::Unchanged)
+    if (outcome == Outcome::Unchanged)
         return Category::Unchanged;
-    return Outcomes::isFailure(last->outcome) ? Category::Failed : Category::NotDone;
+    return Outcomes::isFailure(outcome) ? Category::Failed : Category::NotDone;
 }
 
 namespace {
 
-// The plan reported on, as its units' rows in its order.
+// The plan reported on: its file, and its units' rows in its order, handed one at a time to
+// the function given, so that none of them need be kept.
 struct PlannedRows
 {
     QString path;
     QByteArray sha256;
     QList<PlanProblem> problems;
-    QList<ReportRow> rows;
+    std::function<void(const std::function<void(ReportRow)> &)> rows;
 };
 
-Report buildReport(const RecordContent &record, const std::optional<PlannedRows> &plan)
+PlannedRows plannedOf(const PlanTable &plan)
 {
-    Report report;
-    report.recordPath = record.path;
-    report.check = record.check;
-    report.recordProblems = record.check.problems;
+    return {plan.path, plan.sha256, plan.problems,
+            [&plan](const std::function<void(ReportRow)> &take) {
+                for (const PlanTable::Row &row : plan.rows)
+                    take(plannedFromCells(plan, row));
+            }};
+}
+
+// The report's rows in its order, one at a time: the plan's units, then those only the record
+// has; and their summary.
+ReportSummary visitRows(const RecordContent &record, const std::optional<PlannedRows> &plan,
+                        const std::function<void(const ReportRow &)> &visit)
+{
+    ReportSummary summary;
     const LedgerState &state = record.state;
     QSet<QString> unvouched;
     for (const QString &unit : record.check.unvouched)
         unvouched.insert(PlanText::unitKey(unit));
-    report.planVersions = state.planVersions();
-    const QByteArray lastSha = state.lastPlanSha256();
-
-    QByteArray reference = lastSha;
-    if (plan) {
-        report.planPath = plan->path;
-        report.planSha256 = plan->sha256;
-        report.planProblems = plan->problems;
-        reference = plan->sha256;
-        report.planChanged
-            = !lastSha.isEmpty() && !plan->sha256.isEmpty() && lastSha != plan->sha256;
-    }
+    const QByteArray reference = plan ? plan->sha256 : state.lastPlanSha256();
 
     const auto finish = [&](ReportRow row, const QString &key) {
         const UnitHistory *history = state.unit(key);
@@ -117,20 +121,20 @@ Report buildReport(const RecordContent &record, const std::optional<PlannedRows>
                                                                                    : last.after;
             row.planChanged = !reference.isEmpty() && last.planSha256 != reference;
         }
-        count(report.summary, row);
-        report.rows << row;
+        count(summary, row);
+        visit(row);
     };
 
     QSet<QString> reported;
     if (plan) {
-        for (ReportRow row : plan->rows) {
+        plan->rows([&](ReportRow row) {
             const QString key = PlanText::unitKey(row.unit);
             if (row.unit.isEmpty() || reported.contains(key))
-                continue;
+                return;
             reported.insert(key);
             row.inPlan = true;
             finish(row, key);
-        }
+        });
     }
     for (const QString &key : state.order()) {
         if (reported.contains(key))
@@ -142,6 +146,26 @@ Report buildReport(const RecordContent &record, const std::optional<PlannedRows>
             row.inPlan = false;
         finish(row, key);
     }
+    return summary;
+}
+
+Report buildReport(const RecordContent &record, const std::optional<PlannedRows> &plan)
+{
+    Report report;
+    report.recordPath = record.path;
+    report.check = record.check;
+    report.recordProblems = record.check.problems;
+    const LedgerState &state = record.state;
+    report.planVersions = state.planVersions();
+    const QByteArray lastSha = state.lastPlanSha256();
+    if (plan) {
+        report.planPath = plan->path;
+        report.planSha256 = plan->sha256;
+        report.planProblems = plan->problems;
+        report.planChanged
+            = !lastSha.isEmpty() && !plan->sha256.isEmpty() && lastSha != plan->sha256;
+    }
+    report.summary = visitRows(record, plan, [&](const ReportRow &row) { report.rows << row; });
     return report;
 }
 
@@ -151,23 +175,30 @@ Report Report::build(const RecordContent &record, const PlanTable *plan)
 {
     if (!plan)
         return buildReport(record, std::nullopt);
-    PlannedRows planned{plan->path, plan->sha256, plan->problems, {}};
-    for (const PlanTable::Row &row : plan->rows)
-        planned.rows << plannedFromCells(*plan, row);
-    return buildReport(record, planned);
+    return buildReport(record, plannedOf(*plan));
 }
 
 Report Report::build(const RecordContent &record, const Plan &plan)
 {
-    PlannedRows planned{plan.path, plan.sha256, {}, {}};
-    for (const PlanUnit &unit : plan.units) {
-        ReportRow row;
-        row.unit = unit.unit;
-        row.model = unit.model;
-        row.planned = {unit.line, unit.address, unit.channel};
-        planned.rows << row;
-    }
+    const PlannedRows planned{
+        plan.path, plan.sha256, {}, [&plan](const std::function<void(ReportRow)> &take) {
+            for (const PlanUnit &unit : plan.units) {
+                ReportRow row;
+                row.unit = unit.unit;
+                row.model = unit.model;
+                row.planned = {unit.line, unit.address, unit.channel};
+                take(row);
+            }
+        }};
     return buildReport(record, planned);
+}
+
+ReportSummary Report::visit(const RecordContent &record, const PlanTable *plan,
+                            const std::function<void(const ReportRow &)> &visit)
+{
+    if (!plan)
+        return visitRows(record, std::nullopt, visit);
+    return visitRows(record, plannedOf(*plan), visit);
 }
 
 QString Report::findPlan(const RecordContent &record)

@@ -37,6 +37,8 @@ struct ReportRow
     // Skipped and stopped units are not done yet; not-found, not-verified, mismatch and
     // port-error ones failed.
     Category category() const;
+    // The category of a unit whose last entry has outcome.
+    static Category categoryOf(Outcome outcome);
 };
 
 struct ReportSummary
@@ -46,6 +48,9 @@ struct ReportSummary
     int unchanged = 0;
     int failed = 0;
     int notDone = 0;
+
+    // The count of the units of a category.
+    int &of(ReportRow::Category category);
 };
 
 struct Report
@@ -74,6 +79,11 @@ struct Report
     // The same for a checked plan, as a run holds it: the record as the run leaves it is the one
     // it read before it began and the entries it appended, so neither is read again.
     static Report build(const RecordContent &record, const Plan &plan);
+    // The rows build() would hold, handed to visit one at a time in their order and kept by
+    // none, and their summary: for a caller that needs each row once and not the whole report
+    // (a plan of tens of thousands of units).
+    static ReportSummary visit(const RecordContent &record, const PlanTable *plan,
+                               const std::function<void(const ReportRow &)> &visit);
 
     // Where the plan of a record is when none is named: the plan file its last entry names,
     // when it is there; otherwise the plan beside the record ("batch1.record.jsonl" stands

@@ -56,26 +56,24 @@ ResumeState ResumeState::build(const Plan &plan, const LedgerState &ledger, cons
     return state;
 }
 
+// A unit not named here is to do: a plan of tens of thousands of new units keeps no entry for
+// each.
 void ResumeState::settle(const PlanUnit &unit)
 {
     const QString key = PlanText::unitKey(unit.unit);
-    Status &status = m_status[key];
     if (m_redo.contains(key)) {
-        status = Status::Redo;
+        m_status.insert(key, Status::Redo);
         return;
     }
     const std::optional<RecordEntry> last = lastEntry(unit.unit);
-    if (!last || !Outcomes::isDone(last->outcome)) {
-        status = Status::ToDo;
+    if (!last || !Outcomes::isDone(last->outcome))
         return;
-    }
     const RecordSettings held = last->held();
     if (holdsPlanned(unit, held)) {
-        status = Status::Done;
+        m_status.insert(key, Status::Done);
         return;
     }
     // Done with other values: the plan changed under it, or the label is another unit's.
-    status = Status::ToDo;
     PlanProblem problem;
     problem.kind = PlanProblem::Kind::UnitRecordedOtherwise;
     problem.row = unit.row;
@@ -89,6 +87,8 @@ void ResumeState::settle(const PlanUnit &unit)
 
 void ResumeState::findRecordedAddresses()
 {
+    if (m_ledger.order().isEmpty())
+        return;
     QHash<int, const PlanUnit *> planned;
     for (const PlanUnit &unit : std::as_const(m_plan.units))
         planned.insert(unit.address, &unit);
@@ -177,5 +177,5 @@ void ResumeState::add(const RecordEntry &entry)
     if (isDone(*unit, m_ledger.unit(key)))
         m_status[key] = Status::Done;
     else if (m_status.value(key) == Status::Done)
-        m_status[key] = Status::ToDo;
+        m_status.remove(key);
 }

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <atomic>
+class StopLatch;
 
 // What the read and write operations need of a serial port. SerialLine provides it over a real
 // port; tests provide a scripted device on a fake clock. No call throws: failures are recorded
@@ -34,15 +34,17 @@ public:
     // False when the line's settings are fixed elsewhere (at a device server): configure() then
     // changes nothing, and a read makes one attempt at whatever the line runs at.
     virtual bool setsLine() const { return true; }
-    // The session's stop request: a wait longer than a poll (a connection, a confirmation) ends
-    // as soon as it is set.
-    virtual void setStopFlag(const std::atomic_bool *stop) { Q_UNUSED(stop); }
+    // The session's stop, set before the line is opened and alive as long as it: every wait of
+    // the line (for bytes, a connection, a confirmation) sleeps on it too and ends as soon as it
+    // is set. Sending is not cut by it.
+    virtual void setStopLatch(const StopLatch *stop) = 0;
     // Returns the number of bytes the system took; a closed line takes none.
     virtual qint64 send(const QByteArray &bytes) = 0;
-    // True as soon as a received byte is queued, false after timeoutMs.
+    // True as soon as a received byte is queued; false after timeoutMs, or at once when the stop
+    // is set. It sleeps until one of them happens.
     virtual bool waitForInput(int timeoutMs) = 0;
-    // Up to count queued or arriving bytes, waiting at most timeoutMs for the rest; what lies
-    // beyond count stays queued.
+    // Up to count queued or arriving bytes, waiting at most timeoutMs for the rest (less when
+    // the stop is set); what lies beyond count stays queued.
     virtual QByteArray receive(int count, int timeoutMs) = 0;
     // The device went away under an open port (an adapter pulled out, a hang-up).
     virtual bool isLost() const = 0;

@@ -52,7 +52,7 @@ DeviceSession::DeviceSession(std::unique_ptr<AbstractSerialLine> line, SteadyClo
     , m_clock(clock)
     , m_lastClockUs(clock.nowUs())
 {
-    m_line->setStopFlag(&m_stop);
+    m_line->setStopLatch(&m_stop);
 }
 
 DeviceSession::~DeviceSession()
@@ -95,9 +95,25 @@ void DeviceSession::traceReceived(const QByteArray &bytes)
                   .arg(Attempt::FloodBytes));
 }
 
+OpenFailure DeviceSession::openFailure() const
+{
+    if (!m_noStop)
+        return m_line->openFailure();
+    OpenFailure failure;
+    failure.kind = OpenFailure::Kind::TooManyFiles;
+    failure.systemText = QStringLiteral("No descriptor left for the stop");
+    return failure;
+}
+
 bool DeviceSession::open(const PortAddress &port)
 {
     m_port = port;
+    // Every wait sleeps on the stop: without it none could be ended, so the port stays shut.
+    m_noStop = !m_stop.isValid();
+    if (m_noStop) {
+        trace(QStringLiteral("not opened: ") + traceText(openFailure()));
+        return false;
+    }
     m_openBeganUs = now();
     if (m_line->open(port)) {
         m_removedLock = m_line->removedLock();
@@ -179,31 +195,29 @@ DeviceSession::Watch DeviceSession::watch(int ms)
 {
     const qint64 deadline = now() + qint64(ms) * UsPerMs;
     for (qint64 time = now(); time < deadline; time = now()) {
-        if (m_stop)
+        if (m_stop.isSet())
             return Watch::Stopped;
-        if (m_line->waitForInput(std::min(PollMs, msUntil(deadline, time)))
-            && take(m_line->receive(ReceiveChunk, 0)))
+        if (m_line->waitForInput(msUntil(deadline, time)) && take(m_line->receive(ReceiveChunk, 0)))
             return Watch::Accepted;
         if (m_line->isLost())
             return Watch::Lost;
     }
-    return m_stop ? Watch::Stopped : Watch::Done;
+    return m_stop.isSet() ? Watch::Stopped : Watch::Done;
 }
 
 DeviceSession::Watch DeviceSession::listen()
 {
-    while (now() - m_startUs < ListenUs && m_waiting) {
-        if (m_line->waitForInput(PollMs) && !m_stop) {
-            // A reply's bytes come together; what is missing yet is taken in the next passes,
+    const qint64 end = m_startUs + ListenUs;
+    for (qint64 time = now(); time < end && m_waiting; time = now()) {
+        if (m_line->waitForInput(msUntil(end, time)) && !m_stop.isSet()) {
+            // A reply's bytes come together; what is missing yet is taken in the next waits,
             // and after the window by the waits that follow it.
-            m_clock.sleep(ReplyGatherMs);
+            m_clock.sleep(ReplyGatherMs, m_stop);
             take(m_line->receive(ReceiveChunk, 0));
         }
         if (m_line->isLost())
             return Watch::Lost;
-        if (m_observer)
-            m_observer->listeningPassEnded();
-        if (m_stop && m_waiting)
+        if (m_stop.isSet() && m_waiting)
             return Watch::Stopped;
     }
     return m_waiting ? Watch::Done : Watch::Accepted;
@@ -212,9 +226,9 @@ DeviceSession::Watch DeviceSession::listen()
 bool DeviceSession::pause(int ms)
 {
     const qint64 deadline = now() + qint64(ms) * UsPerMs;
-    for (qint64 time = now(); time < deadline && !m_stop; time = now())
-        m_clock.sleep(std::min(StopCheckMs, msUntil(deadline, time)));
-    return !m_stop;
+    for (qint64 time = now(); time < deadline && !m_stop.isSet(); time = now())
+        m_clock.sleep(msUntil(deadline, time), m_stop);
+    return !m_stop.isSet();
 }
 
 ReadResult DeviceSession::read(const QList<LineSettings> &candidates)
@@ -239,7 +253,7 @@ ReadResult DeviceSession::scan(const NextLine &next, int count)
     result.lineFixed = !m_line->setsLine();
     if (!m_line->isOpen()) {
         result.ending = ReadResult::Ending::PortNotOpened;
-        result.openFailure = m_line->openFailure();
+        result.openFailure = openFailure();
         return result;
     }
 
@@ -275,7 +289,7 @@ ReadResult DeviceSession::scan(const NextLine &next, int count)
         result.attempts.append(Attempt{line});
         if (m_observer)
             m_observer->attemptStarted(int(i + 1), count, line);
-        if (m_stop) {
+        if (m_stop.isSet()) {
             endBeforeSending(ReadResult::Ending::Stopped);
             break;
         }
@@ -372,7 +386,7 @@ WriteResult DeviceSession::write(const LineSettings &current, const DeviceSettin
     }
     if (!m_line->isOpen()) {
         result.ending = WriteResult::Ending::PortNotOpened;
-        result.openFailure = m_line->openFailure();
+        result.openFailure = openFailure();
         return result;
     }
 

@@ -4,8 +4,8 @@
 #include "link/OperationResults.h"
 #include "link/ReplyFramer.h"
 #include "link/SteadyClock.h"
+#include "link/StopLatch.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -22,22 +22,20 @@ public:
         Q_UNUSED(count);
         Q_UNUSED(line);
     }
-    virtual void listeningPassEnded() { }
     virtual void replyAccepted(const DeviceModel::DeviceSettings &device) { Q_UNUSED(device); }
 };
 
 // One operation's time on one port: it owns the port object and the state of its scan, reads
 // the device at candidate line settings, writes new settings and checks them by reading back.
-// Everything but requestStop() runs on one thread.
+// Everything but requestStop() runs on one thread. Each wait sleeps until bytes come, its time
+// is up or the stop is set, whichever is first.
 class DeviceSession
 {
 public:
     static constexpr int SettleMs = 500;
-    static constexpr int PollMs = 10;
+    // What a reply's first bytes are given for the rest to come with them.
     static constexpr int ReplyGatherMs = 10;
     static constexpr int WriteDrainMs = 40;
-    // Every wait looks for a stop at least this often.
-    static constexpr int StopCheckMs = PollMs;
     // The listening window of one attempt: 345.6 ms.
     static constexpr qint64 ListenUs = 345'600;
     static constexpr int DefaultCheckTimeoutMs = 5000;
@@ -54,7 +52,8 @@ public:
 
     void setObserver(ScanObserver *observer) { m_observer = observer; }
 
-    // False when the port cannot be opened; read() and write() then report why. The open's own
+    // False when the port cannot be opened (or the system had no descriptor left for the stop);
+    // read() and write() then report why. The open's own
     // time counts toward the first wait after it: a port that took long to clear (the look for
     // other programs holding it, on a busy machine) is not read later for it.
     bool open(const PortAddress &port);
@@ -77,9 +76,13 @@ public:
     void check(WriteResult &result, const DeviceModel::DeviceSettings &target,
                int timeoutMs = DefaultCheckTimeoutMs);
 
-    // Ends the running read, write or check at its next chance; any thread may call it.
-    void requestStop() { m_stop = true; }
-    bool stopRequested() const { return m_stop; }
+    // Why the last open failed; Kind::None after a successful one.
+    OpenFailure openFailure() const;
+
+    // Ends the running read, write or check at once (a request going out is never cut); any
+    // thread may call it.
+    void requestStop() { m_stop.set(); }
+    bool stopRequested() const { return m_stop.isSet(); }
 
 private:
     enum class Watch { Done, Accepted, Lost, Stopped };
@@ -115,7 +118,9 @@ private:
     SteadyClock &m_clock;
     PortAddress m_port;
     ScanObserver *m_observer = nullptr;
-    std::atomic_bool m_stop = false;
+    StopLatch m_stop;
+    // The stop could not be made: nothing is opened.
+    bool m_noStop = false;
 
     // The attempts of the running read, and the one that received bytes are credited to.
     QList<Attempt> *m_attempts = nullptr;

@@ -72,6 +72,7 @@ public:
         return failure;
     }
     void configure(const DeviceModel::LineSettings &) override { }
+    void setStopLatch(const StopLatch *) override { }
     qint64 send(const QByteArray &) override { return 0; }
     bool waitForInput(int) override { return false; }
     QByteArray receive(int, int) override { return {}; }

@@ -1,14 +1,44 @@
 #include "link/NetworkSerialLine.h"
 
+#include "link/StopLatch.h"
 #include "utils/Trace.h"
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QTimer>
+#ifdef Q_OS_WIN
+#include <QWinEventNotifier>
+#else
+#include <QSocketNotifier>
+#endif
 
-#include <functional>
+#include <algorithm>
 
 namespace {
+
+constexpr int MsPerTenth = 100;
+
+// A notifier that wakes this thread's events once the stop is set. It stays watched from the
+// open on (watching it anew for each wait would wake each wait at its start); once the stop has
+// woken a wait it is watched no more, since the latch stays set.
+std::unique_ptr<QObject> stopNotifierFor(const StopLatch &stop)
+{
+#ifdef Q_OS_WIN
+    auto notifier = std::make_unique<QWinEventNotifier>(stop.event());
+    QObject::connect(notifier.get(), &QWinEventNotifier::activated, notifier.get(),
+                     [notifier = notifier.get()] { notifier->setEnabled(false); });
+#else
+    auto notifier = std::make_unique<QSocketNotifier>(stop.descriptor(), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                     [notifier = notifier.get()] { notifier->setEnabled(false); });
+#endif
+    return notifier;
+}
+
+// The milliseconds a deadline has left, rounded up, so that a timer set to them never fires
+// before it.
+int msLeft(const QDeadlineTimer &deadline)
+{
+    return int((deadline.remainingTimeNSecs() + 999'999) / 1'000'000);
+}
 
 // The line settings as the server answered them.
 LineFailure::Answered answeredLine(const QHash<quint8, quint32> &answers)
@@ -41,6 +71,23 @@ bool NetworkSerialLine::failOpen(OpenFailure::Kind kind, const QString &systemTe
     return false;
 }
 
+bool NetworkSerialLine::stopRequested() const
+{
+    return m_stop && m_stop->isSet();
+}
+
+int NetworkSerialLine::confirmBoundMs() const
+{
+    const qint64 fitted = ConfirmRoundTrips * m_roundTripMs;
+    const qint64 tenths = (fitted + MsPerTenth - 1) / MsPerTenth;
+    return int(std::clamp<qint64>(tenths * MsPerTenth, ConfirmFloorMs, ConfirmCeilingMs));
+}
+
+void NetworkSerialLine::noteRoundTrip(qint64 ms)
+{
+    m_roundTripMs = std::max(m_roundTripMs, ms);
+}
+
 bool NetworkSerialLine::open(const PortAddress &port)
 {
     closeConnection();
@@ -54,42 +101,56 @@ bool NetworkSerialLine::open(const PortAddress &port)
     m_control = Control::Unknown;
     m_answered.clear();
     m_answers.clear();
+    m_roundTripMs = 0;
     if (!m_address.isNetwork() || !m_address.isValid())
         return failOpen(OpenFailure::Kind::InvalidAddress);
 
     trace(QStringLiteral("connecting to %1 port %2").arg(m_address.host).arg(m_address.port));
     m_socket = std::make_unique<QTcpSocket>();
-    m_socket->setReadBufferSize(SocketBufferLimit);
+    if (m_stop && !m_stopNotifier)
+        m_stopNotifier = stopNotifierFor(*m_stop);
+    m_deadlineTimer.setSingleShot(true);
+    m_deadlineTimer.setTimerType(Qt::PreciseTimer);
     // The connection is waited for with the thread's own events: waitForConnected() gives the
-    // attempt up when its wait ends, so waiting for it in short steps would abandon every
-    // connection that takes longer than one step (any server further away than the next room).
-    // The ticks let a stop and the deadline be seen meanwhile; the name lookup runs the same way.
-    QEventLoop events;
-    QTimer tick;
-    tick.start(StepMs);
+    // attempt up when its wait ends, and it could not be woken by a stop. The name lookup runs
+    // the same way; the round trip is timed from the moment the connection is asked for.
+    QElapsedTimer connecting;
+    QObject::connect(m_socket.get(), &QAbstractSocket::stateChanged, m_socket.get(),
+                     [&connecting](QAbstractSocket::SocketState state) {
+                         if (state == QAbstractSocket::ConnectingState)
+                             connecting.start();
+                     });
     const QDeadlineTimer deadline(ConnectTimeoutMs);
-    m_socket->connectToHost(m_address.host, m_address.port);
-    while (m_socket->state() != QAbstractSocket::ConnectedState) {
-        if (m_socket->state() == QAbstractSocket::UnconnectedState) {
-            switch (m_socket->error()) {
-            case QAbstractSocket::ConnectionRefusedError:
-                return failOpen(OpenFailure::Kind::ConnectionRefused, m_socket->errorString());
-            case QAbstractSocket::HostNotFoundError:
-                return failOpen(OpenFailure::Kind::HostNotFound, m_socket->errorString());
-            case QAbstractSocket::SocketResourceError:
-                return failOpen(OpenFailure::Kind::ServerOutOfFiles, m_socket->errorString());
-            case QAbstractSocket::SocketTimeoutError:
-                return failOpen(OpenFailure::Kind::ConnectTimedOut);
-            default:
-                return failOpen(OpenFailure::Kind::ServerUnreachable, m_socket->errorString());
-            }
-        }
+    m_socket->connectToHost(m_address.host, m_address.port,
+                            QIODevice::ReadWrite | QIODevice::Unbuffered);
+    const bool settled = waitUntil(
+        [this] {
+            return m_socket->state() == QAbstractSocket::ConnectedState
+                || m_socket->state() == QAbstractSocket::UnconnectedState;
+        },
+        deadline);
+    QObject::disconnect(m_socket.get(), &QAbstractSocket::stateChanged, m_socket.get(), nullptr);
+    if (!settled) {
         if (stopRequested())
             return failOpen(OpenFailure::Kind::StoppedConnecting);
-        if (deadline.hasExpired())
-            return failOpen(OpenFailure::Kind::ConnectTimedOut);
-        events.processEvents(QEventLoop::WaitForMoreEvents);
+        return failOpen(OpenFailure::Kind::ConnectTimedOut);
     }
+    if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+        switch (m_socket->error()) {
+        case QAbstractSocket::ConnectionRefusedError:
+            return failOpen(OpenFailure::Kind::ConnectionRefused, m_socket->errorString());
+        case QAbstractSocket::HostNotFoundError:
+            return failOpen(OpenFailure::Kind::HostNotFound, m_socket->errorString());
+        case QAbstractSocket::SocketResourceError:
+            return failOpen(OpenFailure::Kind::ServerOutOfFiles, m_socket->errorString());
+        case QAbstractSocket::SocketTimeoutError:
+            return failOpen(OpenFailure::Kind::ConnectTimedOut);
+        default:
+            return failOpen(OpenFailure::Kind::ServerUnreachable, m_socket->errorString());
+        }
+    }
+    if (connecting.isValid())
+        noteRoundTrip(connecting.elapsed());
     // A request's bytes go out at once rather than waiting to be gathered with more.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     trace(QStringLiteral("connected to %1 port %2")
@@ -101,6 +162,7 @@ bool NetworkSerialLine::open(const PortAddress &port)
         writeNow(Telnet::command(Telnet::Will, Telnet::Binary)
                  + Telnet::command(Telnet::Do, Telnet::Binary)
                  + Telnet::command(Telnet::Will, Telnet::ComPortOption));
+        m_sinceAsked.start();
         m_answered = {{Telnet::Will, Telnet::Binary},
                       {Telnet::Do, Telnet::Binary},
                       {Telnet::Will, Telnet::ComPortOption}};
@@ -119,20 +181,23 @@ void NetworkSerialLine::configure(const DeviceModel::LineSettings &line)
                                           {Rfc2217::SetDatasize, Rfc2217::Datasize8},
                                           {Rfc2217::SetParity, parity},
                                           {Rfc2217::SetStopsize, Rfc2217::Stopsize1}};
+    // One bound for the whole confirmation, from now, fitted to the round trips seen before
+    // each wait: the answer to the offer to control the line is one of them.
+    QElapsedTimer confirming;
+    confirming.start();
+    int boundMs = confirmBoundMs();
     const auto fail = [&](LineFailure::Kind kind) {
         m_configureFailure.kind = kind;
         m_configureFailure.asked = line;
-        m_configureFailure.timeoutMs = ConfirmTimeoutMs;
+        m_configureFailure.timeoutMs = boundMs;
     };
-    const QDeadlineTimer deadline(ConfirmTimeoutMs);
-    const auto waitUntil = [&](const std::function<bool()> &done) {
-        while (!done() && !m_lost && !stopRequested() && !deadline.hasExpired())
-            pump(int(std::min<qint64>(StepMs, deadline.remainingTime())));
-        return done();
+    const auto waitFor = [&](const std::function<bool()> &done) {
+        boundMs = confirmBoundMs();
+        return waitUntil(done, QDeadlineTimer(std::max<qint64>(0, boundMs - confirming.elapsed())));
     };
 
     // Line settings go out only once the server has agreed to take them.
-    if (!waitUntil([this] { return m_control != Control::Unknown; })) {
+    if (!waitFor([this] { return m_control != Control::Unknown; })) {
         if (!m_lost && !stopRequested())
             fail(LineFailure::Kind::NoControlAnswer);
         return;
@@ -148,12 +213,16 @@ void NetworkSerialLine::configure(const DeviceModel::LineSettings &line)
              + Rfc2217::request(Rfc2217::SetDatasize, Rfc2217::Datasize8)
              + Rfc2217::request(Rfc2217::SetParity, parity)
              + Rfc2217::request(Rfc2217::SetStopsize, Rfc2217::Stopsize1));
-    const bool answered = waitUntil([&] {
+    m_sinceAsked.start();
+    const auto allAnswered = [&] {
         for (auto it = asked.cbegin(); it != asked.cend(); ++it)
             if (!m_answers.contains(it.key()))
                 return false;
         return true;
-    });
+    };
+    const bool answered = waitFor(allAnswered);
+    if (answered)
+        noteRoundTrip(m_sinceAsked.elapsed());
     if (m_lost || stopRequested())
         return;
     if (!answered) {
@@ -183,14 +252,15 @@ qint64 NetworkSerialLine::send(const QByteArray &bytes)
         loseConnection(LossCause::Gone, m_socket->errorString());
         return 0;
     }
-    // Sending is never cut by a stop: a request goes out whole or the connection is gone.
+    // Sending is never cut by a stop: a request goes out whole or the connection is gone. Each
+    // wait lasts until the system takes more of it.
     const QDeadlineTimer deadline(SendTimeoutMs);
     while (m_socket->bytesToWrite() > 0 && !m_lost) {
         if (deadline.hasExpired()) {
             loseConnection(LossCause::SendTimedOut, QStringLiteral("sending timed out"));
             break;
         }
-        if (!m_socket->waitForBytesWritten(StepMs)
+        if (!m_socket->waitForBytesWritten(msLeft(deadline))
             && m_socket->error() != QAbstractSocket::SocketTimeoutError)
             loseConnection(LossCause::Gone, m_socket->errorString());
     }
@@ -201,47 +271,59 @@ bool NetworkSerialLine::waitForInput(int timeoutMs)
 {
     if (!m_open)
         return false;
-    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
-    while (m_data.isEmpty() && !m_lost) {
-        pump(int(std::min<qint64>(StepMs, deadline.remainingTime())));
-        if (deadline.hasExpired())
-            break;
-    }
-    return !m_data.isEmpty();
+    return waitUntil([this] { return !m_data.isEmpty(); }, QDeadlineTimer(std::max(timeoutMs, 0)));
 }
 
 QByteArray NetworkSerialLine::receive(int count, int timeoutMs)
 {
     if (!m_open || count <= 0)
         return {};
-    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
-    pump(0);
-    while (m_data.size() < count && !m_lost && !deadline.hasExpired())
-        pump(int(std::min<qint64>(StepMs, deadline.remainingTime())));
+    // What the system holds already comes without a wait: the look reads it.
+    waitUntil([&] { return m_data.size() >= count; }, QDeadlineTimer(std::max(timeoutMs, 0)));
     const QByteArray taken = m_data.left(count);
     m_data.remove(0, taken.size());
     return taken;
 }
 
-bool NetworkSerialLine::pump(int timeoutMs)
+bool NetworkSerialLine::waitUntil(const std::function<bool()> &done, const QDeadlineTimer &deadline)
 {
-    if (!m_socket || m_lost)
-        return false;
-    if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(std::max(timeoutMs, 0))
-        && m_socket->error() != QAbstractSocket::SocketTimeoutError) {
-        // What came with the end of the connection still counts.
-        take(m_socket->read(ReadChunk));
-        if (m_socket->error() == QAbstractSocket::RemoteHostClosedError)
-            loseConnection(LossCause::ServerClosed,
-                           QStringLiteral("the server closed the connection"));
-        else
-            loseConnection(LossCause::Gone, m_socket->errorString());
-        return false;
+    if (!m_socket)
+        return done();
+    QEventLoop events;
+    for (;;) {
+        takeArrived();
+        if (done() || m_lost || stopRequested() || deadline.hasExpired())
+            break;
+        m_deadlineTimer.start(msLeft(deadline));
+        events.processEvents(QEventLoop::WaitForMoreEvents);
     }
-    take(m_socket->read(ReadChunk));
-    if (m_socket->state() != QAbstractSocket::ConnectedState)
+    m_deadlineTimer.stop();
+    return done();
+}
+
+void NetworkSerialLine::takeArrived()
+{
+    if (!m_socket || m_lost || !m_open)
+        return;
+    // Straight from the system, until it has no more or the look has taken its share; a read
+    // also lets the socket tell of the next bytes, and of the connection's end.
+    char buffer[ReadChunk];
+    for (qint64 looked = 0;
+         looked < LookLimit && !m_lost && m_socket->state() == QAbstractSocket::ConnectedState;) {
+        const qint64 count = m_socket->read(buffer, ReadChunk);
+        if (count <= 0)
+            break;
+        take(QByteArray(buffer, qsizetype(count)));
+        looked += count;
+    }
+    if (m_lost || m_socket->state() == QAbstractSocket::ConnectedState)
+        return;
+    // What came with the end of the connection was taken above and still counts.
+    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError
+        || m_socket->state() != QAbstractSocket::UnconnectedState)
         loseConnection(LossCause::ServerClosed, QStringLiteral("the server closed the connection"));
-    return !m_lost;
+    else
+        loseConnection(LossCause::Gone, m_socket->errorString());
 }
 
 void NetworkSerialLine::take(const QByteArray &bytes)
@@ -274,10 +356,13 @@ void NetworkSerialLine::answer(const Telnet::Command &command)
             m_answers.insert(answer->code, answer->value);
         return;
     }
-    if (command.option == Telnet::ComPortOption && command.verb == Telnet::Do)
-        m_control = Control::Agreed;
-    else if (command.option == Telnet::ComPortOption && command.verb == Telnet::Dont)
-        m_control = Control::Refused;
+    if (command.option == Telnet::ComPortOption
+        && (command.verb == Telnet::Do || command.verb == Telnet::Dont)) {
+        // The first answer to our offer is a round trip of the server's.
+        if (m_control == Control::Unknown)
+            noteRoundTrip(m_sinceAsked.elapsed());
+        m_control = command.verb == Telnet::Do ? Control::Agreed : Control::Refused;
+    }
     const char *verb = command.verb == Telnet::Will ? "WILL"
         : command.verb == Telnet::Wont              ? "WONT"
         : command.verb == Telnet::Do                ? "DO"
@@ -333,5 +418,6 @@ void NetworkSerialLine::closeConnection()
     }
     m_socket->abort();
     m_socket.reset();
+    m_stopNotifier.reset();
     m_open = false;
 }

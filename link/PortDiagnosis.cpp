@@ -12,9 +12,11 @@
 #ifdef Q_OS_UNIX
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -136,7 +138,10 @@ std::shared_ptr<Openers> walkOpeners()
 struct SharedOpeners
 {
     std::mutex mutex;
+    std::condition_variable walked;
     int scopes = 0;
+    // A walk for the scopes is under way.
+    bool walking = false;
     std::shared_ptr<const Openers> openers;
 };
 
@@ -144,6 +149,25 @@ SharedOpeners &shared()
 {
     static SharedOpeners state;
     return state;
+}
+
+// The scopes' walk, made now unless another is under way; a walk cut short (too many files
+// open) is not kept, so the next port looks again. Called with lock held.
+std::shared_ptr<const Openers> walkForScopes(std::unique_lock<std::mutex> &lock)
+{
+    SharedOpeners &state = shared();
+    state.walked.wait(lock, [&] { return !state.walking; });
+    if (state.openers || state.scopes == 0)
+        return state.openers;
+    state.walking = true;
+    lock.unlock();
+    std::shared_ptr<Openers> openers = walkOpeners();
+    lock.lock();
+    state.walking = false;
+    if (openers->error == 0 && state.scopes > 0)
+        state.openers = openers;
+    state.walked.notify_all();
+    return openers;
 }
 
 std::shared_ptr<const Openers> currentOpeners()
@@ -155,14 +179,7 @@ std::shared_ptr<const Openers> currentOpeners()
         return walkOpeners();
     }
     // The run's other ports wait for this walk instead of making their own.
-    if (!state.openers) {
-        std::shared_ptr<Openers> openers = walkOpeners();
-        // A walk cut short is not kept: the next port looks again.
-        if (openers->error != 0)
-            return openers;
-        state.openers = std::move(openers);
-    }
-    return state.openers;
+    return walkForScopes(lock);
 }
 
 QSet<qint64> openersOf(const Openers &openers, const struct stat &device)
@@ -263,14 +280,29 @@ QList<PortHolder> programsHolding(const QString &devicePath)
     return describe(pids);
 }
 
+struct SharedWalk::Walker
+{
+    std::thread thread;
+};
+
 SharedWalk::SharedWalk()
 {
     std::lock_guard lock(shared().mutex);
-    ++shared().scopes;
+    if (++shared().scopes > 1 || shared().openers)
+        return;
+    m_walker = new Walker;
+    m_walker->thread = std::thread([] {
+        std::unique_lock walkLock(shared().mutex);
+        walkForScopes(walkLock);
+    });
 }
 
 SharedWalk::~SharedWalk()
 {
+    if (m_walker) {
+        m_walker->thread.join();
+        delete m_walker;
+    }
     std::lock_guard lock(shared().mutex);
     if (--shared().scopes == 0)
         shared().openers.reset();
@@ -314,6 +346,10 @@ QList<PortHolder> programsHolding(const QString &)
 {
     return {};
 }
+
+struct SharedWalk::Walker
+{
+};
 
 SharedWalk::SharedWalk() = default;
 SharedWalk::~SharedWalk() = default;

@@ -22,18 +22,26 @@ QList<PortHolder> programsOpening(const QString &devicePath, int *error = nullpt
 QList<PortHolder> programsHolding(const QString &devicePath);
 
 // While one exists, every look for the other processes that hold a device open (from any thread)
-// takes one walk over all processes' descriptors, made by the first look in its time, instead of
-// walking them again: a command that opens many ports at once pays for that walk once, however
-// many files other programs hold. Hold one only around opens that happen together; a walk kept
-// long would miss a program that took a port since.
+// takes one walk over all processes' descriptors instead of walking them again: a command that
+// opens many ports at once pays for that walk once, however many files other programs hold.
+// The walk begins as the first SharedWalk is made, on a thread of its own, so that it runs
+// while the command gets its ports' threads going; a look that comes before it is done waits
+// for it. Hold one only around the opens of one run; a walk kept long would miss a program
+// that took a port since.
 class SharedWalk
 {
 public:
     SharedWalk();
+    // Waits for the walk to end if it is still going.
     ~SharedWalk();
 
     SharedWalk(const SharedWalk &) = delete;
     SharedWalk &operator=(const SharedWalk &) = delete;
+
+private:
+    // The walk this scope began; it is joined here.
+    struct Walker;
+    Walker *m_walker = nullptr;
 };
 
 // How many walks over every process's descriptors this process has made, for the tests.

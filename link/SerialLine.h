@@ -13,16 +13,16 @@
 // A serial port. It opens terminal devices only (on Windows, communications devices), and only
 // when no other program has them open or locked; it then holds them exclusively and records why
 // a port would not open; a device that goes away under it is noticed as lost.
-// On Unix it wraps QSerialPort (SerialLine_unix.cpp). On Windows it speaks to the port with
-// blocking calls and the port's own timeouts (SerialLine_win.cpp): the engine runs on a worker
-// thread and waits in short steps anyway, and the waits then need nothing of the port but its
-// data (QSerialPort waits for the port's events, which need its modem lines).
+// On Unix it wraps QSerialPort (SerialLine_unix.cpp) for opening and setting up the port, and
+// reads and writes the port's descriptor itself, each wait one poll on the port and the stop
+// together. On Windows it speaks to the port with overlapped calls and the port's own
+// timeouts (SerialLine_win.cpp), each wait one wait on the call and the stop together: the waits
+// then need nothing of the port but its data (QSerialPort waits for the port's events, which
+// need its modem lines).
 class SerialLine : public AbstractSerialLine
 {
 public:
     static constexpr int SendTimeoutMs = 30000;
-    // Receive looks at the port at least this often while it waits for the rest of a frame.
-    static constexpr int ReceiveStepMs = 100;
     // Received bytes held for the engine: a line that floods fills it, and the system's own
     // buffer then overruns as on any serial port that is not read fast enough.
     static constexpr qint64 ReadBufferLimit = 64 * 1024;
@@ -56,6 +56,7 @@ public:
     }
 
     void configure(const DeviceModel::LineSettings &line) override;
+    void setStopLatch(const StopLatch *stop) override { m_stop = stop; }
     // Blocks until the system took all bytes or SendTimeoutMs passed.
     qint64 send(const QByteArray &bytes) override;
     bool waitForInput(int timeoutMs) override;
@@ -91,8 +92,13 @@ private:
     void recordSystemError(unsigned long error);
 
     void *m_handle = nullptr;
-    QByteArray m_received;
+    // Signalled when the read or write under way ends.
+    void *m_ioEvent = nullptr;
 #else
+    // Reads what the system holds for the port onto m_received, once it says there is
+    // something; true when bytes came.
+    bool takeArrived();
+    void loseDevice(const QString &why);
     // Records the port's error; a read, write or resource error on an open port means the
     // device has gone.
     void recordPortError();
@@ -105,6 +111,9 @@ private:
     QSerialPort m_port;
     PortLock m_lock;
 #endif
+    const StopLatch *m_stop = nullptr;
+    // Received and not yet taken.
+    QByteArray m_received;
     Failure m_lastFailure = Failure::None;
     QString m_lastErrorText;
     OpenFailure m_openFailure;

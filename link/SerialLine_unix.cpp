@@ -3,6 +3,7 @@
 #include "link/SerialLine.h"
 
 #include "link/PortDiagnosis.h"
+#include "link/StopLatch.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -24,6 +26,22 @@ const QString SendTimeoutText
     = QStringLiteral("Sending timed out; the rest of the output was dropped");
 const QString ReceiveTimeoutText
     = QStringLiteral("Receiving timed out before the frame was complete");
+const QString HangUpText = QStringLiteral("The device hung up");
+
+// Bytes taken from the port at a time, on the stack of the port's thread: a reply is six bytes,
+// and a thousand threads each touching a page more for a larger piece would hold 4 MiB.
+constexpr qsizetype ReadChunk = 512;
+
+// Until fd takes more bytes or the deadline passes; false when it did not.
+bool waitWritable(int fd, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd watched{fd, POLLOUT, 0};
+        const int ready = ::poll(&watched, 1, int(deadline.remainingTime()));
+        if (ready >= 0 || errno != EINTR)
+            return ready > 0;
+    }
+}
 
 QString systemText(int error)
 {
@@ -131,6 +149,7 @@ bool SerialLine::open(const PortAddress &port)
 
     assertModemLines(true);
     m_port.clear(QSerialPort::AllDirections);
+    m_received.clear();
     return true;
 }
 
@@ -155,75 +174,109 @@ void SerialLine::configure(const DeviceModel::LineSettings &line)
     assertModemLines(true);
 }
 
+// The port's bytes are written and read on its descriptor itself, not through the serial port
+// library's buffers, which keep 32 KiB each way for every port once it has been used: a thousand
+// ports would hold 64 MiB for requests of five bytes and replies of six. What has been read waits
+// in m_received, never more than ReadBufferLimit; beyond that it stays with the system.
+
 qint64 SerialLine::send(const QByteArray &bytes)
 {
     if (!isOpen() || m_lost)
         return 0;
-    m_port.clearError();
-
-    if (m_port.write(bytes) < 0) {
-        recordPortError();
-        return 0;
-    }
+    const int fd = m_port.handle();
     const QDeadlineTimer deadline(SendTimeoutMs);
-    while (m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
-        // Waiting to write also takes in what arrives, and gives up while the read buffer is
-        // full: under a flood, what is queued and not yet taken goes, as on an overrun.
-        if (m_port.bytesAvailable() >= ReadBufferLimit)
-            m_port.skip(m_port.bytesAvailable());
-        if (!m_port.waitForBytesWritten(int(deadline.remainingTime()))
-            && m_port.error() != QSerialPort::TimeoutError
-            && m_port.error() != QSerialPort::NoError) {
-            recordPortError();
-            break;
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
+        if (written > 0) {
+            sent += written;
+            continue;
         }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Until the system takes more: a port that never does is given up at the deadline.
+            if (deadline.hasExpired() || !waitWritable(fd, deadline))
+                break;
+            continue;
+        }
+        loseDevice(systemText(errno));
+        break;
     }
-
-    const qint64 unsent = m_port.bytesToWrite();
-    if (unsent > 0) {
+    if (sent < bytes.size()) {
         if (!m_lost)
             recordFailure(Failure::SendTimedOut, SendTimeoutText);
-        m_port.clear(QSerialPort::Output);
+        ::tcflush(fd, TCOFLUSH);
     }
-    return bytes.size() - unsent;
+    return sent;
+}
+
+bool SerialLine::takeArrived()
+{
+    // Full: the rest stays with the system until the engine takes some.
+    if (m_received.size() >= ReadBufferLimit)
+        return false;
+    char buffer[ReadChunk];
+    ssize_t count = 0;
+    bool took = false;
+    // What the system holds, a piece at a time, as far as there is room.
+    for (qsizetype room = std::min<qsizetype>(ReadChunk, ReadBufferLimit - m_received.size());
+         room > 0; room = std::min<qsizetype>(ReadChunk, ReadBufferLimit - m_received.size())) {
+        count = ::read(m_port.handle(), buffer, size_t(room));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        m_received.append(buffer, qsizetype(count));
+        took = true;
+        if (count < room)
+            return true;
+    }
+    if (took)
+        return true;
+    // Asked only once the system says the port has something: nothing to read then means the
+    // device went away (the other side hung up, the adapter was pulled out).
+    if (count == 0)
+        loseDevice(HangUpText);
+    else if (errno != EAGAIN && errno != EWOULDBLOCK)
+        loseDevice(systemText(errno));
+    return false;
 }
 
 bool SerialLine::waitForInput(int timeoutMs)
 {
     if (!isOpen() || m_lost)
         return false;
-    if (m_port.bytesAvailable() > 0)
+    if (!m_received.isEmpty())
         return true;
-    m_port.clearError();
-    // Only waiting pulls new bytes in from the device; looking at the buffer does not.
-    if (m_port.waitForReadyRead(timeoutMs))
-        return true;
-    if (m_port.error() != QSerialPort::TimeoutError)
-        recordPortError();
-    return false;
+    // One sleep in the system until the port has something (bytes, or a hang-up), the stop is
+    // set or the time is up.
+    if (StopLatch::waitFor(m_stop, m_port.handle(), timeoutMs) == StopLatch::Wake::Ready)
+        takeArrived();
+    return !m_received.isEmpty();
 }
 
 QByteArray SerialLine::receive(int count, int timeoutMs)
 {
     if (!isOpen() || count <= 0)
         return {};
-    m_port.clearError();
-
-    // Taken out as it comes: the port holds no more than ReadBufferLimit, and the caller asked
-    // for count.
     const QDeadlineTimer deadline(std::max(timeoutMs, 0));
-    QByteArray received = m_port.read(count);
-    while (!m_lost && received.size() < count && !deadline.hasExpired()) {
-        const int step = int(std::min<qint64>(ReceiveStepMs, deadline.remainingTime()));
-        if (!m_port.waitForReadyRead(step) && m_port.error() != QSerialPort::TimeoutError
-            && m_port.error() != QSerialPort::NoError)
-            recordPortError();
-        received += m_port.read(count - received.size());
+    // What the system holds already comes without a wait.
+    if (m_received.size() < count && !m_lost
+        && StopLatch::waitFor(nullptr, m_port.handle(), 0) == StopLatch::Wake::Ready)
+        takeArrived();
+    while (!m_lost && m_received.size() < count && !deadline.hasExpired()
+           && !(m_stop && m_stop->isSet())) {
+        if (StopLatch::waitFor(m_stop, m_port.handle(), int(deadline.remainingTime()))
+            == StopLatch::Wake::Ready)
+            takeArrived();
     }
 
-    if (received.size() < count && !m_lost)
+    if (m_received.size() < count && !m_lost)
         recordFailure(Failure::ReceiveTimedOut, ReceiveTimeoutText);
-    return received;
+    const QByteArray taken = m_received.left(count);
+    m_received.remove(0, taken.size());
+    return taken;
 }
 
 bool SerialLine::isOpen() const
@@ -344,4 +397,11 @@ void SerialLine::closePort()
     ::ioctl(m_port.handle(), TIOCNXCL);
     // The serial port library removes its lock file, which is ours, as it closes.
     m_port.close();
+    m_received.clear();
+}
+
+void SerialLine::loseDevice(const QString &why)
+{
+    m_lost = true;
+    recordFailure(Failure::Lost, why);
 }

@@ -1,6 +1,8 @@
-// The serial port on Windows: blocking calls on a handle opened without sharing, the waits done
-// by the port's own read timeouts.
+// The serial port on Windows: overlapped calls on a handle opened without sharing, each read
+// ended by the port's own timeouts, the first bytes to arrive, or the stop.
 #include "link/SerialLine.h"
+
+#include "link/StopLatch.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -19,6 +21,8 @@ const QString ReceiveTimeoutText
 const QString DeviceNamespace = QStringLiteral("\\\\.\\");
 // Bytes taken from the port at a time.
 constexpr DWORD ReadChunk = 4096;
+// The port's own timeout ends a read; one the driver did not end is cancelled this much later.
+constexpr int DriverGraceMs = 100;
 
 HANDLE handleOf(void *handle)
 {
@@ -101,10 +105,11 @@ bool SerialLine::open(const PortAddress &port)
     // Ports from COM10 up open only through the device namespace; the others open either way.
     const QString systemName
         = m_devicePath.startsWith(DeviceNamespace) ? m_devicePath : DeviceNamespace + m_devicePath;
-    // No sharing: another program cannot open the port while we hold it.
-    const HANDLE handle
-        = ::CreateFileW(reinterpret_cast<const wchar_t *>(systemName.utf16()),
-                        GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    // No sharing: another program cannot open the port while we hold it. Overlapped, so that a
+    // read can be waited for together with the stop.
+    const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t *>(systemName.utf16()),
+                                        GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OVERLAPPED, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         OpenFailure::Kind kind = OpenFailure::Kind::Other;
@@ -124,6 +129,13 @@ bool SerialLine::open(const PortAddress &port)
     if (::GetFileType(handle) != FILE_TYPE_CHAR || !::GetCommState(handle, &settings)) {
         ::CloseHandle(handle);
         failOpen(OpenFailure::Kind::NotATerminal, QStringLiteral("Not a communications device"));
+        return false;
+    }
+    m_ioEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!m_ioEvent) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(handle);
+        failOpen(OpenFailure::Kind::TooManyFiles, systemText(error));
         return false;
     }
     m_handle = handle;
@@ -169,10 +181,15 @@ qint64 SerialLine::send(const QByteArray &bytes)
 {
     if (!isOpen() || m_lost)
         return 0;
+    // The write timeout (SendTimeoutMs) ends a write the port cannot take; a stop does not.
+    OVERLAPPED call = {};
+    call.hEvent = m_ioEvent;
+    ::ResetEvent(m_ioEvent);
     DWORD written = 0;
-    // The write timeout (SendTimeoutMs) ends a write the port cannot take.
-    if (!::WriteFile(handleOf(m_handle), bytes.constData(), DWORD(bytes.size()), &written,
-                     nullptr)) {
+    if (!::WriteFile(handleOf(m_handle), bytes.constData(), DWORD(bytes.size()), nullptr, &call)
+        && ::GetLastError() != ERROR_IO_PENDING) {
+        recordSystemError(::GetLastError());
+    } else if (!::GetOverlappedResult(handleOf(m_handle), &call, &written, TRUE)) {
         recordSystemError(::GetLastError());
     }
     if (qint64(written) < bytes.size()) {
@@ -192,10 +209,36 @@ bool SerialLine::readArriving(int timeoutMs)
         return false;
     }
     char buffer[ReadChunk];
+    OVERLAPPED call = {};
+    call.hEvent = m_ioEvent;
+    ::ResetEvent(m_ioEvent);
+    bool cancelled = false;
+    if (!::ReadFile(handleOf(m_handle), buffer, ReadChunk, nullptr, &call)) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_IO_PENDING) {
+            recordSystemError(error);
+            return false;
+        }
+        // The port's timeout or the first bytes end the read; a stop cancels it.
+        const int boundMs = std::max(timeoutMs, 0) + DriverGraceMs;
+        const StopLatch::Wake woken = m_stop
+            ? m_stop->waitFor(m_ioEvent, boundMs)
+            : (::WaitForSingleObject(m_ioEvent, DWORD(boundMs)) == WAIT_OBJECT_0
+                   ? StopLatch::Wake::Ready
+                   : StopLatch::Wake::TimedOut);
+        if (woken != StopLatch::Wake::Ready) {
+            cancelled = true;
+            ::CancelIoEx(handleOf(m_handle), &call);
+        }
+    }
+    // What came before a cancel still counts; our own cancel is no failure of the port.
     DWORD count = 0;
-    if (!::ReadFile(handleOf(m_handle), buffer, ReadChunk, &count, nullptr)) {
-        recordSystemError(::GetLastError());
-        return false;
+    if (!::GetOverlappedResult(handleOf(m_handle), &call, &count, TRUE)) {
+        const DWORD error = ::GetLastError();
+        if (!cancelled || error != ERROR_OPERATION_ABORTED) {
+            recordSystemError(error);
+            return false;
+        }
     }
     m_received.append(buffer, qsizetype(count));
     return count > 0;
@@ -216,8 +259,9 @@ QByteArray SerialLine::receive(int count, int timeoutMs)
     // Whatever is queued comes first, without waiting.
     if (m_received.size() < count)
         readArriving(0);
-    while (!m_lost && m_received.size() < count && !deadline.hasExpired())
-        readArriving(int(std::min<qint64>(ReceiveStepMs, deadline.remainingTime())));
+    while (!m_lost && m_received.size() < count && !deadline.hasExpired()
+           && !(m_stop && m_stop->isSet()))
+        readArriving(int(deadline.remainingTime()));
 
     if (m_received.size() < count && !m_lost)
         recordFailure(Failure::ReceiveTimedOut, ReceiveTimeoutText);
@@ -255,6 +299,8 @@ void SerialLine::closePort()
     if (!m_lost)
         assertModemLines(false);
     ::CloseHandle(handleOf(m_handle));
+    ::CloseHandle(m_ioEvent);
     m_handle = nullptr;
+    m_ioEvent = nullptr;
     m_received.clear();
 }

@@ -47,6 +47,49 @@ void PlanTableModel::setPlan(const QStringList &header, const QList<QStringList>
     emit planChanged();
 }
 
+void PlanTableModel::setPlan(PlanTable table, const RecordContent &record)
+{
+    QStringList header = table.header;
+    QList<QStringList> rows;
+    rows.reserve(table.rows.size());
+    // As read, the table is the file the window would save when its rows follow each other and
+    // keep within the header; otherwise the rows as shown are checked as that file.
+    bool asSaved = true;
+    for (const PlanTable::Row &row : std::as_const(table.rows)) {
+        asSaved
+            = asSaved && row.row == FirstUnitRow + rows.size() && row.cells.size() <= header.size();
+        while (header.size() < row.cells.size())
+            header << QString();
+        rows << row.cells;
+    }
+    m_record = record;
+    if (!asSaved) {
+        table = {};
+        setPlan(header, rows);
+        return;
+    }
+    beginResetModel();
+    m_header = header;
+    // The rows hold the table's own cells: the plan is held once.
+    m_rows = std::move(rows);
+    for (QStringList &row : m_rows) {
+        while (row.size() < m_header.size())
+            row << QString();
+    }
+    m_marks.clear();
+    // Checked as a table parsed from the window's bytes would be: by what it holds alone.
+    table.path.clear();
+    table.sha256.clear();
+    ProvisionSetup setup = ProvisionSetup::of(table, m_record, {});
+    m_problems = std::move(setup.problems);
+    m_plan = std::move(setup.plan);
+    m_table = std::move(table);
+    m_modified = false;
+    indexChecked();
+    endResetModel();
+    emit planChanged();
+}
+
 QByteArray PlanTableModel::fileBytes() const
 {
     return PlanWriter::write(m_header, m_rows);
@@ -64,6 +107,13 @@ QList<PlanProblem> PlanTableModel::problemsOf(const QList<QStringList> &rows, Pl
                                               Plan *plan) const
 {
     *table = PlanReader::parse(PlanWriter::write(m_header, rows));
+    // The table's cells are the rows' own where they read the same, before the check makes its
+    // own: a plan of tens of thousands of units is held once.
+    for (PlanTable::Row &parsed : table->rows) {
+        const int row = parsed.row - FirstUnitRow;
+        if (row >= 0 && row < rows.size() && parsed.cells == rows[row])
+            parsed.cells = rows[row];
+    }
     ProvisionSetup setup = ProvisionSetup::of(*table, m_record, {});
     if (plan)
         *plan = std::move(setup.plan);
@@ -94,7 +144,20 @@ QList<QPair<int, int>> cellsOf(const PlanProblem &problem, int columns)
 void PlanTableModel::recheck()
 {
     m_problems = problemsOf(m_rows, &m_table, &m_plan);
+    indexChecked();
+}
+
+void PlanTableModel::indexChecked()
+{
+    m_rowOfKey.clear();
+    m_rowOfKey.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const QString key = unitKeyOf(unitOfRow(row));
+        if (!key.isEmpty() && !m_rowOfKey.contains(key))
+            m_rowOfKey.insert(key, row);
+    }
     m_planIndex.clear();
+    m_planIndex.reserve(m_plan.units.size());
     for (qsizetype i = 0; i < m_plan.units.size(); ++i)
         m_planIndex.insert(m_plan.units[i].row - FirstUnitRow, i);
     m_blankRows = int(std::count_if(m_rows.begin(), m_rows.end(), isBlank));
@@ -284,19 +347,29 @@ QString PlanTableModel::placeholder(int row, int column) const
 int PlanTableModel::rowOf(const QString &unit) const
 {
     const QString key = unitKeyOf(unit);
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!key.isEmpty() && unitKeyOf(unitOfRow(row)) == key)
-            return row;
-    }
-    return -1;
+    return key.isEmpty() ? -1 : m_rowOfKey.value(key, -1);
 }
 
 void PlanTableModel::setUnitView(const QString &unit, const UnitView &view)
 {
-    m_views.insert(unitKeyOf(unit), view);
-    const int row = rowOf(unit);
-    if (row >= 0)
-        emit dataChanged(index(row, planColumns()), index(row, columnCount() - 1));
+    const QString key = unitKeyOf(unit);
+    m_views.insert(key, view);
+    const int row = key.isEmpty() ? -1 : m_rowOfKey.value(key, -1);
+    if (row < 0)
+        return;
+    if (m_changedFirst < 0)
+        QMetaObject::invokeMethod(this, &PlanTableModel::publishUnitViews, Qt::QueuedConnection);
+    m_changedFirst = m_changedFirst < 0 ? row : std::min(m_changedFirst, row);
+    m_changedLast = std::max(m_changedLast, row);
+}
+
+void PlanTableModel::publishUnitViews()
+{
+    const int first = m_changedFirst;
+    const int last = std::min(m_changedLast, rowCount() - 1);
+    m_changedFirst = m_changedLast = -1;
+    if (first >= 0 && first <= last)
+        emit dataChanged(index(first, planColumns()), index(last, columnCount() - 1));
 }
 
 void PlanTableModel::clearUnitViews()

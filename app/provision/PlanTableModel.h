@@ -51,6 +51,10 @@ public:
     // Replaces the plan: header cells as the file names its columns, rows of cells; the marks
     // of the plan before are dropped.
     void setPlan(const QStringList &header, const QList<QStringList> &rows);
+    // Replaces the plan with the one read from its file, checked once as read, against its
+    // record (empty when it has none). Cells beyond the header keep a column of their own, so
+    // the check's words for them have a cell.
+    void setPlan(PlanTable table, const RecordContent &record);
     const QStringList &header() const { return m_header; }
     const QList<QStringList> &rows() const { return m_rows; }
     int planColumns() const { return int(m_header.size()); }
@@ -86,6 +90,10 @@ public:
 
     // The model's row of the unit (PlanText::unitKey of its cell), or -1.
     int rowOf(const QString &unit) const;
+    // How many units the plan names, each label once.
+    int unitCount() const { return int(m_rowOfKey.size()); }
+    // The view is there at once; the table hears of all views set meanwhile together, once the
+    // window's events come round again, so that a run's many updates repaint it once.
     void setUnitView(const QString &unit, const UnitView &view);
     UnitView unitView(const QString &unit) const { return m_views.value(unitKeyOf(unit)); }
     void clearUnitViews();
@@ -110,6 +118,11 @@ signals:
 
 private:
     void recheck();
+    // The problems' marks, the plan's index and the rows' units, for m_problems, m_table and
+    // m_plan as they are now.
+    void indexChecked();
+    // Tells the table of the views set since it was last told.
+    void publishUnitViews();
     // The problems a run would find in the plan of rows, with this model's header and record;
     // the plan of the rows without a problem in plan.
     QList<PlanProblem> problemsOf(const QList<QStringList> &rows, PlanTable *table,
@@ -135,5 +148,10 @@ private:
     QHash<int, QStringList> m_rowProblems;
     QHash<QString, UnitView> m_views;
     QHash<QString, Mark> m_marks;
+    // The first row of each unit key, as of the last check.
+    QHash<QString, int> m_rowOfKey;
+    // The rows whose views changed since the table was last told, first and last.
+    int m_changedFirst = -1;
+    int m_changedLast = -1;
     bool m_modified = false;
 };

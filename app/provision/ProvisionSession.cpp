@@ -1,8 +1,9 @@
 #include "app/provision/ProvisionSession.h"
 
-#include <QThread>
+#include <QElapsedTimer>
+#include <QMetaObject>
 
-// Emits the session's signals from the run's threads; the run calls it one call at a time.
+// Queues the session's signals from the run's threads; the run calls it one call at a time.
 class ProvisionSession::Observer : public ProvisionObserver
 {
 public:
@@ -12,41 +13,65 @@ public:
 
     void unitStarted(const PlanUnit &unit, const QString &port) override
     {
-        emit m_session.unitStarted(unit, port);
+        signal([unit, port](ProvisionSession &session) { emit session.unitStarted(unit, port); });
     }
     void unitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number, int count,
                      const DeviceModel::LineSettings &line) override
     {
-        emit m_session.unitAttempt(unit, phase, number, count, line);
+        signal([unit, phase, number, count, line](ProvisionSession &session) {
+            emit session.unitAttempt(unit, phase, number, count, line);
+        });
     }
     void unitWriting(const PlanUnit &unit, const DeviceModel::LineSettings &current,
                      const DeviceModel::DeviceSettings &target) override
     {
-        emit m_session.unitWriting(unit, current, target);
+        signal([unit, current, target](ProvisionSession &session) {
+            emit session.unitWriting(unit, current, target);
+        });
     }
-    void unitFinished(const UnitResult &result) override { emit m_session.unitFinished(result); }
+    void unitFinished(const UnitResult &result) override
+    {
+        signal([result](ProvisionSession &session) { emit session.unitFinished(result); });
+    }
     void connectRequested(const ConnectRequest &request) override
     {
-        emit m_session.connectRequested(request);
+        signal([request](ProvisionSession &session) { emit session.connectRequested(request); });
     }
     void sameUnitAgain(const ConnectRequest &request, const ResumeState::Given &given) override
     {
-        emit m_session.sameUnitAgain(request, given);
+        signal([request, given](ProvisionSession &session) {
+            emit session.sameUnitAgain(request, given);
+        });
     }
     void stationPortFailed(const ConnectRequest &request, const ReadResult &read) override
     {
-        emit m_session.stationPortFailed(request, read);
+        signal([request, read](ProvisionSession &session) {
+            emit session.stationPortFailed(request, read);
+        });
     }
     void stationPortBack(const ConnectRequest &request) override
     {
-        emit m_session.stationPortBack(request);
+        signal([request](ProvisionSession &session) { emit session.stationPortBack(request); });
+    }
+    // After all the others: the window hears the end last.
+    void runFinished(const RunResult &result) override
+    {
+        signal([result](ProvisionSession &session) { session.runEnded(result); });
     }
     void staleLockRemoved(const QString &port, const StaleLock &lock) override
     {
-        emit m_session.staleLockRemoved(port, lock);
+        signal(
+            [port, lock](ProvisionSession &session) { emit session.staleLockRemoved(port, lock); });
     }
 
 private:
+    template<typename Signal>
+    void signal(Signal &&emitIt)
+    {
+        ProvisionSession &session = m_session;
+        session.queue([&session, emitIt = std::forward<Signal>(emitIt)] { emitIt(session); });
+    }
+
     ProvisionSession &m_session;
 };
 
@@ -55,25 +80,55 @@ ProvisionSession::ProvisionSession(QObject *parent)
     , m_observer(std::make_unique<Observer>(*this))
 { }
 
+void ProvisionSession::queue(std::function<void()> signal)
+{
+    std::lock_guard lock(m_queueMutex);
+    m_queue.push_back(std::move(signal));
+    if (m_deliveryPosted)
+        return;
+    m_deliveryPosted = true;
+    QMetaObject::invokeMethod(this, &ProvisionSession::deliver, Qt::QueuedConnection);
+}
+
+void ProvisionSession::deliver()
+{
+    QElapsedTimer slice;
+    slice.start();
+    for (;;) {
+        std::function<void()> signal;
+        {
+            std::lock_guard lock(m_queueMutex);
+            if (m_queue.empty()) {
+                m_deliveryPosted = false;
+                return;
+            }
+            // The rest waits for the next slice, after what else the window has to do.
+            if (slice.hasExpired(SliceMs)) {
+                QMetaObject::invokeMethod(this, &ProvisionSession::deliver, Qt::QueuedConnection);
+                return;
+            }
+            signal = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        signal();
+    }
+}
+
 ProvisionSession::~ProvisionSession()
 {
-    if (m_thread) {
+    // The run's end is waited for here, while this object is whole: its ports are released.
+    if (m_run) {
         m_run->requestStop();
-        m_thread->wait();
-        delete m_thread;
+        m_run.reset();
     }
 }
 
 void ProvisionSession::start(const ProvisionSetup &setup, const ProvisionOptions &options)
 {
-    Q_ASSERT(!m_thread);
+    Q_ASSERT(!m_running);
     m_run = std::make_unique<ProvisionRun>(setup, options, m_observer.get());
-    m_result = {};
-    m_thread = QThread::create([this] { m_result = m_run->run(); });
-    // Queued: the signals the run sent before it ended are heard before this one.
-    connect(m_thread, &QThread::finished, this, &ProvisionSession::threadEnded,
-            Qt::QueuedConnection);
-    m_thread->start();
+    m_running = true;
+    m_run->start();
 }
 
 void ProvisionSession::stop()
@@ -84,7 +139,7 @@ void ProvisionSession::stop()
 
 void ProvisionSession::confirmConnected(int station)
 {
-    if (m_run && m_thread)
+    if (m_run && m_running)
         m_run->confirmConnected(station);
 }
 
@@ -95,10 +150,8 @@ ProvisionRun::Units ProvisionSession::units() const
     return {m_run->boundUnits(), m_run->stationUnits()};
 }
 
-void ProvisionSession::threadEnded()
+void ProvisionSession::runEnded(const RunResult &result)
 {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    emit finished(m_result);
+    m_running = false;
+    emit finished(result);
 }

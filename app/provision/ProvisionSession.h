@@ -4,14 +4,16 @@
 
 #include <QObject>
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 
-class QThread;
-
-// One run of a plan for the provisioning window: the provisioning library's run on a thread of
-// its own, its observer's calls turned into this object's signals. The calls come from the
-// run's threads; the window connects to them queued, so it hears them on its own thread, in the
-// order they were made, and never waits on a port.
+// One run of a plan for the provisioning window: the provisioning library's run on the
+// engine's threads, its observer's calls turned into this object's signals. The calls come from
+// the run's threads and wait here; the signals come on this object's thread, in the order the
+// calls were made, a few milliseconds' worth at a time, so that however many units report at
+// once the window's own events (keys, paints) come between and it never waits on a port.
 class ProvisionSession : public QObject
 {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
     // A run still going is stopped and waited for: its ports are released before this returns.
     ~ProvisionSession() override;
 
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_running; }
     // setup must be able to start and options must be without problems
     // (ProvisionRun::check); one run at a time.
     void start(const ProvisionSetup &setup, const ProvisionOptions &options);
@@ -49,10 +51,22 @@ signals:
 private:
     class Observer;
 
-    void threadEnded();
+    // The time the signals of the waiting calls take at most before the window's own events
+    // have their turn.
+    static constexpr int SliceMs = 4;
 
+    // Any thread: the call waits its turn to be signalled here.
+    void queue(std::function<void()> signal);
+    // Signals the waiting calls, one slice's worth.
+    void deliver();
+    // On this object's thread, after every other signal of the run.
+    void runEnded(const RunResult &result);
+
+    std::mutex m_queueMutex;
+    std::deque<std::function<void()>> m_queue;
+    bool m_deliveryPosted = false;
     std::unique_ptr<Observer> m_observer;
+    // Kept after its end until the next run, so that nothing here waits for its last thread.
     std::unique_ptr<ProvisionRun> m_run;
-    QThread *m_thread = nullptr;
-    RunResult m_result;
+    bool m_running = false;
 };

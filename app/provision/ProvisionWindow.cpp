@@ -415,33 +415,25 @@ QWidget *ProvisionWindow::makeRunBar()
 
 void ProvisionWindow::connectSession()
 {
-    // Queued: the calls come from the run's threads and are handled here, in order.
-    constexpr auto Queued = Qt::QueuedConnection;
-    connect(m_session, &ProvisionSession::unitStarted, this, &ProvisionWindow::onUnitStarted,
-            Queued);
-    connect(m_session, &ProvisionSession::unitAttempt, this, &ProvisionWindow::onUnitAttempt,
-            Queued);
-    connect(m_session, &ProvisionSession::unitWriting, this, &ProvisionWindow::onUnitWriting,
-            Queued);
-    connect(m_session, &ProvisionSession::unitFinished, this, &ProvisionWindow::onUnitFinished,
-            Queued);
+    // The session signals on this thread, in the order the run's calls came.
+    connect(m_session, &ProvisionSession::unitStarted, this, &ProvisionWindow::onUnitStarted);
+    connect(m_session, &ProvisionSession::unitAttempt, this, &ProvisionWindow::onUnitAttempt);
+    connect(m_session, &ProvisionSession::unitWriting, this, &ProvisionWindow::onUnitWriting);
+    connect(m_session, &ProvisionSession::unitFinished, this, &ProvisionWindow::onUnitFinished);
     connect(m_session, &ProvisionSession::connectRequested, this,
-            &ProvisionWindow::onConnectRequested, Queued);
-    connect(m_session, &ProvisionSession::sameUnitAgain, this, &ProvisionWindow::onSameUnitAgain,
-            Queued);
+            &ProvisionWindow::onConnectRequested);
+    connect(m_session, &ProvisionSession::sameUnitAgain, this, &ProvisionWindow::onSameUnitAgain);
     connect(m_session, &ProvisionSession::stationPortFailed, this,
-            &ProvisionWindow::onStationPortFailed, Queued);
+            &ProvisionWindow::onStationPortFailed);
     connect(m_session, &ProvisionSession::stationPortBack, this,
-            &ProvisionWindow::onStationPortBack, Queued);
-    connect(
-        m_session, &ProvisionSession::staleLockRemoved, this,
-        [this](const QString &port, const StaleLock &lock) {
-            showMessage(tr("%1: %2", "a port, and what was done at it")
-                            .arg(port, EngineText::staleLockRemoved(lock)),
-                        false);
-        },
-        Queued);
-    connect(m_session, &ProvisionSession::finished, this, &ProvisionWindow::onRunFinished, Queued);
+            &ProvisionWindow::onStationPortBack);
+    connect(m_session, &ProvisionSession::staleLockRemoved, this,
+            [this](const QString &port, const StaleLock &lock) {
+                showMessage(tr("%1: %2", "a port, and what was done at it")
+                                .arg(port, EngineText::staleLockRemoved(lock)),
+                            false);
+            });
+    connect(m_session, &ProvisionSession::finished, this, &ProvisionWindow::onRunFinished);
 }
 
 bool ProvisionWindow::isRunning() const
@@ -488,9 +480,8 @@ void ProvisionWindow::applyRememberedSetup()
         m_autoNext->setChecked(setup->autoNext);
     }
     m_readAtChosen = setup && setup->readAtChosen;
-    setReadAt(m_readAtChosen
-                  ? setup->readAt
-                  : StationSetups::usualLine(Report::build(m_model->record(), &m_model->table())));
+    setReadAt(m_readAtChosen ? setup->readAt
+                             : StationSetups::usualLine(m_model->record(), m_model->table()));
 }
 
 void ProvisionWindow::rememberSetup()
@@ -521,7 +512,7 @@ bool ProvisionWindow::openPlan(const QString &path)
 {
     if (isRunning())
         return false;
-    const PlanTable table = PlanReader::read(path);
+    PlanTable table = PlanReader::read(path);
     for (const PlanProblem &problem : table.problems) {
         if (problem.kind == PlanProblem::Kind::File || problem.kind == PlanProblem::Kind::NotUtf8) {
             showMessage(
@@ -530,18 +521,12 @@ bool ProvisionWindow::openPlan(const QString &path)
             return false;
         }
     }
-    // Cells beyond the header keep a column of their own, so the check still names them.
-    QStringList header = table.header;
-    QList<QStringList> rows;
-    for (const PlanTable::Row &row : table.rows) {
-        while (header.size() < row.cells.size())
-            header << QString();
-        rows << row.cells;
-    }
     m_planPath = QFileInfo(path).absoluteFilePath();
     m_recordPath = Record::pathBeside(m_planPath);
+    // The plan is checked once, as read, against its record.
+    const RecordContent record = Record::read(m_recordPath);
     m_model->clearUnitViews();
-    m_model->setPlan(header, rows);
+    m_model->setPlan(std::move(table), record);
     forgetLastRun();
     showMessage({});
     showRecordOutcomes();
@@ -550,40 +535,67 @@ bool ProvisionWindow::openPlan(const QString &path)
     return true;
 }
 
+void ProvisionWindow::showRecord()
+{
+    m_model->setRecord(m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath));
+    showRecordOutcomes();
+}
+
 void ProvisionWindow::showRecordOutcomes()
 {
-    const RecordContent record
-        = m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
-    m_model->setRecord(record);
+    const RecordContent &record = m_model->record();
     m_model->clearUnitViews();
     QStringList notes;
     for (const RecordProblem &problem : record.check.problems)
         notes << FleetMessages::recordProblem(problem);
-    const Report report = Report::build(record, &m_model->table());
-    for (const ReportRow &row : report.rows) {
+    recount([this](const ReportRow &row) {
         if (row.last)
             m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
-    }
+    });
     if (!notes.isEmpty())
         showMessage(notes.join(u'\n'));
-    updateSummary();
+    showSummary();
+}
+
+void ProvisionWindow::recount(const std::function<void(const ReportRow &)> &visit)
+{
+    m_categories.clear();
+    m_counts = {};
+    const RecordContent &record = m_model->record();
+    // Without a record every unit of the plan is still to do, and none has an entry to show.
+    if (record.state.order().isEmpty()) {
+        m_counts.units = m_counts.notDone = m_model->unitCount();
+        return;
+    }
+    m_counts = Report::visit(record, &m_model->table(), [&](const ReportRow &row) {
+        m_categories.insert(PlanText::unitKey(row.unit), row.category());
+        if (visit)
+            visit(row);
+    });
+}
+
+void ProvisionWindow::countOutcome(const UnitResult &result)
+{
+    if (!result.recorded)
+        return;
+    const QString key = PlanText::unitKey(result.unit.unit);
+    const ReportRow::Category now = ReportRow::categoryOf(result.entry.outcome);
+    --m_counts.of(m_categories.value(key, ReportRow::Category::NotDone));
+    ++m_counts.of(now);
+    m_categories.insert(key, now);
 }
 
 void ProvisionWindow::newPlan(const PlanGeneration &generation)
 {
     if (isRunning())
         return;
-    const PlanTable table = PlanReader::parse(PlanWriter::generate(generation));
-    QList<QStringList> rows;
-    for (const PlanTable::Row &row : table.rows)
-        rows << row.cells;
     if (!m_planPath.isEmpty())
         m_madeBeside = m_planPath;
     m_planPath.clear();
     m_recordPath.clear();
     m_model->clearUnitViews();
-    m_model->setRecord({});
-    m_model->setPlan(table.header, rows);
+    // Checked once, with no record.
+    m_model->setPlan(PlanReader::parse(PlanWriter::generate(generation)), {});
     m_model->setModified(true);
     forgetLastRun();
     showMessage({});
@@ -609,7 +621,7 @@ bool ProvisionWindow::savePlan(const QString &path)
     m_recordPath = Record::pathBeside(target);
     m_model->setModified(false);
     if (moved)
-        showRecordOutcomes();
+        showRecord();
     updatePlanLabel();
     updateControls();
     return true;
@@ -974,11 +986,29 @@ void ProvisionWindow::onUnitStarted(const PlanUnit &unit, const QString &port)
     view.working = true;
     view.status = ProvisionTexts::readingAt(port);
     m_model->setUnitView(unit.unit, view);
-    const int row = m_model->rowOf(unit.unit);
-    if (row >= 0)
-        m_table->scrollTo(m_model->index(row, 0));
+    if (const int row = m_model->rowOf(unit.unit); row >= 0)
+        m_lastStartedRow = row;
     m_prompt.started(unit, port);
     m_board->unitStarted(unit, port);
+    scheduleRefresh();
+}
+
+void ProvisionWindow::scheduleRefresh()
+{
+    if (m_refreshPosted)
+        return;
+    m_refreshPosted = true;
+    QMetaObject::invokeMethod(this, &ProvisionWindow::refresh, Qt::QueuedConnection);
+}
+
+void ProvisionWindow::refresh()
+{
+    m_refreshPosted = false;
+    // The unit begun last is in sight.
+    if (m_lastStartedRow >= 0 && m_lastStartedRow < m_model->rowCount())
+        m_table->scrollTo(m_model->index(m_lastStartedRow, 0));
+    m_lastStartedRow = -1;
+    showSummary();
     updatePrompt();
 }
 
@@ -1005,7 +1035,8 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
     m_board->unitFinished(result);
     if (result.recordProblem)
         showMessage(FleetMessages::recordStopsTheRun(FleetMessages::recordFailure(result)));
-    updatePrompt();
+    countOutcome(result);
+    scheduleRefresh();
 }
 
 void ProvisionWindow::onConnectRequested(const ConnectRequest &request)
@@ -1063,16 +1094,18 @@ void ProvisionWindow::onRunFinished(const RunResult &result)
             m_model->setUnitView(state.unit.unit, view);
         }
     }
-    // The plan is held against the record as the run left it; the units it skipped show their
-    // entries.
+    // The plan is held against the record as the run left it (what it read before it began and
+    // what it appended, not read again); the units it skipped show their entries.
     if (!result.dryRun) {
-        m_model->setRecord(Record::read(m_recordPath));
-        const Report report = Report::build(m_model->record(), &m_model->table());
-        for (const ReportRow &row : report.rows)
+        RecordContent record = m_model->record();
+        record.state = result.ledger;
+        m_model->setRecord(record);
+        recount([this](const ReportRow &row) {
             if (row.last && row.last->outcome == Outcome::Skipped
                 && m_model->mark(row.unit) == PlanTableModel::Mark::Skip)
                 m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
-        updateSummary();
+        });
+        showSummary();
     }
     const bool toldWithItsUnit
         = std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
@@ -1132,9 +1165,13 @@ void ProvisionWindow::updatePlanLabel()
 
 void ProvisionWindow::updateSummary()
 {
-    const Report report = Report::build(m_model->record(), &m_model->table());
-    m_counts = report.summary;
-    m_summary->setText(ReportFormat::summaryText(report.summary));
+    recount();
+    showSummary();
+}
+
+void ProvisionWindow::showSummary()
+{
+    m_summary->setText(ReportFormat::summaryText(m_counts));
 }
 
 void ProvisionWindow::forgetLastRun()

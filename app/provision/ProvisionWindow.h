@@ -110,9 +110,23 @@ private:
     void start(bool dryRun);
     QString recordStopsTheRun(const RecordProblem &problem) const;
     void showMessage(const QString &text, bool problem = true);
+    // Reads the plan's record and shows what it says.
+    void showRecord();
+    // Each unit's last outcome from the model's record, and the plan's count.
     void showRecordOutcomes();
+    // The plan's count (and each unit's place in it) from the model's record and table, visiting
+    // each of the report's rows on the way; a record without entries leaves every unit to do.
+    void recount(const std::function<void(const ReportRow &)> &visit = {});
+    // A unit's new outcome in the count, once its entry is in the record.
+    void countOutcome(const UnitResult &result);
+    // The table's scroll, the count and the prompt follow what the run's updates changed, once
+    // for all of them that came together.
+    void scheduleRefresh();
+    void refresh();
     void updatePlanLabel();
+    // Counts again and shows the count; showSummary() only shows it.
     void updateSummary();
+    void showSummary();
     void updatePrompt();
     // The stations as they were set up for the plan last, Read at as chosen then or at the line
     // its record found most units at.
@@ -190,8 +204,12 @@ private:
     // How the last run ended, for what the prompt says next.
     enum class LastRun : quint8 { None, Preview, Stopped, Over };
     LastRun m_lastRun = LastRun::None;
-    // The plan's counts as the record and the table give them.
+    // The plan's counts as the record and the table give them, and each outcome recorded since
+    // during a run; each unit's place in them, by unit key.
     ReportSummary m_counts;
+    QHash<QString, ReportRow::Category> m_categories;
+    int m_lastStartedRow = -1;
+    bool m_refreshPosted = false;
     ProvisionPrompt m_prompt;
     // The changes of plans (the record's version, then the file's) the operator chose to work on
     // with.

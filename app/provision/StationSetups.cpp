@@ -143,14 +143,18 @@ bool StationSetups::rememberTechnician(const QString &name)
         .save();
 }
 
-std::optional<DeviceModel::LineSettings> StationSetups::usualLine(const Report &report)
+std::optional<DeviceModel::LineSettings> StationSetups::usualLine(const RecordContent &record,
+                                                                  const PlanTable &plan)
 {
     QHash<QString, int> found;
     std::optional<DeviceModel::LineSettings> usual;
     int most = 0;
-    for (const ReportRow &row : report.rows) {
+    // A record without entries found none; the rows are visited, not kept.
+    if (record.state.order().isEmpty())
+        return usual;
+    Report::visit(record, &plan, [&](const ReportRow &row) {
         if (!row.last || !row.last->before.line)
-            continue;
+            return;
         const DeviceModel::LineSettings line = *row.last->before.line;
         const int count = ++found[line.toString()];
         // Among lines found as often, the one first in the scan's order.
@@ -161,6 +165,6 @@ std::optional<DeviceModel::LineSettings> StationSetups::usualLine(const Report &
             most = count;
             usual = line;
         }
-    }
+    });
     return usual;
 }

@@ -45,7 +45,8 @@ public:
 
     // The line settings most units were found at when last worked on, as the report of their
     // record has them; nothing when no unit was found yet.
-    static std::optional<DeviceModel::LineSettings> usualLine(const Report &report);
+    static std::optional<DeviceModel::LineSettings> usualLine(const RecordContent &record,
+                                                              const PlanTable &plan);
 
 private:
     struct Entry

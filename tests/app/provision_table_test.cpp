@@ -7,6 +7,7 @@
 #include "app/provision/PlanTableModel.h"
 #include "app/provision/PlanTableView.h"
 #include "app/provision/ProvisionWindow.h"
+#include "fleet/FleetMessages.h"
 #include "fleet/PlanWriter.h"
 #include "tests/common/qt_printers.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +119,88 @@ TEST(PlanTable, TheRecordIsHeldAgainstThePlan)
         << tip(*model, 0, 0).toStdString();
     EXPECT_TRUE(marked(*model, 1, 0));
     EXPECT_TRUE(tip(*model, 1, 0).contains("was given to R-1")) << tip(*model, 1, 0).toStdString();
+}
+
+// A plan opened from its file is checked once, as read; it must mark what the window's own
+// saved form of it would, blank lines and cells beyond the header included.
+TEST(PlanTable, APlanAsReadIsMarkedAsItsSavedFormWouldBe)
+{
+    const struct
+    {
+        const char *name;
+        const char *file;
+    } rows[] = {
+        {"a plan with a duplicate address and a bad line",
+         "unit,address,channel,line\r\nR-1,117,5,19200-8N1\r\nR-2,117,5,19200-9N1\r\n"},
+        {"blank lines between the units",
+         "unit,address,channel,line\r\nR-1,117,5,\r\n\r\n,,,\r\nR-1,118,x,\r\n"},
+        {"a cell beyond the header", "unit,address\r\nR-1,117,5\r\nR-2,70000\r\n"},
+        {"a row shorter than the header", "unit,address,channel,line\r\nR-1,117\r\n"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const PlanTable table = PlanReader::parse(QByteArray(row.file));
+        PlanTableModel asRead;
+        asRead.setPlan(table, {});
+        // The window's rows of the same plan, checked through the file they would make.
+        QStringList header = table.header;
+        QList<QStringList> cells;
+        for (const PlanTable::Row &tableRow : table.rows) {
+            while (header.size() < tableRow.cells.size())
+                header << QString();
+            cells << tableRow.cells;
+        }
+        PlanTableModel asSaved;
+        asSaved.setPlan(header, cells);
+        ASSERT_EQ(asRead.rowCount(), asSaved.rowCount());
+        ASSERT_EQ(asRead.columnCount(), asSaved.columnCount());
+        QStringList readWords;
+        QStringList savedWords;
+        for (const PlanProblem &problem : asRead.problems())
+            readWords << FleetMessages::planProblem(problem);
+        for (const PlanProblem &problem : asSaved.problems())
+            savedWords << FleetMessages::planProblem(problem);
+        EXPECT_EQ(readWords, savedWords);
+        for (int r = 0; r < asRead.rowCount(); ++r)
+            for (int c = 0; c < asRead.planColumns(); ++c)
+                EXPECT_EQ(tip(asRead, r, c), tip(asSaved, r, c)) << r << "," << c;
+        // Every cell of the table takes an edit, a short row's missing ones too.
+        const QModelIndex last = asRead.index(0, asRead.planColumns() - 1);
+        EXPECT_TRUE(asRead.setData(last, QStringLiteral("19200-8N1"), Qt::EditRole));
+        EXPECT_EQ(asRead.data(last, Qt::DisplayRole).toString(), "19200-8N1");
+    }
+}
+
+// A run's updates reach the table together: units' views set one after another are told once,
+// over the rows they are in, and a unit is found by its label however the plan was edited.
+TEST(PlanTable, UnitViewsSetTogetherAreToldOnceAndFoundByLabel)
+{
+    std::unique_ptr<PlanTableModel> model(planOf({{"R-1", "117", "5", "19200-8N1"},
+                                                  {"R-2", "118", "5", "19200-8N1"},
+                                                  {"R-3", "119", "5", "19200-8N1"},
+                                                  {"R-4", "120", "5", "19200-8N1"}}));
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    PlanTableModel::UnitView working;
+    working.working = true;
+    working.status = QStringLiteral("reading");
+    for (const char *unit : {"R-4", "r-2", "R-4"})
+        model->setUnitView(QString::fromLatin1(unit), working);
+    // Shown at once to whoever asks, told to the table when the events come round.
+    const int outcome = model->stateColumn(PlanTableModel::StateColumn::Outcome);
+    EXPECT_EQ(model->data(model->index(3, outcome), Qt::DisplayRole).toString(), "reading");
+    EXPECT_EQ(changed.count(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), model->index(1, model->planColumns()));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), model->index(3, model->columnCount() - 1));
+
+    EXPECT_EQ(model->rowOf(QStringLiteral("R-3")), 2);
+    model->removeRowAt(0);
+    model->setData(model->index(0, 0), QStringLiteral("R-9"), Qt::EditRole);
+    EXPECT_EQ(model->rowOf(QStringLiteral("R-3")), 1);
+    EXPECT_EQ(model->rowOf(QStringLiteral("R-9")), 0);
+    EXPECT_EQ(model->rowOf(QStringLiteral("R-2")), -1);
+    EXPECT_EQ(model->unitCount(), 3);
 }
 
 TEST(PlanTable, RowsPastedFromASpreadsheetGoIntoTheirColumns)

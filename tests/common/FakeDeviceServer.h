@@ -9,17 +9,20 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 // A small scripted device server for tests: a device behind a line offered over the network,
-// listening on 127.0.0.1 only, on a port the system chooses. It runs on a thread of its own, so
-// that a client blocking in the test's thread or another process can reach it. The device
-// answers a read request when the line runs at its settings and takes write requests.
+// listening on 127.0.0.1 only, on a port the system chooses. It runs on a thread of its own (or
+// on one it shares with other servers, for a test with many), so that a client blocking in the
+// test's thread or another process can reach it. The device answers a read request when the
+// line runs at its settings and takes write requests.
 class FakeDeviceServer
 {
 public:
@@ -42,6 +45,11 @@ public:
         // ignores a client's connection request and the client asks again a second later, as
         // a server far away or busy is slow to take a connection (0: taken at once).
         int holdConnectionsMs = 0;
+        // Every answer to a negotiation (the line control offer, each line setting) goes out
+        // this much later, as from a server a long round trip away.
+        int answerDelayMs = 0;
+        // False: the server agrees to control its line and then never answers a line setting.
+        bool confirms = true;
     };
 
     // What the server saw, for the test to check.
@@ -57,13 +65,19 @@ public:
         QList<QPair<quint8, quint8>> negotiations;
     };
 
-    explicit FakeDeviceServer(const Script &script)
+    // thread, when given, is a running thread the server shares; otherwise it has its own.
+    explicit FakeDeviceServer(const Script &script, QThread *thread = nullptr)
         : m_script(script)
+        , m_thread(thread)
     {
         m_seen.device = script.device;
-        m_thread.start();
+        if (!m_thread) {
+            m_ownThread = std::make_unique<QThread>();
+            m_thread = m_ownThread.get();
+            m_thread->start();
+        }
         m_server = new QTcpServer;
-        m_server->moveToThread(&m_thread);
+        m_server->moveToThread(m_thread);
         QMetaObject::invokeMethod(
             m_server,
             [this] {
@@ -83,8 +97,10 @@ public:
     {
         QMetaObject::invokeMethod(
             m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        if (m_ownThread) {
+            m_ownThread->quit();
+            m_ownThread->wait();
+        }
     }
 
     FakeDeviceServer(const FakeDeviceServer &) = delete;
@@ -101,6 +117,13 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         return m_seen;
+    }
+    // Called on the server's thread whenever it has seen more (a negotiation, a request), with
+    // what it has seen; set it before a client connects.
+    void onSeen(std::function<void(const Seen &)> tell)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_onSeen = std::move(tell);
     }
 
     // A port on loopback that nothing listens on: the system chose it free a moment ago.
@@ -177,10 +200,11 @@ private:
         QMutexLocker lock(&m_mutex);
         if (command.verb != Telnet::Sb)
             m_seen.negotiations.append({command.verb, command.option});
+        const auto told = qScopeGuard([this] { tell(); });
         if (m_script.mode == Mode::Silent)
             return;
         if (command.verb == Telnet::Will && command.option == Telnet::ComPortOption) {
-            connection.socket->write(Telnet::command(Telnet::Do, Telnet::ComPortOption));
+            answerLater(connection, Telnet::command(Telnet::Do, Telnet::ComPortOption));
             return;
         }
         if (command.verb != Telnet::Sb || command.option != Telnet::ComPortOption
@@ -202,6 +226,8 @@ private:
             answer += QByteArray(1, char(kept >> 24)) + char(kept >> 16) + char(kept >> 8)
                 + char(kept);
             m_seen.linesSet.append(line);
+            if (!m_script.confirms)
+                return;
             break;
         }
         case Rfc2217::SetParity:
@@ -211,16 +237,41 @@ private:
             answer += char(line.hasParity() ? Rfc2217::ParityEven : Rfc2217::ParityNone);
             if (!m_seen.linesSet.isEmpty())
                 m_seen.linesSet.last() = line;
+            if (!m_script.confirms)
+                return;
             break;
         case Rfc2217::PurgeData:
             ++m_seen.purges;
             answer += char(value);
             break;
         default:
+            if (!m_script.confirms)
+                return;
             answer += char(value);
             break;
         }
-        connection.socket->write(Telnet::subnegotiation(Telnet::ComPortOption, answer));
+        answerLater(connection, Telnet::subnegotiation(Telnet::ComPortOption, answer));
+    }
+
+    // Under m_mutex.
+    void tell()
+    {
+        if (m_onSeen)
+            m_onSeen(m_seen);
+    }
+
+    // The answers keep their order: each waits as long as the one before it.
+    void answerLater(Connection &connection, const QByteArray &answer)
+    {
+        if (m_script.answerDelayMs <= 0) {
+            connection.socket->write(answer);
+            return;
+        }
+        QTimer::singleShot(m_script.answerDelayMs, connection.socket.data(),
+                           [socket = connection.socket, answer] {
+                               if (socket)
+                                   socket->write(answer);
+                           });
     }
 
     // The device on the line: requests are taken whole, as they come in one piece.
@@ -229,14 +280,17 @@ private:
         QByteArray &data = connection.data;
         const QByteArray read = Frames::readRequest();
         while (!data.isEmpty()) {
-            if (data.startsWith(read)) {
-                data.remove(0, read.size());
-                if (!serveRead(connection))
-                    return;
-            } else if (data.startsWith(read.left(4)) && data.size() >= Frames::WriteRequestLength) {
+            // A write request to an address from 0x0300 begins as a read request does; each
+            // request comes whole and alone, so a write's length tells it.
+            if (data.size() >= Frames::WriteRequestLength
+                && Frames::isWriteRequest(data.left(Frames::WriteRequestLength))) {
                 const QByteArray request = data.left(Frames::WriteRequestLength);
                 data.remove(0, request.size());
                 if (!serveWrite(connection, request))
+                    return;
+            } else if (data.startsWith(read)) {
+                data.remove(0, read.size());
+                if (!serveRead(connection))
                     return;
             } else if (read.startsWith(data.left(read.size()))
                        && data.size() < Frames::WriteRequestLength) {
@@ -253,6 +307,7 @@ private:
         {
             QMutexLocker lock(&m_mutex);
             ++m_seen.reads;
+            tell();
             if (m_seen.reads == m_script.hangUpAtRead) {
                 connection.socket->abort();
                 return false;
@@ -270,6 +325,7 @@ private:
     {
         QMutexLocker lock(&m_mutex);
         ++m_seen.writes;
+        tell();
         if (m_script.hangUpAtWrite) {
             connection.socket->abort();
             return false;
@@ -285,10 +341,12 @@ private:
     }
 
     const Script m_script;
-    QThread m_thread;
+    std::unique_ptr<QThread> m_ownThread;
+    QThread *m_thread = nullptr;
     QTcpServer *m_server = nullptr;
     quint16 m_port = 0;
     quint16 m_fillerPort = 0; // the held connection, turned away once the server takes it
     mutable QMutex m_mutex;
     Seen m_seen;
+    std::function<void(const Seen &)> m_onSeen;
 };

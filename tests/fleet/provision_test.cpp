@@ -4,11 +4,16 @@
 #include "fleet/FleetMessages.h"
 #include "fleet/ProvisionRun.h"
 #include "fleet/Report.h"
+#include "link/NetworkSerialLine.h"
+#include "link/PortDiagnosis.h"
 #include "link/SerialLine.h"
+#include "tests/common/FakeDeviceServer.h"
 #include "tests/devsim/DevsimTestSupport.h"
 #include "tests/fleet/FleetTestSupport.h"
 
 #include <QElapsedTimer>
+
+#include <sys/resource.h>
 
 #include <memory>
 #include <mutex>
@@ -50,8 +55,15 @@ public:
     std::function<void(const ConnectRequest &)> onConnect;
     std::function<void(const UnitResult &)> onFinished;
 
+    void unitStarted(const PlanUnit &unit, const QString &) override
+    {
+        started << unit.unit;
+        finishedBeforeStart[unit.unit] = int(finished.size());
+        mostAtOnce = std::max(mostAtOnce, ++atWork);
+    }
     void unitFinished(const UnitResult &result) override
     {
+        --atWork;
         finished << result;
         if (onFinished)
             onFinished(result);
@@ -70,6 +82,11 @@ public:
     void runFinished(const RunResult &result) override { ended = result.units.size(); }
 
     QList<UnitResult> finished;
+    QStringList started;
+    // How many units had finished as each began.
+    QHash<QString, int> finishedBeforeStart;
+    int atWork = 0;
+    int mostAtOnce = 0;
     QStringList requests;
     QStringList again;
     QStringList againWords;
@@ -184,7 +201,10 @@ TEST(ProvisionRun, BoundUnitsAreWorkedAtOnceAndRecorded)
     ProvisionRun run(setup, options(), &events);
     EXPECT_EQ(run.boundUnits().size(), qsizetype(std::size(rows)));
     EXPECT_TRUE(run.stationUnits().isEmpty());
+    const int walksBefore = PortDiagnosis::walkCount();
     const RunResult result = runOnThread(run);
+    // One look at the other programs' open files served every port.
+    EXPECT_EQ(PortDiagnosis::walkCount() - walksBefore, 1);
 
     EXPECT_FALSE(result.recordProblem);
     EXPECT_FALSE(result.stopped);
@@ -473,6 +493,137 @@ TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
     for (int i = 0; i < Units; ++i) {
         EXPECT_EQ(framesWith(*devices[i], Action::Applied), 1) << i;
         EXPECT_EQ(devices[i]->settings(), settings(400 + i, 6, 38400));
+    }
+}
+
+// Units behind device servers of the test's own on loopback, one server each, planned to new
+// addresses from ServedAddress on at 19200 8N1, labelled S-1, S-2...
+constexpr int ServedAddress = 2000;
+
+struct ServedUnits
+{
+    std::vector<std::unique_ptr<FakeDeviceServer>> servers;
+    QStringList labels;
+    QString planPath;
+};
+
+ServedUnits servedUnits(const QTemporaryDir &dir, const char *name, int count,
+                        const std::function<std::unique_ptr<FakeDeviceServer>(int)> &server)
+{
+    ServedUnits served;
+    QByteArray plan = "unit,address,channel,line,port\r\n";
+    for (int i = 0; i < count; ++i) {
+        served.servers.push_back(server(i));
+        served.labels << QStringLiteral("S-%1").arg(i + 1);
+        plan += QStringLiteral("%1,%2,5,19200-8N1,%3\r\n")
+                    .arg(served.labels.last())
+                    .arg(ServedAddress + i)
+                    .arg(served.servers.back()->url())
+                    .toUtf8();
+    }
+    served.planPath = writeFile(dir, name, plan);
+    return served;
+}
+
+// A thousand units behind device servers, worked at once; one server takes control of its line
+// and never confirms the line settings: that unit ends as a port error, its wait bounded as
+// the connection called for, and every other unit is verified.
+TEST(ProvisionRun, AThousandUnitsBehindDeviceServersOneOfWhichNeverConfirms)
+{
+    constexpr int Units = 1000;
+    constexpr int NeverConfirms = 617;
+    // Per unit: its socket, its thread's events, its stop, and the server's two sockets.
+    constexpr rlim_t FilesNeeded = Units * 6 + 256;
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_max < FilesNeeded)
+        GTEST_SKIP() << "the open-file limit (" << files.rlim_max << ") is below " << FilesNeeded;
+    files.rlim_cur = std::max(files.rlim_cur, FilesNeeded);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+
+    // The servers share a few threads of their own.
+    std::vector<std::unique_ptr<QThread>> serverThreads;
+    for (int i = 0; i < 4; ++i) {
+        serverThreads.push_back(std::make_unique<QThread>());
+        serverThreads.back()->start();
+    }
+    QTemporaryDir dir;
+    ServedUnits served = servedUnits(dir, "thousand.csv", Units, [&](int i) {
+        FakeDeviceServer::Script script{FakeDeviceServer::Mode::Rfc2217, settings(i, 3)};
+        script.confirms = i != NeverConfirms;
+        return std::make_unique<FakeDeviceServer>(
+            script, serverThreads[std::size_t(i) % serverThreads.size()].get());
+    });
+    const auto &servers = served.servers;
+    const ProvisionSetup setup = prepare(served.planPath);
+    ProvisionOptions atTheirLine = options();
+    atTheirLine.lines = {Line19200N};
+    ProvisionRun run(setup, atTheirLine);
+    const RunResult result = runOnThread(run);
+
+    EXPECT_FALSE(result.recordProblem);
+    ASSERT_EQ(result.units.size(), Units);
+    int verified = 0;
+    for (int i = 0; i < Units; ++i) {
+        const UnitState &state = result.units[i];
+        ASSERT_TRUE(state.last) << state.unit.unit.toStdString();
+        const RecordEntry &entry = state.last->entry;
+        if (i == NeverConfirms) {
+            EXPECT_EQ(entry.outcome, Outcome::PortError) << entry.message.toStdString();
+            const LineFailure &failure = state.last->update.read.lineFailure;
+            EXPECT_EQ(failure.kind, LineFailure::Kind::NotConfirmed);
+            EXPECT_GE(failure.timeoutMs, NetworkSerialLine::ConfirmFloorMs);
+            EXPECT_LE(failure.timeoutMs, NetworkSerialLine::ConfirmCeilingMs);
+            EXPECT_EQ(servers[i]->seen().writes, 0);
+            continue;
+        }
+        verified += entry.outcome == Outcome::Verified ? 1 : 0;
+        EXPECT_EQ(entry.outcome, Outcome::Verified)
+            << state.unit.unit.toStdString() << ": " << entry.message.toStdString();
+        EXPECT_EQ(servers[i]->seen().device, settings(ServedAddress + i, 5));
+    }
+    EXPECT_EQ(verified, Units - 1);
+    EXPECT_EQ(Record::outcomes(setup.recordPath).size(), Units);
+    served.servers.clear();
+    for (const auto &thread : serverThreads) {
+        thread->quit();
+        thread->wait();
+    }
+}
+
+// With fewer threads than units, the units beyond the bound wait their turn and start as
+// others finish, in the plan's order; every one is worked.
+TEST(ProvisionRun, UnitsBeyondTheBoundWaitTheirTurnInThePlansOrder)
+{
+    constexpr int Units = 7;
+    constexpr int AtOnce = 3;
+    QTemporaryDir dir;
+    const ServedUnits served = servedUnits(dir, "bounded.csv", Units, [](int i) {
+        return std::make_unique<FakeDeviceServer>(
+            FakeDeviceServer::Script{FakeDeviceServer::Mode::Rfc2217, settings(i, 3)});
+    });
+    const auto &servers = served.servers;
+    const QStringList &planOrder = served.labels;
+    const ProvisionSetup setup = prepare(served.planPath);
+    ProvisionOptions bounded = options();
+    bounded.lines = {Line19200N};
+    bounded.portsAtOnce = AtOnce;
+    Events events;
+    ProvisionRun run(setup, bounded, &events);
+    const RunResult result = runOnThread(run);
+
+    // Those that start together may tell so in any order; each later one starts only once
+    // as many before it have finished as the bound calls for.
+    EXPECT_EQ(QSet<QString>(events.started.begin(), events.started.end()),
+              QSet<QString>(planOrder.begin(), planOrder.end()));
+    EXPECT_EQ(events.mostAtOnce, AtOnce);
+    for (int i = AtOnce; i < Units; ++i)
+        EXPECT_GE(events.finishedBeforeStart.value(planOrder[i]), i - AtOnce + 1) << i;
+    ASSERT_EQ(result.units.size(), Units);
+    for (int i = 0; i < Units; ++i) {
+        ASSERT_TRUE(result.units[i].last) << i;
+        EXPECT_EQ(result.units[i].last->entry.outcome, Outcome::Verified) << i;
+        EXPECT_EQ(servers[i]->seen().device, settings(ServedAddress + i, 5));
     }
 }
 

@@ -1,6 +1,7 @@
 // The device server's line under the session, against a scripted server on loopback: real
 // sockets, real time. Bounds here are generous; the scan's own timing is tested on the fake clock.
 
+#include "link/DeviceJob.h"
 #include "link/DeviceSession.h"
 #include "link/EngineText.h"
 #include "link/LineFactory.h"
@@ -305,13 +306,120 @@ TEST(NetworkSerialLine, AStopEndsAWaitForConfirmation)
     // Past the first settling wait, inside the wait for the confirmation.
     std::thread stopper([&session] {
         std::this_thread::sleep_for(std::chrono::milliseconds(
-            DeviceSession::SettleMs + NetworkSerialLine::ConfirmTimeoutMs / 3));
+            DeviceSession::SettleMs + NetworkSerialLine::ConfirmFloorMs / 3));
         session.requestStop();
     });
     const ReadResult result = session.read({At9600E});
     stopper.join();
     EXPECT_EQ(result.ending, ReadResult::Ending::Stopped);
     EXPECT_TRUE(result.attempts.isEmpty());
+}
+
+// The wait for a server's confirmation fits what its connection has shown: a server whose every
+// answer takes longer than the floor of a second is given the time its round trips call for;
+// one that never confirms is still reported so, within a bound between floor and ceiling.
+TEST(NetworkSerialLine, TheConfirmationIsAwaitedAsLongAsTheServersRoundTripsCallFor)
+{
+    const DeviceSettings device{At19200N, 258, 5};
+    // The offer to control the line is answered within the first settling wait and the floor
+    // after it; each line setting's answer then takes longer than the floor alone.
+    constexpr int SlowAnswerMs = DeviceSession::SettleMs / 2 + NetworkSerialLine::ConfirmFloorMs;
+    FakeDeviceServer::Script slow{Mode::Rfc2217, device};
+    slow.answerDelayMs = SlowAnswerMs;
+    FakeDeviceServer::Script neverConfirms{Mode::Rfc2217, device};
+    neverConfirms.confirms = false;
+    const struct
+    {
+        const char *name;
+        FakeDeviceServer::Script script;
+        ReadResult::Ending ending;
+        LineFailure::Kind failure;
+    } rows[] = {
+        {"a server whose every answer takes 1.25 s", slow, ReadResult::Ending::Answered,
+         LineFailure::Kind::None},
+        {"a server that takes control and never confirms", neverConfirms,
+         ReadResult::Ending::LineNotSet, LineFailure::Kind::NotConfirmed},
+        {"a server that never answers",
+         {Mode::Silent, device},
+         ReadResult::Ending::LineNotSet,
+         LineFailure::Kind::NoControlAnswer},
+    };
+    for (const auto &row : rows) {
+        FakeDeviceServer server(row.script);
+        const ReadRun run = readThrough(server.url(), {At19200N});
+        ASSERT_TRUE(run.opened) << row.name;
+        EXPECT_EQ(run.read.ending, row.ending) << row.name;
+        EXPECT_EQ(run.read.lineFailure.kind, row.failure) << row.name;
+        if (row.failure == LineFailure::Kind::None) {
+            EXPECT_EQ(run.read.device, device) << row.name;
+            continue;
+        }
+        // On loopback the round trips are short: the floor, unless the machine is slow.
+        EXPECT_GE(run.read.lineFailure.timeoutMs, NetworkSerialLine::ConfirmFloorMs) << row.name;
+        EXPECT_LE(run.read.lineFailure.timeoutMs, NetworkSerialLine::ConfirmCeilingMs) << row.name;
+        EXPECT_TRUE(EngineText::lineFailure(run.read.lineFailure, run.read.port)
+                        .contains(u"did not confirm the line settings 19200 8N1 within"))
+            << row.name;
+        EXPECT_TRUE(run.read.attempts.isEmpty()) << row.name;
+    }
+}
+
+// A stop ends each kind of wait through a device server at once: the operation ends as stopped,
+// not as what the wait's own end would have made of it (a server that did not confirm, a device
+// that did not answer), and nothing more goes out. The server asks for the stop from its own
+// thread as it takes what begins the wait.
+TEST(NetworkSerialLine, AStopEndsEachKindOfWait)
+{
+    using Seen = FakeDeviceServer::Seen;
+    // The device is at 9600 8E1: a read at 19200 8N1 and a write under it go unanswered.
+    const DeviceSettings device{At9600E, 258, 5};
+    FakeDeviceServer::Script neverConfirms{Mode::Rfc2217, device};
+    neverConfirms.confirms = false;
+    const struct
+    {
+        const char *name;
+        FakeDeviceServer::Script script;
+        bool write;
+        std::function<bool(const Seen &)> stopWhen;
+        int reads;
+    } rows[] = {
+        {"the confirmation of the line settings", neverConfirms, false,
+         [](const Seen &seen) { return !seen.linesSet.isEmpty(); }, 0},
+        {"a reply",
+         {Mode::Rfc2217, device},
+         false,
+         [](const Seen &seen) { return seen.reads > 0; },
+         1},
+        {"a check",
+         {Mode::Rfc2217, device},
+         true,
+         [](const Seen &seen) { return seen.writes > 0 && seen.reads > 0; },
+         1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeDeviceServer server(row.script);
+        SystemClock clock;
+        DeviceJob job(PortAddress::parse(server.url()), clock);
+        const auto stopWhen = row.stopWhen;
+        server.onSeen([&job, stopWhen](const Seen &seen) {
+            if (stopWhen(seen))
+                job.requestStop();
+        });
+        if (row.write) {
+            const WriteResult result = job.write(At19200N, {At38400N, 7, 9});
+            EXPECT_EQ(result.ending, WriteResult::Ending::Sent);
+            EXPECT_EQ(result.check, WriteResult::Check::Stopped);
+            EXPECT_EQ(result.checkAttempts.size(), 1);
+        } else {
+            const ReadResult result = job.read({At19200N, At38400N});
+            EXPECT_EQ(result.ending, ReadResult::Ending::Stopped);
+            EXPECT_EQ(result.lineFailure.kind, LineFailure::Kind::None);
+            EXPECT_EQ(result.attempts.size(), row.reads);
+        }
+        job.release();
+        EXPECT_EQ(server.seen().reads, row.reads);
+    }
 }
 
 } // namespace

@@ -453,6 +453,8 @@ TEST_F(SerialTest, PortsOpenedTogetherShareOneWalk)
         const PortDiagnosis::SharedWalk run;
         EXPECT_EQ(openTogether({device.portPath(), held.portPath(), later.portPath()}),
                   (QStringList{QStringLiteral("opened"), heldText, QStringLiteral("opened")}));
+        // A port of the run opened again, as a station's is, looks at the same walk.
+        EXPECT_EQ(openTogether({device.portPath()}), QStringList(QStringLiteral("opened")));
         EXPECT_EQ(PortDiagnosis::walkCount() - walksBefore, 1);
     }
 

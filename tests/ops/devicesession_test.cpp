@@ -1,6 +1,7 @@
 #include "link/DeviceSession.h"
 #include "link/EngineText.h"
 #include "link/Frames.h"
+#include "link/StopLatch.h"
 #include "tests/common/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@ using Ending = ReadResult::Ending;
 using Outcome = AttemptOutcome;
 
 constexpr qint64 UsPerMs = 1000;
-constexpr qint64 NominalAttemptMs = 500 + 500 + 350;
+// Two waits and the 345.6 ms listening window, which ends at its millisecond.
+constexpr qint64 NominalAttemptMs = 500 + 500 + 346;
 const LineSettings At9600E{9600, Format::Even8E1};
 const LineSettings At9600N{9600, Format::None8N1};
 const LineSettings At19200N{19200, Format::None8N1};
@@ -30,6 +32,10 @@ class FakeClock : public SteadyClock
 public:
     qint64 nowUs() const override { return m_us; }
     void sleep(int ms) override { advance(ms * UsPerMs); }
+    void sleep(int ms, const StopLatch &stop) override
+    {
+        advanceTo(m_elapsedUs + ms * UsPerMs, &stop);
+    }
 
     qint64 elapsedMs() const { return m_elapsedUs / UsPerMs; }
     void advance(qint64 us)
@@ -48,7 +54,19 @@ public:
             m_us -= 3'600'000 * UsPerMs;
         }
     }
-    void advanceTo(qint64 elapsedUs) { advance(std::max<qint64>(0, elapsedUs - m_elapsedUs)); }
+    // To elapsedUs, or only to the moment something happening then sets stop: a wait on the
+    // stop ends there.
+    void advanceTo(qint64 elapsedUs, const StopLatch *stop = nullptr)
+    {
+        if (stop && stop->isSet())
+            return;
+        if (stop && atMs >= 0 && atMs * UsPerMs <= elapsedUs) {
+            advance(std::max<qint64>(0, atMs * UsPerMs - m_elapsedUs));
+            if (stop->isSet())
+                return;
+        }
+        advance(std::max<qint64>(0, elapsedUs - m_elapsedUs));
+    }
     qint64 elapsedUs() const { return m_elapsedUs; }
 
     qint64 stepBackAtMs = -1;
@@ -100,6 +118,7 @@ public:
         m_line = line;
         note("configure " + line.toString());
     }
+    void setStopLatch(const StopLatch *stop) override { m_stop = stop; }
     qint64 send(const QByteArray &bytes) override
     {
         if (!m_open || m_lost)
@@ -114,17 +133,16 @@ public:
                 m_incoming.push_back({m_clock.elapsedUs() + arrival.afterMs * UsPerMs, c});
         return std::min<qint64>(bytes.size(), acceptLimit);
     }
+    // Sleeps until the next byte, the time is up or the stop is set.
     bool waitForInput(int timeoutMs) override
     {
         if (!m_open || m_lost)
             return false;
+        ++waits;
         const qint64 deadline = m_clock.elapsedUs() + timeoutMs * UsPerMs;
-        if (!m_incoming.empty() && m_incoming.front().first <= deadline) {
-            m_clock.advanceTo(m_incoming.front().first);
-            return true;
-        }
-        m_clock.advanceTo(deadline);
-        return false;
+        const bool arrives = !m_incoming.empty() && m_incoming.front().first <= deadline;
+        m_clock.advanceTo(arrives ? m_incoming.front().first : deadline, m_stop);
+        return !m_incoming.empty() && m_incoming.front().first <= m_clock.elapsedUs();
     }
     QByteArray receive(int count, int timeoutMs) override
     {
@@ -144,6 +162,8 @@ public:
     bool isLost() const override { return m_lost; }
 
     bool openable = true;
+    // The waits for input, each one sleep.
+    int waits = 0;
     // How long the open looks before it opens (for other programs holding the port).
     qint64 openTakesMs = 0;
     qint64 acceptLimit = 1 << 20;
@@ -158,6 +178,7 @@ private:
     FakeClock &m_clock;
     QStringList &m_log;
     Script m_script;
+    const StopLatch *m_stop = nullptr;
     bool m_open = false;
     bool m_lost = false;
     int m_sends = 0;
@@ -225,18 +246,10 @@ public:
         if (onAttempt)
             onAttempt(number);
     }
-    void listeningPassEnded() override
-    {
-        ++passes;
-        if (onPass)
-            onPass(passes);
-    }
     void replyAccepted(const DeviceSettings &device) override { accepted << device; }
 
-    int passes = 0;
     QList<DeviceSettings> accepted;
     std::function<void(int)> onAttempt;
-    std::function<void(int)> onPass;
 
 private:
     QStringList &m_log;
@@ -299,27 +312,28 @@ TEST(ReadScan, WithoutADeviceTriesSixLineSettingsWithExactWaits)
     EXPECT_EQ(result.ending, Ending::NoAnswer);
     EXPECT_EQ(outcomesOf(result.attempts), QList<Outcome>(6, Outcome::Silent));
     EXPECT_EQ(bench.sends(), QStringList(6, "12 24 36 48 03"));
-    // Each attempt: a 500 ms wait, the line set, a 500 ms wait, the request, then 35 listening
-    // passes of 10 ms, the last one starting at 340 ms, before 345.6 ms. After the last, the
-    // scan listens on for the two waits another attempt would have begun with.
+    // Each attempt: a 500 ms wait, the line set, a 500 ms wait, the request, then the 345.6 ms
+    // listening window to its millisecond. After the last, the scan listens on for the two
+    // waits another attempt would have begun with. Each wait is one sleep, never woken to look.
     EXPECT_EQ(bench.log.mid(1, 4),
               (QStringList{"0 attempt 1/6 9600 8E1", "500 configure 9600 8E1",
-                           "1000 send 12 24 36 48 03", "1350 attempt 2/6 9600 8N1"}));
-    EXPECT_EQ(bench.lines("configure").last(), "7250 configure 38400 8N1");
-    EXPECT_EQ(bench.recorder.passes, 6 * 35);
+                           "1000 send 12 24 36 48 03", "1346 attempt 2/6 9600 8N1"}));
+    EXPECT_EQ(bench.lines("configure").last(), "7230 configure 38400 8N1");
+    EXPECT_EQ(bench.line->waits, 6 * 3 + 1);
     EXPECT_EQ(bench.clock.elapsedMs(), 6 * NominalAttemptMs + LateListenMs);
 }
 
 TEST(ReadScan, ListeningWindowHoldsWhenTheClockIsSetBack)
 {
-    // The clock goes back an hour in the middle of the first listening window. The 10 ms pass
-    // in which it stepped cannot be told from the step, so it counts once more; nothing else.
+    // The clock goes back an hour in the middle of the first listening window. The wait in
+    // which it stepped cannot be told from the step, so it counts once more; nothing else.
     Bench bench(deviceAt({38400, Format::Even8E1}, {}, 0));
     bench.clock.stepBackAtMs = 1200;
     const ReadResult result = bench.read();
     EXPECT_EQ(result.ending, Ending::NoAnswer);
-    EXPECT_LE(bench.recorder.passes, 6 * 35 + 1);
-    EXPECT_LE(bench.clock.elapsedMs(), 6 * NominalAttemptMs + LateListenMs + DeviceSession::PollMs);
+    EXPECT_LE(bench.line->waits, 6 * 3 + 2);
+    EXPECT_LE(bench.clock.elapsedMs(),
+              6 * NominalAttemptMs + LateListenMs + DeviceSession::ListenUs / UsPerMs + 1);
 }
 
 TEST(ReadScan, FindsTheDeviceAtItsLineAndStopsThere)
@@ -596,10 +610,11 @@ TEST(ReadScan, LateReplyAnswersTheRequestItWasSentFor)
     EXPECT_EQ(tooLate.clock.elapsedMs(), NominalAttemptMs + LateListenMs);
 }
 
-TEST(Stop, ReleasesThePortWithin50MsAtAnyMoment)
+TEST(Stop, EndsEveryWaitAtTheMomentItComes)
 {
-    // Esc at a moment of an attempt: the operation returns, and the front end releases the
-    // port, within 50 ms of it.
+    // Esc at a moment of an attempt: the operation returns at that moment, whatever it waits
+    // for, and the front end releases the port. Only a write request going out (and the time
+    // the device takes it in) holds it up.
     const struct
     {
         const char *name;
@@ -612,14 +627,18 @@ TEST(Stop, ReleasesThePortWithin50MsAtAnyMoment)
         {"while listening on after the last attempt", 1800},
     };
     for (const auto &row : rows) {
-        // A device that answers late, beyond the listening window, and only at 19200 8N1.
+        // A device that answers at once, and only at 19200 8N1: its reply is complete at
+        // 1030 ms, after the time it is given to come whole, unless the stop cuts that short.
+        constexpr qint64 ReplyTakenMs = 1000 + 20 + DeviceSession::ReplyGatherMs;
         Bench read(deviceAt(At19200N, Reply258At5, 20));
         read.clock.atMs = row.atMs;
         read.clock.at = [&] {
             read.session->requestStop();
         };
-        read.read({At19200N});
-        EXPECT_LE(read.clock.elapsedMs() - row.atMs, 50) << "read " << row.name;
+        EXPECT_EQ(read.read({At19200N}).ending,
+                  row.atMs < 1020 ? Ending::Stopped : Ending::Answered)
+            << row.name;
+        EXPECT_EQ(read.clock.elapsedMs(), std::min(row.atMs, ReplyTakenMs)) << "read " << row.name;
 
         FakeDevice device;
         device.replyDelayMs = 1300;
@@ -632,7 +651,8 @@ TEST(Stop, ReleasesThePortWithin50MsAtAnyMoment)
             check.session->requestStop();
         };
         check.session->check(result, device.settings);
-        EXPECT_LE(check.clock.elapsedMs() - (sentMs + row.atMs), 50) << "check " << row.name;
+        EXPECT_EQ(result.check, WriteResult::Check::Stopped) << row.name;
+        EXPECT_EQ(check.clock.elapsedMs(), sentMs + row.atMs) << "check " << row.name;
 
         Bench write(deviceAt(At19200N));
         write.session->open(PortAddress::parse("ttyDEV"));
@@ -644,7 +664,7 @@ TEST(Stop, ReleasesThePortWithin50MsAtAnyMoment)
         EXPECT_EQ(write.session->write(At19200N, device.settings).ending,
                   WriteResult::Ending::Stopped)
             << row.name;
-        EXPECT_LE(write.clock.elapsedMs() - writeStopMs, 50) << "write " << row.name;
+        EXPECT_EQ(write.clock.elapsedMs(), writeStopMs) << "write " << row.name;
     }
 }
 
@@ -689,19 +709,19 @@ TEST(ReadScan, TheOpensOwnTimeCountsTowardTheFirstWait)
         {"a quick open",
          0,
          {"0 open ttyDEV", "0 attempt 1/2 9600 8E1", "500 configure 9600 8E1",
-          "1000 send 12 24 36 48 03", "1350 attempt 2/2 9600 8N1", "1850 configure 9600 8N1"},
+          "1000 send 12 24 36 48 03", "1346 attempt 2/2 9600 8N1", "1846 configure 9600 8N1"},
          {"0 open ttyDEV", "500 configure 9600 8N1"},
          1000},
         {"an open that took part of the wait",
          300,
          {"300 open ttyDEV", "300 attempt 1/2 9600 8E1", "500 configure 9600 8E1",
-          "1000 send 12 24 36 48 03", "1350 attempt 2/2 9600 8N1", "1850 configure 9600 8N1"},
+          "1000 send 12 24 36 48 03", "1346 attempt 2/2 9600 8N1", "1846 configure 9600 8N1"},
          {"300 open ttyDEV", "500 configure 9600 8N1"},
          1000},
         {"an open longer than the wait",
          700,
          {"700 open ttyDEV", "700 attempt 1/2 9600 8E1", "700 configure 9600 8E1",
-          "1200 send 12 24 36 48 03", "1550 attempt 2/2 9600 8N1", "2050 configure 9600 8N1"},
+          "1200 send 12 24 36 48 03", "1546 attempt 2/2 9600 8N1", "2046 configure 9600 8N1"},
          {"700 open ttyDEV", "700 configure 9600 8N1"},
          1200},
     };
@@ -725,9 +745,9 @@ TEST(ReadScan, StopEndsTheScanAtItsNextPoint)
 {
     // Asked while the second attempt listens: that attempt keeps its record, no third is made.
     Bench listening(deviceAt(At19200N));
-    listening.recorder.onPass = [&](int pass) {
-        if (pass == 40)
-            listening.session->requestStop();
+    listening.clock.atMs = NominalAttemptMs + 1000 + 50;
+    listening.clock.at = [&] {
+        listening.session->requestStop();
     };
     ReadResult result = listening.read();
     EXPECT_EQ(result.ending, Ending::Stopped);
