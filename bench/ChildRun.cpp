@@ -53,7 +53,8 @@ long peakOf(pid_t pid)
 
 } // namespace
 
-std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &arguments)
+std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &arguments,
+                                     bool errorsShown)
 {
     std::vector<QByteArray> storage{program.toLocal8Bit()};
     for (const QString &argument : arguments)
@@ -66,6 +67,8 @@ std::optional<ChildRun> ChildRun::of(const QString &program, const QStringList &
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!errorsShown)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     ChildRun run;
     const double start = nowMs();
     pid_t pid = 0;

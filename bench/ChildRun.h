@@ -19,5 +19,7 @@ struct ChildRun
     double cpuMs = 0;
     int exitCode = -1;
 
-    static std::optional<ChildRun> of(const QString &program, const QStringList &arguments);
+    // errorsShown false: standard error is thrown away too.
+    static std::optional<ChildRun> of(const QString &program, const QStringList &arguments,
+                                      bool errorsShown = true);
 };

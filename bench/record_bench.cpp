@@ -1,8 +1,9 @@
 // What the record file costs: ostrel-cli report (in each of its forms) and plan --check of records
 // of 100,000 and 1,000,000 entries (the chain verified as they read), their CPU time and peak
-// memory from the child's own resource use; and a 64-unit provision on pseudo-terminals with the
+// memory (the child's own, its VmHWM); and a 64-unit provision on pseudo-terminals with the
 // intent written ahead of each write and without it, alternately in one run, with the time one
 // durable append takes. Prints the figures beside their targets; it judges nothing for the tests.
+#include "bench/ChildRun.h"
 #include "fleet/PlanReader.h"
 #include "fleet/ProvisionRun.h"
 #include "fleet/RecordFile.h"
@@ -20,13 +21,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
 
@@ -47,6 +41,17 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// "median (least to greatest)", as every benchmark gives its runs.
+QByteArray spread(const std::vector<double> &values, int decimals)
+{
+    const auto [least, greatest] = std::minmax_element(values.begin(), values.end());
+    return QStringLiteral("%1 (%2 to %3)")
+        .arg(median(values), 0, 'f', decimals)
+        .arg(*least, 0, 'f', decimals)
+        .arg(*greatest, 0, 'f', decimals)
+        .toUtf8();
 }
 
 RecordHeader headerOf(const QByteArray &sha)
@@ -133,42 +138,6 @@ bool writeRecord(const QString &path, qint64 entries, const QByteArray &sha)
     return batch.isEmpty() || !file.append(batch);
 }
 
-struct Usage
-{
-    double cpuS = 0;
-    double peakMiB = 0;
-    int exitCode = -1;
-};
-
-// The child's own CPU time and peak memory, its output to /dev/null.
-Usage runChild(const QString &program, const QStringList &arguments)
-{
-    std::vector<QByteArray> bytes{QFile::encodeName(program)};
-    for (const QString &argument : arguments)
-        bytes.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &argument : bytes)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    Usage usage;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        return usage;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage used{};
-    ::wait4(pid, &status, 0, &used);
-    usage.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    usage.cpuS = double(used.ru_utime.tv_sec + used.ru_stime.tv_sec)
-        + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
-    usage.peakMiB = double(used.ru_maxrss) / KiBPerMiB;
-    return usage;
-}
-
 // Every report form of the record, and the resume's read of it (plan --check reads the plan and
 // its record as a run's set-up does). kept: the folder the records and their plan stay in (made
 // once, used again by later runs); none, they go.
@@ -207,15 +176,16 @@ void benchReport(const QString &program, const QTemporaryDir &dir, const QString
             std::vector<double> cpu;
             std::vector<double> peak;
             for (int run = 0; run < ReportRuns; ++run) {
-                const Usage usage = runChild(program, arguments);
-                if (usage.exitCode != 0) {
-                    std::printf("    %s ended with %d\n", name, usage.exitCode);
+                const std::optional<ChildRun> child = ChildRun::of(program, arguments, false);
+                if (!child || child->exitCode != 0) {
+                    std::printf("    %s ended with %d\n", name, child ? child->exitCode : -1);
                     return;
                 }
-                cpu.push_back(usage.cpuS);
-                peak.push_back(usage.peakMiB);
+                cpu.push_back(child->cpuMs / 1000);
+                peak.push_back(double(child->peakKiB) / KiBPerMiB);
             }
-            std::printf("    %-14s %.2f s CPU, peak %.1f MiB\n", name, median(cpu), median(peak));
+            std::printf("    %-14s %s s CPU, peak %s MiB\n", name, spread(cpu, 2).constData(),
+                        spread(peak, 1).constData());
         }
         if (kept.isEmpty())
             QFile::remove(path);
