@@ -11,7 +11,10 @@ Usage: run-ledger-bench.sh [BUILD-DIR]
 Builds into BUILD-DIR (default build) and times the ledger's transactions on a PostgreSQL
 server of its own (a cluster in a temporary folder, on loopback, commits on disk): the claim,
 intent and outcome of each unit for one station and for eight at once on a plan of 512 units,
-and reading back a plan of 100,000 entries. Takes about a minute.
+and reading back a plan of 100,000 entries. Then eight ostrel-cli stations behind ostrel-devsim
+device servers work one plan of 512 units in the ledger, against eight plans of 64 in record
+files, with the ledger's CPU in each station, and a plan of 100,000 entries is brought in and
+reported on. Takes about eight minutes.
 
   -h, --help  show this help and end
 TEXT
@@ -37,3 +40,4 @@ if [ -n "${OSTREL_ARGUMENTS_ONLY:-}" ]; then
 fi
 scripts/build.sh "$build"
 "$build/ostrel-ledger-bench"
+"$build/ostrel-stations-bench" "$build/ostrel-cli" "$build/ostrel-devsim"

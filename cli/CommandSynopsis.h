@@ -33,7 +33,7 @@ inline QStringList plan()
     return {QStringLiteral("plan  --units N --first-address A [--address-step K]\n"
                            "      [--unit-prefix P] [--model 433|915] [--set-line LINE]\n"
                            "      [--set-channel N | --set-frequency MHZ] [--output FILE]"),
-            QStringLiteral("plan  --check PLAN [--record FILE] [--redo UNIT ...]\n"
+            QStringLiteral("plan  --check PLAN [--record FILE | --ledger URL] [--redo UNIT ...]\n"
                            "      [--bind UNIT=PORT ...] [--plan-changed-ok] [--damage-ok]\n"
                            "      [--port PORT ...]\n"
                            "      [--auto-next] [--model 433|915] [--set-line LINE]\n"
@@ -43,7 +43,8 @@ inline QStringList plan()
 inline QStringList provision()
 {
     return {QStringLiteral("provision PLAN [--port PORT ...] [--auto-next] [--ask-label]\n"
-                           "          [--record FILE] [--redo UNIT ...] [--bind UNIT=PORT ...]\n"
+                           "          [--record FILE | --ledger URL] [--network NAME]\n"
+                           "          [--lease SECONDS] [--redo UNIT ...] [--bind UNIT=PORT ...]\n"
                            "          [--plan-changed-ok] [--damage-ok] [--operator NAME]\n"
                            "          [--line LINE ...]\n"
                            "          [--model 433|915] [--set-line LINE]\n"
@@ -55,13 +56,22 @@ inline QStringList provision()
 inline QStringList report()
 {
     return {QStringLiteral("report RECORD [--plan FILE] [--csv [--separator SEP] | --json]\n"
-                           "       [--html FILE] [--expect-head COUNT:HASH]")};
+                           "       [--html FILE] [--expect-head COUNT:HASH]"),
+            QStringLiteral("report --ledger URL --plan NAME|FILE\n"
+                           "       [--csv [--separator SEP] | --json | --jsonl] [--html FILE]\n"
+                           "       [--follow] [--expect-head COUNT:HASH]")};
+}
+
+inline QStringList ledger()
+{
+    return {QStringLiteral("ledger import RECORD --ledger URL [--plan FILE] [--network NAME]"),
+            QStringLiteral("ledger grant ROLE --ledger URL")};
 }
 
 // Every form of every command, in the order the general help lists them.
 inline QStringList all()
 {
-    return ports() + read() + write() + plan() + provision() + report();
+    return ports() + read() + write() + plan() + provision() + report() + ledger();
 }
 
 } // namespace CommandSynopsis

@@ -137,10 +137,24 @@ QString reportHelpText()
                "  %1    the report was written, and the record's chain is whole\n"
                "  %2    usage error, or a record or plan that cannot be read\n"
                "  %3    the report was written, but the record is damaged or does not hold the "
-               "head --expect-head names\n")
+               "head --expect-head names\n"
+               "  %4  --follow was ended by Ctrl+C\n")
         .arg(Success)
         .arg(Usage)
-        .arg(RecordDamaged);
+        .arg(RecordDamaged)
+        .arg(Interrupted);
+}
+
+QString ledgerHelpText()
+{
+    return QCoreApplication::translate(
+               "ExitStatus",
+               "Exit codes:\n"
+               "  %1    the record was brought in, or the role given its rights\n"
+               "  %2    usage error, or a ledger, record or plan that cannot be used: nothing "
+               "was changed\n")
+        .arg(Success)
+        .arg(Usage);
 }
 
 QString portsHelpText()

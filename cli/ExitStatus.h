@@ -39,5 +39,7 @@ QString portsHelpText();
 QString provisionHelpText();
 // The list for report --help.
 QString reportHelpText();
+// The list for ledger --help.
+QString ledgerHelpText();
 
 } // namespace ExitStatus

@@ -126,18 +126,12 @@ std::optional<int> PlanCommand::tellSetup(const ProvisionSetup &setup,
                                           const QList<RunProblem> &runProblems,
                                           const QString &planPath, const CommandLine &commandLine)
 {
-    const auto refusesRecord = [](const RecordProblem &problem) {
-        return problem.kind == RecordProblem::Kind::File
-            || problem.kind == RecordProblem::Kind::NotARecord
-            || problem.kind == RecordProblem::Kind::NewerVersion
-            || problem.kind == RecordProblem::Kind::UnknownKinds;
-    };
     for (const RecordProblem &problem : setup.recordProblems)
-        if (!refusesRecord(problem))
+        if (!problem.refusesRecord())
             commandLine.note(FleetMessages::recordProblem(problem));
     QString recordRefusal;
     for (const RecordProblem &problem : setup.recordProblems)
-        if (refusesRecord(problem))
+        if (problem.refusesRecord())
             recordRefusal
                 = tr("the record cannot be used: %1").arg(FleetMessages::recordProblem(problem));
     const QStringList &unvouched = setup.record.check.unvouched;

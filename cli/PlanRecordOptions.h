@@ -3,9 +3,9 @@
 #include "cli/CommandLine.h"
 #include "fleet/ProvisionSetup.h"
 
-// The options that say which record goes with a plan and how a run takes it: --record,
-// --redo, --plan-changed-ok, --damage-ok, and --bind for ports given to units without the plan
-// being edited; the same for checking a plan and for working through it.
+// The options that say which record goes with a plan and how a run takes it: --record or
+// --ledger, --redo, --plan-changed-ok, --damage-ok, and --bind for ports given to units without
+// the plan being edited; the same for checking a plan and for working through it.
 class PlanRecordOptions
 {
     Q_DECLARE_TR_FUNCTIONS(PlanRecordOptions)
@@ -25,6 +25,14 @@ private:
         QStringLiteral("record"),
         tr("The plan's record (default: beside the plan, PLAN without .csv, then .record.jsonl)."),
         QStringLiteral("FILE")};
+    const QCommandLineOption m_ledger{
+        QStringLiteral("ledger"),
+        tr("Keep the plan's record in a ledger on a PostgreSQL server that several stations "
+           "share, instead of the file beside the plan: a URL (postgresql://HOST/DATABASE) or "
+           "keyword text (\"service=NAME\", \"host=A,B target_session_attrs=read-write\"). The "
+           "password comes from PGPASSWORD, ~/.pgpass or the service file, never from here. "
+           "PLAN is then the plan's file, or the name of a plan the ledger holds."),
+        QStringLiteral("URL")};
     const QCommandLineOption m_redo{
         QStringLiteral("redo"),
         tr("Work on this unit again even where the record says it is done; give it again for "

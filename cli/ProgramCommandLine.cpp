@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandSynopsis.h"
 #include "cli/ExitStatus.h"
+#include "cli/LedgerCommand.h"
 #include "cli/PlanCommand.h"
 #include "cli/ProvisionCommand.h"
 #include "cli/ReportCommand.h"
@@ -16,7 +17,8 @@ const QString LanguageOption = QStringLiteral("--language");
 bool isCommand(const QString &name)
 {
     return RequestParser::command(name) || name == PlanCommand::name()
-        || name == ProvisionCommand::name() || name == ReportCommand::name();
+        || name == ProvisionCommand::name() || name == ReportCommand::name()
+        || name == LedgerCommand::name();
 }
 
 } // namespace
@@ -66,16 +68,16 @@ ProgramCommandLine ProgramCommandLine::read(const QString &programName, const QS
         result.action = Action::Run;
         result.command = first;
     } else if (first.isEmpty()) {
-        result.text = tr("give a command: ports, read, write, plan, provision or report; see '%1 "
-                         "--help'")
+        result.text = tr("give a command: ports, read, write, plan, provision, report or "
+                         "ledger; see '%1 --help'")
                           .arg(programName);
     } else if (first.startsWith(u'-')) {
-        result.text = tr("the command comes first (ports, read, write, plan, provision or "
-                         "report), then its options; see '%1 --help'")
+        result.text = tr("the command comes first (ports, read, write, plan, provision, report "
+                         "or ledger), then its options; see '%1 --help'")
                           .arg(programName);
     } else {
         result.text = tr("unknown command '%1'; the commands are ports, read, write, plan, "
-                         "provision and report; see '%2 --help'")
+                         "provision, report and ledger; see '%2 --help'")
                           .arg(first, programName);
     }
     return result;

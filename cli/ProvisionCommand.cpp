@@ -41,6 +41,7 @@ ProvisionCommand::ProvisionCommand(const QString &programName)
     m_commandLine.addOptions({CommandLine::languageOption(false)});
     m_stations.addTo(m_commandLine);
     m_records.addTo(m_commandLine);
+    m_commandLine.addOptions({m_network, m_lease});
     m_commandLine.addOptions({m_askLabel, m_operator, m_line, m_verifyTimeout, m_dryRun,
                               m_jsonOption, m_traceOption, m_quietOption, m_bellOption});
     m_defaults.addTo(m_commandLine);
@@ -57,6 +58,23 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
     if (!m_defaults.read(m_commandLine, &request.defaults)
         || !m_records.read(m_commandLine, &request))
         return false;
+
+    if (!m_commandLine.single(m_network, &request.network))
+        return false;
+    std::optional<int> leaseS;
+    if (!m_commandLine.readWholeNumber(m_lease, SharedLedgerRun::MinLeaseMs / 1000,
+                                       SharedLedgerRun::MaxLeaseMs / 1000, &leaseS))
+        return false;
+    if (request.ledger.isEmpty()) {
+        if (const QStringList given = m_commandLine.given({&m_network, &m_lease}); !given.isEmpty())
+            return m_commandLine.fail(
+                tr("%1 goes with --ledger, the ledger that several stations share")
+                    .arg(given.first()));
+    }
+    if (leaseS)
+        options.leaseMs = *leaseS * 1000;
+    // The first run on a ledger makes its tables, and says so.
+    request.makeTables = !parser.isSet(m_dryRun);
 
     options.tool = m_programName;
     QString operatorName;
@@ -85,6 +103,10 @@ bool ProvisionCommand::readOptions(ProvisionRequest &request, ProvisionOptions &
     if (options.askLabel && options.stationPorts.isEmpty())
         return m_commandLine.fail(tr("--ask-label is for the stations --port names; give --port "
                                      "too"));
+    // Stations of a shared ledger claim the units in the plan's order, each told which one.
+    if (options.askLabel && !request.ledger.isEmpty())
+        return m_commandLine.fail(tr("--ask-label goes with the record file; with --ledger each "
+                                     "station takes the plan's next unit and says which"));
     return true;
 }
 
@@ -100,6 +122,9 @@ int ProvisionCommand::run(const QStringList &arguments)
         return *ended;
 
     const ProvisionSetup setup = ProvisionSetup::prepare(request);
+    if (setup.shared && setup.shared->madeTables)
+        m_commandLine.note(
+            tr("made the ledger's tables (schema \"ostrel\") in %1").arg(setup.shared->location));
     if (const std::optional<int> refused = PlanCommand::tellSetup(
             setup, ProvisionRun::check(setup, options), request.planPath, m_commandLine))
         return *refused;
@@ -140,7 +165,9 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     StationPrompt prompt(notes, status);
     ProvisionProgress observer(progress, notes, m_json, &prompt, status, m_bell);
     ProvisionRun run(setup, options, &observer);
-    observer.setOrder(run.boundUnits(), run.stationUnits(), !options.askLabel);
+    // Units other stations of a shared ledger work never come here: this one's come as done.
+    observer.setOrder(run.boundUnits(), run.stationUnits(),
+                      !options.askLabel && !setup.shared);
     // The record is taken before anything opens: one another run holds, or one that changed
     // since it was read, is refused as the command line's fault, with no run to sum up.
     if (const std::optional<RecordProblem> refused = run.openRecord())
@@ -187,7 +214,8 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     }
     if (result.recordProblem
         && !std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
-               return state.last && state.last->recordProblem;
+               return state.last && state.last->recordProblem
+                   && !state.last->recordProblem->isPassing();
            }))
         m_commandLine.note(FleetMessages::recordProblem(*result.recordProblem));
     return exitStatus(result, signalled);

@@ -40,6 +40,18 @@ private:
     bool m_bell = false;
     QString m_traceFile;
 
+    const QCommandLineOption m_network{
+        QStringLiteral("network"),
+        tr("With --ledger: the network the plan gives its addresses on, kept with the plan when "
+           "the ledger first stores it. Plans of one ledger on one network never give one "
+           "address twice."),
+        QStringLiteral("NAME")};
+    const QCommandLineOption m_lease{
+        QStringLiteral("lease"),
+        tr("With --ledger: how long a station's claim on a unit lasts unless renewed (default "
+           "30); the station renews it while it works, and another station may take the unit "
+           "once a station that stopped lets it run out."),
+        QStringLiteral("SECONDS")};
     const QCommandLineOption m_line{
         QStringLiteral("line"),
         tr("Read the units only at these line settings, in the order given (LINE such as "

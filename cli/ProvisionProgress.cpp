@@ -118,7 +118,7 @@ void ProvisionProgress::unitFinished(const UnitResult &result)
         Console::bell();
     // A unit's outcome is told only once it is on disk; one the record could not take is told
     // below, as the reason the run stops.
-    if (!m_json && !result.recordProblem) {
+    if (!m_json && (!result.recordProblem || result.recordProblem->isPassing())) {
         // A script reading a pipe sees each unit's line as soon as the units before it in its
         // sequence are done.
         const QString key = PlanText::unitKey(result.unit.unit);
@@ -137,7 +137,7 @@ void ProvisionProgress::unitFinished(const UnitResult &result)
         writeInOrder();
     }
     // Every unit whose fate the record could not take is named; the first says the run stops.
-    if (result.recordProblem) {
+    if (result.recordProblem && !result.recordProblem->isPassing()) {
         const QString failure = FleetMessages::recordFailure(result);
         m_notes.write(QStringLiteral("ostrel-cli"),
                       m_recordTold ? failure : FleetMessages::recordStopsTheRun(failure));
@@ -188,4 +188,28 @@ void ProvisionProgress::stationPortBack(const ConnectRequest &request)
 void ProvisionProgress::staleLockRemoved(const QString &port, const StaleLock &lock)
 {
     m_notes.write(port, EngineText::staleLockRemoved(lock));
+}
+
+void ProvisionProgress::stationGivenOther(const ConnectRequest &request, const PlanUnit &given)
+{
+    m_notes.write(request.port,
+                  ProgressWords::tr("%1 was taken at another station meanwhile: this device is "
+                                    "%2 (address %3).")
+                      .arg(request.unit.unit, given.unit)
+                      .arg(given.address));
+}
+
+void ProvisionProgress::ledgerLost(const RecordProblem &problem)
+{
+    m_notes.write(QStringLiteral("ostrel-cli"),
+                  ProgressWords::tr("%1 Every port is released and nothing is sent until the "
+                                    "ledger is back; the run goes on by itself then.",
+                                    "after why the ledger cannot be reached")
+                      .arg(FleetMessages::recordProblem(problem)));
+}
+
+void ProvisionProgress::ledgerBack()
+{
+    m_notes.write(QStringLiteral("ostrel-cli"),
+                  ProgressWords::tr("the ledger is back; the run goes on."));
 }

@@ -40,6 +40,9 @@ public:
     void stationPortBack(const ConnectRequest &request) override;
     void staleLockRemoved(const QString &port, const StaleLock &lock) override;
     void runFinished(const RunResult &result) override;
+    void stationGivenOther(const ConnectRequest &request, const PlanUnit &given) override;
+    void ledgerLost(const RecordProblem &problem) override;
+    void ledgerBack() override;
 
 private:
     QString nameOf(const PlanUnit &unit) const;

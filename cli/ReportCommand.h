@@ -1,10 +1,14 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "fleet/LedgerServer.h"
+#include "fleet/Report.h"
 
 // "ostrel-cli report RECORD": each unit's last outcome and the summary, for a person, as CSV for
 // a spreadsheet or as JSON, and with --html a page to print. The plan is found from the record
-// unless --plan names it.
+// unless --plan names it. With --ledger URL --plan NAME|FILE the same from a ledger on a server,
+// each unit's station and host beside; --jsonl gives back the plan's record as a file holds it,
+// and --follow prints its entries as they come.
 class ReportCommand
 {
     Q_DECLARE_TR_FUNCTIONS(ReportCommand)
@@ -18,14 +22,44 @@ public:
 private:
     // --separator's character; false, with the command line's error, for another.
     bool readSeparator(QChar *separator);
+    // The report of the plan a ledger on a server holds; the exit status.
+    int reportLedger(const QString &ledger, const QString &plan,
+                     const std::optional<LedgerHead> &expected);
+    // Writes the report in the forms asked for, and beside them what a person must know; false
+    // with the command line's error when the page cannot be written.
+    bool write(const Report &report);
+    // The plan's record, from line afterLine + 1 on, as lines (--jsonl) or words; afterLine
+    // becomes the last line written.
+    std::optional<RecordProblem> writeLines(LedgerServer &server, const LedgerPlan &plan,
+                                            qint64 *afterLine) const;
+    // Prints what comes until Ctrl+C; the exit status.
+    int follow(LedgerServer &server, const LedgerPlan &plan, qint64 afterLine);
 
+    QString m_programName;
     CommandLine m_commandLine;
+    QChar m_separatorChar = u',';
+    QString m_htmlPath;
 
     const QCommandLineOption m_plan{
         QStringLiteral("plan"),
         tr("The plan the record was written for, to count the units not yet tried (default: "
-           "the plan file the record names, or the plan beside the record)."),
+           "the plan file the record names, or the plan beside the record). With --ledger the "
+           "plan's file, or its name in the ledger."),
         QStringLiteral("FILE")};
+    const QCommandLineOption m_ledger{
+        QStringLiteral("ledger"),
+        tr("Report on the plan --plan names in this ledger on a PostgreSQL server instead of a "
+           "record file: a URL (postgresql://HOST/DATABASE) or keyword text (service=NAME); "
+           "the password comes from PGPASSWORD, ~/.pgpass or the service file."),
+        QStringLiteral("URL")};
+    const QCommandLineOption m_jsonl{
+        QStringLiteral("jsonl"),
+        tr("With --ledger: the plan's record as a record file holds it, line for line, on "
+           "standard output; any machine reads it without a server.")};
+    const QCommandLineOption m_follow{
+        QStringLiteral("follow"),
+        tr("With --ledger: print the plan's entries, then each new one as the stations append "
+           "it, until Ctrl+C; with --jsonl as record lines.")};
     const QCommandLineOption m_csv{
         QStringLiteral("csv"),
         tr("CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header "

@@ -19,6 +19,24 @@ void StationPrompt::attach(ProvisionRun &run, ConsoleInput *input)
     }
 }
 
+namespace {
+
+// The prompt, and for a unit whose last write was not read back what the station says of it:
+// its device is the one to connect.
+QString withDoubt(const ConnectRequest &request, const QString &prompt)
+{
+    if (!request.inDoubt)
+        return prompt;
+    const RecordEntry &intent = *request.inDoubt;
+    return StationPrompt::tr("%1 %2", "a prompt, then why its unit's device is the one to connect")
+        .arg(prompt,
+             StationPrompt::tr("Its write at %1 on %2 was not read back: connect that "
+                               "device; it is read first.")
+                 .arg(intent.host, FleetMessages::time(intent.time)));
+}
+
+} // namespace
+
 void StationPrompt::tell(const ConnectRequest &request, const QString &text)
 {
     m_status.stationWaiting(request.station, request.unit.unit);
@@ -32,9 +50,21 @@ void StationPrompt::ask(const ConnectRequest &request)
 {
     if (request.autoNext && !request.askLabel) {
         tell(request,
-             tr("connect %1 (address %2); it is worked on as soon as it answers.")
-                 .arg(request.unit.unit)
-                 .arg(request.unit.address));
+             withDoubt(request,
+                       tr("connect %1 (address %2); it is worked on as soon as it "
+                          "answers.")
+                           .arg(request.unit.unit)
+                           .arg(request.unit.address)));
+        return;
+    }
+    // A station asked anew (a shared ledger's news changed which unit comes next) asks for
+    // that one instead.
+    for (qsizetype i = 0; i < m_waiting.size(); ++i) {
+        if (m_waiting.at(i).station != request.station)
+            continue;
+        m_waiting[i] = request;
+        if (i == 0)
+            showFirst();
         return;
     }
     m_waiting << request;
@@ -55,9 +85,10 @@ void StationPrompt::showFirst()
         tell(request, tr("scan the label of the unit connected here (or type it), then Enter:"));
     else
         tell(request,
-             tr("connect %1 (address %2), then press Enter.")
-                 .arg(request.unit.unit)
-                 .arg(request.unit.address));
+             withDoubt(request,
+                       tr("connect %1 (address %2), then press Enter.")
+                           .arg(request.unit.unit)
+                           .arg(request.unit.address)));
 }
 
 QString StationPrompt::refusal(const LabelRefusal &refusal)

@@ -1,6 +1,7 @@
 #include "cli/Console.h"
 #include "cli/DeviceCommand.h"
 #include "cli/ExitStatus.h"
+#include "cli/LedgerCommand.h"
 #include "cli/PlanCommand.h"
 #include "cli/ProgramCommandLine.h"
 #include "cli/ProvisionCommand.h"
@@ -27,6 +28,8 @@ int runCommand(const ProgramCommandLine &given)
         return PlanCommand(ProgramName).run(given.arguments);
     if (given.command == ReportCommand::name())
         return ReportCommand(ProgramName).run(given.arguments);
+    if (given.command == LedgerCommand::name())
+        return LedgerCommand(ProgramName).run(given.arguments);
     if (given.command == ProvisionCommand::name())
         return finishProgram(ProvisionCommand(ProgramName).run(given.arguments));
     return finishProgram(

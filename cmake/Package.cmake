@@ -23,6 +23,11 @@ install(TARGETS ${OSTREL_PROGRAMS} RUNTIME DESTINATION bin COMPONENT program)
 # The device servers' line, which the programs load from ../lib/ostrel-programmer on first use.
 install(TARGETS ostrel-network-line LIBRARY DESTINATION lib/${OSTREL_PACKAGE_NAME}
     COMPONENT program)
+# The ledger on a PostgreSQL server, loaded from the same folder when one is asked for.
+if(TARGET ostrel-postgres-ledger)
+    install(TARGETS ostrel-postgres-ledger LIBRARY DESTINATION lib/${OSTREL_PACKAGE_NAME}
+        COMPONENT program)
+endif()
 # The simulated device's parity helper, for its --window demonstration only.
 if(TARGET ostrel_parity_preload)
     install(TARGETS ostrel_parity_preload LIBRARY DESTINATION lib/${OSTREL_PACKAGE_NAME}/demo
@@ -103,9 +108,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # (its buttons, in the user's language) and a face with Chinese characters for the window in
 # Chinese are recommended: the programs speak English without them. Noto Sans CJK has both
 # Taiwanese (TC) and mainland (SC) shapes; AR PL UMing has Taiwanese ones where it is missing.
+# Qt's PostgreSQL driver is a plugin, which only a ledger on a server needs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming, libqt6sql6-psql")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Each generator takes its own components (cmake/CPackOptions.cmake).

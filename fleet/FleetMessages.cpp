@@ -245,6 +245,158 @@ QString FleetMessages::recordProblem(const RecordProblem &problem)
         return tr("The record %1 does not hold the head %2: its entry %3 has another SHA-256, so "
                   "it or an entry before it was changed.")
             .arg(path, problem.head.text(), QString::number(problem.head.count));
+    case RecordProblem::Kind::Connection:
+        return connectionProblem(problem);
+    case RecordProblem::Kind::ModuleMissing:
+        return tr("This program's part for ledgers on a PostgreSQL server (ostrel-postgres-ledger) "
+                  "cannot be loaded: %1")
+            .arg(problem.text);
+    case RecordProblem::Kind::Server:
+        return serverProblem(problem.server, path);
+    case RecordProblem::Kind::Schema:
+        return schemaProblem(problem);
+    case RecordProblem::Kind::PlanRefused:
+        return planRefused(problem);
+    case RecordProblem::Kind::PlanUnknown:
+        return tr("The ledger %1 holds no plan named '%2', and there is no file of that name "
+                  "either.")
+            .arg(path, problem.text);
+    case RecordProblem::Kind::PlanHasEntries:
+        return tr("The plan '%1' in the ledger %2 holds entries already; a record is brought "
+                  "only into a plan without any.")
+            .arg(problem.text, path);
+    case RecordProblem::Kind::LineNotText:
+        return tr("Line %1 of the record %2 holds bytes that are not UTF-8 text, which the "
+                  "ledger cannot keep as they are; nothing was brought in.")
+            .arg(line, path);
+    case RecordProblem::Kind::Taken:
+        if (problem.number == 1)
+            return tr("The unit is done at another station (ledger %1).").arg(path);
+        return tr("The unit is being worked at the station %1 (ledger %2).")
+            .arg(problem.text, path);
+    case RecordProblem::Kind::ClaimLost:
+        return tr("This station's claim on the unit ran out while the ledger %1 could not be "
+                  "reached, and another station may work it now; nothing was sent.")
+            .arg(path);
+    }
+    return {};
+}
+
+QString FleetMessages::connectionProblem(const RecordProblem &problem)
+{
+    switch (problem.connection) {
+    case PostgresConnectionInfo::Problem::None:
+        break;
+    case PostgresConnectionInfo::Problem::Unreadable:
+        if (problem.connectionDetail.isEmpty())
+            return tr("The ledger's connection text cannot be read.");
+        return tr("The ledger's connection text cannot be read: %1")
+            .arg(problem.connectionDetail);
+    case PostgresConnectionInfo::Problem::PasswordGiven:
+        return tr("The ledger's connection text gives a password. Give it in PGPASSWORD, the "
+                  "password file (~/.pgpass) or the service file instead, so that it stands on "
+                  "no command line and in no message; nothing was sent to the server.");
+    case PostgresConnectionInfo::Problem::UnpassableValue:
+        return tr("The ledger's connection text gives %1 a value with ';', which Qt's "
+                  "PostgreSQL driver cannot pass on.")
+            .arg(problem.connectionKey);
+    }
+    return {};
+}
+
+QString FleetMessages::serverProblem(const PostgresProblem &server, const QString &where)
+{
+    QString text;
+    switch (server.kind) {
+    case PostgresProblem::Kind::DriverMissing:
+        text = tr("Qt's PostgreSQL driver is not installed (on Debian: sudo apt install "
+                  "libqt6sql6-psql), so the ledger %1 cannot be reached.")
+                   .arg(where);
+        break;
+    case PostgresProblem::Kind::ConnectFailed:
+        text = tr("No connection to the ledger %1: %2").arg(where, server.detail);
+        break;
+    case PostgresProblem::Kind::Lost:
+        text = server.detail.isEmpty()
+            ? tr("The connection to the ledger %1 is lost.").arg(where)
+            : tr("The connection to the ledger %1 is lost: %2").arg(where, server.detail);
+        break;
+    case PostgresProblem::Kind::NoAnswer:
+        text = tr("The ledger %1 gave no answer in time; the connection was given up.")
+                   .arg(where);
+        break;
+    case PostgresProblem::Kind::NoRights:
+        text = tr("The ledger %1 refused for want of rights: %2 The manual says which rights a "
+                  "station needs.")
+                   .arg(where, server.detail);
+        break;
+    case PostgresProblem::Kind::Conflict:
+    case PostgresProblem::Kind::Failed:
+        text = tr("The ledger %1 refused: %2 (SQLSTATE %3)")
+                   .arg(where, server.detail, server.sqlState);
+        break;
+    }
+    if (server.commitUnknown)
+        text += u' '
+            + tr("Whether it kept the last change is not known; it is read back once the "
+                 "ledger is back.");
+    return text;
+}
+
+QString FleetMessages::schemaProblem(const RecordProblem &problem)
+{
+    const QString where = shown(problem.path);
+    switch (problem.schema.kind) {
+    case PostgresSchema::Problem::Kind::Server:
+        return serverProblem(problem.schema.server, where);
+    case PostgresSchema::Problem::Kind::Newer:
+        return tr("The ledger %1 was made by a newer version of this program (its tables are of "
+                  "version %2); this version does not work on it: use a newer version.")
+            .arg(where, QString::number(problem.schema.version));
+    case PostgresSchema::Problem::Kind::Foreign:
+        return tr("The database of the ledger %1 holds a schema \"ostrel\" that this program "
+                  "did not make; it is left alone. Give the ledger a database of its own.")
+            .arg(where);
+    case PostgresSchema::Problem::Kind::Encoding:
+        return tr("The database of the ledger %1 holds its text as %2, not UTF-8, so entries "
+                  "would not keep their bytes; make the database with ENCODING 'UTF8'.")
+            .arg(where, problem.schema.encoding);
+    }
+    return {};
+}
+
+QString FleetMessages::planRefused(const RecordProblem &problem)
+{
+    const QString where = shown(problem.path);
+    const PostgresPlanProblem &plan = problem.plan;
+    switch (plan.kind) {
+    case PostgresPlanProblem::Kind::Server:
+        return serverProblem(plan.server, where);
+    case PostgresPlanProblem::Kind::PlanChanged:
+        return tr("The ledger %1 holds this plan's name for another file now (SHA-256 %2); "
+                  "nothing was opened.")
+            .arg(where, QString::fromLatin1(plan.latestSha256));
+    case PostgresPlanProblem::Kind::NetworkDiffers:
+        if (plan.network.isEmpty())
+            return tr("The ledger %1 holds this plan without a network, and keeps it so.")
+                .arg(where);
+        return tr("The ledger %1 holds this plan on the network '%2', and keeps it there.")
+            .arg(where, plan.network);
+    case PostgresPlanProblem::Kind::NetworkClash: {
+        QStringList clashes;
+        for (const PostgresPlanProblem::Clash &clash : plan.clashes)
+            clashes << tr("address %1 (%2) is %3 of the plan '%4'")
+                           .arg(QString::number(clash.address), clash.unit, clash.otherUnit,
+                                clash.otherPlan);
+        QString text = tr("The plan gives %n address(es) that other plans of the ledger %1 give "
+                          "on the same network: %2",
+                          nullptr, plan.clashCount)
+                           .arg(where, clashes.join(QStringLiteral("; ")));
+        if (plan.clashCount > plan.clashes.size())
+            text += u' '
+                + tr("and %n more.", nullptr, int(plan.clashCount - plan.clashes.size()));
+        return text + u' ' + tr("Nothing was stored; give the plan other addresses.");
+    }
     }
     return {};
 }
@@ -341,6 +493,11 @@ QString FleetMessages::time(const QDateTime &time)
 QString FleetMessages::sameUnitAgain(const ResumeState::Given &given, DeviceModel::Model model,
                                      const QString &lastUnit)
 {
+    if (!given.plan.isEmpty())
+        return tr("this is %1 of plan '%2': it was given %3 on %4")
+            .arg(given.unit, given.plan,
+                 values(RecordSettings::of(given.settings), DeviceModel::bandOf(model)),
+                 time(given.time));
     if (!lastUnit.isEmpty() && PlanText::unitKey(lastUnit) == PlanText::unitKey(given.unit))
         return tr("this is %1, just finished").arg(given.unit);
     return tr("this is %1 again: it was given %2 on %3")
@@ -350,6 +507,17 @@ QString FleetMessages::sameUnitAgain(const ResumeState::Given &given, DeviceMode
 
 QString FleetMessages::unitOutcome(const UnitResult &result)
 {
+    switch (result.passed) {
+    case UnitResult::Passed::No:
+        break;
+    case UnitResult::Passed::DoneElsewhere:
+        return tr("done at another station");
+    case UnitResult::Passed::PortNotHere:
+        return tr("its port is not at this machine; it is left to the station that has it");
+    case UnitResult::Passed::ClaimLost:
+        return tr("its claim ran out while the ledger could not be reached, and another station "
+                  "may take it; nothing was sent");
+    }
     if (result.dryRun && !result.again
         && result.update.decision != UpdateResult::Decision::ReadFailed)
         return preview(result);

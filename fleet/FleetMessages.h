@@ -61,7 +61,13 @@ public:
     static QString planLine(const QString &plan);
     static QString recordLine(const QString &record);
 
+    // What the ledger's server said, for the ledger at where.
+    static QString serverProblem(const PostgresProblem &server, const QString &where);
+
 private:
+    static QString connectionProblem(const RecordProblem &problem);
+    static QString schemaProblem(const RecordProblem &problem);
+    static QString planRefused(const RecordProblem &problem);
     // The words for an attempt from its facts: entry holds the planned values, the values read
     // back and when an earlier run wrote the unit.
     static QString attempt(const UpdateResult &update, const std::optional<UnitIdentity> &again,

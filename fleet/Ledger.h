@@ -7,6 +7,27 @@
 #include <functional>
 #include <memory>
 
+// What a station of a ledger that several stations share is to do next.
+struct LedgerTurn
+{
+    enum class Kind : quint8 {
+        // unit: the unit to ask for, or (when claimed) the one this station holds now.
+        Unit,
+        // No unit this station could take now, but other stations hold some: one may come
+        // free (a station that stopped leaves its claim to run out).
+        Wait,
+        // Nothing is left that this station could take.
+        Done,
+        // The ledger cannot be reached now (problem says why).
+        Lost,
+    };
+
+    Kind kind = Kind::Done;
+    // The unit's label as the plan has it.
+    QString unit;
+    std::optional<RecordProblem> problem;
+};
+
 // What a run asks of the ledger it opens.
 struct LedgerOpening
 {
@@ -16,6 +37,8 @@ struct LedgerOpening
     qint64 expectedLegacyEntries = 0;
     // Go on past damage the set-up found (the units it can no longer vouch for were named).
     bool damageOk = false;
+    // Go on with a plan that changed since the ledger was written for it.
+    bool planChangedOk = false;
 };
 
 // The fleet's memory and the manager's proof: every intent and outcome of every run of a plan,
@@ -77,6 +100,34 @@ public:
     virtual LedgerHead head() const = 0;
 
     virtual void close() = 0;
+
+    // A ledger that several stations share (on a server): units without a port of their own
+    // are handed out by stationTurn(), each claim has a lease the ledger renews while the run
+    // works, and state() follows what the other stations append. A shared ledger that cannot
+    // be reached fails what is asked with a problem for which isUnreachable() holds, and comes
+    // back by itself.
+    virtual bool isShared() const { return false; }
+    // The unit this station is to ask for next (claim false), or the one it takes now that a
+    // device is there (claim true: the unit is this station's until its outcome is appended or
+    // it is released). The record file hands out none.
+    virtual LedgerTurn stationTurn(bool claim)
+    {
+        Q_UNUSED(claim);
+        return {};
+    }
+    // Reads into state() what other stations appended since.
+    virtual std::optional<RecordProblem> refresh() { return std::nullopt; }
+    // The unit of another plan in the same ledger that this tool gave exactly these values.
+    virtual std::optional<UnitIdentity> givenElsewhere(const DeviceModel::DeviceSettings &read)
+    {
+        Q_UNUSED(read);
+        return std::nullopt;
+    }
+    // Any thread, at any time: the ledger can be reached now.
+    virtual bool isReachable() const { return true; }
+    // news is called, from a thread of the ledger's own, when other stations appended, claimed
+    // or gave back units of the plan, or the ledger was lost or came back. Before open().
+    virtual void setNewsHandler(std::function<void()> news) { Q_UNUSED(news); }
 };
 
 // The ledger a plan's run works with: the record at path (Record::pathBeside by default).

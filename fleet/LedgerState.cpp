@@ -18,16 +18,6 @@ std::optional<DeviceModel::DeviceSettings> wholeValues(RecordSettings values,
     return values.complete();
 }
 
-// The attempt read the device: what it holds now is known, whatever an earlier intent sent.
-bool readTheDevice(const RecordEntry &entry)
-{
-    if (!entry.facts)
-        return entry.outcome == Outcome::Verified || entry.outcome == Outcome::Unchanged
-            || entry.outcome == Outcome::Mismatch;
-    const UpdateResult &update = entry.facts->update;
-    return update.read.ending == ReadResult::Ending::Answered && !entry.facts->again;
-}
-
 } // namespace
 
 QString LedgerState::intern(const QString &text)
@@ -76,8 +66,7 @@ void LedgerState::add(const RecordEntry &entry)
     }
 
     ++history.attempts;
-    // The attempt's own intent stays unsettled while its write may have been taken unread.
-    if (!entry.mayHaveWritten() && readTheDevice(entry))
+    if (entry.settlesIntent())
         history.unsettled.reset();
     // Before outcomes carried facts, a write without a read-back left no intent: its outcome
     // stands for one, with the planned values as what was sent.

@@ -257,7 +257,7 @@ PlanTable parse(const QByteArray &bytes)
     return table;
 }
 
-PlanTable read(const QString &path)
+PlanTable read(const QString &path, QByteArray *bytes)
 {
     const RegularFile::Content content
         = RegularFile::read(path, MaxSize, RegularFile::Links::Followed);
@@ -273,6 +273,8 @@ PlanTable read(const QString &path)
     table.path = QFileInfo(path).absoluteFilePath();
     if (content.isRead())
         table.sha256 = QCryptographicHash::hash(content.data, QCryptographicHash::Sha256).toHex();
+    if (bytes)
+        *bytes = content.data;
     return table;
 }
 

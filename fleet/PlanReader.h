@@ -51,7 +51,8 @@ constexpr int MaxUnits = DeviceModel::MaxAddress + 1;
 
 PlanTable parse(const QByteArray &bytes);
 // The plan file at path (a link is followed to a regular file; a pipe, device or folder is
-// refused); its problems include a file that cannot be read.
-PlanTable read(const QString &path);
+// refused); its problems include a file that cannot be read. bytes, if given, takes the file's
+// bytes as they were read.
+PlanTable read(const QString &path, QByteArray *bytes = nullptr);
 
 } // namespace PlanReader

@@ -295,6 +295,14 @@ PostgresProblem PostgresConnection::problem(PostgresProblem::Kind kind, const QS
     PostgresProblem problem;
     problem.kind = kind;
     problem.server = m_info.shownText();
-    problem.detail = detail.trimmed();
+    // The driver adds the SQLSTATE on a line of its own, which the problem has apart, and the
+    // server starts with its severity.
+    QString words = detail.trimmed();
+    if (const qsizetype end = words.lastIndexOf(u'\n'); end >= 0 && words.endsWith(u')'))
+        words = words.left(end).trimmed();
+    for (const QLatin1String severity : {QLatin1String("ERROR:"), QLatin1String("FATAL:")})
+        if (words.startsWith(severity))
+            words = words.mid(severity.size()).trimmed();
+    problem.detail = words;
     return problem;
 }

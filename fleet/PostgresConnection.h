@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fleet/PostgresConnectionInfo.h"
+#include "fleet/PostgresFacts.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,44 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-// Why the ledger's server could not do what was asked, as facts; the front ends word them.
-struct PostgresProblem
-{
-    enum class Kind : quint8 {
-        // Qt's PostgreSQL driver is not installed (Debian: libqt6sql6-psql).
-        DriverMissing,
-        // No connection could be made (detail: libpq's words: no server, refused, TLS, login).
-        ConnectFailed,
-        // The connection broke: the server stopped, or the network between went away.
-        Lost,
-        // The server gave no answer within the statement limit; the connection was given up.
-        NoAnswer,
-        // The server refused the statement for want of rights (SQLSTATE 42501).
-        NoRights,
-        // A unique or other constraint refused it (SQLSTATE class 23).
-        Conflict,
-        // Any other refusal (sqlState and detail say which).
-        Failed,
-    };
-
-    Kind kind = Kind::Failed;
-    // The connection as shown (PostgresConnectionInfo::shownText()).
-    QString server;
-    // The five-character SQLSTATE, where the server gave one.
-    QString sqlState;
-    // The server's or libpq's own words, as they came; never a password.
-    QString detail;
-    // The connection was lost while the server committed a transaction: the server may hold
-    // its work or not, and only reading it back tells.
-    bool commitUnknown = false;
-
-    // The ledger cannot be reached now: a station stops and waits for it to come back.
-    bool isUnreachable() const
-    {
-        return kind == Kind::ConnectFailed || kind == Kind::Lost || kind == Kind::NoAnswer;
-    }
-};
 
 // Where a connection went, as the server and libpq report it once connected: the host among
 // several that answered, the database, the user, whether TLS protects the link.

@@ -19,38 +19,6 @@ struct PostgresPlan
     QByteArray content;
 };
 
-// Why a plan cannot be stored.
-struct PostgresPlanProblem
-{
-    enum class Kind : quint8 {
-        // The server refused or could not be reached.
-        Server,
-        // A plan of this name is stored from another file (latestSha256), and going on was
-        // not asked for.
-        PlanChanged,
-        // The plan of this name gives addresses on another network (network).
-        NetworkDiffers,
-        // Addresses the plan gives are another plan's on its network (clashes, the first
-        // MaxClashes of clashCount).
-        NetworkClash,
-    };
-    struct Clash
-    {
-        int address = 0;
-        QString unit;
-        QString otherPlan;
-        QString otherUnit;
-    };
-    static constexpr int MaxClashes = 100;
-
-    Kind kind = Kind::Server;
-    PostgresProblem server;
-    QByteArray latestSha256;
-    QString network;
-    QList<Clash> clashes;
-    int clashCount = 0;
-};
-
 struct PostgresPlanStored
 {
     PostgresPlan plan;
@@ -69,6 +37,9 @@ struct PostgresStation
     QString id;
     QString host;
     int leaseMs = 30000;
+    // Where its devices are: its host and ports, the same whenever it starts again there. A
+    // unit in doubt at a bench is that bench's.
+    QString bench;
 };
 
 // A unit a station claimed, with what the ledger last says of it.
@@ -89,11 +60,12 @@ struct PostgresClaimed
     std::optional<PostgresProblem> problem;
 };
 
-// The last entry of a plan's chain; seq -1 before the first.
+// The last row of a plan's record; seq -1 before the first.
 struct PostgresChainHead
 {
     qint64 seq = -1;
     QString sha256;
+    QString kind;
 };
 
 struct PostgresEntry
@@ -120,10 +92,23 @@ struct PostgresClaimStep
         // The claim is given back, the unit done or failed (an outcome). The entry is
         // appended whoever holds the claim now: what happened at the device is a fact.
         Release,
+        // The same for an attempt that sent nothing: appended only while the station holds
+        // the claim, for it says nothing of a unit that is another station's now.
+        ReleaseIfHeld,
     };
     Kind kind = Kind::None;
     bool done = false;
     bool failed = false;
+    // The outcome says what the device holds now: the unit is no longer in doubt.
+    bool settles = false;
+    // An outcome's effect on the values the unit is known by from any plan: those it was
+    // given and read back (Set: givenLine, givenAddress, givenChannel), none (Clear: the device
+    // answered with other values), or as they were.
+    enum class Given : quint8 { Keep, Set, Clear };
+    Given given = Given::Keep;
+    QString givenLine;
+    int givenAddress = 0;
+    int givenChannel = 0;
 };
 
 struct PostgresAppended
@@ -144,6 +129,57 @@ struct PostgresPlanProgress
     int claimed = 0;
     // A given station could claim now (not done, not held, not failed since it started).
     int claimable = 0;
+    // Units without a port of their own held now by some station: they may come free.
+    int claimedAtStations = 0;
+};
+
+// Who holds a unit's claim now, and whether it is done.
+struct PostgresUnitClaim
+{
+    bool exists = false;
+    // A station holds it, its lease not run out.
+    bool held = false;
+    QString station;
+    QString host;
+    bool done = false;
+};
+
+// The unit of another plan that was given a device's values last.
+struct PostgresGiven
+{
+    QString plan;
+    QString unit;
+    QDateTime at;
+};
+
+// A station that works or worked a plan, as a live view shows it.
+struct PostgresStationRow
+{
+    QString id;
+    QString host;
+    QString ports;
+    QString tool;
+    QDateTime startedAt;
+    QDateTime seenAt;
+    // Not ended, and seen within its lease.
+    bool alive = false;
+    // It said it ended (a station that stops without ending goes silent instead).
+    bool ended = false;
+    // The units it holds now, in the plan's order.
+    QStringList working;
+    // Its outcomes that left a unit done.
+    int done = 0;
+};
+
+// A row of a plan's record as it is appended whole: a header, or a record's line brought in.
+struct PostgresRow
+{
+    QString line;
+    QString kind;
+    QString unitKey;
+    // The station that appends it; empty for a record brought in.
+    QString station;
+    QString host;
 };
 
 // The ledger's operations on its tables (PostgresSchema), each one short transaction, on one
@@ -170,21 +206,42 @@ public:
     std::optional<PostgresPlan> findPlanBySha256(const QByteArray &sha256,
                                                  std::optional<PostgresProblem> &problem);
 
-    // The station starts (or goes on) working plan at ports.
+    // The station starts (or goes on) working plan at ports: failures from now on count.
     std::optional<PostgresProblem> registerStation(const PostgresStation &station, qint64 planId,
                                                    const QString &ports, const QString &tool);
+    // Takes the name id for this connection's session (an advisory lock the server drops with
+    // the session): false when a live session holds it, so that two stations never share one.
+    bool takeStationName(const QString &id, std::optional<PostgresProblem> &problem);
     // The station ends: its claims are given back.
     std::optional<PostgresProblem> endStation(const PostgresStation &station);
 
     // The next unit without a port of its own, in the plan's order, that is not done, held or
     // failed since the station started.
     PostgresClaimed claimNext(qint64 planId, const PostgresStation &station);
-    // The unit the station claims next most likely, without claiming it.
+    // The unit the station claims next most likely, without claiming it: the first free one
+    // that no other working station expects, which the station expects from now on.
     PostgresClaimed peekNext(qint64 planId, const PostgresStation &station);
     // unitKey (a bound unit, or one to redo), unless another station holds it; a done unit
     // only when evenIfDone.
     PostgresClaimed claimUnit(qint64 planId, const QString &unitKey, const PostgresStation &station,
                               bool evenIfDone);
+    // Gives the station's claim on unitKey back, if it holds it.
+    std::optional<PostgresProblem> releaseUnit(qint64 planId, const QString &unitKey,
+                                               const PostgresStation &station);
+    PostgresUnitClaim unitClaim(qint64 planId, const QString &unitKey,
+                                std::optional<PostgresProblem> &problem);
+    // The units without a port of their own the station holds, or in doubt at its bench and
+    // held by nobody, in the plan's order: what a station started again held or wrote
+    // before it stopped.
+    QStringList heldAtStations(qint64 planId, const PostgresStation &station,
+                               std::optional<PostgresProblem> &problem);
+    // The unit of a plan other than planId this tool gave line (as text), address and channel
+    // last; nothing when none.
+    std::optional<PostgresGiven> givenElsewhere(qint64 planId, const QString &line, int address,
+                                                int channel,
+                                                std::optional<PostgresProblem> &problem);
+    // The stations that work or worked plan, the first started first.
+    QList<PostgresStationRow> stations(qint64 planId, std::optional<PostgresProblem> &problem);
     // Renews every claim the station holds whose lease has not run out; renewed lists them.
     std::optional<PostgresProblem> renew(const PostgresStation &station, QStringList *renewed);
     PostgresPlanProgress progress(qint64 planId, const PostgresStation &station,
@@ -198,6 +255,21 @@ public:
                             const std::function<QString(const PostgresChainHead &)> &lineAfter,
                             const PostgresClaimStep &step = {});
     PostgresChainHead head(qint64 planId, std::optional<PostgresProblem> &problem);
+    // Within a transaction: no other append to the plan until it ends.
+    std::optional<PostgresProblem> lockChain(qint64 planId);
+    // Appends the plan's header, the line lineAfter makes from the last row, unless the plan
+    // has one already (started false then): stations that open a new plan together start its
+    // chain once.
+    PostgresAppended startChain(qint64 planId, const PostgresStation &station,
+                                const std::function<QString(const PostgresChainHead &)> &lineAfter,
+                                bool *started);
+    // Appends rows after head (the plan's last row) in one statement, in their order; within
+    // the caller's transaction.
+    std::optional<PostgresProblem> appendRows(qint64 planId, const PostgresChainHead &head,
+                                              const QList<PostgresRow> &rows,
+                                              PostgresChainHead *after);
+    // The plan holds a row whose line has this SHA-256.
+    bool hasRow(qint64 planId, const QString &sha256, std::optional<PostgresProblem> &problem);
     // Hands each entry of the plan after afterSeq to each, in order, a page at a time, until
     // each returns false or none is left.
     std::optional<PostgresProblem>

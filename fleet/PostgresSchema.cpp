@@ -50,7 +50,10 @@ const QStringList &creation()
         // The unit's claim: station holds it until lease_until; free once that passed. done:
         // its last outcome left it holding the plan's values. failed_at: when its last attempt
         // failed, so that a station that started before does not take it again (as a station
-        // passes a failed unit by within one run).
+        // passes a failed unit by within one run). given_*: the values this tool last wrote to
+        // the unit and read back (or found it holding as planned), and when, so that a device
+        // answering with them is known as this unit from any plan. doubt_bench: the station
+        // (host and ports) whose write the unit was sent and not read back since.
         QStringLiteral(R"(CREATE TABLE ostrel.units (
             plan_id bigint NOT NULL REFERENCES ostrel.plans,
             unit_key text NOT NULL,
@@ -65,7 +68,13 @@ const QStringList &creation()
             lease_until timestamptz,
             done boolean NOT NULL DEFAULT false,
             failed_at timestamptz,
+            given_line text,
+            given_address integer,
+            given_channel integer,
+            given_at timestamptz,
+            doubt_bench text,
             PRIMARY KEY (plan_id, unit_key),
+            CHECK ((given_at IS NULL) = (given_address IS NULL)),
             CHECK ((position IS NULL) = (address IS NULL)),
             CHECK ((station IS NULL) = (lease_until IS NULL)),
             CONSTRAINT units_position_once UNIQUE (plan_id, position)
@@ -79,19 +88,29 @@ const QStringList &creation()
         QStringLiteral("CREATE INDEX units_queue ON ostrel.units (plan_id, position) "
                        "WHERE port IS NULL AND NOT done"),
         QStringLiteral("CREATE INDEX units_by_station ON ostrel.units (station)"),
+        QStringLiteral("CREATE INDEX units_by_given ON ostrel.units (given_address) "
+                       "WHERE given_address IS NOT NULL"),
 
+        // expecting: the unit a station told its operator to connect, which the others pass
+        // over while they have another to ask for; nobody holds it until it is claimed.
         QStringLiteral(R"(CREATE TABLE ostrel.stations (
             id text PRIMARY KEY,
             plan_id bigint NOT NULL REFERENCES ostrel.plans,
             host text NOT NULL,
             ports text NOT NULL DEFAULT '',
             tool text NOT NULL,
+            lease_ms integer NOT NULL DEFAULT 30000 CHECK (lease_ms > 0),
+            expecting text,
             started_at timestamptz NOT NULL DEFAULT now(),
             seen_at timestamptz NOT NULL DEFAULT now(),
             ended_at timestamptz))"),
 
-        // line is the entry as a record file holds it (one line, without its line end);
-        // sha256 its hash, prev_sha256 the hash of the entry before it in the plan.
+        // The plan's record, one row per line as a record file holds it (without its line
+        // end), so that the file a report gives back is the same: kind is "header", an entry's
+        // kind ("intent", "outcome"), "torn" for a line cut short that the entry after it set
+        // aside, or "legacy" for a line of the format before the chain. sha256 is the line's
+        // hash, prev_sha256 the hash of the row before it in the plan: the rows follow each
+        // other whatever the lines say.
         QStringLiteral(R"(CREATE TABLE ostrel.entries (
             plan_id bigint NOT NULL REFERENCES ostrel.plans,
             seq bigint NOT NULL CHECK (seq >= 0),
@@ -107,6 +126,8 @@ const QStringList &creation()
             CHECK (sha256 = encode(sha256(convert_to(line, 'UTF8')), 'hex')),
             CHECK ((seq = 0) = (prev_sha256 IS NULL))))"),
         QStringLiteral("CREATE INDEX entries_by_unit ON ostrel.entries (plan_id, unit_key, seq)"),
+        QStringLiteral("CREATE INDEX entries_by_station ON ostrel.entries (plan_id, station) "
+                       "WHERE kind = 'outcome'"),
 
         QStringLiteral(R"(CREATE FUNCTION ostrel.entries_follow_chain() RETURNS trigger
             LANGUAGE plpgsql AS $$
@@ -186,24 +207,51 @@ std::optional<Problem> readVersion(PostgresConnection &connection, std::optional
     return {};
 }
 
+std::optional<Problem> checkEncoding(PostgresConnection &connection)
+{
+    QSqlQuery query = connection.query();
+    if (auto failed = connection.exec(query, QStringLiteral("SHOW server_encoding")))
+        return serverProblem(*failed);
+    query.next();
+    if (query.value(0).toString() == Utf8)
+        return std::nullopt;
+    Problem problem;
+    problem.kind = Problem::Kind::Encoding;
+    problem.encoding = query.value(0).toString();
+    return problem;
+}
+
+// The version found refused when it is newer than this program's.
+Outcome versionOutcome(Outcome outcome, int version)
+{
+    outcome.state.version = version;
+    if (version > Version) {
+        Problem newer;
+        newer.kind = Problem::Kind::Newer;
+        newer.version = version;
+        outcome.problem = newer;
+    }
+    return outcome;
+}
+
 } // namespace
+
+Outcome inspect(PostgresConnection &connection)
+{
+    Outcome outcome;
+    if ((outcome.problem = checkEncoding(connection)))
+        return outcome;
+    std::optional<int> version;
+    if ((outcome.problem = readVersion(connection, version)))
+        return outcome;
+    return versionOutcome(outcome, version.value_or(0));
+}
 
 Outcome ensure(PostgresConnection &connection, const QString &tool)
 {
     Outcome outcome;
-    QSqlQuery query = connection.query();
-    if (auto failed = connection.exec(query, QStringLiteral("SHOW server_encoding"))) {
-        outcome.problem = serverProblem(*failed);
+    if ((outcome.problem = checkEncoding(connection)))
         return outcome;
-    }
-    query.next();
-    if (query.value(0).toString() != Utf8) {
-        Problem problem;
-        problem.kind = Problem::Kind::Encoding;
-        problem.encoding = query.value(0).toString();
-        outcome.problem = problem;
-        return outcome;
-    }
 
     std::optional<int> version;
     std::optional<Problem> problem;
@@ -237,14 +285,7 @@ Outcome ensure(PostgresConnection &connection, const QString &tool)
         outcome.problem = problem;
         return outcome;
     }
-    outcome.state.version = *version;
-    if (*version > Version) {
-        Problem newer;
-        newer.kind = Problem::Kind::Newer;
-        newer.version = *version;
-        outcome.problem = newer;
-    }
-    return outcome;
+    return versionOutcome(outcome, *version);
 }
 
 std::optional<PostgresProblem> grantStationRights(PostgresConnection &connection,

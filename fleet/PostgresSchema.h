@@ -15,34 +15,13 @@
 //   entries         the ledger's entries, appended only, each chained to the one before it
 //                   in its plan (a trigger refuses any other), never changed or removed (a
 //                   trigger refuses UPDATE, DELETE and TRUNCATE, whoever asks).
-// Every entry, claim taken or given back, and station come or gone is announced on the notification channel
-// "ostrel_ledger" with the plan's id, for live views.
+// Every entry, claim taken or given back, and station come or gone is announced on the notification
+// channel "ostrel_ledger" with the plan's id, for live views.
 namespace PostgresSchema {
 
 constexpr int Version = 1;
 inline constexpr char Name[] = "ostrel";
 inline constexpr char NotificationChannel[] = "ostrel_ledger";
-
-struct Problem
-{
-    enum class Kind : quint8 {
-        // The server refused or could not be reached (server says why).
-        Server,
-        // The schema was made by a newer version of this program (version): this one
-        // refuses to work on it rather than misread it.
-        Newer,
-        // A schema "ostrel" is there that this program did not make.
-        Foreign,
-        // The database does not hold text as UTF-8 (encoding): entries would not keep their
-        // bytes, and their hashes would not hold.
-        Encoding,
-    };
-
-    Kind kind = Kind::Server;
-    PostgresProblem server;
-    int version = 0;
-    QString encoding;
-};
 
 struct State
 {
@@ -60,6 +39,8 @@ struct Outcome
 // Checks the schema's version, making the tables first when there are none (tool, "ostrel-cli
 // 4.5.2.0", is kept as their maker). Several stations starting at once make them once.
 Outcome ensure(PostgresConnection &connection, const QString &tool);
+// The same without making anything: version 0 when there are no tables yet.
+Outcome inspect(PostgresConnection &connection);
 
 // Gives role what a station needs and nothing more: it reads everything, adds plans and
 // entries, and changes only units (their claims) and stations; it can neither change nor remove an

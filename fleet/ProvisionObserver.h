@@ -18,6 +18,10 @@ struct ConnectRequest
     // The unit the station finished last, if any: a device that answers as that unit again
     // has just been taken away and connected again.
     QString lastUnit;
+    // The unit's last intent, whose write may have been taken and was not read back (the run
+    // or station that made it stopped): its device is the one to connect, and it is read
+    // first.
+    std::optional<RecordEntry> inDoubt;
     // The station asks for the label of the unit connected (scanned or typed) and takes the plan
     // row it names: unit is empty until ProvisionRun::pickUnit() names it, after which the
     // station waits for the device (with auto-next) or works it at once.
@@ -70,6 +74,19 @@ public:
         Q_UNUSED(port);
         Q_UNUSED(lock);
     }
+
+    // A station asked for request.unit, and the ledger that several stations share gave it
+    // given instead (another station took request.unit meanwhile): the device connected is
+    // given's.
+    virtual void stationGivenOther(const ConnectRequest &request, const PlanUnit &given)
+    {
+        Q_UNUSED(request);
+        Q_UNUSED(given);
+    }
+    // The ledger that several stations share cannot be reached (problem says why): every port
+    // is released, and nothing is sent until it is back. Told once, until ledgerBack().
+    virtual void ledgerLost(const RecordProblem &problem) { Q_UNUSED(problem); }
+    virtual void ledgerBack() { }
 
     // The run is over: every attempt ended, every port released, the record closed.
     virtual void runFinished(const RunResult &result) { Q_UNUSED(result); }

@@ -2,6 +2,7 @@
 
 #include "fleet/Station.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &
     : m_setup(setup)
     , m_options(options)
     , m_control(observer)
-    , m_record(setup, options.tool, options.operatorName)
+    , m_record(setup, options.tool, options.operatorName, options.stationPorts, options.leaseMs)
     , m_threads(options.portsAtOnce)
 {
     Units units = unitsOf(setup, options);
@@ -41,6 +42,8 @@ ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &
     m_stationUnits = std::move(units.atStations);
     if (!options.dryRun)
         m_skipped = leftToDo(setup, options, false);
+    // Other stations' work ends this one's waits, so that it looks at what comes next.
+    m_record.setNewsHandler([this] { m_control.tellNews(); });
 }
 
 ProvisionRun::Units ProvisionRun::unitsOf(const ProvisionSetup &setup,
@@ -232,6 +235,9 @@ void ProvisionRun::workEnded()
 
 void ProvisionRun::end()
 {
+    // What every station did counts for whether the plan is done.
+    if (m_record.isShared() && m_opened && !*m_opened)
+        m_record.refresh();
     m_record.close();
     m_sharedWalk.reset();
 
@@ -276,44 +282,168 @@ void ProvisionRun::recordSkipped()
     }
 }
 
+bool ProvisionRun::claimBound(const PlanUnit &unit)
+{
+    const PortAddress address = PortAddress::parse(unit.port);
+    // The unit is not worked here, and why is told with it.
+    const auto notWorked = [&](const std::function<void(UnitResult &)> &why) {
+        UnitResult result;
+        result.unit = unit;
+        result.port = unit.port;
+        result.entry = m_record.entryFor(unit, unit.port, QString());
+        result.tried = false;
+        why(result);
+        finish(result);
+        return false;
+    };
+    const auto passed = [&](UnitResult::Passed why) {
+        return notWorked([why](UnitResult &result) { result.passed = why; });
+    };
+    // A local port that this machine lacks is another machine's.
+    if (!address.isNetwork() && !QFileInfo::exists(address.devicePath))
+        return passed(UnitResult::Passed::PortNotHere);
+    for (;;) {
+        const quint64 seen = m_control.news();
+        const std::optional<RecordProblem> refused = m_record.claim(unit, unit.port);
+        if (!refused)
+            return true;
+        if (refused->kind == RecordProblem::Kind::Taken && refused->number == 1)
+            return passed(UnitResult::Passed::DoneElsewhere);
+        if (refused->isUnreachable()) {
+            if (!waitForLedger(*refused))
+                return false;
+            continue;
+        }
+        if (refused->kind != RecordProblem::Kind::Taken) {
+            // The ledger refused: the run stops.
+            return notWorked([&](UnitResult &result) { result.recordProblem = refused; });
+        }
+        // Another station works it now; its claim may run out.
+        if (!m_control.waitForNews(seen, Station::SharedPollMs))
+            return false;
+    }
+}
+
 void ProvisionRun::workBound(const PlanUnit &unit)
 {
-    DeviceJob job(PortAddress::parse(unit.port), m_clock);
-    // A unit whose thread starts after the stop is not begun: its port never opens.
-    if (!m_control.enlist(job)) {
-        m_control.delist(job);
-        return;
-    }
-    m_control.notify([&](ProvisionObserver &observer) { observer.unitStarted(unit, unit.port); });
-    UnitJob unitJob(
-        job, m_record,
-        unitOptions(m_options.lines.isEmpty() ? DeviceModel::scanOrder() : m_options.lines));
-    unitJob.setObserver(m_control.progress());
-    UnitResult result = unitJob.run(unit, unit.port, adapterSerialOf(unit.port));
-    // The port opened for the unit's first request, read or write.
-    if (const std::optional<StaleLock> removed = result.update.read.removedLock
-            ? result.update.read.removedLock
-            : result.update.write.removedLock)
+    for (;;) {
+        if (m_record.isShared() && !m_options.dryRun && !claimBound(unit))
+            return;
+        DeviceJob job(PortAddress::parse(unit.port), m_clock);
+        // A unit whose thread starts after the stop is not begun: its port never opens.
+        if (!m_control.enlist(job)) {
+            m_control.delist(job);
+            m_record.release(unit);
+            return;
+        }
         m_control.notify(
-            [&](ProvisionObserver &observer) { observer.staleLockRemoved(unit.port, *removed); });
-    m_control.delist(job);
-    // The port is released before the record is written.
-    job.release();
-    finish(result);
+            [&](ProvisionObserver &observer) { observer.unitStarted(unit, unit.port); });
+        UnitJob unitJob(
+            job, m_record,
+            unitOptions(m_options.lines.isEmpty() ? DeviceModel::scanOrder() : m_options.lines));
+        unitJob.setObserver(m_control.progress());
+        UnitResult result = unitJob.run(unit, unit.port, adapterSerialOf(unit.port));
+        // The port opened for the unit's first request, read or write.
+        if (const std::optional<StaleLock> removed = result.update.read.removedLock
+                ? result.update.read.removedLock
+                : result.update.write.removedLock)
+            m_control.notify([&](ProvisionObserver &observer) {
+                observer.staleLockRemoved(unit.port, *removed);
+            });
+        m_control.delist(job);
+        // The port is released before the record is written.
+        job.release();
+        const bool claimLost
+            = result.recordProblem && result.recordProblem->kind == RecordProblem::Kind::ClaimLost;
+        if (claimLost)
+            result.passed = UnitResult::Passed::ClaimLost;
+        finish(result);
+        // Nothing was sent: the unit is tried again once it is this station's again.
+        if (!claimLost || m_control.stopRequested())
+            return;
+    }
+}
+
+Station::Turn ProvisionRun::turnOf(const LedgerTurn &turn) const
+{
+    Station::Turn made;
+    switch (turn.kind) {
+    case LedgerTurn::Kind::Unit:
+        if (const PlanUnit *unit = m_setup.plan.find(turn.unit)) {
+            made.kind = Station::Turn::Kind::Unit;
+            made.unit = *unit;
+        }
+        break;
+    case LedgerTurn::Kind::Lost:
+        made.kind = Station::Turn::Kind::LedgerLost;
+        break;
+    case LedgerTurn::Kind::Wait:
+    case LedgerTurn::Kind::Done:
+        break;
+    }
+    return made;
+}
+
+bool ProvisionRun::waitForLedger(const RecordProblem &problem)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!std::exchange(m_ledgerAway, true))
+            m_control.notify([&](ProvisionObserver &observer) { observer.ledgerLost(problem); });
+    }
+    for (;;) {
+        const quint64 seen = m_control.news();
+        if (m_record.isReachable())
+            break;
+        if (!m_control.waitForNews(seen, Station::SharedPollMs))
+            return false;
+    }
+    std::lock_guard lock(m_mutex);
+    if (std::exchange(m_ledgerAway, false))
+        m_control.notify([&](ProvisionObserver &observer) { observer.ledgerBack(); });
+    return true;
 }
 
 void ProvisionRun::workStation(int station)
 {
     const QString port = m_options.stationPorts.at(station);
+    const bool shared = m_record.isShared();
+    const auto lostProblem = [this] {
+        RecordProblem lost;
+        lost.kind = RecordProblem::Kind::Server;
+        lost.server.kind = PostgresProblem::Kind::Lost;
+        return m_record.failure().value_or(lost);
+    };
     Station::Run run{
         m_control,
         m_record,
         m_clock,
-        [this]() -> std::optional<PlanUnit> {
-            std::lock_guard lock(m_mutex);
-            if (m_control.stopRequested() || m_nextStationUnit >= m_stationUnits.size())
-                return std::nullopt;
-            return m_stationUnits.at(m_nextStationUnit++);
+        [this, shared]() -> Station::Turn {
+            if (!shared) {
+                std::lock_guard lock(m_mutex);
+                if (m_control.stopRequested() || m_nextStationUnit >= m_stationUnits.size())
+                    return {};
+                return {Station::Turn::Kind::Unit, m_stationUnits.at(m_nextStationUnit++)};
+            }
+            // The next unit this station would be given; while the others hold the last ones,
+            // the station waits: a claim that runs out comes back.
+            for (;;) {
+                if (m_control.stopRequested())
+                    return {};
+                const quint64 seen = m_control.news();
+                const LedgerTurn turn = m_record.stationTurn(false);
+                if (turn.kind == LedgerTurn::Kind::Wait) {
+                    if (!m_control.waitForNews(seen, Station::SharedPollMs))
+                        return {};
+                    continue;
+                }
+                return turnOf(turn);
+            }
+        },
+        [this, shared](const PlanUnit &asked) -> Station::Turn {
+            if (!shared)
+                return {Station::Turn::Kind::Unit, asked};
+            return turnOf(m_record.stationTurn(true));
         },
         [this] {
             if (!m_options.lines.isEmpty())
@@ -325,7 +455,10 @@ void ProvisionRun::workStation(int station)
             std::lock_guard lock(m_mutex);
             m_newDeviceLine = line;
         },
-        [this](UnitResult &result) { finish(result); },
+        [this](UnitResult &result, const std::function<void()> &releasePort) {
+            finish(result, releasePort);
+        },
+        [this, lostProblem] { return waitForLedger(lostProblem()); },
     };
     if (m_options.askLabel) {
         run.askForLabel = [this, station] {
@@ -415,20 +548,36 @@ std::optional<LabelRefusal> ProvisionRun::pickUnit(int station, const QString &l
     return std::nullopt;
 }
 
-void ProvisionRun::finish(UnitResult &result)
+void ProvisionRun::finish(UnitResult &result, const std::function<void()> &releasePort)
 {
     const ReadResult &read = result.update.read;
     // A unit stopped before its port opened was never tried: nothing is known of it.
     const bool tried
         = result.tried && (read.portOpened || read.ending != ReadResult::Ending::Stopped);
-    if (!m_options.dryRun && tried && !result.recordProblem) {
-        result.recordProblem = m_record.append(result.entry);
+    // What the station did is appended even when the shared ledger cannot take it now: once it
+    // is back, before anything else goes out. A claim lost sent nothing, and another station
+    // may be writing the unit now: nothing of this attempt is appended.
+    const bool toAppend = !m_options.dryRun && tried
+        && (!result.recordProblem || result.recordProblem->isUnreachable());
+    if (toAppend) {
+        for (;;) {
+            result.recordProblem = m_record.append(result.entry);
+            if (!result.recordProblem || !result.recordProblem->isUnreachable())
+                break;
+            if (releasePort)
+                releasePort();
+            if (!waitForLedger(*result.recordProblem))
+                break;
+        }
         result.recorded = !result.recordProblem;
+        // Nothing was sent, and the unit is another station's now.
+        if (result.recordProblem && result.recordProblem->kind == RecordProblem::Kind::ClaimLost)
+            result.passed = UnitResult::Passed::ClaimLost;
     }
     if (!m_options.dryRun)
         m_record.release(result.unit);
     // Without its record no unit may go on: what it did would be lost.
-    if (result.recordProblem)
+    if (result.recordProblem && !result.recordProblem->isPassing())
         m_control.requestStop();
     {
         std::lock_guard lock(m_mutex);
@@ -437,7 +586,7 @@ void ProvisionRun::finish(UnitResult &result)
         // Another unit's device was connected: the label may be given again.
         if (result.again)
             m_taken.remove(key);
-        if (tried) {
+        if (tried && result.passed == UnitResult::Passed::No) {
             m_results.insert(key, result);
             ++m_attempts[key];
         }

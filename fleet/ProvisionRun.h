@@ -4,6 +4,7 @@
 #include "fleet/ProvisionSetup.h"
 #include "fleet/RunControl.h"
 #include "fleet/RunRecord.h"
+#include "fleet/Station.h"
 #include "link/JobThreads.h"
 #include "link/PortDiagnosis.h"
 #include "link/SteadyClock.h"
@@ -35,6 +36,8 @@ struct ProvisionOptions
     // Read the bound units and show what would change; send nothing, record nothing. Units at
     // stations are not reached.
     bool dryRun = false;
+    // A ledger that several stations share: how long a claim lasts unless renewed.
+    int leaseMs = SharedLedgerRun::DefaultLeaseMs;
     // A station takes the unit whose label the operator gives (ProvisionRun::pickUnit) instead
     // of the next in the plan's order.
     bool askLabel = false;
@@ -195,10 +198,19 @@ private:
     // cannot take one stops the run.
     void recordSkipped();
     void workBound(const PlanUnit &unit);
+    // A ledger that several stations share: the bound unit is this station's to work now
+    // (true), or done elsewhere, not at this machine, or the run stopped (false, told).
+    bool claimBound(const PlanUnit &unit);
     void workStation(int station);
     // Appends the attempt's entry (unless nothing was tried or it is a dry run), keeps the
-    // result and tells the observer; a record that fails stops the run.
-    void finish(UnitResult &result);
+    // result and tells the observer; a record that fails stops the run. An outcome a shared
+    // ledger cannot take now is appended once it is back, releasePort called first.
+    void finish(UnitResult &result, const std::function<void()> &releasePort = {});
+    // A shared ledger cannot be reached: told once for the run, waited for until it is back
+    // (true) or the run stops (false).
+    bool waitForLedger(const RecordProblem &problem);
+    // The unit of the plan a shared ledger names.
+    Station::Turn turnOf(const LedgerTurn &turn) const;
     UnitJob::Options unitOptions(const QList<DeviceModel::LineSettings> &candidates) const;
     // With askLabel: the station asks for a label now; false once every station unit is taken.
     bool askForLabel(int station);
@@ -231,6 +243,8 @@ private:
     QHash<QString, int> m_working;
     QSet<QString> m_taken;
     bool m_ran = false;
+    // The shared ledger was told lost and not yet back.
+    bool m_ledgerAway = false;
     // One look at the other programs' open files for all local ports, while the run lasts.
     std::optional<PortDiagnosis::SharedWalk> m_sharedWalk;
     std::function<void()> m_finished;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fleet/LedgerServer.h"
 #include "fleet/PlanCheck.h"
 #include "fleet/Record.h"
 #include "fleet/ResumeState.h"
@@ -43,6 +44,33 @@ struct ProvisionRequest
     bool damageOk = false;
     // Ports given to units for this run; the plan file and its SHA-256 stay as they are.
     QList<PortBinding> bindings;
+    // A ledger on a server that holds the plan's record instead of the file beside it, which
+    // several stations share: a URL or keyword text as libpq takes it (LedgerServer). planPath
+    // then names the plan's file or, when there is no such file, a plan the ledger holds.
+    QString ledger;
+    // With a ledger: the network the plan gives addresses on, when the ledger first stores it.
+    QString network;
+    // With a ledger: a ledger without tables gets them now (a run), rather than being found
+    // empty (a check).
+    bool makeTables = false;
+};
+
+// The plan's ledger on a server, as a set-up found it.
+struct SharedLedgerSetup
+{
+    // The connection as typed.
+    QString connection;
+    // The plan as the ledger holds it, or is to store it (id 0): name, network, version.
+    LedgerPlan plan;
+    // The plan file's bytes, as stored.
+    QByteArray content;
+    // The ledger holds another file under the plan's name (plan.sha256 is this one's).
+    bool otherFile = false;
+    // The plan was read from the ledger by its name.
+    bool byName = false;
+    // Where the ledger is, as messages show it; the set-up made its tables.
+    QString location;
+    bool madeTables = false;
 };
 
 struct ProvisionSetup
@@ -61,6 +89,8 @@ struct ProvisionSetup
     bool planChanged = false;
     bool planChangedOk = false;
     bool damageOk = false;
+    // The ledger on a server that holds the record; nothing for the record file at recordPath.
+    std::optional<SharedLedgerSetup> shared;
 
     // The record cannot be used: unreadable, no record, of a newer version, or continued by a
     // newer version (damage aside).

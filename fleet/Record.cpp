@@ -40,12 +40,39 @@ bool RecordProblem::isDamage() const
         || kind == Kind::HeadDiffers;
 }
 
+bool RecordProblem::isUnreachable() const
+{
+    return kind == Kind::Server && server.isUnreachable();
+}
+
+bool RecordProblem::isPassing() const
+{
+    return kind == Kind::Taken || kind == Kind::ClaimLost || isUnreachable();
+}
+
+bool RecordProblem::refusesRecord() const
+{
+    switch (kind) {
+    case Kind::File:
+    case Kind::NotARecord:
+    case Kind::NewerVersion:
+    case Kind::UnknownKinds:
+    case Kind::Connection:
+    case Kind::ModuleMissing:
+    case Kind::Server:
+    case Kind::Schema:
+    case Kind::PlanUnknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool LedgerCheck::isUsable() const
 {
+    // Entries of kinds a newer version wrote are passed over by a report; only a run refuses.
     return std::none_of(problems.begin(), problems.end(), [](const RecordProblem &problem) {
-        return problem.kind == RecordProblem::Kind::File
-            || problem.kind == RecordProblem::Kind::NotARecord
-            || problem.kind == RecordProblem::Kind::NewerVersion;
+        return problem.refusesRecord() && problem.kind != RecordProblem::Kind::UnknownKinds;
     });
 }
 
@@ -69,12 +96,23 @@ QString pathBeside(const QString &planPath)
 RecordContent read(const QString &path, const std::optional<LedgerHead> &expect,
                    LedgerState::Facts facts)
 {
+    RecordFile file(path);
+    return readThrough(
+        path,
+        [&file](const std::function<void(const RecordEntry &)> &visit) {
+            return file.stream(visit);
+        },
+        expect, facts);
+}
+
+RecordContent readThrough(const QString &path, const Stream &stream,
+                          const std::optional<LedgerHead> &expect, LedgerState::Facts facts)
+{
     RecordContent content;
     content.path = path;
     content.state = LedgerState(facts);
-    RecordFile file(path);
     QByteArray kept;
-    content.check = file.stream([&](const RecordEntry &entry) {
+    content.check = stream([&](const RecordEntry &entry) {
         content.state.add(entry);
         if (expect && entry.sequence == expect->count)
             kept = entry.sha256;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fleet/LedgerState.h"
+#include "fleet/PostgresConnectionInfo.h"
+#include "fleet/PostgresFacts.h"
 #include "fleet/RecordEntry.h"
 #include "utils/RegularFile.h"
 
@@ -67,6 +69,31 @@ struct RecordProblem
         // A kept head (head) is not in the record: its entry at that count has another SHA-256,
         // so it or an entry before it was changed.
         HeadDiffers,
+
+        // A ledger on a server (path is where, as shown: never a password):
+        // The connection text (text) cannot be used (connection says why).
+        Connection,
+        // The part of the program that reaches such a server cannot be loaded (text says why).
+        ModuleMissing,
+        // The server refused, or cannot be reached now (server).
+        Server,
+        // The ledger's tables cannot be used (schema).
+        Schema,
+        // The plan cannot be stored (plan): it changed, or its addresses clash on its network.
+        PlanRefused,
+        // The ledger holds no plan named text.
+        PlanUnknown,
+        // The plan (text) holds entries already: a record is brought only into a plan without.
+        PlanHasEntries,
+        // The record's line (line) is not text a server can hold (bytes that are not UTF-8, or
+        // a NUL).
+        LineNotText,
+        // The unit is another station's: held by it now (text names it), or done
+        // (number 1). Not a failure of the ledger: the unit is not this station's to work.
+        Taken,
+        // The station no longer holds the unit's claim (its lease ran out while the ledger could
+        // not be reached, and another station may have taken it): nothing was sent.
+        ClaimLost,
     };
 
     Kind kind = Kind::File;
@@ -77,9 +104,25 @@ struct RecordProblem
     qint64 number = 0;
     LedgerHead head;
     RegularFile::Problem file;
+    QString text;
+    PostgresConnectionInfo::Problem connection = PostgresConnectionInfo::Problem::None;
+    // The connection text's key or libpq's words about it.
+    QString connectionKey;
+    QString connectionDetail;
+    PostgresProblem server;
+    PostgresSchema::Problem schema;
+    PostgresPlanProblem plan;
 
     // The record says something other than what was appended to it.
     bool isDamage() const;
+    // A shared ledger that cannot be reached now, a unit that is another station's, a claim
+    // lost: a run waits or goes on; nothing it appends is lost. Any other problem stops it.
+    bool isPassing() const;
+    // The ledger's server cannot be reached now; it may come back.
+    bool isUnreachable() const;
+    // The record (or ledger) cannot be used at all: it cannot be read or reached, is no record,
+    // is of a newer version or was continued by one, or does not hold the plan asked for.
+    bool refusesRecord() const;
 };
 
 // What reading a ledger through found, besides its entries.
@@ -143,6 +186,12 @@ QString pathBeside(const QString &planPath);
 // HeadDiffers). facts says whether each unit's last outcome keeps its facts (LedgerState::Facts).
 RecordContent read(const QString &path, const std::optional<LedgerHead> &expect = std::nullopt,
                    LedgerState::Facts facts = LedgerState::Facts::Kept);
+// The same for any ledger's entries, as stream reads them through (Ledger::stream), at path
+// (where the ledger is, for messages).
+using Stream = std::function<LedgerCheck(const std::function<void(const RecordEntry &)> &visit)>;
+RecordContent readThrough(const QString &path, const Stream &stream,
+                          const std::optional<LedgerHead> &expect = std::nullopt,
+                          LedgerState::Facts facts = LedgerState::Facts::Kept);
 // The same for the record's bytes in hand.
 RecordContent parse(const QByteArray &data, const QString &path);
 // Every entry of the record at path, in its order, with what the check found: for tests and

@@ -663,6 +663,37 @@ RecordSettings RecordEntry::held() const
     return outcome == Outcome::Unchanged ? before : RecordSettings{};
 }
 
+bool RecordEntry::settlesIntent() const
+{
+    if (kind != EntryKind::Outcome || mayHaveWritten())
+        return false;
+    if (!facts)
+        return outcome == Outcome::Verified || outcome == Outcome::Unchanged
+            || outcome == Outcome::Mismatch;
+    return facts->update.read.ending == ReadResult::Ending::Answered && !facts->again;
+}
+
+bool RecordEntry::sentNothing() const
+{
+    if (kind != EntryKind::Outcome || !facts)
+        return false;
+    const UpdateResult &update = facts->update;
+    if (update.decision != UpdateResult::Decision::Written)
+        return true;
+    switch (update.write.ending) {
+    case WriteResult::Ending::PortNotOpened:
+    case WriteResult::Ending::Stopped:
+    case WriteResult::Ending::LineNotSet:
+    case WriteResult::Ending::OutOfRange:
+        return true;
+    case WriteResult::Ending::Sent:
+    case WriteResult::Ending::SendFailed:
+    case WriteResult::Ending::PortLost:
+        break;
+    }
+    return false;
+}
+
 bool RecordEntry::mayHaveWritten() const
 {
     if (kind != EntryKind::Outcome)

@@ -91,6 +91,9 @@ struct UnitIdentity
     QDateTime time;
     DeviceModel::DeviceSettings settings;
     Outcome outcome = Outcome::Verified;
+    // The plan's name in a shared ledger when the unit is another plan's; empty for the plan
+    // being worked on.
+    QString plan;
 };
 
 // What one attempt at a unit came to, as facts: what the read found, what was decided, what the
@@ -184,6 +187,8 @@ struct RecordEntry
     // written): its number from 1 and the SHA-256 of its line; 0 and empty outside a chain.
     qint64 sequence = 0;
     QByteArray sha256;
+    // The station that appended it to a shared ledger, as the ledger knows it (never written).
+    QString station;
 
     QJsonObject toJson() const;
     // The entry as one line of compact JSON, without its line end.
@@ -201,6 +206,12 @@ struct RecordEntry
     // Whether a request went out that the device may have taken without it being read back:
     // the outcome's facts say so, or (before facts) a write without a read-back.
     bool mayHaveWritten() const;
+    // An outcome that says what the unit's device holds now, whatever an intent before it sent:
+    // it read the device (not another unit's) and sent nothing it did not read back. The
+    // attempt's own intent stays unsettled while its write may have been taken unread.
+    bool settlesIntent() const;
+    // An outcome of an attempt that sent no request changing the device.
+    bool sentNothing() const;
 };
 
 // The first line of a record: what the file is, for which plan it was started, when and by

@@ -55,7 +55,11 @@ struct ReportSummary
 
 struct Report
 {
+    // Where the record is: its path, or for a ledger on a server the plan's name and the server.
     QString recordPath;
+    // The record is a ledger that several stations share: each unit's row says which station
+    // (and host) made its last entry.
+    bool shared = false;
     // The plan reported on (absolute) and its SHA-256; empty when none was found.
     QString planPath;
     QByteArray planSha256;
@@ -101,14 +105,16 @@ namespace ReportFormat {
 // read_channel, read_frequency_mhz, read_line (what the last attempt read back), attempts,
 // in_plan and plan_changed ("yes", "no", or empty without a plan), written_utc (when an earlier
 // run wrote a unit that was checked later), vouched ("no" where damage comes before the unit's
-// entries), operator (the technician of the last attempt), adapter_serial. After an empty row, a
-// last row holds record_head and the head as COUNT:HASH.
+// entries), operator (the technician of the last attempt), adapter_serial, and for a shared
+// ledger station and host (of the last entry). After an empty row, a last row holds record_head
+// and the head as COUNT:HASH.
 QByteArray csv(const Report &report, QChar separator = u',');
 // The report as one JSON object on one line: record, plan, plan_sha256, plan_changed,
 // plan_versions, head {count, sha256} (null without a chain), damaged, unvouched [labels],
 // summary {units, verified, unchanged, failed, not_done}, units [{unit, outcome, time,
 // written_time, port, adapter_serial, operator, attempts, in_plan, plan_changed, vouched,
-// planned, after}], record_problems [{line, kind, other_line}].
+// planned, after, and for a shared ledger station and host}], record_problems [{line, kind,
+// other_line}].
 QByteArray json(const Report &report);
 // The report for a person: one line per unit and the summary, words translated.
 QString text(const Report &report);

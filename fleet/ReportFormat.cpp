@@ -72,6 +72,26 @@ QString problemName(RecordProblem::Kind kind)
         return QStringLiteral("head-beyond-end");
     case RecordProblem::Kind::HeadDiffers:
         return QStringLiteral("head-differs");
+    case RecordProblem::Kind::Connection:
+        return QStringLiteral("connection");
+    case RecordProblem::Kind::ModuleMissing:
+        return QStringLiteral("module-missing");
+    case RecordProblem::Kind::Server:
+        return QStringLiteral("server");
+    case RecordProblem::Kind::Schema:
+        return QStringLiteral("schema");
+    case RecordProblem::Kind::PlanRefused:
+        return QStringLiteral("plan-refused");
+    case RecordProblem::Kind::PlanUnknown:
+        return QStringLiteral("plan-unknown");
+    case RecordProblem::Kind::PlanHasEntries:
+        return QStringLiteral("plan-has-entries");
+    case RecordProblem::Kind::LineNotText:
+        return QStringLiteral("line-not-text");
+    case RecordProblem::Kind::Taken:
+        return QStringLiteral("taken");
+    case RecordProblem::Kind::ClaimLost:
+        return QStringLiteral("claim-lost");
     }
     return {};
 }
@@ -123,17 +143,28 @@ namespace ReportFormat {
 
 void writeCsv(const Report &report, QChar separator, const DataSink &sink)
 {
-    QByteArray part = Utf8::ByteOrderMark
-        + Csv::row({QStringLiteral("unit"), QStringLiteral("outcome"), QStringLiteral("time_utc"),
-                    QStringLiteral("port"), QStringLiteral("address"), QStringLiteral("channel"),
-                    QStringLiteral("frequency_mhz"), QStringLiteral("line"),
-                    QStringLiteral("read_address"), QStringLiteral("read_channel"),
-                    QStringLiteral("read_frequency_mhz"), QStringLiteral("read_line"),
-                    QStringLiteral("attempts"), QStringLiteral("in_plan"),
-                    QStringLiteral("plan_changed"), QStringLiteral("written_utc"),
-                    QStringLiteral("vouched"), QStringLiteral("operator"),
-                    QStringLiteral("adapter_serial")},
-                   separator);
+    QStringList header{QStringLiteral("unit"),
+                       QStringLiteral("outcome"),
+                       QStringLiteral("time_utc"),
+                       QStringLiteral("port"),
+                       QStringLiteral("address"),
+                       QStringLiteral("channel"),
+                       QStringLiteral("frequency_mhz"),
+                       QStringLiteral("line"),
+                       QStringLiteral("read_address"),
+                       QStringLiteral("read_channel"),
+                       QStringLiteral("read_frequency_mhz"),
+                       QStringLiteral("read_line"),
+                       QStringLiteral("attempts"),
+                       QStringLiteral("in_plan"),
+                       QStringLiteral("plan_changed"),
+                       QStringLiteral("written_utc"),
+                       QStringLiteral("vouched"),
+                       QStringLiteral("operator"),
+                       QStringLiteral("adapter_serial")};
+    if (report.shared)
+        header << QStringLiteral("station") << QStringLiteral("host");
+    QByteArray part = Utf8::ByteOrderMark + Csv::row(header, separator);
     for (const ReportRow &row : report.rows) {
         QStringList cells{row.unit, outcomeName(row),
                           row.last ? row.last->time.toUTC().toString(CsvTime) : QString(),
@@ -143,6 +174,9 @@ void writeCsv(const Report &report, QChar separator, const DataSink &sink)
               << writtenTime(row).toString(CsvTime) << (row.unvouched ? No : Yes)
               << (row.last ? row.last->operatorName : QString())
               << (row.last ? row.last->adapterSerial : QString());
+        if (report.shared)
+            cells << (row.last ? row.last->station : QString())
+                  << (row.last ? row.last->host : QString());
         part += Csv::row(cells, separator);
         if (part.size() >= PartSize)
             sink(std::exchange(part, {}));
@@ -233,6 +267,11 @@ void writeJson(const Report &report, const DataSink &sink)
         unit.insert(QStringLiteral("plan_changed"), row.planChanged);
         unit.insert(QStringLiteral("planned"), row.planned.toJson(band));
         unit.insert(QStringLiteral("after"), row.after.toJson(band));
+        if (report.shared) {
+            unit.insert(QStringLiteral("station"),
+                        textOrNull(row.last ? row.last->station : QString()));
+            unit.insert(QStringLiteral("host"), textOrNull(row.last ? row.last->host : QString()));
+        }
         if (!std::exchange(first, false))
             part += ',';
         part += QJsonDocument(unit).toJson(QJsonDocument::Compact);
@@ -263,7 +302,9 @@ QString summaryText(const ReportSummary &summary)
 void writeText(const Report &report, const TextSink &sink)
 {
     QStringList lines;
-    lines << FleetMessages::recordLine(QDir::toNativeSeparators(report.recordPath));
+    lines << (report.shared
+                  ? ReportWords::tr("Ledger: %1").arg(report.recordPath)
+                  : FleetMessages::recordLine(QDir::toNativeSeparators(report.recordPath)));
     if (report.planPath.isEmpty())
         lines << ReportWords::tr(
             "Plan: none found, so units the record does not name are not counted.");
@@ -295,6 +336,7 @@ void writeText(const Report &report, const TextSink &sink)
     qsizetype unitWidth = 0;
     qsizetype outcomeWidth = 0;
     qsizetype portWidth = 0;
+    qsizetype hostWidth = 0;
     for (const ReportRow &row : report.rows) {
         unitWidth = std::max<qsizetype>(unitWidth, HelpText::columns(row.unit));
         outcomeWidth
@@ -303,6 +345,8 @@ void writeText(const Report &report, const TextSink &sink)
                                       row.last ? std::optional(row.last->outcome) : std::nullopt)));
         portWidth
             = std::max<qsizetype>(portWidth, row.last ? HelpText::columns(row.last->port) : 0);
+        hostWidth = std::max<qsizetype>(
+            hostWidth, row.last && report.shared ? HelpText::columns(row.last->host) : 0);
     }
     const qsizetype timeWidth = QStringLiteral("2026-01-01 00:00:00 UTC").size();
     for (const ReportRow &row : report.rows) {
@@ -313,6 +357,7 @@ void writeText(const Report &report, const TextSink &sink)
                      outcomeWidth)
             + padded(row.last ? row.last->time.toUTC().toString(TextTime) : QString(), timeWidth)
             + padded(row.last ? row.last->port : QString(), portWidth)
+            + (report.shared ? padded(row.last ? row.last->host : QString(), hostWidth) : QString())
             + FleetMessages::values(row.planned, band);
         if (readOtherwise(row))
             line += ReportWords::tr("; read back: %1").arg(FleetMessages::values(row.after, band));

@@ -1,10 +1,6 @@
 #include "fleet/ResumeState.h"
 
-namespace {
-
-// The record's values satisfy what the plan gives the unit; values the plan leaves open count
-// as held whatever they are.
-bool holdsPlanned(const PlanUnit &unit, const RecordSettings &held)
+bool ResumeState::holdsPlanned(const PlanUnit &unit, const RecordSettings &held)
 {
     if (held.address != unit.address)
         return false;
@@ -14,8 +10,6 @@ bool holdsPlanned(const PlanUnit &unit, const RecordSettings &held)
         return false;
     return true;
 }
-
-} // namespace
 
 ResumeState ResumeState::build(const Plan &plan, const QList<RecordEntry> &entries,
                                const QStringList &redo)

@@ -30,6 +30,9 @@ public:
     // The unit holds the plan's values by what the ledger says of it: its last outcome is
     // verified or unchanged with them.
     static bool isDone(const PlanUnit &unit, const UnitHistory *history);
+    // The values held satisfy what the plan gives the unit; values the plan leaves open count
+    // as held whatever they are.
+    static bool holdsPlanned(const PlanUnit &unit, const RecordSettings &held);
 
     // Units asked to be redone that the plan lacks, done units the plan now gives other
     // values, addresses the record says another unit holds; by row. A run starts only without.

@@ -61,6 +61,38 @@ bool RunControl::waitForConfirmation(int station)
     return !m_stop;
 }
 
+void RunControl::tellNews()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_news;
+    m_wake.notify_all();
+}
+
+quint64 RunControl::news() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_news;
+}
+
+bool RunControl::waitForNews(quint64 seen, int ms)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_stop || m_news != seen; });
+    return !m_stop;
+}
+
+RunControl::Waited RunControl::waitForConfirmation(int station, quint64 seen, int ms)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms),
+                    [&] { return m_stop || m_confirmed.contains(station) || m_news != seen; });
+    if (m_stop)
+        return Waited::Stopped;
+    if (m_confirmed.remove(station))
+        return Waited::Confirmed;
+    return Waited::News;
+}
+
 void RunControl::Progress::unitPhase(const PlanUnit &unit, JobObserver::Phase phase)
 {
     m_control.notify([&](ProvisionObserver &observer) { observer.unitPhase(unit, phase); });

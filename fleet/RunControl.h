@@ -32,6 +32,18 @@ public:
     // Waits until station is confirmed or the run stops; false when it stopped.
     bool waitForConfirmation(int station);
 
+    // News from a ledger that several stations share (another station's entry or claim, the
+    // ledger lost or back): the waits that watch for it end.
+    void tellNews();
+    // How many news there were so far.
+    quint64 news() const;
+    // Waits up to ms until the run stops or news after seen comes; false when it stopped.
+    bool waitForNews(quint64 seen, int ms);
+    enum class Waited : quint8 { Confirmed, Stopped, News };
+    // Waits up to ms until station is confirmed, the run stops or news after seen comes; News
+    // also when ms passed.
+    Waited waitForConfirmation(int station, quint64 seen, int ms);
+
     // Calls tell with the observer, if any, one call at a time whatever the thread.
     template<typename Tell>
     void notify(Tell &&tell)
@@ -68,6 +80,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
+    quint64 m_news = 0;
     QSet<DeviceJob *> m_jobs;
     QSet<int> m_confirmed;
 };

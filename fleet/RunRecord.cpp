@@ -1,10 +1,75 @@
 #include "fleet/RunRecord.h"
 
-RunRecord::RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName)
+namespace {
+
+std::unique_ptr<Ledger> ledgerOf(const ProvisionSetup &setup, const QString &tool,
+                                 const QStringList &stationPorts, int leaseMs)
+{
+    if (!setup.shared)
+        return openLedgerAt(setup.recordPath);
+    SharedLedgerRun run;
+    run.connection = setup.shared->connection;
+    run.tool = tool;
+    run.plan = setup.plan;
+    run.content = setup.shared->content;
+    run.planName = setup.shared->plan.name;
+    run.network = setup.shared->plan.network;
+    for (const PlanUnit &unit : setup.plan.units)
+        if (setup.resume.status(unit.unit) == ResumeState::Status::Redo)
+            run.redo << unit.unit;
+    run.stationPorts = stationPorts;
+    run.leaseMs = leaseMs;
+    return LedgerServer::runLedger(run);
+}
+
+} // namespace
+
+RunRecord::RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName,
+                     const QStringList &stationPorts, int leaseMs)
     : m_context(RecordContext::current(tool, setup.plan, operatorName))
     , m_setup(setup)
-    , m_ledger(openLedgerAt(setup.recordPath))
+    , m_ledger(ledgerOf(setup, tool, stationPorts, leaseMs))
 { }
+
+void RunRecord::fail(const std::optional<RecordProblem> &problem)
+{
+    if (!problem || problem->isPassing())
+        return;
+    std::lock_guard queue(m_mutex);
+    if (!m_failure)
+        m_failure = problem;
+}
+
+bool RunRecord::isShared() const
+{
+    return m_ledger->isShared();
+}
+
+LedgerTurn RunRecord::stationTurn(bool claim)
+{
+    std::lock_guard lock(m_ledgerMutex);
+    LedgerTurn turn = m_ledger->stationTurn(claim);
+    if (turn.kind == LedgerTurn::Kind::Lost)
+        fail(turn.problem);
+    return turn;
+}
+
+std::optional<RecordProblem> RunRecord::refresh()
+{
+    std::lock_guard lock(m_ledgerMutex);
+    return m_ledger->refresh();
+}
+
+bool RunRecord::isReachable() const
+{
+    // The ledger answers this itself, from any thread.
+    return m_ledger->isReachable();
+}
+
+void RunRecord::setNewsHandler(std::function<void()> news)
+{
+    m_ledger->setNewsHandler(std::move(news));
+}
 
 std::optional<RecordProblem> RunRecord::open()
 {
@@ -20,6 +85,7 @@ std::optional<RecordProblem> RunRecord::open()
     opening.expected = m_setup.record.check.head;
     opening.expectedLegacyEntries = m_setup.record.check.legacyEntries;
     opening.damageOk = m_setup.damageOk;
+    opening.planChangedOk = m_setup.planChangedOk;
     std::lock_guard lock(m_ledgerMutex);
     std::optional<RecordProblem> problem = m_ledger->open(header, opening);
     m_opened = !problem;
@@ -60,7 +126,12 @@ RecordEntry RunRecord::entryFor(const PlanUnit &unit, const QString &port,
 std::optional<ResumeState::Given> RunRecord::givenTo(const DeviceModel::DeviceSettings &read) const
 {
     std::lock_guard lock(m_ledgerMutex);
-    return m_opened ? m_ledger->state().givenTo(read) : m_setup.resume.givenTo(read);
+    if (!m_opened)
+        return m_setup.resume.givenTo(read);
+    if (std::optional<ResumeState::Given> given = m_ledger->state().givenTo(read))
+        return given;
+    // A ledger of several plans knows the devices the others were given too.
+    return m_ledger->givenElsewhere(read);
 }
 
 std::optional<RecordEntry> RunRecord::unsettledIntent(const QString &unit) const
@@ -98,11 +169,7 @@ std::optional<RecordProblem> RunRecord::claim(const PlanUnit &unit, const QStrin
     }
     std::lock_guard lock(m_ledgerMutex);
     std::optional<RecordProblem> problem = m_ledger->claim(unit, port);
-    if (problem) {
-        std::lock_guard queue(m_mutex);
-        if (!m_failure)
-            m_failure = problem;
-    }
+    fail(problem);
     return problem;
 }
 
@@ -134,6 +201,24 @@ std::optional<RecordProblem> RunRecord::append(RecordEntry &entry)
 {
     if (!entry.time.isValid())
         entry.time = QDateTime::currentDateTimeUtc();
+    if (m_ledger->isShared()) {
+        // Each entry of a shared ledger is a transaction of its own, with its unit's claim:
+        // one station's failure to hold a claim is not another's.
+        {
+            std::lock_guard queue(m_mutex);
+            if (m_failure)
+                return m_failure;
+        }
+        std::optional<RecordProblem> problem;
+        {
+            std::lock_guard ledger(m_ledgerMutex);
+            QList<RecordEntry> one{entry};
+            problem = m_ledger->append(one);
+            entry = one.first();
+        }
+        fail(problem);
+        return problem;
+    }
     std::unique_lock lock(m_mutex);
     if (m_failure)
         return m_failure;

@@ -17,8 +17,11 @@ class RunRecord
 {
 public:
     // tool names the program in the record ("ostrel-cli"), operatorName the technician (empty
-    // when nobody was named).
-    RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName = {});
+    // when nobody was named). A ledger on a server (setup.shared) names the station by its
+    // stationPorts and holds each claim for leaseMs unless renewed.
+    RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName = {},
+              const QStringList &stationPorts = {},
+              int leaseMs = SharedLedgerRun::DefaultLeaseMs);
 
     // Opens the ledger for appending: another run holding it, a file that is no record, a
     // damaged one (unless the set-up accepted the damage), or one appended to since the set-up
@@ -45,14 +48,26 @@ public:
 
     // Appends entry and waits until it is durable; its time is set to now when it has none.
     std::optional<RecordProblem> append(RecordEntry &entry);
-    // The first failure, if any.
+    // The first failure, if any: the run stops. A shared ledger out of reach, a unit another
+    // station's and a claim lost are no failure (RecordProblem::isPassing()).
     std::optional<RecordProblem> failure() const;
     LedgerHead head() const;
     // The state of every unit as the record holds it now: as it was read before the run, with
     // what the run appended; as it was read, when it was not opened.
     LedgerState state() const;
 
+    // A ledger several stations share (Ledger::isShared()), and what it says to a station.
+    bool isShared() const;
+    LedgerTurn stationTurn(bool claim);
+    std::optional<RecordProblem> refresh();
+    bool isReachable() const;
+    // Before open().
+    void setNewsHandler(std::function<void()> news);
+
 private:
+    // Notes a problem that stops the run.
+    void fail(const std::optional<RecordProblem> &problem);
+
     RecordContext m_context;
     ProvisionSetup m_setup;
     std::unique_ptr<Ledger> m_ledger;

@@ -95,14 +95,64 @@ Station::LastDevice Station::lastDeviceOf(const UnitResult &result)
     return last;
 }
 
-std::optional<ReadResult> Station::waitForDevice(const ConnectRequest &request)
+std::optional<Station::Found::Kind> Station::newsFor(const ConnectRequest &request, Look &look)
+{
+    if (!m_run.record.isShared())
+        return std::nullopt;
+    if (!m_run.record.isReachable())
+        return Found::Kind::LedgerLost;
+    const quint64 news = m_run.control.news();
+    if (news == look.seen && look.since.isValid() && look.since.elapsed() < SharedPollMs)
+        return std::nullopt;
+    look.seen = news;
+    look.since.start();
+    const LedgerTurn next = m_run.record.stationTurn(false);
+    if (next.kind == LedgerTurn::Kind::Lost)
+        return Found::Kind::LedgerLost;
+    if (next.kind != LedgerTurn::Kind::Unit
+        || PlanText::unitKey(next.unit) != PlanText::unitKey(request.unit.unit))
+        return Found::Kind::AskAgain;
+    return std::nullopt;
+}
+
+Station::Found Station::waitForUnit(const ConnectRequest &request)
+{
+    return m_autoNext ? waitForDevice(request) : waitForConfirmation(request);
+}
+
+Station::Found Station::waitForConfirmation(const ConnectRequest &request)
+{
+    if (!m_run.record.isShared())
+        return {m_run.control.waitForConfirmation(m_index) ? Found::Kind::Device
+                                                           : Found::Kind::Stopped};
+    Look look{m_run.control.news(), {}};
+    look.since.start();
+    for (;;) {
+        switch (m_run.control.waitForConfirmation(m_index, look.seen, SharedPollMs)) {
+        case RunControl::Waited::Confirmed:
+            return {Found::Kind::Device};
+        case RunControl::Waited::Stopped:
+            return {Found::Kind::Stopped};
+        case RunControl::Waited::News:
+            break;
+        }
+        if (const std::optional<Found::Kind> news = newsFor(request, look))
+            return {*news};
+    }
+}
+
+Station::Found Station::waitForDevice(const ConnectRequest &request)
 {
     int retryMs = StationRetryMs;
     bool failing = false;
     QString toldAgain;
+    Look look{m_run.control.news(), {}};
+    look.since.start();
     for (int poll = 0;; ++poll) {
         if (m_run.control.stopRequested())
-            return std::nullopt;
+            return {};
+        if (const std::optional<Found::Kind> news = newsFor(request, look))
+            return {*news};
         QList<DeviceModel::LineSettings> candidates = m_run.candidates();
         const bool wholeScan = poll % FullScanEvery == 0 || candidates.size() <= 1;
         if (!wholeScan) {
@@ -125,7 +175,7 @@ std::optional<ReadResult> Station::waitForDevice(const ConnectRequest &request)
                 observer.staleLockRemoved(request.port, *read.removedLock);
             });
         if (read.ending == ReadResult::Ending::Stopped)
-            return std::nullopt;
+            return {};
         if (portFailed(read)) {
             if (!failing)
                 m_run.control.notify([&](ProvisionObserver &observer) {
@@ -134,7 +184,7 @@ std::optional<ReadResult> Station::waitForDevice(const ConnectRequest &request)
             failing = true;
             dropJob();
             if (!m_run.control.pause(retryMs))
-                return std::nullopt;
+                return {};
             retryMs = std::min(2 * retryMs, StationRetryMaxMs);
             continue;
         }
@@ -172,22 +222,35 @@ std::optional<ReadResult> Station::waitForDevice(const ConnectRequest &request)
             continue;
         }
         m_foundTookMs = clock.elapsedMs();
-        return read;
+        return {Found::Kind::Device, read};
     }
 }
 
 void Station::work()
 {
     const bool askLabel = bool(m_run.askForLabel);
-    std::optional<PlanUnit> unit;
+    // The unit asked for; asked again after another unit's device answered (the record file),
+    // or the next one as the ledger says, or the one whose label the operator gave.
+    std::optional<PlanUnit> asked;
     for (;;) {
-        if (!askLabel && !unit) {
-            unit = m_run.nextUnit();
-            if (!unit)
+        if (m_run.control.stopRequested())
+            break;
+        if (!askLabel && !asked) {
+            const Turn next = m_run.nextUnit();
+            if (next.kind == Turn::Kind::Done)
                 break;
+            if (next.kind == Turn::Kind::LedgerLost) {
+                dropJob();
+                if (!m_run.waitForLedger())
+                    break;
+                continue;
+            }
+            asked = next.unit;
         }
-        ConnectRequest request{m_index, m_port, unit.value_or(PlanUnit{}), m_autoNext, m_lastUnit};
+        ConnectRequest request{m_index, m_port, asked.value_or(PlanUnit{}), m_autoNext, m_lastUnit};
         request.askLabel = askLabel;
+        if (asked)
+            request.inDoubt = m_run.record.unsettledIntent(asked->unit);
         m_run.control.expectConfirmation(m_index);
         if (askLabel && !m_run.askForLabel())
             break;
@@ -195,33 +258,55 @@ void Station::work()
             [&](ProvisionObserver &observer) { observer.connectRequested(request); });
         // The label is the operator's word that the unit is connected, unless the station then
         // waits for its device.
-        if ((!m_autoNext || askLabel) && !m_run.control.waitForConfirmation(m_index)) {
-            dropJob();
-            return;
-        }
         if (askLabel) {
-            unit = m_run.pickedUnit();
-            if (!unit)
+            if (!m_run.control.waitForConfirmation(m_index))
                 break;
-            request.unit = *unit;
+            asked = m_run.pickedUnit();
+            if (!asked)
+                break;
+            request.unit = *asked;
         }
-        std::optional<ReadResult> found;
         m_foundTookMs = 0;
-        if (m_autoNext) {
-            found = waitForDevice(request);
-            if (!found) {
-                dropJob();
-                return;
-            }
+        const Found found
+            = askLabel && !m_autoNext ? Found{Found::Kind::Device, {}} : waitForUnit(request);
+        if (found.kind == Found::Kind::Stopped)
+            break;
+        if (found.kind == Found::Kind::AskAgain) {
+            asked.reset();
+            continue;
         }
+        if (found.kind == Found::Kind::LedgerLost) {
+            dropJob();
+            asked.reset();
+            if (!m_run.waitForLedger())
+                break;
+            continue;
+        }
+        // The device is there: now the unit is this station's.
+        const Turn taken = m_run.takeUnit(*asked);
+        if (taken.kind != Turn::Kind::Unit) {
+            if (taken.kind == Turn::Kind::LedgerLost) {
+                dropJob();
+                if (!m_run.waitForLedger())
+                    break;
+            }
+            asked.reset();
+            continue;
+        }
+        const PlanUnit unit = taken.unit;
+        if (PlanText::unitKey(unit.unit) != PlanText::unitKey(asked->unit))
+            m_run.control.notify(
+                [&](ProvisionObserver &observer) { observer.stationGivenOther(request, unit); });
         m_run.control.notify(
-            [&](ProvisionObserver &observer) { observer.unitStarted(*unit, m_port); });
+            [&](ProvisionObserver &observer) { observer.unitStarted(unit, m_port); });
         UnitJob::Options options = m_options;
         options.candidates = m_run.candidates();
         UnitJob unitJob(job(), m_run.record, options);
         unitJob.setObserver(m_run.control.progress());
-        UnitResult result = unitJob.run(*unit, m_port, m_adapterSerial, found, m_foundTookMs);
+        UnitResult result = unitJob.run(unit, m_port, m_adapterSerial, found.read, m_foundTookMs);
         result.station = m_index;
+        if (result.recordProblem && result.recordProblem->kind == RecordProblem::Kind::ClaimLost)
+            result.passed = UnitResult::Passed::ClaimLost;
         const ReadResult &read = result.update.read;
         const bool again = result.again.has_value();
         if (read.ending == ReadResult::Ending::Answered && !again && !read.lineFixed) {
@@ -230,19 +315,19 @@ void Station::work()
         }
         if (!again) {
             m_last = lastDeviceOf(result);
-            m_lastUnit = unit->unit;
+            m_lastUnit = unit.unit;
         }
         if (result.entry.outcome == Outcome::PortError)
             dropJob();
-        m_run.finish(result);
-        if (m_run.control.stopRequested()) {
-            dropJob();
-            return;
-        }
+        m_run.finish(result, [this] { dropJob(); });
+        if (m_run.control.stopRequested())
+            break;
         // Another unit's device: the same unit is asked for again (by its label, when labels
-        // are asked for).
-        if (!again || askLabel)
-            unit.reset();
+        // are asked for; a shared ledger gave it back, and says which comes next); a claim lost
+        // is asked for anew.
+        asked.reset();
+        if (again && !askLabel && !m_run.record.isShared())
+            asked = unit;
     }
     dropJob();
 }

@@ -4,6 +4,8 @@
 #include "fleet/RunRecord.h"
 #include "fleet/UnitJob.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 #include <memory>
 
@@ -26,20 +28,47 @@ public:
     // within a read at one line, one elsewhere within a few scans.
     static constexpr int FullScanEvery = 3;
 
+    // How often a station of a ledger that several stations share looks again at what comes
+    // next when no news came: the server's notifications make it sooner.
+    static constexpr int SharedPollMs = 2000;
+
+    // What a station is to do next.
+    struct Turn
+    {
+        enum class Kind : quint8 {
+            // Ask for unit, or (once its device is there) work it.
+            Unit,
+            // Nothing is left for this station.
+            Done,
+            // The ledger that several stations share cannot be reached.
+            LedgerLost,
+        };
+        Kind kind = Kind::Done;
+        PlanUnit unit;
+    };
+
     // What a station takes from its run.
     struct Run
     {
         RunControl &control;
         RunRecord &record;
         SteadyClock &clock;
-        // The next unit for a station, in the plan's order; nothing once none is left.
-        std::function<std::optional<PlanUnit>()> nextUnit;
+        // The unit to ask for next, in the plan's order; Done once none is left. A ledger that
+        // several stations share only says which unit this station will most likely get, and
+        // waits while other stations hold the last ones.
+        std::function<Turn()> nextUnit;
+        // The device is there: the unit to work, the one asked for or (a shared ledger) the one
+        // claimed now, which may be another; Done when none is left.
+        std::function<Turn(const PlanUnit &asked)> takeUnit;
         // The line settings to read a unit at now.
         std::function<QList<DeviceModel::LineSettings>()> candidates;
         // A device that was not the last one answered at line: the next is likely there too.
         std::function<void(const DeviceModel::LineSettings &line)> newDeviceAt;
-        // An attempt is over: record it, keep it and tell it.
-        std::function<void(UnitResult &result)> finish;
+        // An attempt is over: record it, keep it and tell it; releasePort is called before the
+        // run waits for a shared ledger to come back.
+        std::function<void(UnitResult &result, const std::function<void()> &releasePort)> finish;
+        // A shared ledger cannot be reached: waits until it is back (true) or the run stops.
+        std::function<bool()> waitForLedger;
         // Given, the station asks for the label of each unit instead of taking nextUnit: it
         // asks (false once no unit is left), waits for the confirmation that a label was given,
         // and works the unit picked (none once every unit is taken).
@@ -65,8 +94,34 @@ private:
         bool goneFrom(const QList<DeviceModel::LineSettings> &lines) const;
     };
 
-    // The read that found the next unit's device, or nothing when the run stopped.
-    std::optional<ReadResult> waitForDevice(const ConnectRequest &request);
+    // How a wait for the next unit's device ended.
+    struct Found
+    {
+        enum class Kind : quint8 {
+            Device,
+            Stopped,
+            // A shared ledger's news: another unit comes next now, or none.
+            AskAgain,
+            LedgerLost,
+        };
+        Kind kind = Kind::Stopped;
+        // The read that found the device (auto-next).
+        std::optional<ReadResult> read;
+    };
+
+    // Waits for the unit's device: by reading the port (auto-next) or for the operator's word.
+    Found waitForUnit(const ConnectRequest &request);
+    Found waitForDevice(const ConnectRequest &request);
+    Found waitForConfirmation(const ConnectRequest &request);
+    // When a shared ledger was last asked what comes next.
+    struct Look
+    {
+        quint64 seen = 0;
+        QElapsedTimer since;
+    };
+    // With a shared ledger: another unit comes next now (or none), or the ledger is lost;
+    // asked again when news came since the last look, or SharedPollMs after it.
+    std::optional<Found::Kind> newsFor(const ConnectRequest &request, Look &look);
     // The port's job, made anew after the port failed.
     DeviceJob &job();
     void dropJob();

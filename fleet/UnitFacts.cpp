@@ -357,6 +357,9 @@ QJsonObject UnitFacts::toJson(const DeviceModel::Band &band) const
         againObject.insert(QStringLiteral("unit"), again->unit);
         againObject.insert(QStringLiteral("time"), again->time.toUTC().toString(Qt::ISODateWithMs));
         againObject.insert(QStringLiteral("outcome"), Outcomes::name(again->outcome));
+        // Another plan's unit, in a ledger several plans share.
+        if (!again->plan.isEmpty())
+            againObject.insert(QStringLiteral("plan"), again->plan);
         object.insert(QStringLiteral("again"), againObject);
     } else {
         object.insert(QStringLiteral("again"), null);
@@ -429,6 +432,7 @@ std::optional<UnitFacts> facts(const Value &value, const QString &port)
             return std::nullopt;
         again.outcome = *outcome;
         again.settings = *settings;
+        again.plan = reader.text(againObject, "plan"_L1);
         unitFacts.again = again;
     }
     if (!reader.ok)

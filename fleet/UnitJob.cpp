@@ -176,14 +176,17 @@ UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString
     result.unit = unit;
     result.port = port;
     result.dryRun = m_options.dryRun;
-    result.entry = m_record.entryFor(unit, port, adapterSerial);
     if (!m_options.dryRun) {
         if (const std::optional<RecordProblem> refused = m_record.claim(unit, port)) {
+            result.entry = m_record.entryFor(unit, port, adapterSerial);
             result.tried = false;
             result.recordProblem = refused;
             return result;
         }
     }
+    // After the claim, which reads what other stations appended: the attempt's number and what
+    // the ledger says of the unit are as they stand now.
+    result.entry = m_record.entryFor(unit, port, adapterSerial);
     m_job.setObserver(progress ? &*progress : nullptr);
 
     const std::optional<RecordEntry> unsettled = m_record.unsettledIntent(unit.unit);

@@ -37,6 +37,18 @@ struct UnitResult
     std::optional<RecordProblem> recordProblem;
     // The record refused the intent: the write was not sent.
     bool intentRefused = false;
+    // A ledger that several stations share: why this station did not try the unit.
+    enum class Passed : quint8 {
+        No,
+        // Another station did it.
+        DoneElsewhere,
+        // A bound unit whose port (a local one) is not at this machine.
+        PortNotHere,
+        // The station's claim ran out while the ledger could not be reached: nothing was sent,
+        // and the unit is tried again once it is this station's again.
+        ClaimLost,
+    };
+    Passed passed = Passed::No;
 };
 
 // The moments of a unit's attempt, for progress; on the thread that works the unit.

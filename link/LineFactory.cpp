@@ -2,10 +2,7 @@
 
 #include "link/PortAddress.h"
 #include "link/SerialLine.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
+#include "utils/ProgramModule.h"
 
 #include <atomic>
 
@@ -14,9 +11,6 @@ namespace LineFactory {
 namespace {
 
 const QString ModuleName = QStringLiteral("ostrel-network-line");
-// Where the module sits when installed or unpacked: beside the programs in the build tree,
-// lib/ostrel-programmer next to their bin folder otherwise.
-const QString InstalledModuleFolder = QStringLiteral("../lib/ostrel-programmer");
 
 std::atomic<NetworkLineMaker> g_maker{nullptr};
 
@@ -32,22 +26,8 @@ const LoadedModule &loadedModule()
 {
     static const LoadedModule module = [] {
         LoadedModule loaded;
-        if (!QCoreApplication::instance()) {
-            loaded.problem = QStringLiteral("the program has no folder to find it in");
-            return loaded;
-        }
-        const QDir programFolder(QCoreApplication::applicationDirPath());
-        QStringList errors;
-        for (const QString &folder : {QStringLiteral("."), InstalledModuleFolder}) {
-            QLibrary library(QDir::cleanPath(programFolder.filePath(folder + u'/' + ModuleName)));
-            if (auto maker
-                = reinterpret_cast<NetworkLineMaker>(library.resolve("ostrelNetworkLine"))) {
-                loaded.maker = maker;
-                return loaded;
-            }
-            errors << library.errorString();
-        }
-        loaded.problem = errors.join(QStringLiteral("; "));
+        loaded.maker = reinterpret_cast<NetworkLineMaker>(
+            ProgramModule::resolve(ModuleName, "ostrelNetworkLine", &loaded.problem));
         return loaded;
     }();
     return module;

@@ -146,18 +146,19 @@ done
 for f in README.md docs/window.png docs/README.md docs/command-line.md \
     share/applications/ostrel-programmer.desktop \
     lib/ostrel-programmer/demo/libostrel_parity_preload.so \
-    lib/ostrel-programmer/ostrel-network-line.so; do
+    lib/ostrel-programmer/ostrel-network-line.so lib/ostrel-programmer/ostrel-postgres-ledger.so; do
     [ -f "$pkg/$f" ] || fail "$f is missing"
 done
 for size in 48 128 256; do
     icon="$pkg/share/icons/hicolor/${size}x${size}/apps/ostrel-programmer.png"
     [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $icon"
 done
-# The parity helper is demonstration equipment in its own folder; the device servers' line is
-# the programs' one module; nothing else is a library.
+# The parity helper is demonstration equipment in its own folder; the device servers' line and
+# the ledger on a server are the programs' modules; nothing else is a library.
 stray=$(find "$pkg" \( -name '*.so*' -o -name '*.a' -o -name '*.ini' \) \
     ! -path "$pkg/lib/ostrel-programmer/demo/libostrel_parity_preload.so" \
-    ! -path "$pkg/lib/ostrel-programmer/ostrel-network-line.so")
+    ! -path "$pkg/lib/ostrel-programmer/ostrel-network-line.so" \
+    ! -path "$pkg/lib/ostrel-programmer/ostrel-postgres-ledger.so")
 [ -z "$stray" ] || fail "unexpected files in the package: $stray"
 for program in ostrel-programmer ostrel-cli ostrel-devsim; do
     # Qt comes from the system: nothing may point back into the build tree.
@@ -166,6 +167,9 @@ for program in ostrel-programmer ostrel-cli ostrel-devsim; do
 done
 if ldd "$pkg/lib/ostrel-programmer/ostrel-network-line.so" | grep 'not found'; then
     fail "the device servers' line misses libraries"
+fi
+if ldd "$pkg/lib/ostrel-programmer/ostrel-postgres-ledger.so" | grep 'not found'; then
+    fail "the ledger on a server misses libraries"
 fi
 # The programs find their device servers' line: a closed port on loopback is refused by the
 # system (exit 3), not reported as a missing part of the installation.

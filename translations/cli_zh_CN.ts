@@ -254,12 +254,120 @@
   %1    the report was written, and the record&apos;s chain is whole
   %2    usage error, or a record or plan that cannot be read
   %3    the report was written, but the record is damaged or does not hold the head --expect-head names
+  %4  --follow was ended by Ctrl+C
 </source>
         <translation>退出代码：
   %1    已写出报告，且作业记录的链完整
   %2    用法错误，或无法读取作业记录或计划表
   %3    已写出报告，但作业记录已损坏，或不含 --expect-head 指定的指纹
+  %4  以 Ctrl+C 结束了 --follow
 </translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  %1    the record was brought in, or the role given its rights
+  %2    usage error, or a ledger, record or plan that cannot be used: nothing was changed
+</source>
+        <translation>退出代码：
+  %1    已导入作业记录，或已授予角色权限
+  %2    用法错误，或无法使用共享记录库、作业记录或计划表：未做任何更改
+</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerCommand</name>
+    <message>
+        <source>Works on a ledger on a PostgreSQL server that several stations share.
+import RECORD brings a record file into the ledger line for line, as
+the plan it was written for (stored under its file&apos;s name), once its
+chain is checked: a report --jsonl of the plan gives the same lines back.
+grant ROLE makes the ledger&apos;s tables where there are none and gives the
+role what a station needs and nothing more: it reads, adds plans and
+entries, claims units, and can neither change nor remove an entry. Run it
+as the database&apos;s owner. Opens no port.</source>
+        <translation>处理多个工作站共享、位于 PostgreSQL 服务器上的共享记录库。
+import RECORD 在检查作业记录的链后，将其逐行导入共享记录库，
+成为它所对应的计划表（以文件名保存）：之后对该计划表执行
+report --jsonl 会得到相同的各行。
+grant ROLE 在尚无数据表时创建共享记录库的数据表，并只授予该角色
+工作站所需的权限：读取、新增计划表和条目、认领单元，但不能更改或
+删除任何条目。请以数据库所有者的身份运行。不打开任何端口。</translation>
+    </message>
+    <message>
+        <source>a ledger&apos;s URL or connection text such as postgresql://ledger.example/fleet or service=fleet</source>
+        <translation>共享记录库的 URL 或连接字符串，例如 postgresql://ledger.example/fleet 或 service=fleet</translation>
+    </message>
+    <message>
+        <source>import or grant.</source>
+        <translation>import 或 grant。</translation>
+    </message>
+    <message>
+        <source>The record file to import, or the role to grant.</source>
+        <translation>要导入的作业记录文件，或要授予权限的角色。</translation>
+    </message>
+    <message>
+        <source>ledger needs what to do: import RECORD or grant ROLE</source>
+        <translation>ledger 需要指定要做什么：import RECORD 或 grant ROLE</translation>
+    </message>
+    <message>
+        <source>ledger does import RECORD or grant ROLE, not &apos;%1&apos;</source>
+        <translation>ledger 可做的是 import RECORD 或 grant ROLE，而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>ledger import needs the record file to bring in</source>
+        <translation>ledger import 需要指定要导入的作业记录文件</translation>
+    </message>
+    <message>
+        <source>ledger grant needs the role to give a station&apos;s rights to</source>
+        <translation>ledger grant 需要指定要授予工作站权限的角色</translation>
+    </message>
+    <message>
+        <source>ledger %1 needs --ledger, the ledger&apos;s URL or connection text, such as postgresql://ledger.example/fleet or service=fleet</source>
+        <translation>ledger %1 需要 --ledger，即共享记录库的 URL 或连接字符串，例如 postgresql://ledger.example/fleet 或 service=fleet</translation>
+    </message>
+    <message>
+        <source>%1 goes with ledger import, not with grant</source>
+        <translation>%1 用于 ledger import，而非 grant</translation>
+    </message>
+    <message>
+        <source>no plan was found for the record %1; give --plan FILE, the plan it was written for</source>
+        <translation>找不到作业记录 %1 的计划表；请用 --plan FILE 指定它所对应的计划表</translation>
+    </message>
+    <message numerus="yes">
+        <source>the plan %1 cannot be stored; nothing was brought in. Problems found: %n</source>
+        <translation>
+            <numerusform>无法保存计划表 %1；未导入任何内容。发现的问题：%n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>made the ledger&apos;s tables (schema &quot;ostrel&quot;) in %1</source>
+        <translation>已在 %1 创建共享记录库的数据表（模式 &quot;ostrel&quot;）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) of %1 are in the ledger %2 as the plan &apos;%3&apos;; the record&apos;s head is %4.</source>
+        <translation>
+            <numerusform>%1 的 %n 行已导入共享记录库 %2，成为计划表 &apos;%3&apos;；作业记录指纹为 %4。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>none yet</source>
+        <translation>尚无</translation>
+    </message>
+    <message>
+        <source>%1 may now work as a station on the ledger %2: it reads, adds plans and entries, and claims units; it can neither change nor remove an entry.</source>
+        <translation>%1 现在可以作为共享记录库 %2 的工作站：可读取、新增计划表和条目、认领单元；不能更改或删除任何条目。</translation>
+    </message>
+    <message>
+        <source>The ledger on a PostgreSQL server: a URL (postgresql://HOST/DATABASE) or keyword text (service=NAME); the password comes from PGPASSWORD, ~/.pgpass or the service file.</source>
+        <translation>PostgreSQL 服务器上的共享记录库：URL（postgresql://HOST/DATABASE）或关键字文本（service=NAME）；密码取自 PGPASSWORD、~/.pgpass 或服务文件。</translation>
+    </message>
+    <message>
+        <source>import: the plan the record was written for, stored with it under its file&apos;s name (default: the plan file the record names, or the plan beside the record).</source>
+        <translation>import：作业记录所对应的计划表，以其文件名与作业记录一同保存（默认：作业记录中记载的计划表文件，或作业记录旁边的计划表）。</translation>
+    </message>
+    <message>
+        <source>import: the network the plan gives its addresses on, when the ledger does not hold the plan yet.</source>
+        <translation>import：计划表所用地址所属的网络，在共享记录库尚无此计划表时使用。</translation>
     </message>
 </context>
 <context>
@@ -461,6 +569,22 @@ problem with its row and column. Opens no port.</source>
 而无需编辑计划表（有专用端口的单元会同时处理）；
 多个单元请重复此选项。</translation>
     </message>
+    <message>
+        <source>a ledger&apos;s URL or connection text such as postgresql://ledger.example/fleet or service=fleet</source>
+        <translation>共享记录库的 URL 或连接字符串，例如 postgresql://ledger.example/fleet 或 service=fleet</translation>
+    </message>
+    <message>
+        <source>--ledger takes the ledger&apos;s URL or connection text, such as postgresql://ledger.example/fleet or service=fleet</source>
+        <translation>--ledger 需要共享记录库的 URL 或连接字符串，例如 postgresql://ledger.example/fleet 或 service=fleet</translation>
+    </message>
+    <message>
+        <source>--record and --ledger both say where the plan&apos;s record is; give one of them</source>
+        <translation>--record 和 --ledger 都用于指定计划表作业记录的位置；请只指定其中一个</translation>
+    </message>
+    <message>
+        <source>Keep the plan&apos;s record in a ledger on a PostgreSQL server that several stations share, instead of the file beside the plan: a URL (postgresql://HOST/DATABASE) or keyword text (&quot;service=NAME&quot;, &quot;host=A,B target_session_attrs=read-write&quot;). The password comes from PGPASSWORD, ~/.pgpass or the service file, never from here. PLAN is then the plan&apos;s file, or the name of a plan the ledger holds.</source>
+        <translation>将计划表的作业记录保存在多个工作站共享、位于 PostgreSQL 服务器上的共享记录库，而不是计划表旁边的文件：URL（postgresql://HOST/DATABASE）或关键字文本（例如 &quot;service=NAME&quot;、&quot;host=A,B target_session_attrs=read-write&quot; 等）。密码取自 PGPASSWORD、~/.pgpass 或服务文件，绝不从此处获取。此时 PLAN 是计划表文件，或共享记录库中的计划表名称。</translation>
+    </message>
 </context>
 <context>
     <name>ProgramCommandLine</name>
@@ -503,16 +627,16 @@ device per port, several ports in parallel.
         <translation>--language 需要语言代码，例如 zh_TW、zh_CN 或 en，但未提供任何值</translation>
     </message>
     <message>
-        <source>give a command: ports, read, write, plan, provision or report; see &apos;%1 --help&apos;</source>
-        <translation>请指定命令：ports、read、write、plan、provision 或 report；请参阅 &apos;%1 --help&apos;</translation>
+        <source>give a command: ports, read, write, plan, provision, report or ledger; see &apos;%1 --help&apos;</source>
+        <translation>请指定命令：ports、read、write、plan、provision、report 或 ledger；请参阅 &apos;%1 --help&apos;</translation>
     </message>
     <message>
-        <source>the command comes first (ports, read, write, plan, provision or report), then its options; see &apos;%1 --help&apos;</source>
-        <translation>命令要放在最前面（ports、read、write、plan、provision 或 report），然后才是它的选项；请参阅 &apos;%1 --help&apos;</translation>
+        <source>the command comes first (ports, read, write, plan, provision, report or ledger), then its options; see &apos;%1 --help&apos;</source>
+        <translation>命令要放在最前面（ports、read、write、plan、provision、report 或 ledger），然后才是它的选项；请参阅 &apos;%1 --help&apos;</translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision and report; see &apos;%2 --help&apos;</source>
-        <translation>未知命令 &apos;%1&apos;；可用的命令有 ports、read、write、plan、provision 和 report；请参阅 &apos;%2 --help&apos;</translation>
+        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision, report and ledger; see &apos;%2 --help&apos;</source>
+        <translation>未知命令 &apos;%1&apos;；可用的命令有 ports、read、write、plan、provision、report 和 ledger；请参阅 &apos;%2 --help&apos;</translation>
     </message>
 </context>
 <context>
@@ -608,6 +732,26 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
 并处理该标签所指的计划表行，而非按计划表顺序的下一个单元；
 不在计划表中或已完成单元的标签会被拒绝并说明原因。</translation>
     </message>
+    <message>
+        <source>%1 goes with --ledger, the ledger that several stations share</source>
+        <translation>%1 需配合 --ledger（多个工作站共享的共享记录库）使用</translation>
+    </message>
+    <message>
+        <source>--ask-label goes with the record file; with --ledger each station takes the plan&apos;s next unit and says which</source>
+        <translation>--ask-label 用于作业记录文件；使用 --ledger 时，每个工作站取用计划表的下一个单元并说明是哪一个</translation>
+    </message>
+    <message>
+        <source>made the ledger&apos;s tables (schema &quot;ostrel&quot;) in %1</source>
+        <translation>已在 %1 创建共享记录库的数据表（模式 &quot;ostrel&quot;）</translation>
+    </message>
+    <message>
+        <source>With --ledger: the network the plan gives its addresses on, kept with the plan when the ledger first stores it. Plans of one ledger on one network never give one address twice.</source>
+        <translation>配合 --ledger：计划表所用地址所属的网络，在共享记录库首次保存计划表时一并保存。同一共享记录库中同一网络上的计划表绝不会重复给出同一个地址。</translation>
+    </message>
+    <message>
+        <source>With --ledger: how long a station&apos;s claim on a unit lasts unless renewed (default 30); the station renews it while it works, and another station may take the unit once a station that stopped lets it run out.</source>
+        <translation>配合 --ledger：工作站对单元的认领在未续期时可维持多久（默认 30）；工作站处理期间会持续续期，停止的工作站让认领过期后，其他工作站即可接手该单元。</translation>
+    </message>
 </context>
 <context>
     <name>ProvisionFormatter</name>
@@ -634,20 +778,25 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
         <source>the port works again.</source>
         <translation>端口已恢复正常。</translation>
     </message>
+    <message>
+        <source>%1 was taken at another station meanwhile: this device is %2 (address %3).</source>
+        <translation>%1 在此期间已被另一个工作站取用：这个设备是 %2（地址 %3）。</translation>
+    </message>
+    <message>
+        <source>%1 Every port is released and nothing is sent until the ledger is back; the run goes on by itself then.</source>
+        <comment>after why the ledger cannot be reached</comment>
+        <translation>%1所有端口均已释放，在共享记录库恢复前不会发送任何内容；恢复后本次执行会自动继续。</translation>
+    </message>
+    <message>
+        <source>the ledger is back; the run goes on.</source>
+        <translation>共享记录库已恢复；本次执行继续。</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommand</name>
     <message>
         <source>The record, a .record.jsonl file.</source>
         <translation>作业记录，即 .record.jsonl 文件。</translation>
-    </message>
-    <message>
-        <source>report needs the record to report on, such as batch1.record.jsonl</source>
-        <translation>report 需要指定要报告的作业记录，例如 batch1.record.jsonl</translation>
-    </message>
-    <message>
-        <source>--csv and --json both choose the form; give one of them</source>
-        <translation>--csv 和 --json 都用于选择输出格式；请只指定其中一个</translation>
     </message>
     <message>
         <source>--plan takes the plan file</source>
@@ -658,31 +807,12 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
         <translation>找不到作业记录 %1 的计划表，因此未统计其中未提及的单元；请用 --plan FILE 指定计划表以统计这些单元</translation>
     </message>
     <message>
-        <source>The plan the record was written for, to count the units not yet tried (default: the plan file the record names, or the plan beside the record).</source>
-        <translation>作业记录所对应的计划表，用于统计尚未尝试的单元（默认：作业记录中记载的计划表文件，或作业记录旁边的计划表）。</translation>
-    </message>
-    <message>
         <source>CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header row, one row per unit); the summary goes to standard error.</source>
         <translation>在标准输出生成电子表格用的 CSV（UTF-8，带字节顺序标记、一个标题行、每个单元一行）；摘要输出到标准错误。</translation>
     </message>
     <message>
         <source>One JSON object on one line on standard output.</source>
         <translation>在标准输出以单行输出一个 JSON 对象。</translation>
-    </message>
-    <message>
-        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
-and values, and how many units are verified, unchanged, failed and not yet done.
-Units the record does not name are counted from the plan: the one --plan names,
-or the plan file the record names, or the plan beside the record. The record&apos;s
-chain is verified as it is read: damage is named, and the record&apos;s head (its
-entries and the SHA-256 of the last) is printed in every form, to be kept and
-checked later with --expect-head. Opens no port.</source>
-        <translation>报告计划表的作业记录：每个单元一行，列出最后的结果、时间、端口和参数值，
-并统计已确认、未更改、失败和尚未执行的单元数。作业记录中未提及的单元按
-计划表统计：--plan 指定的计划表、作业记录中记载的计划表文件，或作业记录
-旁边的计划表。读取时会验证作业记录的链：指出损坏之处，并在每种输出中
-打印作业记录的指纹（条目数和最后一条的 SHA-256），供保存并于日后用
---expect-head 检查。不打开任何端口。</translation>
     </message>
     <message>
         <source>--expect-head takes the head a report printed, COUNT:HASH (a number of entries, a colon and 64 hexadecimal digits), not &apos;%1&apos;</source>
@@ -735,6 +865,85 @@ checked later with --expect-head. Opens no port.</source>
 批次、技术人员、主机、工具版本、时间范围、总计、每个单元一行
 （失败的在前并附原因），以及作业记录指纹。已有的 FILE 会被替换。
 此时标准输出只有摘要，除非 --csv 或 --json 要求更多。</translation>
+    </message>
+    <message>
+        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
+and values, and how many units are verified, unchanged, failed and not yet done.
+Units the record does not name are counted from the plan: the one --plan names,
+or the plan file the record names, or the plan beside the record. The record&apos;s
+chain is verified as it is read: damage is named, and the record&apos;s head (its
+entries and the SHA-256 of the last) is printed in every form, to be kept and
+checked later with --expect-head. With --ledger the record is the plan&apos;s in a
+ledger that several stations share, and each unit&apos;s station and host are shown.
+Opens no port.</source>
+        <translation>报告计划表的作业记录：每个单元一行，列出最后的结果、时间、端口和参数值，
+并统计已确认、未更改、失败和尚未执行的单元数。作业记录中未提及的单元按
+计划表统计：--plan 指定的计划表、作业记录中记载的计划表文件，或作业记录
+旁边的计划表。读取时会验证作业记录的链：指出损坏之处，并在每种输出中
+打印作业记录的指纹（条目数和最后一条的 SHA-256），供保存并于日后用
+--expect-head 检查。使用 --ledger 时，作业记录即多个工作站共享之共享
+记录库中该计划表的作业记录，并会列出每个单元的工作站和主机。
+不打开任何端口。</translation>
+    </message>
+    <message>
+        <source>--ledger takes the ledger&apos;s URL or connection text, such as postgresql://ledger.example/fleet or service=fleet</source>
+        <translation>--ledger 需要共享记录库的 URL 或连接字符串，例如 postgresql://ledger.example/fleet 或 service=fleet</translation>
+    </message>
+    <message>
+        <source>with --ledger the record is the plan&apos;s in the ledger; give --plan NAME or --plan FILE, not the record file %1</source>
+        <translation>使用 --ledger 时，作业记录是共享记录库中该计划表的作业记录；请指定 --plan NAME 或 --plan FILE，而不是作业记录文件 %1</translation>
+    </message>
+    <message>
+        <source>report needs the record to report on, such as batch1.record.jsonl, or --ledger URL --plan NAME</source>
+        <translation>report 需要指定要报告的作业记录，例如 batch1.record.jsonl，或 --ledger URL --plan NAME</translation>
+    </message>
+    <message>
+        <source>%1 goes with --ledger; a record file is already the lines it would give</source>
+        <translation>%1 需配合 --ledger 使用；作业记录文件本身就是它会给出的各行</translation>
+    </message>
+    <message>
+        <source>--csv, --json and --jsonl each choose the form; give one of them</source>
+        <translation>--csv、--json 和 --jsonl 都用于选择输出格式；请只指定其中一个</translation>
+    </message>
+    <message>
+        <source>--follow prints entries as they come, for a person or with --jsonl; --csv, --json and --html are reports of the whole</source>
+        <translation>--follow 会在条目出现时逐一打印，供人阅读或配合 --jsonl；--csv、--json 和 --html 是整体的报告</translation>
+    </message>
+    <message>
+        <source>report --ledger needs --plan, the plan&apos;s name in the ledger or its file</source>
+        <translation>report --ledger 需要 --plan，即共享记录库中的计划表名称或其文件</translation>
+    </message>
+    <message>
+        <source>about to write</source>
+        <translation>即将写入</translation>
+    </message>
+    <message>
+        <source>%1  %2  %3 (%4): %5</source>
+        <translation>%1  %2  %3 (%4)：%5</translation>
+    </message>
+    <message>
+        <source>%1 Waiting for it to come back.</source>
+        <translation>%1正在等待其恢复。</translation>
+    </message>
+    <message>
+        <source>the ledger is back.</source>
+        <translation>共享记录库已恢复。</translation>
+    </message>
+    <message>
+        <source>The plan the record was written for, to count the units not yet tried (default: the plan file the record names, or the plan beside the record). With --ledger the plan&apos;s file, or its name in the ledger.</source>
+        <translation>作业记录所对应的计划表，用于统计尚未尝试的单元（默认：作业记录中记载的计划表文件，或作业记录旁边的计划表）。使用 --ledger 时，为计划表文件或其在共享记录库中的名称。</translation>
+    </message>
+    <message>
+        <source>Report on the plan --plan names in this ledger on a PostgreSQL server instead of a record file: a URL (postgresql://HOST/DATABASE) or keyword text (service=NAME); the password comes from PGPASSWORD, ~/.pgpass or the service file.</source>
+        <translation>报告此 PostgreSQL 服务器上共享记录库中 --plan 所指定的计划表，而不是作业记录文件：URL（postgresql://HOST/DATABASE）或关键字文本（service=NAME）；密码取自 PGPASSWORD、~/.pgpass 或服务文件。</translation>
+    </message>
+    <message>
+        <source>With --ledger: the plan&apos;s record as a record file holds it, line for line, on standard output; any machine reads it without a server.</source>
+        <translation>配合 --ledger：将计划表的作业记录以作业记录文件的形式逐行输出到标准输出；任何机器无需服务器即可读取。</translation>
+    </message>
+    <message>
+        <source>With --ledger: print the plan&apos;s entries, then each new one as the stations append it, until Ctrl+C; with --jsonl as record lines.</source>
+        <translation>配合 --ledger：打印计划表的条目，之后在各工作站追加新条目时逐一打印，直到按下 Ctrl+C；配合 --jsonl 时以作业记录的行输出。</translation>
     </message>
 </context>
 <context>
@@ -1035,6 +1244,15 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>standard input is closed, so nobody can give the next unit&apos;s label; the run stops.</source>
         <translation>标准输入已关闭，无人能提供下一个单元的标签；本次执行停止。</translation>
+    </message>
+    <message>
+        <source>Its write at %1 on %2 was not read back: connect that device; it is read first.</source>
+        <translation>它于 %2 在 %1 的写入未经回读确认：请连接那个设备；会先读取它。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a prompt, then why its unit&apos;s device is the one to connect</comment>
+        <translation>%1%2</translation>
     </message>
 </context>
 <context>

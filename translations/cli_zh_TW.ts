@@ -254,12 +254,120 @@
   %1    the report was written, and the record&apos;s chain is whole
   %2    usage error, or a record or plan that cannot be read
   %3    the report was written, but the record is damaged or does not hold the head --expect-head names
+  %4  --follow was ended by Ctrl+C
 </source>
         <translation>結束代碼：
   %1    已寫出報告，且作業紀錄的鏈結完整
   %2    用法錯誤，或無法讀取作業紀錄或規劃表
   %3    已寫出報告，但作業紀錄已損壞，或不含 --expect-head 指定的指紋
+  %4  以 Ctrl+C 結束了 --follow
 </translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  %1    the record was brought in, or the role given its rights
+  %2    usage error, or a ledger, record or plan that cannot be used: nothing was changed
+</source>
+        <translation>結束代碼：
+  %1    已匯入作業紀錄，或已授予角色權限
+  %2    用法錯誤，或無法使用共用紀錄庫、作業紀錄或規劃表：未做任何變更
+</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerCommand</name>
+    <message>
+        <source>Works on a ledger on a PostgreSQL server that several stations share.
+import RECORD brings a record file into the ledger line for line, as
+the plan it was written for (stored under its file&apos;s name), once its
+chain is checked: a report --jsonl of the plan gives the same lines back.
+grant ROLE makes the ledger&apos;s tables where there are none and gives the
+role what a station needs and nothing more: it reads, adds plans and
+entries, claims units, and can neither change nor remove an entry. Run it
+as the database&apos;s owner. Opens no port.</source>
+        <translation>處理多個工作站共用、位於 PostgreSQL 伺服器上的共用紀錄庫。
+import RECORD 在檢查作業紀錄的鏈結後，將它逐行匯入共用紀錄庫，
+成為它所對應的規劃表（以檔名儲存）：之後對該規劃表執行
+report --jsonl 會得到相同的各行。
+grant ROLE 在尚無資料表時建立共用紀錄庫的資料表，並只授予該角色
+工作站所需的權限：讀取、新增規劃表與項目、認領單元，但不能變更或
+刪除任何項目。請以資料庫擁有者的身分執行。不開啟任何埠。</translation>
+    </message>
+    <message>
+        <source>a ledger&apos;s URL or connection text such as postgresql://ledger.example/fleet or service=fleet</source>
+        <translation>共用紀錄庫的 URL 或連線字串，例如 postgresql://ledger.example/fleet 或 service=fleet</translation>
+    </message>
+    <message>
+        <source>import or grant.</source>
+        <translation>import 或 grant。</translation>
+    </message>
+    <message>
+        <source>The record file to import, or the role to grant.</source>
+        <translation>要匯入的作業紀錄檔案，或要授予權限的角色。</translation>
+    </message>
+    <message>
+        <source>ledger needs what to do: import RECORD or grant ROLE</source>
+        <translation>ledger 需要指定要做什麼：import RECORD 或 grant ROLE</translation>
+    </message>
+    <message>
+        <source>ledger does import RECORD or grant ROLE, not &apos;%1&apos;</source>
+        <translation>ledger 可做的是 import RECORD 或 grant ROLE，而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>ledger import needs the record file to bring in</source>
+        <translation>ledger import 需要指定要匯入的作業紀錄檔案</translation>
+    </message>
+    <message>
+        <source>ledger grant needs the role to give a station&apos;s rights to</source>
+        <translation>ledger grant 需要指定要授予工作站權限的角色</translation>
+    </message>
+    <message>
+        <source>ledger %1 needs --ledger, the ledger&apos;s URL or connection text, such as postgresql://ledger.example/fleet or service=fleet</source>
+        <translation>ledger %1 需要 --ledger，即共用紀錄庫的 URL 或連線字串，例如 postgresql://ledger.example/fleet 或 service=fleet</translation>
+    </message>
+    <message>
+        <source>%1 goes with ledger import, not with grant</source>
+        <translation>%1 用於 ledger import，而非 grant</translation>
+    </message>
+    <message>
+        <source>no plan was found for the record %1; give --plan FILE, the plan it was written for</source>
+        <translation>找不到作業紀錄 %1 的規劃表；請以 --plan FILE 指定它所對應的規劃表</translation>
+    </message>
+    <message numerus="yes">
+        <source>the plan %1 cannot be stored; nothing was brought in. Problems found: %n</source>
+        <translation>
+            <numerusform>無法儲存規劃表 %1；未匯入任何內容。發現的問題：%n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>made the ledger&apos;s tables (schema &quot;ostrel&quot;) in %1</source>
+        <translation>已在 %1 建立共用紀錄庫的資料表（結構描述 &quot;ostrel&quot;）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) of %1 are in the ledger %2 as the plan &apos;%3&apos;; the record&apos;s head is %4.</source>
+        <translation>
+            <numerusform>%1 的 %n 行已匯入共用紀錄庫 %2，成為規劃表 &apos;%3&apos;；作業紀錄指紋為 %4。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>none yet</source>
+        <translation>尚無</translation>
+    </message>
+    <message>
+        <source>%1 may now work as a station on the ledger %2: it reads, adds plans and entries, and claims units; it can neither change nor remove an entry.</source>
+        <translation>%1 現在可以作為共用紀錄庫 %2 的工作站：可讀取、新增規劃表與項目、認領單元；不能變更或刪除任何項目。</translation>
+    </message>
+    <message>
+        <source>The ledger on a PostgreSQL server: a URL (postgresql://HOST/DATABASE) or keyword text (service=NAME); the password comes from PGPASSWORD, ~/.pgpass or the service file.</source>
+        <translation>PostgreSQL 伺服器上的共用紀錄庫：URL（postgresql://HOST/DATABASE）或關鍵字文字（service=NAME）；密碼取自 PGPASSWORD、~/.pgpass 或服務檔。</translation>
+    </message>
+    <message>
+        <source>import: the plan the record was written for, stored with it under its file&apos;s name (default: the plan file the record names, or the plan beside the record).</source>
+        <translation>import：作業紀錄所對應的規劃表，以其檔名與作業紀錄一同儲存（預設：作業紀錄中記載的規劃表檔案，或作業紀錄旁的規劃表）。</translation>
+    </message>
+    <message>
+        <source>import: the network the plan gives its addresses on, when the ledger does not hold the plan yet.</source>
+        <translation>import：規劃表所用位址所屬的網路，於共用紀錄庫尚無此規劃表時使用。</translation>
     </message>
 </context>
 <context>
@@ -461,6 +569,22 @@ problem with its row and column. Opens no port.</source>
 而不需編輯規劃表（有專屬埠的單元會同時處理）；
 多個單元請重複此選項。</translation>
     </message>
+    <message>
+        <source>a ledger&apos;s URL or connection text such as postgresql://ledger.example/fleet or service=fleet</source>
+        <translation>共用紀錄庫的 URL 或連線字串，例如 postgresql://ledger.example/fleet 或 service=fleet</translation>
+    </message>
+    <message>
+        <source>--ledger takes the ledger&apos;s URL or connection text, such as postgresql://ledger.example/fleet or service=fleet</source>
+        <translation>--ledger 需要共用紀錄庫的 URL 或連線字串，例如 postgresql://ledger.example/fleet 或 service=fleet</translation>
+    </message>
+    <message>
+        <source>--record and --ledger both say where the plan&apos;s record is; give one of them</source>
+        <translation>--record 與 --ledger 都是指定規劃表作業紀錄的位置；請擇一指定</translation>
+    </message>
+    <message>
+        <source>Keep the plan&apos;s record in a ledger on a PostgreSQL server that several stations share, instead of the file beside the plan: a URL (postgresql://HOST/DATABASE) or keyword text (&quot;service=NAME&quot;, &quot;host=A,B target_session_attrs=read-write&quot;). The password comes from PGPASSWORD, ~/.pgpass or the service file, never from here. PLAN is then the plan&apos;s file, or the name of a plan the ledger holds.</source>
+        <translation>將規劃表的作業紀錄保存在多個工作站共用、位於 PostgreSQL 伺服器上的共用紀錄庫，而不是規劃表旁的檔案：URL（postgresql://HOST/DATABASE）或關鍵字文字（例如 &quot;service=NAME&quot;、&quot;host=A,B target_session_attrs=read-write&quot; 等）。密碼取自 PGPASSWORD、~/.pgpass 或服務檔，絕不從此處取得。此時 PLAN 是規劃表檔案，或共用紀錄庫中的規劃表名稱。</translation>
+    </message>
 </context>
 <context>
     <name>ProgramCommandLine</name>
@@ -503,16 +627,16 @@ device per port, several ports in parallel.
         <translation>--language 需要語言代碼，例如 zh_TW、zh_CN 或 en，但未提供任何值</translation>
     </message>
     <message>
-        <source>give a command: ports, read, write, plan, provision or report; see &apos;%1 --help&apos;</source>
-        <translation>請指定指令：ports、read、write、plan、provision 或 report；請參閱 &apos;%1 --help&apos;</translation>
+        <source>give a command: ports, read, write, plan, provision, report or ledger; see &apos;%1 --help&apos;</source>
+        <translation>請指定指令：ports、read、write、plan、provision、report 或 ledger；請參閱 &apos;%1 --help&apos;</translation>
     </message>
     <message>
-        <source>the command comes first (ports, read, write, plan, provision or report), then its options; see &apos;%1 --help&apos;</source>
-        <translation>指令要放在最前面（ports、read、write、plan、provision 或 report），接著才是它的選項；請參閱 &apos;%1 --help&apos;</translation>
+        <source>the command comes first (ports, read, write, plan, provision, report or ledger), then its options; see &apos;%1 --help&apos;</source>
+        <translation>指令要放在最前面（ports、read、write、plan、provision、report 或 ledger），接著才是它的選項；請參閱 &apos;%1 --help&apos;</translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision and report; see &apos;%2 --help&apos;</source>
-        <translation>未知的指令 &apos;%1&apos;；可用的指令有 ports、read、write、plan、provision 與 report；請參閱 &apos;%2 --help&apos;</translation>
+        <source>unknown command &apos;%1&apos;; the commands are ports, read, write, plan, provision, report and ledger; see &apos;%2 --help&apos;</source>
+        <translation>未知的指令 &apos;%1&apos;；可用的指令有 ports、read、write、plan、provision、report 與 ledger；請參閱 &apos;%2 --help&apos;</translation>
     </message>
 </context>
 <context>
@@ -608,6 +732,26 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
 並處理該標籤所指的規劃表列，而非依規劃表順序的下一個單元；
 不在規劃表中或已完成單元的標籤會被拒絕並說明原因。</translation>
     </message>
+    <message>
+        <source>%1 goes with --ledger, the ledger that several stations share</source>
+        <translation>%1 需搭配 --ledger（多個工作站共用的共用紀錄庫）使用</translation>
+    </message>
+    <message>
+        <source>--ask-label goes with the record file; with --ledger each station takes the plan&apos;s next unit and says which</source>
+        <translation>--ask-label 用於作業紀錄檔案；使用 --ledger 時，每個工作站取用規劃表的下一個單元並說明是哪一個</translation>
+    </message>
+    <message>
+        <source>made the ledger&apos;s tables (schema &quot;ostrel&quot;) in %1</source>
+        <translation>已在 %1 建立共用紀錄庫的資料表（結構描述 &quot;ostrel&quot;）</translation>
+    </message>
+    <message>
+        <source>With --ledger: the network the plan gives its addresses on, kept with the plan when the ledger first stores it. Plans of one ledger on one network never give one address twice.</source>
+        <translation>搭配 --ledger：規劃表所用位址所屬的網路，於共用紀錄庫首次儲存規劃表時一併保存。同一共用紀錄庫中同一網路上的規劃表絕不會重複給出同一個位址。</translation>
+    </message>
+    <message>
+        <source>With --ledger: how long a station&apos;s claim on a unit lasts unless renewed (default 30); the station renews it while it works, and another station may take the unit once a station that stopped lets it run out.</source>
+        <translation>搭配 --ledger：工作站對單元的認領在未續期時可維持多久（預設 30）；工作站處理期間會持續續期，停止的工作站讓認領過期後，其他工作站即可接手該單元。</translation>
+    </message>
 </context>
 <context>
     <name>ProvisionFormatter</name>
@@ -634,20 +778,25 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
         <source>the port works again.</source>
         <translation>埠已恢復正常。</translation>
     </message>
+    <message>
+        <source>%1 was taken at another station meanwhile: this device is %2 (address %3).</source>
+        <translation>%1 在此期間已由另一個工作站取用：這個裝置是 %2（位址 %3）。</translation>
+    </message>
+    <message>
+        <source>%1 Every port is released and nothing is sent until the ledger is back; the run goes on by itself then.</source>
+        <comment>after why the ledger cannot be reached</comment>
+        <translation>%1所有埠均已釋放，在共用紀錄庫恢復前不會傳送任何內容；恢復後本次執行會自動繼續。</translation>
+    </message>
+    <message>
+        <source>the ledger is back; the run goes on.</source>
+        <translation>共用紀錄庫已恢復；本次執行繼續。</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommand</name>
     <message>
         <source>The record, a .record.jsonl file.</source>
         <translation>作業紀錄，即 .record.jsonl 檔案。</translation>
-    </message>
-    <message>
-        <source>report needs the record to report on, such as batch1.record.jsonl</source>
-        <translation>report 需要指定要報告的作業紀錄，例如 batch1.record.jsonl</translation>
-    </message>
-    <message>
-        <source>--csv and --json both choose the form; give one of them</source>
-        <translation>--csv 與 --json 都是用來選擇輸出格式；請擇一指定</translation>
     </message>
     <message>
         <source>--plan takes the plan file</source>
@@ -658,31 +807,12 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
         <translation>找不到作業紀錄 %1 的規劃表，因此未計入其中未提及的單元；請以 --plan FILE 指定規劃表以計入這些單元</translation>
     </message>
     <message>
-        <source>The plan the record was written for, to count the units not yet tried (default: the plan file the record names, or the plan beside the record).</source>
-        <translation>作業紀錄所對應的規劃表，用來計入尚未嘗試的單元（預設：作業紀錄中記載的規劃表檔案，或作業紀錄旁的規劃表）。</translation>
-    </message>
-    <message>
         <source>CSV for a spreadsheet on standard output (UTF-8 with a byte-order mark, a header row, one row per unit); the summary goes to standard error.</source>
         <translation>在標準輸出產生試算表用的 CSV（UTF-8，含位元組順序標記、一列標題、每個單元一列）；摘要輸出到標準錯誤。</translation>
     </message>
     <message>
         <source>One JSON object on one line on standard output.</source>
         <translation>在標準輸出以單行輸出一個 JSON 物件。</translation>
-    </message>
-    <message>
-        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
-and values, and how many units are verified, unchanged, failed and not yet done.
-Units the record does not name are counted from the plan: the one --plan names,
-or the plan file the record names, or the plan beside the record. The record&apos;s
-chain is verified as it is read: damage is named, and the record&apos;s head (its
-entries and the SHA-256 of the last) is printed in every form, to be kept and
-checked later with --expect-head. Opens no port.</source>
-        <translation>報告規劃表的作業紀錄：每個單元一行，列出最後的結果、時間、埠與設定值，
-並統計已確認、未變更、失敗與尚未執行的單元數。作業紀錄未提及的單元依
-規劃表計入：--plan 指定的規劃表、作業紀錄中記載的規劃表檔案，或作業紀錄
-旁的規劃表。讀取時會驗證作業紀錄的鏈結：指出損壞之處，並在每種輸出中
-印出作業紀錄的指紋（項目數與最後一筆的 SHA-256），供保存並於日後以
---expect-head 檢查。不開啟任何埠。</translation>
     </message>
     <message>
         <source>--expect-head takes the head a report printed, COUNT:HASH (a number of entries, a colon and 64 hexadecimal digits), not &apos;%1&apos;</source>
@@ -735,6 +865,85 @@ checked later with --expect-head. Opens no port.</source>
 批次、技術人員、主機、工具版本、時間範圍、總計、每個單元一列
 （失敗的在前並附原因），以及作業紀錄指紋。已有的 FILE 會被取代。
 此時標準輸出只有摘要，除非 --csv 或 --json 要求更多。</translation>
+    </message>
+    <message>
+        <source>Reports on a plan&apos;s record: one line per unit with its last outcome, time, port
+and values, and how many units are verified, unchanged, failed and not yet done.
+Units the record does not name are counted from the plan: the one --plan names,
+or the plan file the record names, or the plan beside the record. The record&apos;s
+chain is verified as it is read: damage is named, and the record&apos;s head (its
+entries and the SHA-256 of the last) is printed in every form, to be kept and
+checked later with --expect-head. With --ledger the record is the plan&apos;s in a
+ledger that several stations share, and each unit&apos;s station and host are shown.
+Opens no port.</source>
+        <translation>報告規劃表的作業紀錄：每個單元一行，列出最後的結果、時間、埠與設定值，
+並統計已確認、未變更、失敗與尚未執行的單元數。作業紀錄未提及的單元依
+規劃表計入：--plan 指定的規劃表、作業紀錄中記載的規劃表檔案，或作業紀錄
+旁的規劃表。讀取時會驗證作業紀錄的鏈結：指出損壞之處，並在每種輸出中
+印出作業紀錄的指紋（項目數與最後一筆的 SHA-256），供保存並於日後以
+--expect-head 檢查。使用 --ledger 時，作業紀錄即多個工作站共用之共用
+紀錄庫中該規劃表的作業紀錄，並會列出每個單元的工作站與主機。
+不開啟任何埠。</translation>
+    </message>
+    <message>
+        <source>--ledger takes the ledger&apos;s URL or connection text, such as postgresql://ledger.example/fleet or service=fleet</source>
+        <translation>--ledger 需要共用紀錄庫的 URL 或連線字串，例如 postgresql://ledger.example/fleet 或 service=fleet</translation>
+    </message>
+    <message>
+        <source>with --ledger the record is the plan&apos;s in the ledger; give --plan NAME or --plan FILE, not the record file %1</source>
+        <translation>使用 --ledger 時，作業紀錄是共用紀錄庫中該規劃表的作業紀錄；請指定 --plan NAME 或 --plan FILE，而不是作業紀錄檔案 %1</translation>
+    </message>
+    <message>
+        <source>report needs the record to report on, such as batch1.record.jsonl, or --ledger URL --plan NAME</source>
+        <translation>report 需要指定要報告的作業紀錄，例如 batch1.record.jsonl，或 --ledger URL --plan NAME</translation>
+    </message>
+    <message>
+        <source>%1 goes with --ledger; a record file is already the lines it would give</source>
+        <translation>%1 需搭配 --ledger 使用；作業紀錄檔案本身就是它會給出的各行</translation>
+    </message>
+    <message>
+        <source>--csv, --json and --jsonl each choose the form; give one of them</source>
+        <translation>--csv、--json 與 --jsonl 都是用來選擇輸出格式；請擇一指定</translation>
+    </message>
+    <message>
+        <source>--follow prints entries as they come, for a person or with --jsonl; --csv, --json and --html are reports of the whole</source>
+        <translation>--follow 會在項目出現時逐一印出，供人閱讀或搭配 --jsonl；--csv、--json 與 --html 是整體的報告</translation>
+    </message>
+    <message>
+        <source>report --ledger needs --plan, the plan&apos;s name in the ledger or its file</source>
+        <translation>report --ledger 需要 --plan，即共用紀錄庫中的規劃表名稱或其檔案</translation>
+    </message>
+    <message>
+        <source>about to write</source>
+        <translation>即將寫入</translation>
+    </message>
+    <message>
+        <source>%1  %2  %3 (%4): %5</source>
+        <translation>%1  %2  %3 (%4)：%5</translation>
+    </message>
+    <message>
+        <source>%1 Waiting for it to come back.</source>
+        <translation>%1正在等待它恢復。</translation>
+    </message>
+    <message>
+        <source>the ledger is back.</source>
+        <translation>共用紀錄庫已恢復。</translation>
+    </message>
+    <message>
+        <source>The plan the record was written for, to count the units not yet tried (default: the plan file the record names, or the plan beside the record). With --ledger the plan&apos;s file, or its name in the ledger.</source>
+        <translation>作業紀錄所對應的規劃表，用來計入尚未嘗試的單元（預設：作業紀錄中記載的規劃表檔案，或作業紀錄旁的規劃表）。使用 --ledger 時，為規劃表檔案或其在共用紀錄庫中的名稱。</translation>
+    </message>
+    <message>
+        <source>Report on the plan --plan names in this ledger on a PostgreSQL server instead of a record file: a URL (postgresql://HOST/DATABASE) or keyword text (service=NAME); the password comes from PGPASSWORD, ~/.pgpass or the service file.</source>
+        <translation>報告此 PostgreSQL 伺服器上共用紀錄庫中 --plan 所指定的規劃表，而不是作業紀錄檔案：URL（postgresql://HOST/DATABASE）或關鍵字文字（service=NAME）；密碼取自 PGPASSWORD、~/.pgpass 或服務檔。</translation>
+    </message>
+    <message>
+        <source>With --ledger: the plan&apos;s record as a record file holds it, line for line, on standard output; any machine reads it without a server.</source>
+        <translation>搭配 --ledger：將規劃表的作業紀錄以作業紀錄檔案的形式逐行輸出到標準輸出；任何機器不需伺服器即可讀取。</translation>
+    </message>
+    <message>
+        <source>With --ledger: print the plan&apos;s entries, then each new one as the stations append it, until Ctrl+C; with --jsonl as record lines.</source>
+        <translation>搭配 --ledger：印出規劃表的項目，之後在各工作站附加新項目時逐一印出，直到按下 Ctrl+C；搭配 --jsonl 時以作業紀錄的行輸出。</translation>
     </message>
 </context>
 <context>
@@ -1035,6 +1244,15 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>standard input is closed, so nobody can give the next unit&apos;s label; the run stops.</source>
         <translation>標準輸入已關閉，無人能提供下一個單元的標籤；本次執行停止。</translation>
+    </message>
+    <message>
+        <source>Its write at %1 on %2 was not read back: connect that device; it is read first.</source>
+        <translation>它於 %2 在 %1 的寫入未經回讀確認：請連接那個裝置；會先讀取它。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a prompt, then why its unit&apos;s device is the one to connect</comment>
+        <translation>%1%2</translation>
     </message>
 </context>
 <context>

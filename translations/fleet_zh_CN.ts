@@ -387,6 +387,142 @@
         <source>set aside by the technician; nothing was tried</source>
         <translation>技术人员已将其搁置；未做任何尝试</translation>
     </message>
+    <message>
+        <source>This program&apos;s part for ledgers on a PostgreSQL server (ostrel-postgres-ledger) cannot be loaded: %1</source>
+        <translation>本程序用于 PostgreSQL 服务器上共享记录库的组件（ostrel-postgres-ledger）无法加载：%1</translation>
+    </message>
+    <message>
+        <source>The ledger %1 holds no plan named &apos;%2&apos;, and there is no file of that name either.</source>
+        <translation>共享记录库 %1 中没有名为 &apos;%2&apos; 的计划表，也没有这个名称的文件。</translation>
+    </message>
+    <message>
+        <source>The plan &apos;%1&apos; in the ledger %2 holds entries already; a record is brought only into a plan without any.</source>
+        <translation>共享记录库 %2 中的计划表 &apos;%1&apos; 已有条目；作业记录只能导入尚无条目的计划表。</translation>
+    </message>
+    <message>
+        <source>Line %1 of the record %2 holds bytes that are not UTF-8 text, which the ledger cannot keep as they are; nothing was brought in.</source>
+        <translation>作业记录 %2 的第 %1 行含有不是 UTF-8 文本的字节，共享记录库无法原样保存；未导入任何内容。</translation>
+    </message>
+    <message>
+        <source>The unit is done at another station (ledger %1).</source>
+        <translation>此单元已在另一个工作站完成（共享记录库 %1）。</translation>
+    </message>
+    <message>
+        <source>The unit is being worked at the station %1 (ledger %2).</source>
+        <translation>此单元正在工作站 %1 处理中（共享记录库 %2）。</translation>
+    </message>
+    <message>
+        <source>This station&apos;s claim on the unit ran out while the ledger %1 could not be reached, and another station may work it now; nothing was sent.</source>
+        <translation>无法连接共享记录库 %1 期间，本工作站对此单元的认领已过期，另一个工作站可能正在处理它；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s connection text cannot be read.</source>
+        <translation>无法解析共享记录库的连接字符串。</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s connection text cannot be read: %1</source>
+        <translation>无法解析共享记录库的连接字符串：%1</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s connection text gives a password. Give it in PGPASSWORD, the password file (~/.pgpass) or the service file instead, so that it stands on no command line and in no message; nothing was sent to the server.</source>
+        <translation>共享记录库的连接字符串中含有密码。请改在 PGPASSWORD、密码文件（~/.pgpass）或服务文件中提供，使密码不会出现在命令行或任何消息中；未向服务器发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s connection text gives %1 a value with &apos;;&apos;, which Qt&apos;s PostgreSQL driver cannot pass on.</source>
+        <translation>共享记录库的连接字符串中 %1 的值含有 &apos;;&apos;，Qt 的 PostgreSQL 驱动程序无法传递。</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s PostgreSQL driver is not installed (on Debian: sudo apt install libqt6sql6-psql), so the ledger %1 cannot be reached.</source>
+        <translation>未安装 Qt 的 PostgreSQL 驱动程序（Debian：sudo apt install libqt6sql6-psql），因此无法连接共享记录库 %1。</translation>
+    </message>
+    <message>
+        <source>No connection to the ledger %1: %2</source>
+        <translation>无法连接到共享记录库 %1：%2</translation>
+    </message>
+    <message>
+        <source>The connection to the ledger %1 is lost.</source>
+        <translation>与共享记录库 %1 的连接已断开。</translation>
+    </message>
+    <message>
+        <source>The connection to the ledger %1 is lost: %2</source>
+        <translation>与共享记录库 %1 的连接已断开：%2</translation>
+    </message>
+    <message>
+        <source>The ledger %1 gave no answer in time; the connection was given up.</source>
+        <translation>共享记录库 %1 未在时限内应答；已放弃此连接。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 refused for want of rights: %2 The manual says which rights a station needs.</source>
+        <translation>共享记录库 %1 因权限不足而拒绝：%2 工作站需要哪些权限，请参阅使用手册。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 refused: %2 (SQLSTATE %3)</source>
+        <translation>共享记录库 %1 拒绝：%2（SQLSTATE %3）</translation>
+    </message>
+    <message>
+        <source>Whether it kept the last change is not known; it is read back once the ledger is back.</source>
+        <translation>无法得知它是否保留了最后一次更改；待共享记录库恢复后会回读确认。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 was made by a newer version of this program (its tables are of version %2); this version does not work on it: use a newer version.</source>
+        <translation>共享记录库 %1 是由较新版本的本程序创建的（其数据表为第 %2 版）；此版本不会处理它：请使用较新的版本。</translation>
+    </message>
+    <message>
+        <source>The database of the ledger %1 holds a schema &quot;ostrel&quot; that this program did not make; it is left alone. Give the ledger a database of its own.</source>
+        <translation>共享记录库 %1 的数据库中有一个不是本程序创建的模式 &quot;ostrel&quot;；不做改动。请为共享记录库使用专用的数据库。</translation>
+    </message>
+    <message>
+        <source>The database of the ledger %1 holds its text as %2, not UTF-8, so entries would not keep their bytes; make the database with ENCODING &apos;UTF8&apos;.</source>
+        <translation>共享记录库 %1 的数据库以 %2 而非 UTF-8 保存文本，条目将无法保留原本的字节；请以 ENCODING &apos;UTF8&apos; 创建数据库。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 holds this plan&apos;s name for another file now (SHA-256 %2); nothing was opened.</source>
+        <translation>共享记录库 %1 中此计划表的名称现在属于另一个文件（SHA-256 %2）；未打开任何端口。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 holds this plan without a network, and keeps it so.</source>
+        <translation>共享记录库 %1 中此计划表未指定网络，并保持不变。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 holds this plan on the network &apos;%2&apos;, and keeps it there.</source>
+        <translation>共享记录库 %1 中此计划表属于网络 &apos;%2&apos;，并保持不变。</translation>
+    </message>
+    <message>
+        <source>address %1 (%2) is %3 of the plan &apos;%4&apos;</source>
+        <translation>地址 %1（%2）是计划表 &apos;%4&apos; 的 %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>The plan gives %n address(es) that other plans of the ledger %1 give on the same network: %2</source>
+        <translation>
+            <numerusform>此计划表有 %n 个地址已被共享记录库 %1 中同一网络上的其他计划表使用：%2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>另有 %n 个。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was stored; give the plan other addresses.</source>
+        <translation>未保存任何内容；请为此计划表指定其他地址。</translation>
+    </message>
+    <message>
+        <source>this is %1 of plan &apos;%2&apos;: it was given %3 on %4</source>
+        <translation>这是计划表 &apos;%2&apos; 的 %1：它已于 %4 设为 %3</translation>
+    </message>
+    <message>
+        <source>done at another station</source>
+        <translation>已在另一个工作站完成</translation>
+    </message>
+    <message>
+        <source>its port is not at this machine; it is left to the station that has it</source>
+        <translation>它的端口不在这台机器上；留给拥有该端口的工作站处理</translation>
+    </message>
+    <message>
+        <source>its claim ran out while the ledger could not be reached, and another station may take it; nothing was sent</source>
+        <translation>无法连接共享记录库期间它的认领已过期，另一个工作站可能会接手；未发送任何内容</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>
@@ -443,6 +579,10 @@
     <message>
         <source>; after the damage</source>
         <translation>；位于损坏处之后</translation>
+    </message>
+    <message>
+        <source>Ledger: %1</source>
+        <translation>共享记录库：%1</translation>
     </message>
 </context>
 <context>

@@ -387,6 +387,142 @@
         <source>set aside by the technician; nothing was tried</source>
         <translation>技術人員已將其擱置；未做任何嘗試</translation>
     </message>
+    <message>
+        <source>This program&apos;s part for ledgers on a PostgreSQL server (ostrel-postgres-ledger) cannot be loaded: %1</source>
+        <translation>本程式用於 PostgreSQL 伺服器上共用紀錄庫的元件（ostrel-postgres-ledger）無法載入：%1</translation>
+    </message>
+    <message>
+        <source>The ledger %1 holds no plan named &apos;%2&apos;, and there is no file of that name either.</source>
+        <translation>共用紀錄庫 %1 中沒有名為 &apos;%2&apos; 的規劃表，也沒有這個名稱的檔案。</translation>
+    </message>
+    <message>
+        <source>The plan &apos;%1&apos; in the ledger %2 holds entries already; a record is brought only into a plan without any.</source>
+        <translation>共用紀錄庫 %2 中的規劃表 &apos;%1&apos; 已有項目；作業紀錄只能匯入尚無項目的規劃表。</translation>
+    </message>
+    <message>
+        <source>Line %1 of the record %2 holds bytes that are not UTF-8 text, which the ledger cannot keep as they are; nothing was brought in.</source>
+        <translation>作業紀錄 %2 的第 %1 行含有不是 UTF-8 文字的位元組，共用紀錄庫無法原樣保存；未匯入任何內容。</translation>
+    </message>
+    <message>
+        <source>The unit is done at another station (ledger %1).</source>
+        <translation>此單元已在另一個工作站完成（共用紀錄庫 %1）。</translation>
+    </message>
+    <message>
+        <source>The unit is being worked at the station %1 (ledger %2).</source>
+        <translation>此單元正在工作站 %1 處理中（共用紀錄庫 %2）。</translation>
+    </message>
+    <message>
+        <source>This station&apos;s claim on the unit ran out while the ledger %1 could not be reached, and another station may work it now; nothing was sent.</source>
+        <translation>無法連上共用紀錄庫 %1 期間，本工作站對此單元的認領已過期，另一個工作站可能正在處理它；未傳送任何內容。</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s connection text cannot be read.</source>
+        <translation>無法解讀共用紀錄庫的連線字串。</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s connection text cannot be read: %1</source>
+        <translation>無法解讀共用紀錄庫的連線字串：%1</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s connection text gives a password. Give it in PGPASSWORD, the password file (~/.pgpass) or the service file instead, so that it stands on no command line and in no message; nothing was sent to the server.</source>
+        <translation>共用紀錄庫的連線字串中含有密碼。請改在 PGPASSWORD、密碼檔（~/.pgpass）或服務檔中提供，讓密碼不會出現在命令列或任何訊息中；未傳送任何內容到伺服器。</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s connection text gives %1 a value with &apos;;&apos;, which Qt&apos;s PostgreSQL driver cannot pass on.</source>
+        <translation>共用紀錄庫的連線字串中 %1 的值含有 &apos;;&apos;，Qt 的 PostgreSQL 驅動程式無法傳遞。</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s PostgreSQL driver is not installed (on Debian: sudo apt install libqt6sql6-psql), so the ledger %1 cannot be reached.</source>
+        <translation>未安裝 Qt 的 PostgreSQL 驅動程式（Debian：sudo apt install libqt6sql6-psql），因此無法連上共用紀錄庫 %1。</translation>
+    </message>
+    <message>
+        <source>No connection to the ledger %1: %2</source>
+        <translation>無法連線到共用紀錄庫 %1：%2</translation>
+    </message>
+    <message>
+        <source>The connection to the ledger %1 is lost.</source>
+        <translation>與共用紀錄庫 %1 的連線已中斷。</translation>
+    </message>
+    <message>
+        <source>The connection to the ledger %1 is lost: %2</source>
+        <translation>與共用紀錄庫 %1 的連線已中斷：%2</translation>
+    </message>
+    <message>
+        <source>The ledger %1 gave no answer in time; the connection was given up.</source>
+        <translation>共用紀錄庫 %1 未在時限內回應；已放棄此連線。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 refused for want of rights: %2 The manual says which rights a station needs.</source>
+        <translation>共用紀錄庫 %1 因權限不足而拒絕：%2 工作站需要哪些權限，請見使用手冊。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 refused: %2 (SQLSTATE %3)</source>
+        <translation>共用紀錄庫 %1 拒絕：%2（SQLSTATE %3）</translation>
+    </message>
+    <message>
+        <source>Whether it kept the last change is not known; it is read back once the ledger is back.</source>
+        <translation>無法得知它是否保留了最後一次變更；待共用紀錄庫恢復後會回讀確認。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 was made by a newer version of this program (its tables are of version %2); this version does not work on it: use a newer version.</source>
+        <translation>共用紀錄庫 %1 是由較新版本的本程式建立的（其資料表為第 %2 版）；此版本不會處理它：請使用較新的版本。</translation>
+    </message>
+    <message>
+        <source>The database of the ledger %1 holds a schema &quot;ostrel&quot; that this program did not make; it is left alone. Give the ledger a database of its own.</source>
+        <translation>共用紀錄庫 %1 的資料庫中有一個不是本程式建立的結構描述 &quot;ostrel&quot;；不予變動。請為共用紀錄庫使用專屬的資料庫。</translation>
+    </message>
+    <message>
+        <source>The database of the ledger %1 holds its text as %2, not UTF-8, so entries would not keep their bytes; make the database with ENCODING &apos;UTF8&apos;.</source>
+        <translation>共用紀錄庫 %1 的資料庫以 %2 而非 UTF-8 保存文字，項目將無法保留原本的位元組；請以 ENCODING &apos;UTF8&apos; 建立資料庫。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 holds this plan&apos;s name for another file now (SHA-256 %2); nothing was opened.</source>
+        <translation>共用紀錄庫 %1 中此規劃表的名稱現在屬於另一個檔案（SHA-256 %2）；未開啟任何埠。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 holds this plan without a network, and keeps it so.</source>
+        <translation>共用紀錄庫 %1 中此規劃表未指定網路，並維持如此。</translation>
+    </message>
+    <message>
+        <source>The ledger %1 holds this plan on the network &apos;%2&apos;, and keeps it there.</source>
+        <translation>共用紀錄庫 %1 中此規劃表屬於網路 &apos;%2&apos;，並維持不變。</translation>
+    </message>
+    <message>
+        <source>address %1 (%2) is %3 of the plan &apos;%4&apos;</source>
+        <translation>位址 %1（%2）是規劃表 &apos;%4&apos; 的 %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>The plan gives %n address(es) that other plans of the ledger %1 give on the same network: %2</source>
+        <translation>
+            <numerusform>此規劃表有 %n 個位址已由共用紀錄庫 %1 中同一網路上的其他規劃表使用：%2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>另有 %n 個。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was stored; give the plan other addresses.</source>
+        <translation>未儲存任何內容；請為此規劃表指定其他位址。</translation>
+    </message>
+    <message>
+        <source>this is %1 of plan &apos;%2&apos;: it was given %3 on %4</source>
+        <translation>這是規劃表 &apos;%2&apos; 的 %1：它已於 %4 設為 %3</translation>
+    </message>
+    <message>
+        <source>done at another station</source>
+        <translation>已在另一個工作站完成</translation>
+    </message>
+    <message>
+        <source>its port is not at this machine; it is left to the station that has it</source>
+        <translation>它的埠不在這台機器上；留給擁有該埠的工作站處理</translation>
+    </message>
+    <message>
+        <source>its claim ran out while the ledger could not be reached, and another station may take it; nothing was sent</source>
+        <translation>無法連上共用紀錄庫期間它的認領已過期，另一個工作站可能會接手；未傳送任何內容</translation>
+    </message>
 </context>
 <context>
     <name>ReportFormat</name>
@@ -443,6 +579,10 @@
     <message>
         <source>; after the damage</source>
         <translation>；位於損壞處之後</translation>
+    </message>
+    <message>
+        <source>Ledger: %1</source>
+        <translation>共用紀錄庫：%1</translation>
     </message>
 </context>
 <context>

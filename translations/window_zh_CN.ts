@@ -38,6 +38,49 @@
     </message>
 </context>
 <context>
+    <name>LedgerStationsView</name>
+    <message>
+        <source>Stations working the plan</source>
+        <translation>处理此计划表的工作站</translation>
+    </message>
+    <message>
+        <source>Every station working this plan in the ledger, as the server tells: its host and ports, the unit it works on now and how many it finished.</source>
+        <translation>共享记录库中处理此计划表的每个工作站（依服务器通知）：其主机和端口、当前处理的单元，以及已完成的数量。</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>主机</translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Working on</source>
+        <translation>处理中</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>ended %1</source>
+        <translation>已于 %1 结束</translation>
+    </message>
+    <message>
+        <source>silent since %1</source>
+        <translation>自 %1 起无应答</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Modbus Parm.</source>
@@ -1122,6 +1165,46 @@
     <message>
         <source>The port where units are connected in turn: a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
         <translation>依次连接单元的端口：端口名（例如 %1）、路径、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
+    </message>
+    <message>
+        <source>Record he&amp;ld in:</source>
+        <translation>作业记录保存于(&amp;L)：</translation>
+    </message>
+    <message>
+        <source>Record held in</source>
+        <translation>作业记录保存于</translation>
+    </message>
+    <message>
+        <source>Where the plan&apos;s record is: the file beside the plan, for one machine, or a ledger on a PostgreSQL server that several stations share, so that no unit is worked twice and no address given twice.</source>
+        <translation>计划表的作业记录存放处：计划表旁边的文件（单机使用），或多个工作站共享、位于 PostgreSQL 服务器上的共享记录库，使任何单元都不会处理两次、任何地址都不会给出两次。</translation>
+    </message>
+    <message>
+        <source>the file beside the plan</source>
+        <translation>计划表旁边的文件</translation>
+    </message>
+    <message>
+        <source>a ledger on a PostgreSQL server</source>
+        <translation>PostgreSQL 服务器上的共享记录库</translation>
+    </message>
+    <message>
+        <source>Ledger</source>
+        <translation>共享记录库</translation>
+    </message>
+    <message>
+        <source>postgresql://HOST/DATABASE or service=NAME</source>
+        <translation>postgresql://HOST/DATABASE 或 service=NAME</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s server as libpq takes it: a URL or keyword text. The password comes from PGPASSWORD, ~/.pgpass or the service file, never from here.</source>
+        <translation>共享记录库的服务器，写法与 libpq 相同：URL 或关键字文本。密码取自 PGPASSWORD、~/.pgpass 或服务文件，绝不从此处获取。</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s tables (schema &quot;ostrel&quot;) were made in %1.</source>
+        <translation>已在 %1 创建共享记录库的数据表（模式 &quot;ostrel&quot;）。</translation>
+    </message>
+    <message>
+        <source>Ledger: %1, plan %2</source>
+        <translation>共享记录库：%1，计划表 %2</translation>
     </message>
     <message>
         <source>Export page…</source>

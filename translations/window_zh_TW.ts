@@ -38,6 +38,49 @@
     </message>
 </context>
 <context>
+    <name>LedgerStationsView</name>
+    <message>
+        <source>Stations working the plan</source>
+        <translation>處理此規劃表的工作站</translation>
+    </message>
+    <message>
+        <source>Every station working this plan in the ledger, as the server tells: its host and ports, the unit it works on now and how many it finished.</source>
+        <translation>共用紀錄庫中處理此規劃表的每個工作站（依伺服器通知）：其主機與埠、目前處理的單元，以及已完成的數量。</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>主機</translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation>埠</translation>
+    </message>
+    <message>
+        <source>Working on</source>
+        <translation>處理中</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>ended %1</source>
+        <translation>已於 %1 結束</translation>
+    </message>
+    <message>
+        <source>silent since %1</source>
+        <translation>自 %1 起無回應</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Modbus Parm.</source>
@@ -1122,6 +1165,46 @@
     <message>
         <source>The port where units are connected in turn: a port name such as %1, a path, or rfc2217://HOST:PORT or tcp://HOST:PORT.</source>
         <translation>依序連接單元的埠：埠名稱（例如 %1）、路徑、rfc2217://HOST:PORT 或 tcp://HOST:PORT。</translation>
+    </message>
+    <message>
+        <source>Record he&amp;ld in:</source>
+        <translation>作業紀錄保存於(&amp;L)：</translation>
+    </message>
+    <message>
+        <source>Record held in</source>
+        <translation>作業紀錄保存於</translation>
+    </message>
+    <message>
+        <source>Where the plan&apos;s record is: the file beside the plan, for one machine, or a ledger on a PostgreSQL server that several stations share, so that no unit is worked twice and no address given twice.</source>
+        <translation>規劃表的作業紀錄存放處：規劃表旁的檔案（單機使用），或多個工作站共用、位於 PostgreSQL 伺服器上的共用紀錄庫，讓任何單元都不會處理兩次、任何位址都不會給出兩次。</translation>
+    </message>
+    <message>
+        <source>the file beside the plan</source>
+        <translation>規劃表旁的檔案</translation>
+    </message>
+    <message>
+        <source>a ledger on a PostgreSQL server</source>
+        <translation>PostgreSQL 伺服器上的共用紀錄庫</translation>
+    </message>
+    <message>
+        <source>Ledger</source>
+        <translation>共用紀錄庫</translation>
+    </message>
+    <message>
+        <source>postgresql://HOST/DATABASE or service=NAME</source>
+        <translation>postgresql://HOST/DATABASE 或 service=NAME</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s server as libpq takes it: a URL or keyword text. The password comes from PGPASSWORD, ~/.pgpass or the service file, never from here.</source>
+        <translation>共用紀錄庫的伺服器，寫法與 libpq 相同：URL 或關鍵字文字。密碼取自 PGPASSWORD、~/.pgpass 或服務檔，絕不從此處取得。</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s tables (schema &quot;ostrel&quot;) were made in %1.</source>
+        <translation>已在 %1 建立共用紀錄庫的資料表（結構描述 &quot;ostrel&quot;）。</translation>
+    </message>
+    <message>
+        <source>Ledger: %1, plan %2</source>
+        <translation>共用紀錄庫：%1，規劃表 %2</translation>
     </message>
     <message>
         <source>Export page…</source>

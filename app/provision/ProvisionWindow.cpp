@@ -2,6 +2,8 @@
 
 #include "app/FileDialog.h"
 #include "app/provision/LabelSheet.h"
+#include "app/provision/LedgerStationsView.h"
+#include "app/provision/LedgerWatch.h"
 #include "app/provision/PlanCellDelegate.h"
 #include "app/provision/PlanGenerationDialog.h"
 #include "app/provision/PlanTableModel.h"
@@ -81,6 +83,7 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
     , m_model(new PlanTableModel(this))
     , m_session(new ProvisionSession(this))
     , m_setups(new StationSetups(settingsFile, this))
+    , m_watch(new LedgerWatch(this))
     , m_startFolder(QDir::currentPath())
 {
     setObjectName(QStringLiteral("fmProvisioning"));
@@ -165,6 +168,8 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
     layout->addWidget(m_table, 1);
     layout->addWidget(m_problemLabel);
     layout->addWidget(makeStationBar());
+    layout->addWidget(makeLedgerBar());
+    layout->addWidget(m_ledgerStations);
     layout->addWidget(m_board);
     layout->addWidget(m_promptLabel);
     layout->addWidget(makeRunBar());
@@ -197,6 +202,8 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
                                  m_readAt,
                                  m_technician,
                                  m_autoNext,
+                                 m_recordChoice,
+                                 m_ledgerField,
                                  m_preview,
                                  m_start,
                                  m_connected,
@@ -349,6 +356,108 @@ QWidget *ProvisionWindow::makeStationBar()
     return bar;
 }
 
+QWidget *ProvisionWindow::makeLedgerBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(tr("Record he&ld in:"), bar);
+    m_recordChoice = new QComboBox(bar);
+    m_recordChoice->setObjectName(QStringLiteral("cbRecord"));
+    m_recordChoice->setAccessibleName(tr("Record held in"));
+    m_recordChoice->setToolTip(tr("Where the plan's record is: the file beside the plan, for "
+                                  "one machine, or a ledger on a PostgreSQL server that several "
+                                  "stations share, so that no unit is worked twice and no "
+                                  "address given twice."));
+    m_recordChoice->addItem(tr("the file beside the plan"));
+    m_recordChoice->addItem(tr("a ledger on a PostgreSQL server"));
+    label->setBuddy(m_recordChoice);
+    m_ledgerField = new QLineEdit(bar);
+    m_ledgerField->setObjectName(QStringLiteral("edLedger"));
+    m_ledgerField->setAccessibleName(tr("Ledger"));
+    m_ledgerField->setPlaceholderText(tr("postgresql://HOST/DATABASE or service=NAME"));
+    m_ledgerField->setToolTip(tr("The ledger's server as libpq takes it: a URL or keyword text. "
+                                 "The password comes from PGPASSWORD, ~/.pgpass or the service "
+                                 "file, never from here."));
+    m_ledgerField->setEnabled(false);
+    m_ledgerStations = new LedgerStationsView(this);
+    m_ledgerStations->hide();
+    connect(m_recordChoice, &QComboBox::activated, this, [this](int index) {
+        m_ledgerField->setEnabled(index == 1);
+        if (index == 1)
+            m_ledgerField->setFocus();
+        else
+            m_ledgerField->clear();
+        showRecord();
+        watchLedger();
+        updatePlanLabel();
+    });
+    connect(m_ledgerField, &QLineEdit::editingFinished, this, [this] {
+        showRecord();
+        watchLedger();
+        updatePlanLabel();
+    });
+    connect(m_watch, &LedgerWatch::stationsRead, this, [this](const QList<LedgerStation> &list) {
+        m_ledgerStations->setStations(list);
+        m_ledgerStations->setVisible(!ledger().isEmpty());
+    });
+    connect(m_watch, &LedgerWatch::recordRead, this, &ProvisionWindow::showOutcomes);
+    row->addWidget(label);
+    row->addWidget(m_recordChoice);
+    row->addWidget(m_ledgerField, 1);
+    return bar;
+}
+
+QString ProvisionWindow::ledger() const
+{
+    return m_recordChoice->currentIndex() == 1 ? m_ledgerField->text().trimmed() : QString();
+}
+
+void ProvisionWindow::setLedger(const QString &connection)
+{
+    showLedgerChoice(connection);
+    watchLedger();
+    updatePlanLabel();
+}
+
+void ProvisionWindow::showLedgerChoice(const QString &connection)
+{
+    m_recordChoice->setCurrentIndex(connection.isEmpty() ? 0 : 1);
+    m_ledgerField->setEnabled(!connection.isEmpty());
+    m_ledgerField->setText(connection);
+}
+
+void ProvisionWindow::watchLedger()
+{
+    if (ledger().isEmpty() || m_planPath.isEmpty()) {
+        m_watch->stop();
+        m_ledgerStations->hide();
+        return;
+    }
+    m_watch->watch(ledger(), LedgerServer::planName(m_planPath), m_model->table().sha256);
+}
+
+RecordContent ProvisionWindow::readRecord(const QByteArray &planSha256) const
+{
+    if (!ledger().isEmpty() && !m_planPath.isEmpty())
+        return LedgerServer::readPlan(ledger(), ToolName, LedgerServer::planName(m_planPath),
+                                      planSha256, false)
+            .record;
+    return m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath);
+}
+
+void ProvisionWindow::showOutcomes(const RecordContent &record)
+{
+    m_model->setRecord(record);
+    recount([this](const ReportRow &row) {
+        // What a unit of this run is at now is said as it goes.
+        if (row.last && !m_model->unitView(row.unit).working)
+            m_model->setUnitView(row.unit, ProvisionTexts::recorded(row));
+    });
+    showSummary();
+    m_board->setDone(m_counts.verified + m_counts.unchanged);
+}
+
 QLineEdit *ProvisionWindow::addStationField(const QString &text)
 {
     auto *field = new QLineEdit(text, this);
@@ -479,6 +588,7 @@ void ProvisionWindow::applyRememberedSetup()
         setStationPorts(setup->stations);
         m_autoNext->setChecked(setup->autoNext);
     }
+    setLedger(setup ? setup->ledger : QString());
     m_readAtChosen = setup && setup->readAtChosen;
     setReadAt(m_readAtChosen ? setup->readAt
                              : StationSetups::usualLine(m_model->record(), m_model->table()));
@@ -491,6 +601,7 @@ void ProvisionWindow::rememberSetup()
         if (!port.trimmed().isEmpty())
             setup.stations << port.trimmed();
     setup.autoNext = m_autoNext->isChecked();
+    setup.ledger = ledger();
     setup.readAtChosen = m_readAtChosen;
     if (m_readAtChosen)
         setup.readAt = readAt();
@@ -523,8 +634,11 @@ bool ProvisionWindow::openPlan(const QString &path)
     }
     m_planPath = QFileInfo(path).absoluteFilePath();
     m_recordPath = Record::pathBeside(m_planPath);
-    // The plan is checked once, as read, against its record.
-    const RecordContent record = Record::read(m_recordPath);
+    // The record is read where the plan's set-up says it is, and the plan checked once, as
+    // read, against it.
+    const std::optional<StationSetups::Setup> remembered = m_setups->of(m_planPath);
+    showLedgerChoice(remembered ? remembered->ledger : QString());
+    const RecordContent record = readRecord(table.sha256);
     m_model->clearUnitViews();
     m_model->setPlan(std::move(table), record);
     forgetLastRun();
@@ -537,7 +651,7 @@ bool ProvisionWindow::openPlan(const QString &path)
 
 void ProvisionWindow::showRecord()
 {
-    m_model->setRecord(m_recordPath.isEmpty() ? RecordContent{} : Record::read(m_recordPath));
+    m_model->setRecord(readRecord(m_model->table().sha256));
     showRecordOutcomes();
 }
 
@@ -634,7 +748,9 @@ std::optional<Report> ProvisionWindow::currentReport()
         return std::nullopt;
     }
     const PlanTable plan = PlanReader::read(m_planPath);
-    return Report::build(Record::read(m_recordPath), &plan);
+    Report report = Report::build(readRecord(plan.sha256), &plan);
+    report.shared = !ledger().isEmpty();
+    return report;
 }
 
 QString ProvisionWindow::technician() const
@@ -872,16 +988,16 @@ void ProvisionWindow::start(bool dryRun)
     ProvisionRequest request;
     request.planPath = m_planPath;
     request.recordPath = m_recordPath;
+    request.ledger = ledger();
+    // The first run on a ledger makes its tables; a preview changes nothing.
+    request.makeTables = !dryRun;
     request.redo = m_model->marked(PlanTableModel::Mark::Redo);
     ProvisionSetup setup = ProvisionSetup::prepare(request);
     QStringList problems = FleetMessages::planProblems(setup.problems);
     for (const RunProblem &problem : ProvisionRun::check(setup, options))
         problems << ProvisionTexts::runProblem(problem);
     for (const RecordProblem &problem : setup.recordProblems)
-        if (problem.kind == RecordProblem::Kind::File
-            || problem.kind == RecordProblem::Kind::NotARecord
-            || problem.kind == RecordProblem::Kind::NewerVersion
-            || problem.kind == RecordProblem::Kind::UnknownKinds)
+        if (problem.refusesRecord())
             problems << FleetMessages::recordProblem(problem);
     if (!problems.isEmpty()) {
         showMessage(tr("Nothing was opened and nothing was sent:") + u'\n' + problems.join(u'\n'));
@@ -935,9 +1051,13 @@ void ProvisionWindow::start(bool dryRun)
     m_prompt.clear();
     m_checks.clear();
     m_lastRun = LastRun::None;
-    showMessage(dryRun ? tr("Preview: the units at their own ports are read; nothing is sent.")
-                       : QString(),
-                false);
+    QStringList said;
+    if (setup.shared && setup.shared->madeTables)
+        said << tr("The ledger's tables (schema \"ostrel\") were made in %1.")
+                    .arg(setup.shared->location);
+    if (dryRun)
+        said << tr("Preview: the units at their own ports are read; nothing is sent.");
+    showMessage(said.join(u'\n'), false);
     m_board->start(units.atStations.isEmpty() ? QStringList() : options.stationPorts,
                    int(units.bound.size()), int(setup.resume.done().size()),
                    int(setup.plan.units.size()), int(units.bound.size() + units.atStations.size()),
@@ -1033,7 +1153,7 @@ void ProvisionWindow::onUnitFinished(const UnitResult &result)
     m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
     m_prompt.finished(result);
     m_board->unitFinished(result);
-    if (result.recordProblem)
+    if (result.recordProblem && !result.recordProblem->isPassing())
         showMessage(FleetMessages::recordStopsTheRun(FleetMessages::recordFailure(result)));
     countOutcome(result);
     scheduleRefresh();
@@ -1109,7 +1229,8 @@ void ProvisionWindow::onRunFinished(const RunResult &result)
     }
     const bool toldWithItsUnit
         = std::any_of(result.units.begin(), result.units.end(), [](const UnitState &state) {
-              return state.last && state.last->recordProblem;
+              return state.last && state.last->recordProblem
+                  && !state.last->recordProblem->isPassing();
           });
     if (result.recordProblem && !toldWithItsUnit)
         showMessage(recordStopsTheRun(*result.recordProblem));
@@ -1135,7 +1256,11 @@ void ProvisionWindow::updatePlanLabel()
     QString text = m_model->isModified() && !m_planPath.isEmpty()
         ? tr("Plan: %1 (changed, not saved)").arg(plan)
         : FleetMessages::planLine(plan);
-    if (!m_recordPath.isEmpty())
+    if (!ledger().isEmpty() && !m_planPath.isEmpty())
+        text += u'\n'
+            + tr("Ledger: %1, plan %2")
+                  .arg(LedgerServer::shownText(ledger()), LedgerServer::planName(m_planPath));
+    else if (!m_recordPath.isEmpty())
         text += u'\n' + FleetMessages::recordLine(QDir::toNativeSeparators(m_recordPath));
     m_planLabel->setText(text);
     const QString name = m_planPath.isEmpty() ? tr("New plan") : QFileInfo(m_planPath).fileName();
@@ -1222,10 +1347,12 @@ void ProvisionWindow::updateControls()
                             static_cast<QWidget *>(m_paste), static_cast<QWidget *>(m_addRow),
                             static_cast<QWidget *>(m_removeRow), static_cast<QWidget *>(m_preview),
                             static_cast<QWidget *>(m_start), static_cast<QWidget *>(m_addStation),
-                            static_cast<QWidget *>(m_readAt), static_cast<QWidget *>(m_autoNext)})
+                            static_cast<QWidget *>(m_readAt), static_cast<QWidget *>(m_autoNext),
+                            static_cast<QWidget *>(m_recordChoice)})
         widget->setEnabled(!running);
     for (QLineEdit *field : std::as_const(m_stations))
         field->setReadOnly(running);
+    m_ledgerField->setReadOnly(running);
     m_export->setEnabled(!running && !m_recordPath.isEmpty());
     for (QPushButton *each : {m_exportPage, m_printReport, m_printLabels})
         if (each)

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QWidget>
 
+class LedgerStationsView;
+class LedgerWatch;
 class PlanTableView;
 class ProvisionSession;
 class StationBoard;
@@ -76,6 +78,10 @@ public:
     // Read at: the line units are read at, or nothing for every line setting.
     std::optional<DeviceModel::LineSettings> readAt() const;
     void setReadAt(const std::optional<DeviceModel::LineSettings> &line);
+    // The ledger on a server the plan's record is in, as its connection text; empty for the
+    // record file beside the plan.
+    QString ledger() const;
+    void setLedger(const QString &connection);
     // Where Save offers to put the plan: its own file, or for a new plan a free name beside
     // the plan it was made after or in the folder the window was started in.
     QString suggestedPlanPath() const;
@@ -93,6 +99,7 @@ protected:
 private:
     QWidget *makePlanBar();
     QWidget *makeStationBar();
+    QWidget *makeLedgerBar();
     QWidget *makeRunBar();
     QLineEdit *addStationField(const QString &text = {});
     void connectSession();
@@ -114,6 +121,15 @@ private:
     void showRecord();
     // Each unit's last outcome from the model's record, and the plan's count.
     void showRecordOutcomes();
+    // The plan's record as it is now: the file beside the plan, or in the ledger the plan's
+    // whose file has that SHA-256 (or else the latest of its name).
+    RecordContent readRecord(const QByteArray &planSha256) const;
+    // Each unit's last outcome from record, but for the units this window works on now.
+    void showOutcomes(const RecordContent &record);
+    // The stations and record of the plan in the ledger, watched while the plan is open.
+    void watchLedger();
+    // The record's choice shown as connection says, nothing read or watched yet.
+    void showLedgerChoice(const QString &connection);
     // The plan's count (and each unit's place in it) from the model's record and table, visiting
     // each of the report's rows on the way; a record without entries leaves every unit to do.
     void recount(const std::function<void(const ReportRow &)> &visit = {});
@@ -182,6 +198,10 @@ private:
     QPushButton *m_addStation = nullptr;
     QComboBox *m_readAt = nullptr;
     QCheckBox *m_autoNext = nullptr;
+    QComboBox *m_recordChoice = nullptr;
+    QLineEdit *m_ledgerField = nullptr;
+    LedgerStationsView *m_ledgerStations = nullptr;
+    LedgerWatch *m_watch = nullptr;
     QLabel *m_promptLabel = nullptr;
     StationBoard *m_board = nullptr;
     QPushButton *m_preview = nullptr;

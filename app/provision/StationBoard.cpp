@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The verdict is read from across the bench.
@@ -320,6 +322,21 @@ void StationBoard::unitFinished(const UnitResult &result)
     updateCounts();
 }
 
+void StationBoard::setDone(int done)
+{
+    if (!m_running || m_dryRun || done == m_done)
+        return;
+    m_done = std::clamp(done, 0, m_total);
+    // What is left to do for the plan bounds what is left for this run.
+    m_work = std::min(m_work, m_worked + (m_total - m_done));
+    const int left = m_work - m_worked;
+    if (m_worked > 0) {
+        m_leftAtLastMs = left > 0 ? m_runTime.elapsed() * left / m_worked : 0;
+        m_sinceLast.start();
+    }
+    updateCounts();
+}
+
 void StationBoard::stationNote(int station, const QString &text)
 {
     if (StationTile *tile = m_stations.value(station))
@@ -334,6 +351,10 @@ void StationBoard::finished(const RunResult &result)
         tile->ended(result.stopped);
     m_boundWorking = 0;
     m_leftAtLastMs = -1;
+    // The plan as the run left it, what other stations sharing its ledger did included.
+    if (!result.dryRun)
+        m_done = int(std::count_if(result.units.begin(), result.units.end(),
+                                   [](const UnitState &state) { return state.done; }));
     updateBound();
     updateCounts();
 }

@@ -59,6 +59,11 @@ void StationSetups::load()
                                   SessionStore::TextValue{[&line] { return line; },
                                                           [&line](const QString &text) {
                                                               line = text;
+                                                          }}}
+             << SessionStore::Key{key(slot, "Ledger"),
+                                  SessionStore::TextValue{[&entry] { return entry.setup.ledger; },
+                                                          [&entry](const QString &text) {
+                                                              entry.setup.ledger = text;
                                                           }}};
     }
     SessionStore(nullptr, m_settingsFile, Section, keys).restore();
@@ -112,7 +117,8 @@ bool StationSetups::remember(const QString &planPath, const Setup &setup)
                                   text(entry.setup.stations.join(PortSeparator))}
              << SessionStore::Key{key(slot, "AutoNext"),
                                   text(entry.setup.autoNext ? Yes : QString())}
-             << SessionStore::Key{key(slot, "ReadAt"), text(line)};
+             << SessionStore::Key{key(slot, "ReadAt"), text(line)}
+             << SessionStore::Key{key(slot, "Ledger"), text(entry.setup.ledger)};
     }
     return SessionStore(nullptr, m_settingsFile, Section, keys).save();
 }

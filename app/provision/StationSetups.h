@@ -10,7 +10,8 @@
 
 // How the stations were set up for each plan, kept in the window's settings file (section
 // Provisioning) for the plans used last, so that a plan opened again comes with its station
-// ports, Automatic next and Read at. Nothing is kept without a settings file.
+// ports, Automatic next, Read at and where its record is. Nothing is kept without a settings
+// file.
 class StationSetups : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
         // window chooses.
         bool readAtChosen = false;
         std::optional<DeviceModel::LineSettings> readAt;
+        // The ledger on a server the plan's record is in (its connection text, which holds no
+        // password); empty for the record file beside the plan.
+        QString ledger;
 
         bool operator==(const Setup &) const = default;
     };

@@ -26,7 +26,7 @@ expect() {
 
 ports=$(for p in /dev/ttyUSB* /dev/ttyACM* /dev/ttyS*; do [[ -e $p ]] && echo "${p#/dev/}"; done)
 
-expect "ostrel-cli " "ports read write plan provision report --language --help --version"
+expect "ostrel-cli " "ports read write plan provision report ledger --language --help --version"
 expect "ostrel-cli r" "read report"
 expect "ostrel-cli ports --" "--json --language --help --version"
 expect "ostrel-cli read --" "--port --line --line-hint --model --json --trace --quiet --language --help --version"
@@ -69,13 +69,16 @@ expect "ostrel-cli provision x.csv --verify-timeout " ""
 expect "ostrel-cli provision /dev/nul" "/dev/null"
 expect "ostrel-cli provision x.csv --record /dev/nul" "/dev/null"
 expect "ostrel-cli provision x.csv --trace /dev/nul" "/dev/null"
-expect "ostrel-cli report --" "--plan --csv --separator --json --html --expect-head --language --help"
+expect "ostrel-cli report --" "--plan --ledger --csv --separator --json --jsonl --html --follow --expect-head --language --help"
+expect "ostrel-cli report --ledger p" "postgresql://"
+expect "ostrel-cli ledger " "import grant"
+expect "ostrel-cli ledger import /dev/nul" "/dev/null"
 expect "ostrel-cli report /dev/nul" "/dev/null"
 expect "ostrel-cli report r.jsonl --plan /dev/nul" "/dev/null"
 
 # Each command's options as its help lists them, so that an option added to a command is offered.
 if [[ -n ${2:-} ]]; then
-    for command in ports read write plan provision report; do
+    for command in ports read write plan provision report ledger; do
         listed=$("$2" "$command" --help | sed -n '/^Options:/,/^$/p' \
             | grep -oE -- '^  (-[a-z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+')
         if [[ -z $listed ]]; then

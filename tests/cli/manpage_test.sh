@@ -12,7 +12,7 @@ warnings=$(man -l --warnings "$page" 2>&1 >/dev/null)
 [[ -z $warnings ]] || { echo "FAIL: man warns: $warnings" >&2; exit 1; }
 
 text=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
-for command in read write ports plan provision report; do
+for command in read write ports plan provision report ledger; do
     for option in $("$program" "$command" --help | grep -oE -- '--[a-z-]+' | sort -u); do
         grep -qF -- "$option" <<<"$text" || { echo "FAIL: $option is not in the page" >&2; exit 1; }
     done

@@ -108,10 +108,12 @@ TEST(CliUsage, BadInputIsRefusedBeforeAnyPortIsOpened)
         QStringList arguments;
         QStringList mentions;
     } rows[] = {
-        {"no command", {}, {"give a command", "ports, read, write, plan, provision or report"}},
+        {"no command",
+         {},
+         {"give a command", "ports, read, write, plan, provision, report or ledger"}},
         {"an unknown command",
          {"erase", "--port", "%1"},
-         {"'erase'", "ports, read, write, plan, provision and report"}},
+         {"'erase'", "ports, read, write, plan, provision, report and ledger"}},
         {"an option before the command",
          {"--quiet", "read", "--port", "%1"},
          {"command comes first"}},

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fleet/PostgresConnection.h"
-#include "tests/common/PostgresServer.h"
+#include "tests/common/PostgresServerEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,3 @@ inline void PrintTo(const PostgresProblem &problem, std::ostream *out)
     *out << "problem " << int(problem.kind) << " [" << qPrintable(problem.sqlState) << "] "
          << qPrintable(problem.detail);
 }
-
-// The test program's PostgreSQL server (PostgresServer::shared()), started by the first test
-// that asks for it, is stopped when the tests end. A test without one fails, saying why
-// (PostgresServer::sharedProblem()): the ledger's tests never pass by skipping.
-namespace PostgresTestSupport {
-
-class SharedServerEnd : public ::testing::Environment
-{
-public:
-    void TearDown() override { PostgresServer::stopShared(); }
-};
-
-inline const ::testing::Environment *const sharedServerEnd
-    = ::testing::AddGlobalTestEnvironment(new SharedServerEnd);
-
-} // namespace PostgresTestSupport

@@ -57,4 +57,27 @@ inline Devsim::DeviceSettings deviceAt(int baud, DeviceModel::Format format, int
     return {{baud, format}, address, channel};
 }
 
+// A bench of count devices that all come as device comes, connected one after another: each
+// taken away soon after it was checked, the next one there after a short gap.
+inline void lineUp(Devsim::DeviceSimulator &device, int count)
+{
+    Devsim::Lineup lineup;
+    for (int i = 0; i < count; ++i) {
+        lineup.devices << device.settings();
+        lineup.order << i;
+    }
+    lineup.unplugAfterWriteMs = 150;
+    lineup.gapMs = 150;
+    device.setLineup(lineup);
+}
+
+// The write requests a simulated device took, whichever device of its bench it was.
+inline int appliedWrites(const Devsim::DeviceCore &device)
+{
+    int count = 0;
+    for (const Devsim::FrameRecord &frame : device.frames())
+        count += frame.action == Devsim::FrameRecord::Action::Applied ? 1 : 0;
+    return count;
+}
+
 } // namespace DevsimTest
