@@ -200,8 +200,12 @@ const QColor InvalidFieldBase(255, 205, 205);
 
 } // namespace
 
+// The design's frame (no maximize button) is given with the widget itself: set after its ninety
+// children are made, the flags would make each resolve its font again.
 MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_ui(std::make_unique<Ui::MainWindow>())
 {
     installFontSubstitutes();
@@ -263,7 +267,7 @@ void MainWindow::prepareFormLooks()
     QFont formFont = QApplication::font();
     formFont.setFamilies({OstrelApplication::faceFor(FormFontFamily)});
     formFont.setPixelSize(FormFontPixels);
-    QApplication::setFont(formFont, metaObject()->className());
+    setFont(formFont);
     QPalette formPalette = palette();
     formPalette.setColor(QPalette::WindowText, Qt::black);
     setPalette(formPalette);
@@ -271,8 +275,6 @@ void MainWindow::prepareFormLooks()
 
 void MainWindow::applyDesignLooks()
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
 
     QPalette banner = m_ui->pnProgram->palette();
