@@ -261,7 +261,8 @@ MainWindow::~MainWindow()
 // The form's own font and colours, given before its widgets are made so that each is laid out
 // once: set afterwards, they are handed down to ninety widgets and laid out again. The form
 // (MainWindow.ui) names no font: its face, the design's narrow one or the language's, and the
-// design's size come from the font its class is given here.
+// design's size come from the font the window is given here. The window's own, not one for its
+// class in the application: that one the window resolves again, for all its widgets, when shown.
 void MainWindow::prepareFormLooks()
 {
     QFont formFont = QApplication::font();
