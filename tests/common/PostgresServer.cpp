@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QThread>
 #include <QVersionNumber>
@@ -124,12 +125,20 @@ QString folderTemplate()
     return (reachable ? temporary : QStringLiteral("/tmp")) + QStringLiteral("/ostrel-pg-XXXXXX");
 }
 
+// A free port below the system's range for outgoing connections and ports picked by number 0
+// (32768 and up on Linux): a server started again keeps its port, and a port of that range
+// could be taken meanwhile by any connection another test makes.
 int freePort()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
+    constexpr int First = 20000;
+    constexpr int Count = 12000;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int port = First + int(QRandomGenerator::global()->bounded(Count));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, quint16(port)))
+            return port;
+    }
+    return 0;
 }
 
 QString tail(const QString &path)

@@ -7,7 +7,10 @@
 // reported and fail the program: the suite leaks nothing, Qt's part of it included. The one
 // exception is the D-Bus library, which the window loads on a display (the platform's theme and
 // accessibility) and which keeps memory of its own until the process ends, with none of our code
-// on the stack: a leak with that library on its stack is not reported.
+// on the stack: a leak with that library on its stack is not reported. The same holds for
+// OpenSSL's libcrypto, which the PostgreSQL client library uses for TLS and a password's
+// exchange: it keeps each thread's state (its error queue among it) until the process ends,
+// also after the connection was closed.
 
 extern "C" {
 
@@ -20,7 +23,8 @@ __asan_default_options()
 __attribute__((visibility("default"), used, no_sanitize("address", "undefined"))) const char *
 __lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\n"
+           "leak:libcrypto.so\n";
 }
 
 __attribute__((visibility("default"), used, no_sanitize("address", "undefined"))) const char *
