@@ -108,7 +108,7 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
     paste->setShortcutContext(Qt::WidgetShortcut);
     connect(paste, &QAction::triggered, this, &ProvisionWindow::pasteFromClipboard);
     m_table->addAction(paste);
-    // The row's menu and keys: redo a unit, or set it aside, in the next run.
+    // The row's menu and keys: redo a unit, or set it aside, in the run under way or the next.
     m_redoUnit = new QAction(m_table);
     m_redoUnit->setObjectName(QStringLiteral("acRedoUnit"));
     m_redoUnit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -952,6 +952,7 @@ void ProvisionWindow::start(bool dryRun)
     ProvisionOptions options;
     options.tool = ToolName;
     options.dryRun = dryRun;
+    m_previewing = dryRun;
     options.autoNext = !dryRun && m_autoNext->isChecked();
     options.skip = m_model->marked(PlanTableModel::Mark::Skip);
     const QString technician = PlanText::stripBlanks(m_technician->text());
@@ -1102,6 +1103,7 @@ void ProvisionWindow::setWorking(const PlanUnit &unit, const QString &status, co
 void ProvisionWindow::onUnitStarted(const PlanUnit &unit, const QString &port)
 {
     m_checks.remove(PlanText::unitKey(unit.unit));
+    m_viewsBefore.insert(PlanText::unitKey(unit.unit), m_model->unitView(unit.unit));
     PlanTableModel::UnitView view;
     view.working = true;
     view.status = ProvisionTexts::readingAt(port);
@@ -1130,6 +1132,8 @@ void ProvisionWindow::refresh()
     m_lastStartedRow = -1;
     showSummary();
     updatePrompt();
+    // What the row's menu can do follows the units' work.
+    updateUnitActions();
 }
 
 void ProvisionWindow::onUnitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number,
@@ -1150,7 +1154,17 @@ void ProvisionWindow::onUnitWriting(const PlanUnit &unit, const DeviceModel::Lin
 
 void ProvisionWindow::onUnitFinished(const UnitResult &result)
 {
-    m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
+    const PlanTableModel::UnitView before = m_viewsBefore.take(PlanText::unitKey(result.unit.unit));
+    if (result.again && result.station >= 0) {
+        // Another unit's device at the station: nothing of it is the unit's, which is asked for
+        // again; its row says so beside what it said before.
+        PlanTableModel::UnitView view = before;
+        view.detail = FleetMessages::unitOutcome(result);
+        view.nextStep = ProvisionTexts::nextStep(result);
+        m_model->setUnitView(result.unit.unit, view);
+    } else {
+        m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
+    }
     m_prompt.finished(result);
     m_board->unitFinished(result);
     if (result.recordProblem && !result.recordProblem->isPassing())
@@ -1395,6 +1409,26 @@ void ProvisionWindow::updateUnitActions()
     };
     const int count = int(units.size());
     const QString which = units.value(0);
+    if (isRunning()) {
+        // Now, in the run under way: not for a unit worked now, nor a skip of a done one.
+        m_redoUnit->setText(count <= 1 ? tr("&Redo %1 in this run").arg(which)
+                                       : tr("&Redo these %n units in this run", nullptr, count));
+        m_skipUnit->setText(count <= 1 ? tr("S&kip %1 in this run").arg(which)
+                                       : tr("S&kip these %n units in this run", nullptr, count));
+        const bool working = std::any_of(units.begin(), units.end(), [&](const QString &unit) {
+            return m_model->unitView(unit).working;
+        });
+        const bool done = std::any_of(units.begin(), units.end(), [&](const QString &unit) {
+            const ReportRow::Category category
+                = m_categories.value(PlanText::unitKey(unit), ReportRow::Category::NotDone);
+            return category == ReportRow::Category::Verified
+                || category == ReportRow::Category::Unchanged;
+        });
+        const bool now = count > 0 && !working && ledger().isEmpty() && !m_previewing;
+        m_redoUnit->setEnabled(now);
+        m_skipUnit->setEnabled(now && !done);
+        return;
+    }
     if (allMarked(PlanTableModel::Mark::Redo))
         m_redoUnit->setText(count == 1 ? tr("Do not redo %1").arg(which)
                                        : tr("Do not redo these %n units", nullptr, count));
@@ -1409,13 +1443,53 @@ void ProvisionWindow::updateUnitActions()
         m_skipUnit->setText(count <= 1 ? tr("S&kip %1 in the runs").arg(which)
                                        : tr("S&kip these %n units in the runs", nullptr, count));
     for (QAction *action : {m_redoUnit, m_skipUnit})
-        action->setEnabled(!isRunning() && count > 0);
+        action->setEnabled(count > 0);
+}
+
+void ProvisionWindow::changeNow(PlanTableModel::Mark mark)
+{
+    QStringList changed;
+    QStringList forNextRun;
+    QStringList refusals;
+    for (const QString &unit : chosenUnits()) {
+        const std::optional<UnitChangeRefusal> refused = mark == PlanTableModel::Mark::Redo
+            ? m_session->redoUnit(unit)
+            : m_session->skipUnit(unit);
+        if (!refused) {
+            changed << unit;
+            if (mark == PlanTableModel::Mark::Redo)
+                m_board->unitRedone();
+            continue;
+        }
+        // The stations have finished: the unit is redone in the next run.
+        if (mark == PlanTableModel::Mark::Redo
+            && (refused->kind == UnitChangeRefusal::Kind::NoStation
+                || refused->kind == UnitChangeRefusal::Kind::NotNow)) {
+            m_model->setMark(unit, PlanTableModel::Mark::Redo);
+            forNextRun << unit;
+            continue;
+        }
+        refusals << ProvisionTexts::changeRefused(*refused, mark == PlanTableModel::Mark::Redo);
+    }
+    QStringList said;
+    if (!changed.isEmpty())
+        said << (mark == PlanTableModel::Mark::Redo
+                     ? tr("%1: worked on again in this run.").arg(EngineText::list(changed))
+                     : tr("%1: set aside, recorded as skipped.").arg(EngineText::list(changed)));
+    if (!forNextRun.isEmpty())
+        said << tr("%1: no station is left in this run; worked on again in the next run (Start).")
+                    .arg(EngineText::list(forNextRun));
+    said << refusals;
+    showMessage(said.join(u'\n'), !refusals.isEmpty());
+    updateUnitActions();
 }
 
 void ProvisionWindow::toggleMark(PlanTableModel::Mark mark)
 {
-    if (isRunning())
+    if (isRunning()) {
+        changeNow(mark);
         return;
+    }
     const QStringList units = chosenUnits();
     if (units.isEmpty())
         return;

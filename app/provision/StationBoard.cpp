@@ -126,7 +126,9 @@ public:
 
     void started(const PlanUnit &unit)
     {
-        // A new unit is connected: the last verdict has been seen.
+        // A new unit is connected: the last verdict has been seen, and comes back only when the
+        // device was another unit's.
+        m_before = {m_unit->text(), m_verdict->text(), m_reason->text(), m_next->text(), m_kind};
         m_unit->setText(unitText(unit));
         m_step->clear();
         m_verdict->setText(StationBoard::tr("Working…"));
@@ -144,6 +146,17 @@ public:
     {
         tick();
         m_working = false;
+        // Another unit's device: the verdict on the unit before stays, and the note names the
+        // device.
+        if (result.again) {
+            m_unit->setText(m_before.unit);
+            m_verdict->setText(m_before.verdict);
+            m_reason->setText(m_before.reason);
+            m_next->setText(m_before.next);
+            showKind(m_before.kind);
+            m_step->setText(FleetMessages::unitOutcome(result));
+            return;
+        }
         m_step->clear();
         const OutcomeLook::Kind kind = OutcomeLook::kindOf(result.entry.outcome);
         m_verdict->setText(FleetMessages::outcome(result.entry.outcome));
@@ -181,6 +194,7 @@ public:
 private:
     void showKind(OutcomeLook::Kind kind)
     {
+        m_kind = kind;
         QPalette look = parentWidget() ? parentWidget()->palette() : palette();
         if (kind != OutcomeLook::Kind::None) {
             look.setColor(QPalette::Window, OutcomeLook::background(kind));
@@ -191,6 +205,17 @@ private:
         m_icon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(IconSize, IconSize));
     }
 
+    // What the tile showed before the unit under way began.
+    struct Shown
+    {
+        QString unit;
+        QString verdict;
+        QString reason;
+        QString next;
+        OutcomeLook::Kind kind = OutcomeLook::Kind::None;
+    };
+    Shown m_before;
+    OutcomeLook::Kind m_kind = OutcomeLook::Kind::None;
     QLabel *m_unit = nullptr;
     QLabel *m_step = nullptr;
     QLabel *m_time = nullptr;
@@ -294,6 +319,12 @@ void StationBoard::unitStep(const PlanUnit &unit, const QString &step)
 void StationBoard::unitFinished(const UnitResult &result)
 {
     const Outcome outcome = result.entry.outcome;
+    // Set aside by the technician: finished with, at no station.
+    if (result.setAside) {
+        ++m_worked;
+        updateCounts();
+        return;
+    }
     if (StationTile *tile = result.station >= 0 ? m_stations.value(result.station) : nullptr) {
         tile->finishedWith(result);
         m_stationOfUnit.remove(PlanText::unitKey(result.unit.unit));
@@ -319,6 +350,12 @@ void StationBoard::unitFinished(const UnitResult &result)
     const int left = m_work - m_worked;
     m_leftAtLastMs = left > 0 ? m_runTime.elapsed() * left / m_worked : 0;
     m_sinceLast.start();
+    updateCounts();
+}
+
+void StationBoard::unitRedone()
+{
+    ++m_work;
     updateCounts();
 }
 

@@ -32,6 +32,8 @@ public:
     // What the unit's attempt does now, in words.
     void unitStep(const PlanUnit &unit, const QString &step);
     void unitFinished(const UnitResult &result);
+    // The technician put a unit back to do in this run.
+    void unitRedone();
     // The plan's units done now, at whichever station: a ledger several stations share tells.
     void setDone(int done);
     // A word on a station while it waits (the device is another unit's, the port failed).

@@ -421,16 +421,17 @@ TEST(ProvisionRun, AStationWaitsForTheOperatorAndPassesOverAnotherUnitsDevice)
     const UnitResult &passed = events.finished[0];
     ASSERT_TRUE(passed.again);
     EXPECT_EQ(passed.again->unit, "C-1");
-    EXPECT_EQ(passed.entry.outcome, Outcome::Skipped);
     EXPECT_TRUE(FleetMessages::unitOutcome(passed).startsWith("this is C-1 again"))
         << FleetMessages::unitOutcome(passed).toStdString();
-    EXPECT_EQ(passed.entry.attempt, 2);
+    // No attempt at C-2, let alone one set aside: nothing of it is recorded.
+    EXPECT_FALSE(passed.recorded);
     EXPECT_EQ(events.finished[1].entry.outcome, Outcome::Verified);
-    EXPECT_EQ(events.finished[1].entry.attempt, 3);
+    EXPECT_EQ(events.finished[1].entry.attempt, 2);
+    EXPECT_EQ(outcomesOf(setup.recordPath), "C-1 verified, C-2 not-found, C-2 verified");
     EXPECT_EQ(station->settings(), settings(302, 4));
     EXPECT_EQ(framesWith(*station, Action::Applied), 1);
     EXPECT_TRUE(result.units[1].done);
-    EXPECT_EQ(result.units[1].attempts, 2);
+    EXPECT_EQ(result.units[1].attempts, 1);
 }
 
 TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
