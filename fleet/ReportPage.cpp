@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <array>
 #include <limits>
@@ -43,6 +44,18 @@ const CategoryLook &lookOf(ReportRow::Category category)
         if (look.category == category)
             return look;
     return Looks.back();
+}
+
+// A file's name as a shell takes it back as one word: in single quotes where it holds more than
+// letters, digits and the marks of paths (a quote within as a POSIX shell writes it).
+QString commandWord(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._+:@%/-]+$"));
+    if (plain.match(name).hasMatch())
+        return name;
+    QString quoted = name;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 QString escaped(const QString &text)
@@ -318,9 +331,15 @@ QByteArray html(const Report &report)
                             int(std::min<qint64>(head.count, std::numeric_limits<int>::max())))
                             .arg(QString::fromLatin1(head.sha256)))
             + QStringLiteral("<br>")
-            + escaped(PageWords::tr("To check the record against this page: report RECORD "
-                                    "--expect-head %1")
-                          .arg(head.text()));
+            + escaped(
+                    report.shared
+                        ? PageWords::tr("To check the ledger against this page: ostrel-cli "
+                                        "report --ledger URL --plan %2 --expect-head %1")
+                              .arg(head.text(), commandWord(QFileInfo(report.planPath).fileName()))
+                        : PageWords::tr("To check the record against this page: ostrel-cli "
+                                        "report %2 --expect-head %1")
+                              .arg(head.text(),
+                                   commandWord(QFileInfo(report.recordPath).fileName())));
     else
         page += escaped(PageWords::tr("The record has no head: it is of the format before "
                                       "chained entries, or holds none."));

@@ -723,10 +723,6 @@
         </translation>
     </message>
     <message>
-        <source>To check the record against this page: report RECORD --expect-head %1</source>
-        <translation>要以此页核对作业记录：report RECORD --expect-head %1</translation>
-    </message>
-    <message>
         <source>The record has no head: it is of the format before chained entries, or holds none.</source>
         <translation>此作业记录没有指纹：它是链式条目之前的格式，或没有任何条目。</translation>
     </message>
@@ -734,6 +730,14 @@
         <source>%1: %2</source>
         <comment>a share of the units and its count</comment>
         <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>To check the ledger against this page: ostrel-cli report --ledger URL --plan %2 --expect-head %1</source>
+        <translation>要以此页核对共享记录库：ostrel-cli report --ledger URL --plan %2 --expect-head %1</translation>
+    </message>
+    <message>
+        <source>To check the record against this page: ostrel-cli report %2 --expect-head %1</source>
+        <translation>要以此页核对作业记录：ostrel-cli report %2 --expect-head %1</translation>
     </message>
 </context>
 </TS>

@@ -723,10 +723,6 @@
         </translation>
     </message>
     <message>
-        <source>To check the record against this page: report RECORD --expect-head %1</source>
-        <translation>要以此頁核對作業紀錄：report RECORD --expect-head %1</translation>
-    </message>
-    <message>
         <source>The record has no head: it is of the format before chained entries, or holds none.</source>
         <translation>此作業紀錄沒有指紋：它是鏈結項目之前的格式，或沒有任何項目。</translation>
     </message>
@@ -734,6 +730,14 @@
         <source>%1: %2</source>
         <comment>a share of the units and its count</comment>
         <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>To check the ledger against this page: ostrel-cli report --ledger URL --plan %2 --expect-head %1</source>
+        <translation>要以此頁核對共用紀錄庫：ostrel-cli report --ledger URL --plan %2 --expect-head %1</translation>
+    </message>
+    <message>
+        <source>To check the record against this page: ostrel-cli report %2 --expect-head %1</source>
+        <translation>要以此頁核對作業紀錄：ostrel-cli report %2 --expect-head %1</translation>
     </message>
 </context>
 </TS>

@@ -209,6 +209,17 @@ TEST(Report, ThePageOfAKnownRecord)
                                   .arg(QString::fromLatin1(report.check.head.sha256))));
     for (const char *fetched : {"<script", "src=", "href=", "url(", "@import", "http:", "https:"})
         EXPECT_FALSE(page.contains(QLatin1String(fetched))) << fetched;
+    EXPECT_TRUE(
+        page.contains("ostrel-cli report r.record.jsonl --expect-head " + report.check.head.text()))
+        << "the command that checks the record, naming it";
+    Report renamed = report;
+    renamed.recordPath = QStringLiteral("/records/batch 1 (Ana's).record.jsonl");
+    EXPECT_TRUE(
+        QString::fromUtf8(ReportPage::html(renamed))
+            .contains(QStringLiteral(
+                          "ostrel-cli report 'batch 1 (Ana'\\''s).record.jsonl' --expect-head ")
+                          .toHtmlEscaped()))
+        << "a name a shell would split is quoted";
 
     // Failures first, each followed by its reason; then the others in the plan's order.
     QStringList order;
