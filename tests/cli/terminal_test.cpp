@@ -290,22 +290,30 @@ TEST(CliTerminal, TwoStationsAskingForLabelsLeaveNoStalePrompt)
                       {"provision", planPath, "--port", first, "--port", second, "--auto-next",
                        "--ask-label", "--line", "19200-8N1"});
     const QString ask = ": scan the label of the unit connected here (or type it), then Enter:";
-    terminal.waitForPrompt(first + ask);
+    // The station asking: the stations ask in whatever order their threads come.
+    const auto askingAt = [&](const QStringList &lines) {
+        return !lines.isEmpty() && lines.last().trimmed().endsWith(ask.trimmed())
+            ? lines.last().section(ask, 0, 0)
+            : QString();
+    };
+    const QString one = askingAt(
+        terminal.waitFor([&](const QStringList &lines) { return !askingAt(lines).isEmpty(); }));
+    ASSERT_TRUE(one == first || one == second) << one.toStdString();
+    const QString other = one == first ? second : first;
     terminal.type("L-001");
-    terminal.waitForPrompt(second + ask);
+    terminal.waitFor([&](const QStringList &lines) { return askingAt(lines) == other; });
     terminal.type("L-002");
     // Both done and both asking again: one request is shown, and the status line says of both
     // stations that they wait for a label, not for the unit they had.
     QStringList screen = terminal.waitFor([&](const QStringList &lines) {
-        return lines.size() >= 2 && lines.last().trimmed().endsWith(ask.trimmed())
-            && lines.at(lines.size() - 2).contains(first + ": L-001 verified; scan the next label")
-            && lines.at(lines.size() - 2)
-                   .contains(second + ": L-002 verified; scan the next label");
+        return lines.size() >= 2 && !askingAt(lines).isEmpty()
+            && lines.at(lines.size() - 2).contains(one + ": L-001 verified; scan the next label")
+            && lines.at(lines.size() - 2).contains(other + ": L-002 verified; scan the next label");
     });
     terminal.type("L-003");
     // The other station has nothing left to ask for: its request is gone from the bottom.
     screen = terminal.waitFor([&](const QStringList &lines) {
-        return !lines.isEmpty() && lines.last().contains(" verified; nothing left  |  ");
+        return !lines.isEmpty() && lines.last().contains(" verified; nothing left");
     });
     screen = terminal.waitFor(isExit);
     EXPECT_EQ(screen.last(), "[exit 0]") << screen.join(u'\n').toStdString();
