@@ -204,11 +204,12 @@ void ProvisionRun::begin()
     // The stations first: their operators wait for them; the bound units then in the plan's
     // order, as threads come free.
     const int stations = m_stationUnits.isEmpty() ? 0 : int(m_options.stationPorts.size());
+    const qsizetype work = stations + m_bound.size();
     {
         std::lock_guard lock(m_mutex);
-        m_workLeft = stations + m_bound.size();
+        m_workLeft = work;
     }
-    if (m_workLeft == 0) {
+    if (work == 0) {
         end();
         return;
     }
@@ -226,12 +227,14 @@ void ProvisionRun::begin()
 
 void ProvisionRun::workEnded()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (--m_workLeft > 0)
-            return;
-    }
-    end();
+    if (lastWorkEnded())
+        end();
+}
+
+bool ProvisionRun::lastWorkEnded()
+{
+    std::lock_guard lock(m_mutex);
+    return --m_workLeft == 0;
 }
 
 void ProvisionRun::end()
@@ -599,6 +602,8 @@ void ProvisionRun::releaseAskingWhenAllTaken()
         for (int other : std::as_const(m_asking)) {
             m_picked.insert(other, std::nullopt);
             m_control.confirm(other);
+            // Ends now for a redo: it asks for nothing more.
+            stationEnded(other);
         }
         m_asking.clear();
     }
@@ -707,6 +712,8 @@ std::optional<UnitChangeRefusal> ProvisionRun::skipUnit(const QString &label)
             refusal.kind = UnitChangeRefusal::Kind::Done;
             return refusal;
         }
+        // The run does not end before the skip is recorded and told.
+        ++m_workLeft;
         m_setAside.insert(key);
         m_redone.remove(key);
         m_taken.insert(key);
@@ -735,6 +742,9 @@ std::optional<UnitChangeRefusal> ProvisionRun::skipUnit(const QString &label)
         m_control.requestStop();
     m_control.notify([&](ProvisionObserver &observer) { observer.unitFinished(result); });
     m_control.tellNews();
+    // The run's end is told from its own threads, never from the caller's (a window's).
+    if (lastWorkEnded())
+        m_threads.start([this] { end(); });
     return std::nullopt;
 }
 

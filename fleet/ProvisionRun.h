@@ -226,6 +226,8 @@ private:
     void begin();
     // A unit's or a station's work has ended; the last one ends the run.
     void workEnded();
+    // Counts one piece of work ended: true for the last.
+    bool lastWorkEnded();
     // Closes the record and tells how the run went.
     void end();
     // Appends a skipped outcome for each unit left to do that the options skip; a record that

@@ -76,6 +76,15 @@ QPushButton *button(const QString &caption, const QString &objectName, const QSt
     return made;
 }
 
+QStringList labelsOf(const QList<PlanUnit> &units)
+{
+    QStringList labels;
+    labels.reserve(units.size());
+    for (const PlanUnit &unit : units)
+        labels << unit.unit;
+    return labels;
+}
+
 } // namespace
 
 ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
@@ -1061,7 +1070,7 @@ void ProvisionWindow::start(bool dryRun)
     showMessage(said.join(u'\n'), false);
     m_board->start(units.atStations.isEmpty() ? QStringList() : options.stationPorts,
                    int(units.bound.size()), int(setup.resume.done().size()),
-                   int(setup.plan.units.size()), int(units.bound.size() + units.atStations.size()),
+                   int(setup.plan.units.size()), labelsOf(units.bound) + labelsOf(units.atStations),
                    dryRun);
     m_session->start(setup, options);
     rememberSetup();
@@ -1458,7 +1467,7 @@ void ProvisionWindow::changeNow(PlanTableModel::Mark mark)
         if (!refused) {
             changed << unit;
             if (mark == PlanTableModel::Mark::Redo)
-                m_board->unitRedone();
+                m_board->unitRedone(unit);
             continue;
         }
         // The stations have finished: the unit is redone in the next run.

@@ -255,8 +255,8 @@ StationBoard::StationBoard(QWidget *parent)
 
 StationBoard::~StationBoard() = default;
 
-void StationBoard::start(const QStringList &stations, int bound, int done, int total, int work,
-                         bool dryRun)
+void StationBoard::start(const QStringList &stations, int bound, int done, int total,
+                         const QStringList &work, bool dryRun)
 {
     qDeleteAll(m_stations);
     m_stations.clear();
@@ -275,7 +275,10 @@ void StationBoard::start(const QStringList &stations, int bound, int done, int t
     m_boundLastFailure.clear();
     m_done = done;
     m_total = total;
-    m_work = work;
+    m_toDo.clear();
+    for (const QString &unit : work)
+        m_toDo.insert(PlanText::unitKey(unit));
+    m_work = int(m_toDo.size());
     m_worked = 0;
     m_runTime.start();
     m_leftAtLastMs = -1;
@@ -321,6 +324,7 @@ void StationBoard::unitFinished(const UnitResult &result)
     const Outcome outcome = result.entry.outcome;
     // Set aside by the technician: finished with, at no station.
     if (result.setAside) {
+        m_toDo.remove(PlanText::unitKey(result.unit.unit));
         ++m_worked;
         updateCounts();
         return;
@@ -344,6 +348,7 @@ void StationBoard::unitFinished(const UnitResult &result)
     // A device that was another unit's is asked for again: no unit was finished with.
     if (result.again)
         return;
+    m_toDo.remove(PlanText::unitKey(result.unit.unit));
     ++m_worked;
     if (!m_dryRun && result.recorded && Outcomes::isDone(outcome))
         ++m_done;
@@ -353,8 +358,13 @@ void StationBoard::unitFinished(const UnitResult &result)
     updateCounts();
 }
 
-void StationBoard::unitRedone()
+void StationBoard::unitRedone(const QString &unit)
 {
+    // Not yet worked in this run: it is worked once, as counted.
+    const QString key = PlanText::unitKey(unit);
+    if (m_toDo.contains(key))
+        return;
+    m_toDo.insert(key);
     ++m_work;
     updateCounts();
 }
