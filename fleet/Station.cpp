@@ -97,8 +97,11 @@ Station::LastDevice Station::lastDeviceOf(const UnitResult &result)
 
 std::optional<Station::Found::Kind> Station::newsFor(const ConnectRequest &request, Look &look)
 {
-    if (!m_run.record.isShared())
+    // A record file has nothing to ask: the news is seen.
+    if (!m_run.record.isShared()) {
+        look.seen = m_run.control.news();
         return std::nullopt;
+    }
     if (!m_run.record.isReachable())
         return Found::Kind::LedgerLost;
     const quint64 news = m_run.control.news();
@@ -127,25 +130,13 @@ Station::Found Station::waitForUnit(const ConnectRequest &request)
 
 Station::Found Station::waitForConfirmation(const ConnectRequest &request)
 {
-    if (!m_run.record.isShared()) {
-        // The run's news wakes the wait: a request taken back is asked anew.
-        for (;;) {
-            const quint64 seen = m_run.control.news();
-            if (!keepsAsking())
-                return {Found::Kind::AskAgain};
-            switch (m_run.control.waitForConfirmation(m_index, seen, SharedPollMs)) {
-            case RunControl::Waited::Confirmed:
-                return {Found::Kind::Device};
-            case RunControl::Waited::Stopped:
-                return {Found::Kind::Stopped};
-            case RunControl::Waited::News:
-                break;
-            }
-        }
-    }
+    // The run's news wakes the wait: a request the run took back, or (a shared ledger) another
+    // unit coming next, is asked anew.
     Look look{m_run.control.news(), {}};
     look.since.start();
     for (;;) {
+        if (!keepsAsking())
+            return {Found::Kind::AskAgain};
         switch (m_run.control.waitForConfirmation(m_index, look.seen, SharedPollMs)) {
         case RunControl::Waited::Confirmed:
             return {Found::Kind::Device};

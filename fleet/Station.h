@@ -125,7 +125,8 @@ private:
         QElapsedTimer since;
     };
     // With a shared ledger: another unit comes next now (or none), or the ledger is lost;
-    // asked again when news came since the last look, or SharedPollMs after it.
+    // asked again when news came since the last look, or SharedPollMs after it. With a record
+    // file: none, and the news so far is seen.
     std::optional<Found::Kind> newsFor(const ConnectRequest &request, Look &look);
     // The port's job, made anew after the port failed.
     DeviceJob &job();

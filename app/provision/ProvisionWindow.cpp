@@ -1265,6 +1265,8 @@ void ProvisionWindow::onRunFinished(const RunResult &result)
                      "would change.")
                 : tr("The run is over. Every port is released."),
             false);
+    // The run's progress no longer widens the columns: Before and After come back in view.
+    m_table->refitColumns();
     updatePrompt();
     updateControls();
     emit runFinished(result);

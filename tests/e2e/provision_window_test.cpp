@@ -859,27 +859,44 @@ bool shownWhole(const QTableView &view, const QModelIndex &index)
         <= view.viewport()->width();
 }
 
+// A bound unit and two connected in turn at a station: what the run said while it worked (its
+// progress, in Outcome) leaves no column wider than the values once the run is over.
 TEST_F(ProvisionWindowTest, TheValuesBeforeAndAfterAreShownWholeAfterARun)
 {
     auto device = startDevice(settings(65535, 31));
-    const QString planPath = writeFile(
-        dir, QStringLiteral("whole.csv"),
-        QStringLiteral(
-            "unit,address,frequency,line,model,port\r\nW-001,65534,441,19200-8N1,,%1\r\n")
-            .arg(device->portPath())
-            .toUtf8());
+    Devsim::Lineup lineup;
+    lineup.devices = {settings(65535, 31), settings(65535, 31)};
+    lineup.order = {0, 1};
+    lineup.unplugAfterWriteMs = 600;
+    lineup.gapMs = 300;
+    auto station = startDevice(settings(65535, 31));
+    station->setLineup(lineup);
+    const QString planPath = writeFile(dir, QStringLiteral("whole.csv"),
+                                       QStringLiteral("unit,address,frequency,line,model,port\r\n"
+                                                      "W-001,65534,441,19200-8N1,,%1\r\n"
+                                                      "W-002,65533,441,19200-8N1,,\r\n"
+                                                      "W-003,65532,441,19200-8N1,,\r\n")
+                                           .arg(device->portPath())
+                                           .toUtf8());
     ASSERT_TRUE(window->openPlan(planPath));
+    window->setStationPorts({station->portPath()});
+    get<QCheckBox>("chAutoNext")->setChecked(true);
     readAtKnownLine();
+    // As wide as the window opens on a screen 1400 px wide.
+    window->resize(1260, window->height());
     QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
     window->startRun();
     waitForRun(finished);
-    ASSERT_EQ(view("W-001").outcome, Outcome::Verified);
     QCoreApplication::processEvents();
     const auto *table = get<QTableView>("tvPlan");
     const PlanTableModel &model = window->model();
-    for (int column = 0; column < model.stateColumn(PlanTableModel::StateColumn::Detail); ++column)
-        EXPECT_TRUE(shownWhole(*table, model.index(0, column)))
-            << column << ": " << model.index(0, column).data().toString();
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_EQ(view(qPrintable(model.unitOfRow(row))).outcome, Outcome::Verified) << row;
+        for (int column = 0; column < model.stateColumn(PlanTableModel::StateColumn::Detail);
+             ++column)
+            EXPECT_TRUE(shownWhole(*table, model.index(row, column)))
+                << row << ", " << column << ": " << model.index(row, column).data().toString();
+    }
     // The plan's columns are headed in the window's language, with the file's name beside.
     const QString port = model.headerData(5, Qt::Horizontal, Qt::DisplayRole).toString();
     if (Language::choose().language == QStringLiteral("en"))
