@@ -191,6 +191,7 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
         if (!isRunning())
             updateSummary();
         updateControls();
+        updatePrompt();
     });
     connectSession();
     // Tab follows the window's reading order: the plan's buttons, the plan, the station, the run.
@@ -475,7 +476,10 @@ QLineEdit *ProvisionWindow::addStationField(const QString &text)
     field->setAccessibleName(tr("Station port %1").arg(number));
     field->setPlaceholderText(tr("%1 or rfc2217://HOST:PORT").arg(examplePortName()));
     field->setToolTip(stationFieldTip());
-    connect(field, &QLineEdit::textChanged, this, [this, field] { markStationField(field); });
+    connect(field, &QLineEdit::textChanged, this, [this, field] {
+        markStationField(field);
+        updatePrompt();
+    });
     m_stationFields->addWidget(field, 1);
     if (!m_stations.isEmpty())
         setTabOrder(m_stations.last(), field);
@@ -1349,7 +1353,35 @@ QString ProvisionWindow::nextAfterRun() const
                   "export the report.",
                   nullptr, left);
     }
-    return tr("Open or make a plan, type the station's port, and press Start.");
+    return whatStartNeeds();
+}
+
+QString ProvisionWindow::whatStartNeeds() const
+{
+    const bool stationTyped
+        = std::any_of(m_stations.begin(), m_stations.end(),
+                      [](QLineEdit *field) { return !field->text().trimmed().isEmpty(); });
+    if (m_model->unitCount() == 0)
+        return stationTyped ? tr("Open or make a plan, then press Start.")
+                            : tr("Open or make a plan, type the station's port, and press Start.");
+    if (!m_model->problems().isEmpty())
+        return tr("Put right the cells marked in the plan, then press Start.");
+    const auto done = [this](const PlanUnit &unit) {
+        const ReportRow::Category category
+            = m_categories.value(PlanText::unitKey(unit.unit), ReportRow::Category::NotDone);
+        return category == ReportRow::Category::Verified
+            || category == ReportRow::Category::Unchanged;
+    };
+    const QList<PlanUnit> &units = m_model->plan().units;
+    if (std::all_of(units.begin(), units.end(), done))
+        return tr("Every unit of the plan is done; the record says so.");
+    // Units connected in turn need a station.
+    const bool atStations = std::any_of(units.begin(), units.end(), [&](const PlanUnit &unit) {
+        return unit.port.isEmpty() && !done(unit);
+    });
+    if (atStations && !stationTyped)
+        return tr("Type the station's port, then press Start.");
+    return tr("Press Start.");
 }
 
 void ProvisionWindow::updatePrompt()

@@ -150,6 +150,8 @@ private:
     void rememberSetup();
     // What the prompt says once no run works: what to do next after the last one.
     QString nextAfterRun() const;
+    // Before any run: what Start still needs (a plan, cells put right, a station), or nothing.
+    QString whatStartNeeds() const;
     // Another plan: nothing of the run before is shown.
     void forgetLastRun();
     void updateControls();

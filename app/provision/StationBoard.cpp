@@ -158,6 +158,7 @@ public:
             return;
         }
         m_step->clear();
+        m_lastOutcome = result.entry.outcome;
         const OutcomeLook::Kind kind = OutcomeLook::kindOf(result.entry.outcome);
         m_verdict->setText(FleetMessages::outcome(result.entry.outcome));
         m_reason->setText(FleetMessages::unitOutcome(result));
@@ -181,6 +182,9 @@ public:
         m_working = false;
         m_step->setText(stopped ? StationBoard::tr("Stopped; the port is released.")
                                 : StationBoard::tr("No unit left for this station."));
+        // No next unit comes: the last one done is only taken away; a failure keeps its step.
+        if (!stopped && m_lastOutcome && Outcomes::isDone(*m_lastOutcome))
+            m_next->setText(StationBoard::tr("Take it away."));
     }
 
     void tick()
@@ -215,6 +219,8 @@ private:
         OutcomeLook::Kind kind = OutcomeLook::Kind::None;
     };
     Shown m_before;
+    // The verdict on the last unit finished with here.
+    std::optional<Outcome> m_lastOutcome;
     OutcomeLook::Kind m_kind = OutcomeLook::Kind::None;
     QLabel *m_unit = nullptr;
     QLabel *m_step = nullptr;

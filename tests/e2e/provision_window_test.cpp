@@ -676,8 +676,15 @@ TEST_F(ProvisionWindowTest, AFailedUnitSaysWhyAndWhatToDoInItsRowAndOnItsStation
                                                       "S-2,404,6,19200-8N1,\r\n")
                                            .arg(deaf->portPath())
                                            .toUtf8());
+    // Before the run the prompt says what Start still needs.
+    const auto prompt = [&] {
+        return get<QLabel>("lbPrompt")->text();
+    };
+    EXPECT_EQ(prompt(), "Open or make a plan, type the station's port, and press Start.");
     ASSERT_TRUE(window->openPlan(planPath));
+    EXPECT_EQ(prompt(), "Type the station's port, then press Start.");
     window->setStationPorts({station->portPath()});
+    EXPECT_EQ(prompt(), "Press Start.");
     readAtKnownLine();
     QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
     window->startRun();
@@ -721,6 +728,9 @@ TEST_F(ProvisionWindowTest, AFailedUnitSaysWhyAndWhatToDoInItsRowAndOnItsStation
     waitForRun(finished);
     EXPECT_EQ(onTile("lbStationUnit"), QString::fromUtf8("S-2 — address 404, 416 MHz"));
     EXPECT_EQ(onTile("lbVerdict"), "verified");
+    // No unit is left to connect: the last one is only taken away.
+    EXPECT_EQ(onTile("lbStationStep"), "No unit left for this station.");
+    EXPECT_EQ(onTile("lbNextStep"), "Take it away.");
     EXPECT_EQ(get<QLabel>("lbPlanCounts")->text(), "2 of 4 units done, 2 left.");
     EXPECT_EQ(get<QLabel>("lbPrompt")->text(),
               "The run is over with 2 unit(s) not done: redo them from their rows, or export the "
