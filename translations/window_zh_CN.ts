@@ -1344,6 +1344,22 @@
         <source>%1: no station is left in this run; worked on again in the next run (Start).</source>
         <translation>%1：本次执行已没有工作站可处理；将在下次执行时重新处理（按“开始”）。</translation>
     </message>
+    <message>
+        <source>Open or make a plan, then press Start.</source>
+        <translation>请打开或创建计划表，然后按“开始”。</translation>
+    </message>
+    <message>
+        <source>Put right the cells marked in the plan, then press Start.</source>
+        <translation>请修正计划表中标出的单元格，然后按“开始”。</translation>
+    </message>
+    <message>
+        <source>Type the station&apos;s port, then press Start.</source>
+        <translation>请输入工作站的端口，然后按“开始”。</translation>
+    </message>
+    <message>
+        <source>Press Start.</source>
+        <translation>请按“开始”。</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>
@@ -1694,6 +1710,10 @@
     <message>
         <source>Units at their own ports: %1 of %2 being read, %3 read, %4 failed.</source>
         <translation>在专用端口的单元：%2 个中 %1 个读取中，%3 个已读取，%4 个失败。</translation>
+    </message>
+    <message>
+        <source>Take it away.</source>
+        <translation>请将其取下。</translation>
     </message>
 </context>
 </TS>

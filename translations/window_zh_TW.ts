@@ -1344,6 +1344,22 @@
         <source>%1: no station is left in this run; worked on again in the next run (Start).</source>
         <translation>%1：本次執行已沒有工作站可處理；將在下次執行時重新處理（按「開始」）。</translation>
     </message>
+    <message>
+        <source>Open or make a plan, then press Start.</source>
+        <translation>請開啟或建立規劃表，然後按「開始」。</translation>
+    </message>
+    <message>
+        <source>Put right the cells marked in the plan, then press Start.</source>
+        <translation>請修正規劃表中標示的儲存格，然後按「開始」。</translation>
+    </message>
+    <message>
+        <source>Type the station&apos;s port, then press Start.</source>
+        <translation>請輸入工作站的埠，然後按「開始」。</translation>
+    </message>
+    <message>
+        <source>Press Start.</source>
+        <translation>請按「開始」。</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>
@@ -1694,6 +1710,10 @@
     <message>
         <source>Units at their own ports: %1 of %2 being read, %3 read, %4 failed.</source>
         <translation>在專屬埠的單元：%2 個中 %1 個讀取中，%3 個已讀取，%4 個失敗。</translation>
+    </message>
+    <message>
+        <source>Take it away.</source>
+        <translation>請將其取下。</translation>
     </message>
 </context>
 </TS>
