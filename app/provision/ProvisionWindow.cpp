@@ -1356,6 +1356,13 @@ QString ProvisionWindow::nextAfterRun() const
     return whatStartNeeds();
 }
 
+bool ProvisionWindow::isDone(const QString &unit) const
+{
+    const ReportRow::Category category
+        = m_categories.value(PlanText::unitKey(unit), ReportRow::Category::NotDone);
+    return category == ReportRow::Category::Verified || category == ReportRow::Category::Unchanged;
+}
+
 QString ProvisionWindow::whatStartNeeds() const
 {
     const bool stationTyped
@@ -1367,10 +1374,7 @@ QString ProvisionWindow::whatStartNeeds() const
     if (!m_model->problems().isEmpty())
         return tr("Put right the cells marked in the plan, then press Start.");
     const auto done = [this](const PlanUnit &unit) {
-        const ReportRow::Category category
-            = m_categories.value(PlanText::unitKey(unit.unit), ReportRow::Category::NotDone);
-        return category == ReportRow::Category::Verified
-            || category == ReportRow::Category::Unchanged;
+        return isDone(unit.unit);
     };
     const QList<PlanUnit> &units = m_model->plan().units;
     if (std::all_of(units.begin(), units.end(), done))
@@ -1461,12 +1465,8 @@ void ProvisionWindow::updateUnitActions()
         const bool working = std::any_of(units.begin(), units.end(), [&](const QString &unit) {
             return m_model->unitView(unit).working;
         });
-        const bool done = std::any_of(units.begin(), units.end(), [&](const QString &unit) {
-            const ReportRow::Category category
-                = m_categories.value(PlanText::unitKey(unit), ReportRow::Category::NotDone);
-            return category == ReportRow::Category::Verified
-                || category == ReportRow::Category::Unchanged;
-        });
+        const bool done = std::any_of(units.begin(), units.end(),
+                                      [&](const QString &unit) { return isDone(unit); });
         const bool now = count > 0 && !working && ledger().isEmpty() && !m_previewing;
         m_redoUnit->setEnabled(now);
         m_skipUnit->setEnabled(now && !done);

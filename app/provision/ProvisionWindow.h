@@ -152,6 +152,8 @@ private:
     QString nextAfterRun() const;
     // Before any run: what Start still needs (a plan, cells put right, a station), or nothing.
     QString whatStartNeeds() const;
+    // The record gives the unit as done (verified or unchanged), as the window counts it.
+    bool isDone(const QString &unit) const;
     // Another plan: nothing of the run before is shown.
     void forgetLastRun();
     void updateControls();
