@@ -34,6 +34,7 @@ ProvisionCommand::ProvisionCommand(const QString &programName)
              "with the values the record says another unit was given is not written. Every\n"
              "attempt goes into the record, flushed to disk before the next unit starts; units\n"
              "the record says are done are passed over, so running the plan again finishes it.\n"
+             "At a station's request, s and Enter skips the unit: it is recorded as skipped.\n"
              "Everything is checked before any port opens. Ctrl+C stops at once, releases every\n"
              "port, never cuts a request in half, and records what is known."),
           ExitStatus::provisionHelpText())
@@ -166,8 +167,7 @@ int ProvisionCommand::work(const ProvisionSetup &setup, const ProvisionOptions &
     ProvisionProgress observer(progress, notes, m_json, &prompt, status, m_bell);
     ProvisionRun run(setup, options, &observer);
     // Units other stations of a shared ledger work never come here: this one's come as done.
-    observer.setOrder(run.boundUnits(), run.stationUnits(),
-                      !options.askLabel && !setup.shared);
+    observer.setOrder(run.boundUnits(), run.stationUnits(), !options.askLabel && !setup.shared);
     // The record is taken before anything opens: one another run holds, or one that changed
     // since it was read, is refused as the command line's fault, with no run to sum up.
     if (const std::optional<RecordProblem> refused = run.openRecord())

@@ -57,8 +57,16 @@ void StationPrompt::ask(const ConnectRequest &request)
                            .arg(request.unit.address)));
         return;
     }
-    // A station asked anew (a shared ledger's news changed which unit comes next) asks for
-    // that one instead.
+    // A station that asked for a label while another took the last unit asks for nothing now.
+    if (request.askLabel && m_run && !m_run->isAskingForLabel(request.station)) {
+        m_status.stationDone(request.station);
+        return;
+    }
+    // The status line says at once that the station waits, also while another station's
+    // request is the one shown.
+    m_status.stationWaiting(request.station, request.askLabel ? QString() : request.unit.unit);
+    // A station asked anew (a shared ledger's news changed which unit comes next, or a unit was
+    // set aside or redone) asks for that one instead.
     for (qsizetype i = 0; i < m_waiting.size(); ++i) {
         if (m_waiting.at(i).station != request.station)
             continue;
@@ -86,9 +94,32 @@ void StationPrompt::showFirst()
     else
         tell(request,
              withDoubt(request,
-                       tr("connect %1 (address %2), then press Enter.")
+                       tr("connect %1 (address %2), then press Enter (s and Enter: skip it).")
                            .arg(request.unit.unit)
                            .arg(request.unit.address)));
+}
+
+bool StationPrompt::isSkip(const QString &text)
+{
+    return PlanText::stripBlanks(text).compare(QStringLiteral("s"), Qt::CaseInsensitive) == 0;
+}
+
+QString StationPrompt::refusal(const UnitChangeRefusal &refusal)
+{
+    switch (refusal.kind) {
+    case UnitChangeRefusal::Kind::Working:
+        return tr("%1 is being worked at %2 now and cannot be skipped.")
+            .arg(refusal.unit.unit, refusal.port);
+    case UnitChangeRefusal::Kind::Done:
+        return tr("%1 is done already and is not skipped.").arg(refusal.unit.unit);
+    case UnitChangeRefusal::Kind::SetAside:
+        return tr("%1 is skipped already.").arg(refusal.unit.unit);
+    case UnitChangeRefusal::Kind::NotInPlan:
+    case UnitChangeRefusal::Kind::NoStation:
+    case UnitChangeRefusal::Kind::NotNow:
+        break;
+    }
+    return tr("%1 cannot be skipped now.").arg(refusal.unit.unit);
 }
 
 QString StationPrompt::refusal(const LabelRefusal &refusal)
@@ -143,10 +174,27 @@ void StationPrompt::lineEntered(const QString &text)
         }
         if (request.autoNext)
             m_status.stationWaiting(request.station, PlanText::stripBlanks(text));
+    } else if (isSkip(text)) {
+        // The station moves on and asks for its next unit, if any.
+        if (const std::optional<UnitChangeRefusal> refused = m_run->skipUnit(request.unit.unit)) {
+            m_notes.write(request.port, refusal(*refused));
+            showFirst();
+            return;
+        }
+        m_notes.write(request.port,
+                      tr("%1 skipped: recorded as set aside.").arg(request.unit.unit));
     } else {
         m_run->confirmConnected(request.station);
     }
     m_waiting.removeFirst();
+    // A label that took the last unit leaves the other stations nothing to ask for.
+    m_waiting.removeIf([this](const ConnectRequest &waiting) {
+        if (!waiting.askLabel || m_run->isAskingForLabel(waiting.station))
+            return false;
+        m_status.setPrompt(waiting.station, {});
+        m_status.stationDone(waiting.station);
+        return true;
+    });
     showFirst();
 }
 

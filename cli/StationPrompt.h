@@ -10,12 +10,14 @@ class StatusLine;
 
 // Tells the operator which unit to connect at which station, in the main thread. Without
 // auto-next one request is shown at a time, "Connect R-017 (address 117) to ttyUSB0, then press
-// Enter.", and Enter confirms it; the next one is shown then. With --ask-label the operator
-// scans (or types) the label of the unit connected instead, which picks its plan row; a label
-// that picks none is refused with its reason and asked for again. Standard input closing while a
-// request waits stops the run, for nobody is left to confirm it. With auto-next the request is
-// only said, from the station's own thread, in turn with what the station says of its port. On
-// a terminal the requests stay at its bottom, under the status line; elsewhere they are lines.
+// Enter (s and Enter: skip it).", and Enter confirms it (s and Enter sets the unit aside: it is
+// recorded as skipped, and the station asks for its next unit); the next one is shown then. With
+// --ask-label the operator scans (or types) the label of the unit connected instead, which picks
+// its plan row; a label that picks none is refused with its reason and asked for again. Standard
+// input closing while a request waits stops the run, for nobody is left to confirm it. With
+// auto-next the request is only said, from the station's own thread, in turn with what the station
+// says of its port. On a terminal the requests stay at its bottom, under the status line; elsewhere
+// they are lines.
 class StationPrompt : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,10 @@ public:
 
     // Why a label picks no unit, for the operator.
     static QString refusal(const LabelRefusal &refusal);
+    // Why the unit asked for is not skipped.
+    static QString refusal(const UnitChangeRefusal &refusal);
+    // The answer to a request for a unit that skips it: s (any letter case).
+    static bool isSkip(const QString &text);
 
 private:
     void showFirst();

@@ -99,6 +99,17 @@ void StatusLine::stationWaiting(int station, const QString &unit)
     redraw();
 }
 
+void StatusLine::stationDone(int station)
+{
+    std::lock_guard lock(m_mutex);
+    if (station < 0 || station >= m_stations.size())
+        return;
+    m_stations[station].working = false;
+    m_stations[station].waitingFor.clear();
+    m_stations[station].done = true;
+    redraw();
+}
+
 void StatusLine::setPrompt(int station, const QString &prompt)
 {
     std::lock_guard lock(m_mutex);
@@ -142,6 +153,10 @@ QString StatusLine::statusText() const
     for (const StationState &state : m_stations) {
         if (state.working)
             fields << tr("%1: %2 %3").arg(state.port, state.unit, state.step);
+        else if (state.done)
+            fields << (state.lastVerdict.isEmpty()
+                           ? tr("%1: nothing left").arg(state.port)
+                           : tr("%1: %2; nothing left").arg(state.port, state.lastVerdict));
         else if (state.waitingFor.isEmpty() && state.lastVerdict.isEmpty())
             fields << tr("%1: scan the next label").arg(state.port);
         else if (state.waitingFor.isEmpty())

@@ -41,6 +41,8 @@ public:
     void unitFinished(const UnitResult &result);
     // A station waits for unit (empty: for a label).
     void stationWaiting(int station, const QString &unit);
+    // A station has nothing more to ask for.
+    void stationDone(int station);
 
     // The prompt shown for station (empty: none), under the status line.
     void setPrompt(int station, const QString &prompt);
@@ -60,6 +62,7 @@ private:
         QString waitingFor;
         // The last verdict, held until the next unit starts.
         QString lastVerdict;
+        bool done = false;
     };
 
     int stationOf(const QString &port) const;

@@ -290,8 +290,7 @@ QString FleetMessages::connectionProblem(const RecordProblem &problem)
     case PostgresConnectionInfo::Problem::Unreadable:
         if (problem.connectionDetail.isEmpty())
             return tr("The ledger's connection text cannot be read.");
-        return tr("The ledger's connection text cannot be read: %1")
-            .arg(problem.connectionDetail);
+        return tr("The ledger's connection text cannot be read: %1").arg(problem.connectionDetail);
     case PostgresConnectionInfo::Problem::PasswordGiven:
         return tr("The ledger's connection text gives a password. Give it in PGPASSWORD, the "
                   "password file (~/.pgpass) or the service file instead, so that it stands on "
@@ -322,8 +321,7 @@ QString FleetMessages::serverProblem(const PostgresProblem &server, const QStrin
             : tr("The connection to the ledger %1 is lost: %2").arg(where, server.detail);
         break;
     case PostgresProblem::Kind::NoAnswer:
-        text = tr("The ledger %1 gave no answer in time; the connection was given up.")
-                   .arg(where);
+        text = tr("The ledger %1 gave no answer in time; the connection was given up.").arg(where);
         break;
     case PostgresProblem::Kind::NoRights:
         text = tr("The ledger %1 refused for want of rights: %2 The manual says which rights a "
@@ -393,8 +391,7 @@ QString FleetMessages::planRefused(const RecordProblem &problem)
                           nullptr, plan.clashCount)
                            .arg(where, clashes.join(QStringLiteral("; ")));
         if (plan.clashCount > plan.clashes.size())
-            text += u' '
-                + tr("and %n more.", nullptr, int(plan.clashCount - plan.clashes.size()));
+            text += u' ' + tr("and %n more.", nullptr, int(plan.clashCount - plan.clashes.size()));
         return text + u' ' + tr("Nothing was stored; give the plan other addresses.");
     }
     }
@@ -518,9 +515,15 @@ QString FleetMessages::unitOutcome(const UnitResult &result)
         return tr("its claim ran out while the ledger could not be reached, and another station "
                   "may take it; nothing was sent");
     }
+    if (result.setAside)
+        return recordedOutcome(result.entry);
     if (result.dryRun && !result.again
         && result.update.decision != UpdateResult::Decision::ReadFailed)
         return preview(result);
+    // The device the station finished last is named so.
+    if (result.again && !result.lastUnit.isEmpty())
+        return tr("%1; nothing was sent", "after which unit the device is")
+            .arg(sameUnitAgain(*result.again, result.unit.model, result.lastUnit));
     return attempt(result.update, result.again, result.port, result.entry, result.unit.band());
 }
 

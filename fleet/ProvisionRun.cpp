@@ -40,6 +40,7 @@ ProvisionRun::ProvisionRun(const ProvisionSetup &setup, const ProvisionOptions &
     Units units = unitsOf(setup, options);
     m_bound = std::move(units.bound);
     m_stationUnits = std::move(units.atStations);
+    m_queue = m_stationUnits;
     if (!options.dryRun)
         m_skipped = leftToDo(setup, options, false);
     // Other stations' work ends this one's waits, so that it looks at what comes next.
@@ -203,11 +204,12 @@ void ProvisionRun::begin()
     // The stations first: their operators wait for them; the bound units then in the plan's
     // order, as threads come free.
     const int stations = m_stationUnits.isEmpty() ? 0 : int(m_options.stationPorts.size());
+    const qsizetype work = stations + m_bound.size();
     {
         std::lock_guard lock(m_mutex);
-        m_workLeft = stations + m_bound.size();
+        m_workLeft = work;
     }
-    if (m_workLeft == 0) {
+    if (work == 0) {
         end();
         return;
     }
@@ -225,12 +227,14 @@ void ProvisionRun::begin()
 
 void ProvisionRun::workEnded()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (--m_workLeft > 0)
-            return;
-    }
-    end();
+    if (lastWorkEnded())
+        end();
+}
+
+bool ProvisionRun::lastWorkEnded()
+{
+    std::lock_guard lock(m_mutex);
+    return --m_workLeft == 0;
 }
 
 void ProvisionRun::end()
@@ -326,6 +330,22 @@ bool ProvisionRun::claimBound(const PlanUnit &unit)
 
 void ProvisionRun::workBound(const PlanUnit &unit)
 {
+    const QString key = PlanText::unitKey(unit.unit);
+    {
+        std::lock_guard lock(m_mutex);
+        m_boundBegun.insert(key);
+        // Set aside while it waited for a thread.
+        if (m_setAside.contains(key))
+            return;
+        m_boundWorking.insert(key, unit.port);
+    }
+    workBoundUnit(unit);
+    std::lock_guard lock(m_mutex);
+    m_boundWorking.remove(key);
+}
+
+void ProvisionRun::workBoundUnit(const PlanUnit &unit)
+{
     for (;;) {
         if (m_record.isShared() && !m_options.dryRun && !claimBound(unit))
             return;
@@ -418,12 +438,16 @@ void ProvisionRun::workStation(int station)
         m_control,
         m_record,
         m_clock,
-        [this, shared]() -> Station::Turn {
+        [this, shared, station]() -> Station::Turn {
             if (!shared) {
                 std::lock_guard lock(m_mutex);
-                if (m_control.stopRequested() || m_nextStationUnit >= m_stationUnits.size())
+                m_recalled.remove(station);
+                if (m_control.stopRequested() || m_queue.isEmpty()) {
+                    stationEnded(station);
                     return {};
-                return {Station::Turn::Kind::Unit, m_stationUnits.at(m_nextStationUnit++)};
+                }
+                m_askedAt.insert(station, m_queue.takeFirst());
+                return {Station::Turn::Kind::Unit, m_askedAt.value(station)};
             }
             // The next unit this station would be given; while the others hold the last ones,
             // the station waits: a claim that runs out comes back.
@@ -440,9 +464,16 @@ void ProvisionRun::workStation(int station)
                 return turnOf(turn);
             }
         },
-        [this, shared](const PlanUnit &asked) -> Station::Turn {
-            if (!shared)
+        [this, shared, station](const PlanUnit &asked) -> Station::Turn {
+            if (!shared) {
+                std::lock_guard lock(m_mutex);
+                // Taken back while its device was being found: the station asks anew.
+                if (m_recalled.remove(station))
+                    return {};
+                m_askedAt.remove(station);
+                m_working.insert(PlanText::unitKey(asked.unit), station);
                 return {Station::Turn::Kind::Unit, asked};
+            }
             return turnOf(m_record.stationTurn(true));
         },
         [this] {
@@ -467,10 +498,23 @@ void ProvisionRun::workStation(int station)
         run.pickedUnit = [this, station] {
             return pickedUnit(station);
         };
+    } else if (!shared) {
+        run.keepsAsking = [this, station] {
+            std::lock_guard lock(m_mutex);
+            return !m_recalled.contains(station);
+        };
     }
     Station(station, port, adapterSerialOf(port), m_options.autoNext, unitOptions(m_options.lines),
             run)
         .work();
+    std::lock_guard lock(m_mutex);
+    stationEnded(station);
+}
+
+void ProvisionRun::stationEnded(int station)
+{
+    m_stationsEnded.insert(station);
+    m_askedAt.remove(station);
 }
 
 bool ProvisionRun::askForLabel(int station)
@@ -481,10 +525,18 @@ bool ProvisionRun::askForLabel(int station)
         = std::any_of(m_stationUnits.begin(), m_stationUnits.end(), [this](const PlanUnit &unit) {
               return !m_taken.contains(PlanText::unitKey(unit.unit));
           });
-    if (!left || m_control.stopRequested())
+    if (!left || m_control.stopRequested()) {
+        stationEnded(station);
         return false;
+    }
     m_asking.insert(station);
     return true;
+}
+
+bool ProvisionRun::isAskingForLabel(int station) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_asking.contains(station);
 }
 
 std::optional<PlanUnit> ProvisionRun::pickedUnit(int station)
@@ -515,7 +567,7 @@ std::optional<LabelRefusal> ProvisionRun::pickUnit(int station, const QString &l
         refusal.port = m_options.stationPorts.value(*working);
         return refusal;
     }
-    if (m_record.isDone(*unit)) {
+    if (!m_redone.contains(key) && m_record.isDone(*unit)) {
         refusal.kind = LabelRefusal::Kind::Done;
         refusal.last = m_record.lastEntry(unit->unit);
         return refusal;
@@ -525,8 +577,10 @@ std::optional<LabelRefusal> ProvisionRun::pickUnit(int station, const QString &l
         refusal.port = unit->port;
         return refusal;
     }
-    if (std::none_of(m_stationUnits.begin(), m_stationUnits.end(),
-                     [&](const PlanUnit &left) { return PlanText::unitKey(left.unit) == key; })) {
+    if (m_setAside.contains(key)
+        || std::none_of(m_stationUnits.begin(), m_stationUnits.end(), [&](const PlanUnit &left) {
+               return PlanText::unitKey(left.unit) == key;
+           })) {
         refusal.kind = LabelRefusal::Kind::NotInRun;
         return refusal;
     }
@@ -535,6 +589,12 @@ std::optional<LabelRefusal> ProvisionRun::pickUnit(int station, const QString &l
     m_working.insert(key, station);
     m_taken.insert(key);
     m_control.confirm(station);
+    releaseAskingWhenAllTaken();
+    return std::nullopt;
+}
+
+void ProvisionRun::releaseAskingWhenAllTaken()
+{
     // The last unit is taken: a station still asking has nothing left to ask for.
     if (std::all_of(m_stationUnits.begin(), m_stationUnits.end(), [this](const PlanUnit &left) {
             return m_taken.contains(PlanText::unitKey(left.unit));
@@ -542,9 +602,149 @@ std::optional<LabelRefusal> ProvisionRun::pickUnit(int station, const QString &l
         for (int other : std::as_const(m_asking)) {
             m_picked.insert(other, std::nullopt);
             m_control.confirm(other);
+            // Ends now for a redo: it asks for nothing more.
+            stationEnded(other);
         }
         m_asking.clear();
     }
+}
+
+std::optional<UnitChangeRefusal> ProvisionRun::changeRefused(const PlanUnit *unit,
+                                                             const QString &label) const
+{
+    UnitChangeRefusal refusal;
+    if (!unit) {
+        refusal.unit.unit = PlanText::stripBlanks(label);
+        return refusal;
+    }
+    refusal.unit = *unit;
+    const QString key = PlanText::unitKey(unit->unit);
+    // A preview records nothing, and a shared ledger's stations take their units from it.
+    if (m_options.dryRun || m_record.isShared() || m_result || m_workLeft == 0
+        || m_control.stopRequested()) {
+        refusal.kind = UnitChangeRefusal::Kind::NotNow;
+        return refusal;
+    }
+    if (const auto at = m_working.constFind(key); at != m_working.constEnd()) {
+        refusal.kind = UnitChangeRefusal::Kind::Working;
+        refusal.port = m_options.stationPorts.value(*at);
+        return refusal;
+    }
+    if (const auto at = m_boundWorking.constFind(key); at != m_boundWorking.constEnd()) {
+        refusal.kind = UnitChangeRefusal::Kind::Working;
+        refusal.port = *at;
+        return refusal;
+    }
+    return std::nullopt;
+}
+
+std::optional<UnitChangeRefusal> ProvisionRun::redoUnit(const QString &label)
+{
+    const PlanUnit *unit = m_setup.plan.find(label);
+    {
+        std::lock_guard lock(m_mutex);
+        if (std::optional<UnitChangeRefusal> refused = changeRefused(unit, label))
+            return refused;
+        const QString key = PlanText::unitKey(unit->unit);
+        const auto sameUnit = [&](const PlanUnit &other) {
+            return PlanText::unitKey(other.unit) == key;
+        };
+        if (isBound(*unit)) {
+            m_setAside.remove(key);
+            // Still waiting for a thread: it is worked as it is.
+            if (std::any_of(m_bound.begin(), m_bound.end(), sameUnit)
+                && !m_boundBegun.contains(key))
+                return std::nullopt;
+            ++m_workLeft;
+            m_threads.start([this, unit = *unit] {
+                workBound(unit);
+                workEnded();
+            });
+            return std::nullopt;
+        }
+        const int stations = int(m_options.stationPorts.size());
+        if (m_stationUnits.isEmpty() || m_stationsEnded.size() >= stations) {
+            UnitChangeRefusal refusal;
+            refusal.kind = UnitChangeRefusal::Kind::NoStation;
+            refusal.unit = *unit;
+            return refusal;
+        }
+        m_setAside.remove(key);
+        m_redone.insert(key);
+        m_taken.remove(key);
+        if (std::none_of(m_stationUnits.begin(), m_stationUnits.end(), sameUnit))
+            m_stationUnits << *unit;
+        if (!m_options.askLabel) {
+            // Next in turn; a station asking for another unit now asks for this one first.
+            m_queue.removeIf(sameUnit);
+            m_queue.prepend(*unit);
+            for (int station = 0; station < stations; ++station) {
+                const auto asked = m_askedAt.constFind(station);
+                if (asked == m_askedAt.constEnd() || m_recalled.contains(station))
+                    continue;
+                if (!sameUnit(*asked))
+                    m_queue.insert(1, *asked);
+                m_askedAt.remove(station);
+                m_recalled.insert(station);
+                break;
+            }
+        }
+    }
+    m_control.tellNews();
+    return std::nullopt;
+}
+
+std::optional<UnitChangeRefusal> ProvisionRun::skipUnit(const QString &label)
+{
+    const PlanUnit *unit = m_setup.plan.find(label);
+    {
+        std::lock_guard lock(m_mutex);
+        if (std::optional<UnitChangeRefusal> refused = changeRefused(unit, label))
+            return refused;
+        const QString key = PlanText::unitKey(unit->unit);
+        UnitChangeRefusal refusal;
+        refusal.unit = *unit;
+        if (m_setAside.contains(key)) {
+            refusal.kind = UnitChangeRefusal::Kind::SetAside;
+            return refusal;
+        }
+        if (!m_redone.contains(key) && m_record.isDone(*unit)) {
+            refusal.kind = UnitChangeRefusal::Kind::Done;
+            return refusal;
+        }
+        // The run does not end before the skip is recorded and told.
+        ++m_workLeft;
+        m_setAside.insert(key);
+        m_redone.remove(key);
+        m_taken.insert(key);
+        releaseAskingWhenAllTaken();
+        m_queue.removeIf(
+            [&](const PlanUnit &other) { return PlanText::unitKey(other.unit) == key; });
+        for (auto asked = m_askedAt.begin(); asked != m_askedAt.end(); ++asked) {
+            if (PlanText::unitKey(asked->unit) == key) {
+                m_recalled.insert(asked.key());
+                m_askedAt.erase(asked);
+                break;
+            }
+        }
+    }
+    // Nothing was tried: an outcome without facts, on disk before the station moves on.
+    UnitResult result;
+    result.unit = *unit;
+    result.port = unit->port;
+    result.tried = false;
+    result.setAside = true;
+    result.entry = m_record.entryFor(*unit, unit->port, QString());
+    result.entry.outcome = Outcome::Skipped;
+    result.recordProblem = m_record.append(result.entry);
+    result.recorded = !result.recordProblem;
+    if (result.recordProblem)
+        m_control.requestStop();
+    m_control.notify([&](ProvisionObserver &observer) { observer.unitFinished(result); });
+    m_control.tellNews();
+    // The run's end is told from its own threads, never from the caller's (a window's).
+    if (lastWorkEnded())
+        m_threads.start([this] { end(); });
     return std::nullopt;
 }
 
@@ -557,7 +757,10 @@ void ProvisionRun::finish(UnitResult &result, const std::function<void()> &relea
     // What the station did is appended even when the shared ledger cannot take it now: once it
     // is back, before anything else goes out. A claim lost sent nothing, and another station
     // may be writing the unit now: nothing of this attempt is appended.
-    const bool toAppend = !m_options.dryRun && tried
+    // A station's device that is another unit's was no attempt at the unit asked for: the station
+    // names it and asks for that unit again, and the record holds nothing of it.
+    const bool anotherUnitsDevice = result.again && result.station >= 0;
+    const bool toAppend = !m_options.dryRun && tried && !anotherUnitsDevice
         && (!result.recordProblem || result.recordProblem->isUnreachable());
     if (toAppend) {
         for (;;) {
@@ -583,10 +786,14 @@ void ProvisionRun::finish(UnitResult &result, const std::function<void()> &relea
         std::lock_guard lock(m_mutex);
         const QString key = PlanText::unitKey(result.unit.unit);
         m_working.remove(key);
-        // Another unit's device was connected: the label may be given again.
+        m_boundWorking.remove(key);
+        // Another unit's device was connected: the label may be given again, or the station
+        // asks for the unit again.
         if (result.again)
             m_taken.remove(key);
-        if (tried && result.passed == UnitResult::Passed::No) {
+        if (anotherUnitsDevice && !m_options.askLabel && !m_record.isShared())
+            m_askedAt.insert(result.station, result.unit);
+        if (tried && result.passed == UnitResult::Passed::No && !anotherUnitsDevice) {
             m_results.insert(key, result);
             ++m_attempts[key];
         }

@@ -98,6 +98,21 @@ struct LabelRefusal
     std::optional<RecordEntry> last;
 };
 
+// Why a unit cannot be redone or set aside in the run under way (ProvisionRun::redoUnit,
+// skipUnit): the label names no unit of the plan; the unit is worked now (at port); it is done
+// (a skip); it was set aside in this run already; every station has finished, so a unit
+// connected in turn cannot be taken in this run; or the run cannot take it now (a preview, a
+// ledger that several stations share, a run that is ending). All but NotInPlan are for the next
+// run to do.
+struct UnitChangeRefusal
+{
+    enum class Kind : quint8 { NotInPlan, Working, Done, SetAside, NoStation, NotNow };
+
+    Kind kind = Kind::NotInPlan;
+    PlanUnit unit;
+    QString port;
+};
+
 // Where a unit of the plan stands after a run.
 struct UnitState
 {
@@ -186,18 +201,40 @@ public:
     // at the stations and not worked elsewhere now; refused, the station goes on asking. The
     // stations end once every unit at them has been taken in this run.
     std::optional<LabelRefusal> pickUnit(int station, const QString &label);
+    // Any thread, with askLabel: the station asks for a label now. A station stops asking once
+    // every unit at the stations is taken, also when another station took the last.
+    bool isAskingForLabel(int station) const;
+
+    // Any thread, while the run goes on: the technician's word on one unit (its label, any
+    // letter case), taken at once. A redo puts the unit back to do in this run, done or not: a
+    // bound unit is worked again on a thread of its own, a unit at the stations is the next one
+    // a station asks for (a station asking for another unit now asks for this one first). A
+    // skip sets it aside: it is recorded as skipped (no facts, nothing tried) before this
+    // returns, once, and no station takes it; a station asking for it moves on to the next.
+    // Refused (nothing changed) for a unit worked now, a done unit (skip), and when the run
+    // cannot take it (UnitChangeRefusal).
+    std::optional<UnitChangeRefusal> redoUnit(const QString &label);
+    std::optional<UnitChangeRefusal> skipUnit(const QString &label);
 
 private:
+    // What stands in the way of a change to unit now; under m_mutex.
+    std::optional<UnitChangeRefusal> changeRefused(const PlanUnit *unit,
+                                                   const QString &label) const;
+    // A station has nothing more to do; under m_mutex.
+    void stationEnded(int station);
     // On the run's first thread: opens the record and starts the units' and stations' work.
     void begin();
     // A unit's or a station's work has ended; the last one ends the run.
     void workEnded();
+    // Counts one piece of work ended: true for the last.
+    bool lastWorkEnded();
     // Closes the record and tells how the run went.
     void end();
     // Appends a skipped outcome for each unit left to do that the options skip; a record that
     // cannot take one stops the run.
     void recordSkipped();
     void workBound(const PlanUnit &unit);
+    void workBoundUnit(const PlanUnit &unit);
     // A ledger that several stations share: the bound unit is this station's to work now
     // (true), or done elsewhere, not at this machine, or the run stopped (false, told).
     bool claimBound(const PlanUnit &unit);
@@ -215,6 +252,9 @@ private:
     // With askLabel: the station asks for a label now; false once every station unit is taken.
     bool askForLabel(int station);
     std::optional<PlanUnit> pickedUnit(int station);
+    // With askLabel, once every station unit is taken: the stations asking are told that
+    // nothing is left; under m_mutex.
+    void releaseAskingWhenAllTaken();
     QString adapterSerialOf(const QString &port) const;
 
     ProvisionSetup m_setup;
@@ -228,14 +268,24 @@ private:
     QList<SerialPortEntry> m_serialPorts;
     std::optional<std::optional<RecordProblem>> m_opened;
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     // The results so far, by unit (PlanText::unitKey).
     QHash<QString, UnitResult> m_results;
     QHash<QString, int> m_attempts;
-    // The next station unit to be taken, and the line settings the last new device at a
-    // station answered at.
-    qsizetype m_nextStationUnit = 0;
+    // The station units still to be asked for, in turn; the unit each station asks for now
+    // (without askLabel) and the stations whose request was withdrawn (its unit set aside, or
+    // another put before it); the line settings the last new device at a station answered at.
+    QList<PlanUnit> m_queue;
+    QHash<int, PlanUnit> m_askedAt;
+    QSet<int> m_recalled;
     std::optional<DeviceModel::LineSettings> m_newDeviceLine;
+    // The stations that have finished; the bound units begun and those worked now (by
+    // unitKey); the units set aside and those redone during the run.
+    QSet<int> m_stationsEnded;
+    QSet<QString> m_boundBegun;
+    QHash<QString, QString> m_boundWorking;
+    QSet<QString> m_setAside;
+    QSet<QString> m_redone;
     // With askLabel: the stations asking for a label now, the unit each was given, the units
     // worked at a station now (by unitKey, its station), and those taken in this run.
     QSet<int> m_asking;

@@ -97,8 +97,11 @@ Station::LastDevice Station::lastDeviceOf(const UnitResult &result)
 
 std::optional<Station::Found::Kind> Station::newsFor(const ConnectRequest &request, Look &look)
 {
-    if (!m_run.record.isShared())
+    // A record file has nothing to ask: the news is seen.
+    if (!m_run.record.isShared()) {
+        look.seen = m_run.control.news();
         return std::nullopt;
+    }
     if (!m_run.record.isReachable())
         return Found::Kind::LedgerLost;
     const quint64 news = m_run.control.news();
@@ -115,6 +118,11 @@ std::optional<Station::Found::Kind> Station::newsFor(const ConnectRequest &reque
     return std::nullopt;
 }
 
+bool Station::keepsAsking() const
+{
+    return !m_run.keepsAsking || m_run.keepsAsking();
+}
+
 Station::Found Station::waitForUnit(const ConnectRequest &request)
 {
     return m_autoNext ? waitForDevice(request) : waitForConfirmation(request);
@@ -122,12 +130,13 @@ Station::Found Station::waitForUnit(const ConnectRequest &request)
 
 Station::Found Station::waitForConfirmation(const ConnectRequest &request)
 {
-    if (!m_run.record.isShared())
-        return {m_run.control.waitForConfirmation(m_index) ? Found::Kind::Device
-                                                           : Found::Kind::Stopped};
+    // The run's news wakes the wait: a request the run took back, or (a shared ledger) another
+    // unit coming next, is asked anew.
     Look look{m_run.control.news(), {}};
     look.since.start();
     for (;;) {
+        if (!keepsAsking())
+            return {Found::Kind::AskAgain};
         switch (m_run.control.waitForConfirmation(m_index, look.seen, SharedPollMs)) {
         case RunControl::Waited::Confirmed:
             return {Found::Kind::Device};
@@ -151,6 +160,8 @@ Station::Found Station::waitForDevice(const ConnectRequest &request)
     for (int poll = 0;; ++poll) {
         if (m_run.control.stopRequested())
             return {};
+        if (!keepsAsking())
+            return {Found::Kind::AskAgain};
         if (const std::optional<Found::Kind> news = newsFor(request, look))
             return {*news};
         QList<DeviceModel::LineSettings> candidates = m_run.candidates();
@@ -211,7 +222,9 @@ Station::Found Station::waitForDevice(const ConnectRequest &request)
         DeviceModel::DeviceSettings held = *read.device;
         if (read.lineFixed && request.unit.line)
             held.line = *request.unit.line;
-        if (m_last.holds(held, read.lineFixed))
+        // The device worked on last is the one asked for when its unit is redone.
+        if (m_last.holds(held, read.lineFixed)
+            && PlanText::unitKey(request.unit.unit) != PlanText::unitKey(m_lastUnit))
             continue;
         if (const std::optional<ResumeState::Given> given = m_run.record.givenTo(held);
             given && PlanText::unitKey(given->unit) != PlanText::unitKey(request.unit.unit)) {
@@ -305,6 +318,7 @@ void Station::work()
         unitJob.setObserver(m_run.control.progress());
         UnitResult result = unitJob.run(unit, m_port, m_adapterSerial, found.read, m_foundTookMs);
         result.station = m_index;
+        result.lastUnit = m_lastUnit;
         if (result.recordProblem && result.recordProblem->kind == RecordProblem::Kind::ClaimLost)
             result.passed = UnitResult::Passed::ClaimLost;
         const ReadResult &read = result.update.read;

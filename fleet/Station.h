@@ -74,6 +74,10 @@ public:
         // and works the unit picked (none once every unit is taken).
         std::function<bool()> askForLabel = {};
         std::function<std::optional<PlanUnit>()> pickedUnit = {};
+        // Given, while the station waits for the unit it asked for: false once the run took
+        // the request back (the unit set aside, or another put before it), and the station
+        // asks anew.
+        std::function<bool()> keepsAsking = {};
     };
 
     Station(int index, const QString &port, const QString &adapterSerial, bool autoNext,
@@ -113,6 +117,7 @@ private:
     Found waitForUnit(const ConnectRequest &request);
     Found waitForDevice(const ConnectRequest &request);
     Found waitForConfirmation(const ConnectRequest &request);
+    bool keepsAsking() const;
     // When a shared ledger was last asked what comes next.
     struct Look
     {
@@ -120,7 +125,8 @@ private:
         QElapsedTimer since;
     };
     // With a shared ledger: another unit comes next now (or none), or the ledger is lost;
-    // asked again when news came since the last look, or SharedPollMs after it.
+    // asked again when news came since the last look, or SharedPollMs after it. With a record
+    // file: none, and the news so far is seen.
     std::optional<Found::Kind> newsFor(const ConnectRequest &request, Look &look);
     // The port's job, made anew after the port failed.
     DeviceJob &job();

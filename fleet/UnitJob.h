@@ -26,7 +26,14 @@ struct UnitResult
     // its check when one went out.
     UpdateResult update;
     // The device answered with values the record says another unit was given: nothing was sent.
+    // At a station nothing is recorded of it either (the unit was not tried, let alone set
+    // aside): the station asks for the unit again.
     std::optional<ResumeState::Given> again;
+    // At a station: the unit it finished before, whose device may still be connected.
+    QString lastUnit;
+    // The technician set the unit aside during the run (ProvisionRun::skipUnit): recorded as
+    // skipped, without facts; nothing was tried.
+    bool setAside = false;
     // The attempt was made; not when the ledger refused the unit before its first request.
     bool tried = true;
     // The entry is in the record, on disk. Not in a dry run, nor for a unit stopped before its

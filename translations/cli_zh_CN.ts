@@ -642,26 +642,6 @@ device per port, several ports in parallel.
 <context>
     <name>ProvisionCommand</name>
     <message>
-        <source>Works through a plan at the ports. Units with a port of their own are worked all
-at once; the others are taken in the plan&apos;s order at the stations --port names:
-the program says which unit to connect, reads it, writes only what differs from
-the plan, reads it back, records it, and asks for the next. A device that answers
-with the values the record says another unit was given is not written. Every
-attempt goes into the record, flushed to disk before the next unit starts; units
-the record says are done are passed over, so running the plan again finishes it.
-Everything is checked before any port opens. Ctrl+C stops at once, releases every
-port, never cuts a request in half, and records what is known.</source>
-        <translation>在各端口处理计划表中的单元。有专用端口的单元全部同时处理；其余单元
-按计划表的顺序，在 --port 指定的工作站上逐个处理：程序提示要连接
-哪个单元，读取它，只写入与计划表不同的项目，回读确认，记入作业
-记录，再请您连接下一个。如果设备应答的值是作业记录中已设置给另一个
-单元的值，则不写入该设备。每次尝试都会记入作业记录，并在下一个
-单元开始之前写入磁盘；作业记录显示已完成的单元会被跳过，因此再次
-执行同一个计划表即可将其完成。打开任何端口之前，会先检查所有内容。
-Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半，并将已知的
-结果记入作业记录。</translation>
-    </message>
-    <message>
         <source>The plan, a CSV file.</source>
         <translation>计划表，即 CSV 文件。</translation>
     </message>
@@ -751,6 +731,28 @@ Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半�
     <message>
         <source>With --ledger: how long a station&apos;s claim on a unit lasts unless renewed (default 30); the station renews it while it works, and another station may take the unit once a station that stopped lets it run out.</source>
         <translation>配合 --ledger：工作站对单元的认领在未续期时可维持多久（默认 30）；工作站处理期间会持续续期，停止的工作站让认领过期后，其他工作站即可接手该单元。</translation>
+    </message>
+    <message>
+        <source>Works through a plan at the ports. Units with a port of their own are worked all
+at once; the others are taken in the plan&apos;s order at the stations --port names:
+the program says which unit to connect, reads it, writes only what differs from
+the plan, reads it back, records it, and asks for the next. A device that answers
+with the values the record says another unit was given is not written. Every
+attempt goes into the record, flushed to disk before the next unit starts; units
+the record says are done are passed over, so running the plan again finishes it.
+At a station&apos;s request, s and Enter skips the unit: it is recorded as skipped.
+Everything is checked before any port opens. Ctrl+C stops at once, releases every
+port, never cuts a request in half, and records what is known.</source>
+        <translation>在各端口处理计划表中的单元。有专用端口的单元全部同时处理；其余单元
+按计划表的顺序，在 --port 指定的工作站上逐个处理：程序提示要连接
+哪个单元，读取它，只写入与计划表不同的项目，回读确认，记入作业
+记录，再请您连接下一个。如果设备应答的值是作业记录中已设置给另一个
+单元的值，则不写入该设备。每次尝试都会记入作业记录，并在下一个
+单元开始之前写入磁盘；作业记录显示已完成的单元会被跳过，因此再次
+执行同一个计划表即可将其完成。工作站要求连接单元时，输入 s 再按
+Enter 即跳过该单元：记录为已跳过。打开任何端口之前，会先检查所有内容。
+Ctrl+C 会立即停止并释放所有端口，绝不会让请求只发出一半，并将已知的
+结果记入作业记录。</translation>
     </message>
 </context>
 <context>
@@ -1206,10 +1208,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>请连接 %1（地址 %2）；它一应答就会开始处理。</translation>
     </message>
     <message>
-        <source>connect %1 (address %2), then press Enter.</source>
-        <translation>请连接 %1（地址 %2），然后按 Enter。</translation>
-    </message>
-    <message>
         <source>standard input is closed, so nobody can confirm that %1 is connected; the run stops.</source>
         <translation>标准输入已关闭，无法确认 %1 已连接；本次执行停止。</translation>
     </message>
@@ -1253,6 +1251,30 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <source>%1 %2</source>
         <comment>a prompt, then why its unit&apos;s device is the one to connect</comment>
         <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>connect %1 (address %2), then press Enter (s and Enter: skip it).</source>
+        <translation>请连接 %1（地址 %2），然后按 Enter（输入 s 再按 Enter：跳过它）。</translation>
+    </message>
+    <message>
+        <source>%1 is being worked at %2 now and cannot be skipped.</source>
+        <translation>%1 正在 %2 处理中，无法跳过。</translation>
+    </message>
+    <message>
+        <source>%1 is done already and is not skipped.</source>
+        <translation>%1 已完成，不予跳过。</translation>
+    </message>
+    <message>
+        <source>%1 is skipped already.</source>
+        <translation>%1 已跳过。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be skipped now.</source>
+        <translation>%1 目前无法跳过。</translation>
+    </message>
+    <message>
+        <source>%1 skipped: recorded as set aside.</source>
+        <translation>已跳过 %1：已记录为搁置。</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1336,14 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>about %1 left</source>
         <translation>约剩 %1</translation>
+    </message>
+    <message>
+        <source>%1: nothing left</source>
+        <translation>%1：已无待处理</translation>
+    </message>
+    <message>
+        <source>%1: %2; nothing left</source>
+        <translation>%1：%2；已无待处理</translation>
     </message>
 </context>
 </TS>

@@ -642,26 +642,6 @@ device per port, several ports in parallel.
 <context>
     <name>ProvisionCommand</name>
     <message>
-        <source>Works through a plan at the ports. Units with a port of their own are worked all
-at once; the others are taken in the plan&apos;s order at the stations --port names:
-the program says which unit to connect, reads it, writes only what differs from
-the plan, reads it back, records it, and asks for the next. A device that answers
-with the values the record says another unit was given is not written. Every
-attempt goes into the record, flushed to disk before the next unit starts; units
-the record says are done are passed over, so running the plan again finishes it.
-Everything is checked before any port opens. Ctrl+C stops at once, releases every
-port, never cuts a request in half, and records what is known.</source>
-        <translation>在各埠處理規劃表中的單元。有專屬埠的單元全部同時處理；其餘單元
-依規劃表的順序，在 --port 指定的工作站上逐一處理：程式告知要連接
-哪個單元，讀取它，只寫入與規劃表不同的項目，回讀確認，記入作業
-紀錄，再請您連接下一個。若裝置回應的值是作業紀錄中已設定給另一個
-單元的值，則不寫入該裝置。每次嘗試都會記入作業紀錄，並在下一個
-單元開始之前寫入磁碟；作業紀錄顯示已完成的單元會被略過，因此再次
-執行同一份規劃表即可將其完成。開啟任何埠之前，會先檢查所有內容。
-Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，並將已知的
-結果記入作業紀錄。</translation>
-    </message>
-    <message>
         <source>The plan, a CSV file.</source>
         <translation>規劃表，即 CSV 檔案。</translation>
     </message>
@@ -751,6 +731,28 @@ Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，�
     <message>
         <source>With --ledger: how long a station&apos;s claim on a unit lasts unless renewed (default 30); the station renews it while it works, and another station may take the unit once a station that stopped lets it run out.</source>
         <translation>搭配 --ledger：工作站對單元的認領在未續期時可維持多久（預設 30）；工作站處理期間會持續續期，停止的工作站讓認領過期後，其他工作站即可接手該單元。</translation>
+    </message>
+    <message>
+        <source>Works through a plan at the ports. Units with a port of their own are worked all
+at once; the others are taken in the plan&apos;s order at the stations --port names:
+the program says which unit to connect, reads it, writes only what differs from
+the plan, reads it back, records it, and asks for the next. A device that answers
+with the values the record says another unit was given is not written. Every
+attempt goes into the record, flushed to disk before the next unit starts; units
+the record says are done are passed over, so running the plan again finishes it.
+At a station&apos;s request, s and Enter skips the unit: it is recorded as skipped.
+Everything is checked before any port opens. Ctrl+C stops at once, releases every
+port, never cuts a request in half, and records what is known.</source>
+        <translation>在各埠處理規劃表中的單元。有專屬埠的單元全部同時處理；其餘單元
+依規劃表的順序，在 --port 指定的工作站上逐一處理：程式告知要連接
+哪個單元，讀取它，只寫入與規劃表不同的項目，回讀確認，記入作業
+紀錄，再請您連接下一個。若裝置回應的值是作業紀錄中已設定給另一個
+單元的值，則不寫入該裝置。每次嘗試都會記入作業紀錄，並在下一個
+單元開始之前寫入磁碟；作業紀錄顯示已完成的單元會被略過，因此再次
+執行同一份規劃表即可將其完成。工作站要求連接單元時，輸入 s 再按
+Enter 即略過該單元：記錄為已略過。開啟任何埠之前，會先檢查所有內容。
+Ctrl+C 會立即停止並釋放所有埠，絕不會讓請求只送出一半，並將已知的
+結果記入作業紀錄。</translation>
     </message>
 </context>
 <context>
@@ -1206,10 +1208,6 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <translation>請連接 %1（位址 %2）；它一回應就會開始處理。</translation>
     </message>
     <message>
-        <source>connect %1 (address %2), then press Enter.</source>
-        <translation>請連接 %1（位址 %2），然後按 Enter。</translation>
-    </message>
-    <message>
         <source>standard input is closed, so nobody can confirm that %1 is connected; the run stops.</source>
         <translation>標準輸入已關閉，無法確認 %1 已連接；本次執行停止。</translation>
     </message>
@@ -1253,6 +1251,30 @@ back at its new line settings until it answers or the verify timeout runs out.</
         <source>%1 %2</source>
         <comment>a prompt, then why its unit&apos;s device is the one to connect</comment>
         <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>connect %1 (address %2), then press Enter (s and Enter: skip it).</source>
+        <translation>請連接 %1（位址 %2），然後按 Enter（輸入 s 再按 Enter：略過它）。</translation>
+    </message>
+    <message>
+        <source>%1 is being worked at %2 now and cannot be skipped.</source>
+        <translation>%1 正在 %2 處理中，無法略過。</translation>
+    </message>
+    <message>
+        <source>%1 is done already and is not skipped.</source>
+        <translation>%1 已完成，不予略過。</translation>
+    </message>
+    <message>
+        <source>%1 is skipped already.</source>
+        <translation>%1 已略過。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be skipped now.</source>
+        <translation>%1 目前無法略過。</translation>
+    </message>
+    <message>
+        <source>%1 skipped: recorded as set aside.</source>
+        <translation>已略過 %1：已記錄為擱置。</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1336,14 @@ back at its new line settings until it answers or the verify timeout runs out.</
     <message>
         <source>about %1 left</source>
         <translation>約剩 %1</translation>
+    </message>
+    <message>
+        <source>%1: nothing left</source>
+        <translation>%1：已無待處理</translation>
+    </message>
+    <message>
+        <source>%1: %2; nothing left</source>
+        <translation>%1：%2；已無待處理</translation>
     </message>
 </context>
 </TS>

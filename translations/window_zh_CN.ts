@@ -784,6 +784,34 @@
         <source>Press Start to go on with it.</source>
         <translation>按“开始”以继续处理。</translation>
     </message>
+    <message>
+        <source>No unit of the plan is labelled %1.</source>
+        <translation>计划表中没有标签为 %1 的单元。</translation>
+    </message>
+    <message>
+        <source>%1 is being worked at %2 now: redo it once it is finished.</source>
+        <translation>%1 正在 %2 处理中：请在完成后再重做。</translation>
+    </message>
+    <message>
+        <source>%1 is being worked at %2 now and cannot be skipped.</source>
+        <translation>%1 正在 %2 处理中，无法跳过。</translation>
+    </message>
+    <message>
+        <source>%1 is done: there is nothing to skip.</source>
+        <translation>%1 已完成：没有可跳过的。</translation>
+    </message>
+    <message>
+        <source>%1 is skipped already in this run.</source>
+        <translation>%1 在本次执行中已跳过。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be redone in this run.</source>
+        <translation>%1 无法在本次执行中重做。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be skipped in this run; mark it once the run is over.</source>
+        <translation>%1 无法在本次执行中跳过；请在执行结束后再标记。</translation>
+    </message>
 </context>
 <context>
     <name>ProvisionWindow</name>
@@ -1284,6 +1312,54 @@
         <source>The technician&apos;s name cannot stand in the record as it is: at most %1 characters, no control characters, not beginning with = + - or @.</source>
         <translation>技术人员的姓名无法照原样记入作业记录：最多 %1 个字符，不含控制字符，且不以 = + - 或 @ 开头。</translation>
     </message>
+    <message>
+        <source>&amp;Redo %1 in this run</source>
+        <translation>在本次执行中重做 %1(&amp;R)</translation>
+    </message>
+    <message numerus="yes">
+        <source>&amp;Redo these %n units in this run</source>
+        <translation>
+            <numerusform>在本次执行中重做这 %n 个单元(&amp;R)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>S&amp;kip %1 in this run</source>
+        <translation>在本次执行中跳过 %1(&amp;K)</translation>
+    </message>
+    <message numerus="yes">
+        <source>S&amp;kip these %n units in this run</source>
+        <translation>
+            <numerusform>在本次执行中跳过这 %n 个单元(&amp;K)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: worked on again in this run.</source>
+        <translation>%1：将在本次执行中重新处理。</translation>
+    </message>
+    <message>
+        <source>%1: set aside, recorded as skipped.</source>
+        <translation>%1：已搁置，记录为已跳过。</translation>
+    </message>
+    <message>
+        <source>%1: no station is left in this run; worked on again in the next run (Start).</source>
+        <translation>%1：本次执行已没有工作站可处理；将在下次执行时重新处理（按“开始”）。</translation>
+    </message>
+    <message>
+        <source>Open or make a plan, then press Start.</source>
+        <translation>请打开或创建计划表，然后按“开始”。</translation>
+    </message>
+    <message>
+        <source>Put right the cells marked in the plan, then press Start.</source>
+        <translation>请修正计划表中标出的单元格，然后按“开始”。</translation>
+    </message>
+    <message>
+        <source>Type the station&apos;s port, then press Start.</source>
+        <translation>请输入工作站的端口，然后按“开始”。</translation>
+    </message>
+    <message>
+        <source>Press Start.</source>
+        <translation>请按“开始”。</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>
@@ -1634,6 +1710,10 @@
     <message>
         <source>Units at their own ports: %1 of %2 being read, %3 read, %4 failed.</source>
         <translation>在专用端口的单元：%2 个中 %1 个读取中，%3 个已读取，%4 个失败。</translation>
+    </message>
+    <message>
+        <source>Take it away.</source>
+        <translation>请将其取下。</translation>
     </message>
 </context>
 </TS>

@@ -784,6 +784,34 @@
         <source>Press Start to go on with it.</source>
         <translation>按「開始」以繼續處理。</translation>
     </message>
+    <message>
+        <source>No unit of the plan is labelled %1.</source>
+        <translation>規劃表中沒有標籤為 %1 的單元。</translation>
+    </message>
+    <message>
+        <source>%1 is being worked at %2 now: redo it once it is finished.</source>
+        <translation>%1 正在 %2 處理中：請在完成後再重做。</translation>
+    </message>
+    <message>
+        <source>%1 is being worked at %2 now and cannot be skipped.</source>
+        <translation>%1 正在 %2 處理中，無法略過。</translation>
+    </message>
+    <message>
+        <source>%1 is done: there is nothing to skip.</source>
+        <translation>%1 已完成：沒有可略過的。</translation>
+    </message>
+    <message>
+        <source>%1 is skipped already in this run.</source>
+        <translation>%1 在本次執行中已略過。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be redone in this run.</source>
+        <translation>%1 無法在本次執行中重做。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be skipped in this run; mark it once the run is over.</source>
+        <translation>%1 無法在本次執行中略過；請在執行結束後再標記。</translation>
+    </message>
 </context>
 <context>
     <name>ProvisionWindow</name>
@@ -1284,6 +1312,54 @@
         <source>The technician&apos;s name cannot stand in the record as it is: at most %1 characters, no control characters, not beginning with = + - or @.</source>
         <translation>技術人員的姓名無法照原樣記入作業紀錄：最多 %1 個字元，不含控制字元，且不以 = + - 或 @ 開頭。</translation>
     </message>
+    <message>
+        <source>&amp;Redo %1 in this run</source>
+        <translation>在本次執行中重做 %1(&amp;R)</translation>
+    </message>
+    <message numerus="yes">
+        <source>&amp;Redo these %n units in this run</source>
+        <translation>
+            <numerusform>在本次執行中重做這 %n 個單元(&amp;R)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>S&amp;kip %1 in this run</source>
+        <translation>在本次執行中略過 %1(&amp;K)</translation>
+    </message>
+    <message numerus="yes">
+        <source>S&amp;kip these %n units in this run</source>
+        <translation>
+            <numerusform>在本次執行中略過這 %n 個單元(&amp;K)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: worked on again in this run.</source>
+        <translation>%1：將在本次執行中重新處理。</translation>
+    </message>
+    <message>
+        <source>%1: set aside, recorded as skipped.</source>
+        <translation>%1：已擱置，記錄為已略過。</translation>
+    </message>
+    <message>
+        <source>%1: no station is left in this run; worked on again in the next run (Start).</source>
+        <translation>%1：本次執行已沒有工作站可處理；將在下次執行時重新處理（按「開始」）。</translation>
+    </message>
+    <message>
+        <source>Open or make a plan, then press Start.</source>
+        <translation>請開啟或建立規劃表，然後按「開始」。</translation>
+    </message>
+    <message>
+        <source>Put right the cells marked in the plan, then press Start.</source>
+        <translation>請修正規劃表中標示的儲存格，然後按「開始」。</translation>
+    </message>
+    <message>
+        <source>Type the station&apos;s port, then press Start.</source>
+        <translation>請輸入工作站的埠，然後按「開始」。</translation>
+    </message>
+    <message>
+        <source>Press Start.</source>
+        <translation>請按「開始」。</translation>
+    </message>
 </context>
 <context>
     <name>ResultMessages</name>
@@ -1634,6 +1710,10 @@
     <message>
         <source>Units at their own ports: %1 of %2 being read, %3 read, %4 failed.</source>
         <translation>在專屬埠的單元：%2 個中 %1 個讀取中，%3 個已讀取，%4 個失敗。</translation>
+    </message>
+    <message>
+        <source>Take it away.</source>
+        <translation>請將其取下。</translation>
     </message>
 </context>
 </TS>

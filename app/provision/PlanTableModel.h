@@ -64,6 +64,8 @@ public:
     // The plan as its file would hold it, with the SHA-256 and path left empty.
     QByteArray fileBytes() const;
     const PlanTable &table() const { return m_table; }
+    // The units a run would take (the rows without a problem).
+    const Plan &plan() const { return m_plan; }
     // Every problem a run would refuse the plan for, the record's included, by row.
     const QList<PlanProblem> &problems() const { return m_problems; }
     bool isModified() const { return m_modified; }

@@ -134,6 +134,13 @@ void PlanTableView::fitColumns()
         growFor(sampleRows());
 }
 
+void PlanTableView::refitColumns()
+{
+    m_widths.clear();
+    m_fitAll = true;
+    m_fitLater.start();
+}
+
 void PlanTableView::growFor(const QList<int> &rows)
 {
     const int columns = model()->columnCount();

@@ -22,6 +22,9 @@ public:
     void setModel(QAbstractItemModel *model) override;
     // Measures every column again now, from its heading and the sample of rows.
     void fitColumns();
+    // Measures every column anew once the window is idle, from what the sample of rows holds
+    // then: narrower too, where the rows held something wider before (a run's progress).
+    void refitColumns();
 
 protected:
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,

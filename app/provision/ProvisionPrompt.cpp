@@ -22,6 +22,9 @@ void ProvisionPrompt::asked(const ConnectRequest &request)
         ? tr("%1. It is worked on as soon as it answers.", "after which unit to connect").arg(which)
         : tr("%1, then press Enter.", "after which unit to connect").arg(which);
     m_ports[request.station] = request.port;
+    // A station asked anew (a unit set aside or redone) waits for this request only.
+    m_waiting.removeIf(
+        [&](const ConnectRequest &waiting) { return waiting.station == request.station; });
     if (!request.autoNext)
         m_waiting << request;
 }
@@ -53,7 +56,7 @@ void ProvisionPrompt::finished(const UnitResult &result)
     m_requests.remove(result.station);
     m_notes[result.station] = result.again
         ? tr("%1; nothing was sent to it.", "which unit the device is")
-              .arg(FleetMessages::sameUnitAgain(*result.again, result.unit.model))
+              .arg(FleetMessages::sameUnitAgain(*result.again, result.unit.model, result.lastUnit))
         : tr("%1: %2", "unit: what happened")
               .arg(result.unit.unit, FleetMessages::unitOutcome(result));
 }

@@ -143,6 +143,28 @@ void ProvisionSession::confirmConnected(int station)
         m_run->confirmConnected(station);
 }
 
+namespace {
+
+std::optional<UnitChangeRefusal> notNow(const QString &unit)
+{
+    UnitChangeRefusal refusal;
+    refusal.kind = UnitChangeRefusal::Kind::NotNow;
+    refusal.unit.unit = unit;
+    return refusal;
+}
+
+} // namespace
+
+std::optional<UnitChangeRefusal> ProvisionSession::redoUnit(const QString &unit)
+{
+    return m_run && m_running ? m_run->redoUnit(unit) : notNow(unit);
+}
+
+std::optional<UnitChangeRefusal> ProvisionSession::skipUnit(const QString &unit)
+{
+    return m_run && m_running ? m_run->skipUnit(unit) : notNow(unit);
+}
+
 ProvisionRun::Units ProvisionSession::units() const
 {
     if (!m_run)

@@ -30,6 +30,10 @@ public:
     // Every port's work ends at its next chance and every port is released; finished follows.
     void stop();
     void confirmConnected(int station);
+    // The technician's word on one unit during the run (ProvisionRun::redoUnit, skipUnit);
+    // without a run, NotNow.
+    std::optional<UnitChangeRefusal> redoUnit(const QString &unit);
+    std::optional<UnitChangeRefusal> skipUnit(const QString &unit);
     // The units the run works on, once started.
     ProvisionRun::Units units() const;
 

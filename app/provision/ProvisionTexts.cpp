@@ -65,6 +65,29 @@ QString ProvisionTexts::unitList(const QStringList &units)
         .arg(EngineText::list(units.first(units.size() - 1)), units.last());
 }
 
+QString ProvisionTexts::changeRefused(const UnitChangeRefusal &refusal, bool redo)
+{
+    const QString &unit = refusal.unit.unit;
+    switch (refusal.kind) {
+    case UnitChangeRefusal::Kind::NotInPlan:
+        return tr("No unit of the plan is labelled %1.").arg(unit);
+    case UnitChangeRefusal::Kind::Working:
+        return redo
+            ? tr("%1 is being worked at %2 now: redo it once it is finished.")
+                  .arg(unit, refusal.port)
+            : tr("%1 is being worked at %2 now and cannot be skipped.").arg(unit, refusal.port);
+    case UnitChangeRefusal::Kind::Done:
+        return tr("%1 is done: there is nothing to skip.").arg(unit);
+    case UnitChangeRefusal::Kind::SetAside:
+        return tr("%1 is skipped already in this run.").arg(unit);
+    case UnitChangeRefusal::Kind::NoStation:
+    case UnitChangeRefusal::Kind::NotNow:
+        break;
+    }
+    return redo ? tr("%1 cannot be redone in this run.").arg(unit)
+                : tr("%1 cannot be skipped in this run; mark it once the run is over.").arg(unit);
+}
+
 QString ProvisionTexts::readingAt(const QString &port)
 {
     return tr("reading at %1").arg(port);

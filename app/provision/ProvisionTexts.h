@@ -21,6 +21,8 @@ public:
     static QString planChangedQuestion(const QStringList &units);
     // "R-003 and R-007", "R-001, R-002, R-003, R-004, R-005 and 7 more".
     static QString unitList(const QStringList &units);
+    // Why a unit is not redone (redo) or skipped in the run under way.
+    static QString changeRefused(const UnitChangeRefusal &refusal, bool redo);
 
     static QString readingAt(const QString &port);
     static QString reading(const DeviceModel::LineSettings &line, int number, int count);

@@ -76,6 +76,15 @@ QPushButton *button(const QString &caption, const QString &objectName, const QSt
     return made;
 }
 
+QStringList labelsOf(const QList<PlanUnit> &units)
+{
+    QStringList labels;
+    labels.reserve(units.size());
+    for (const PlanUnit &unit : units)
+        labels << unit.unit;
+    return labels;
+}
+
 } // namespace
 
 ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
@@ -108,7 +117,7 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
     paste->setShortcutContext(Qt::WidgetShortcut);
     connect(paste, &QAction::triggered, this, &ProvisionWindow::pasteFromClipboard);
     m_table->addAction(paste);
-    // The row's menu and keys: redo a unit, or set it aside, in the next run.
+    // The row's menu and keys: redo a unit, or set it aside, in the run under way or the next.
     m_redoUnit = new QAction(m_table);
     m_redoUnit->setObjectName(QStringLiteral("acRedoUnit"));
     m_redoUnit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -182,6 +191,7 @@ ProvisionWindow::ProvisionWindow(const QString &settingsFile, QWidget *parent)
         if (!isRunning())
             updateSummary();
         updateControls();
+        updatePrompt();
     });
     connectSession();
     // Tab follows the window's reading order: the plan's buttons, the plan, the station, the run.
@@ -466,7 +476,10 @@ QLineEdit *ProvisionWindow::addStationField(const QString &text)
     field->setAccessibleName(tr("Station port %1").arg(number));
     field->setPlaceholderText(tr("%1 or rfc2217://HOST:PORT").arg(examplePortName()));
     field->setToolTip(stationFieldTip());
-    connect(field, &QLineEdit::textChanged, this, [this, field] { markStationField(field); });
+    connect(field, &QLineEdit::textChanged, this, [this, field] {
+        markStationField(field);
+        updatePrompt();
+    });
     m_stationFields->addWidget(field, 1);
     if (!m_stations.isEmpty())
         setTabOrder(m_stations.last(), field);
@@ -952,6 +965,7 @@ void ProvisionWindow::start(bool dryRun)
     ProvisionOptions options;
     options.tool = ToolName;
     options.dryRun = dryRun;
+    m_previewing = dryRun;
     options.autoNext = !dryRun && m_autoNext->isChecked();
     options.skip = m_model->marked(PlanTableModel::Mark::Skip);
     const QString technician = PlanText::stripBlanks(m_technician->text());
@@ -1060,7 +1074,7 @@ void ProvisionWindow::start(bool dryRun)
     showMessage(said.join(u'\n'), false);
     m_board->start(units.atStations.isEmpty() ? QStringList() : options.stationPorts,
                    int(units.bound.size()), int(setup.resume.done().size()),
-                   int(setup.plan.units.size()), int(units.bound.size() + units.atStations.size()),
+                   int(setup.plan.units.size()), labelsOf(units.bound) + labelsOf(units.atStations),
                    dryRun);
     m_session->start(setup, options);
     rememberSetup();
@@ -1102,6 +1116,7 @@ void ProvisionWindow::setWorking(const PlanUnit &unit, const QString &status, co
 void ProvisionWindow::onUnitStarted(const PlanUnit &unit, const QString &port)
 {
     m_checks.remove(PlanText::unitKey(unit.unit));
+    m_viewsBefore.insert(PlanText::unitKey(unit.unit), m_model->unitView(unit.unit));
     PlanTableModel::UnitView view;
     view.working = true;
     view.status = ProvisionTexts::readingAt(port);
@@ -1130,6 +1145,8 @@ void ProvisionWindow::refresh()
     m_lastStartedRow = -1;
     showSummary();
     updatePrompt();
+    // What the row's menu can do follows the units' work.
+    updateUnitActions();
 }
 
 void ProvisionWindow::onUnitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number,
@@ -1150,7 +1167,17 @@ void ProvisionWindow::onUnitWriting(const PlanUnit &unit, const DeviceModel::Lin
 
 void ProvisionWindow::onUnitFinished(const UnitResult &result)
 {
-    m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
+    const PlanTableModel::UnitView before = m_viewsBefore.take(PlanText::unitKey(result.unit.unit));
+    if (result.again && result.station >= 0) {
+        // Another unit's device at the station: nothing of it is the unit's, which is asked for
+        // again; its row says so beside what it said before.
+        PlanTableModel::UnitView view = before;
+        view.detail = FleetMessages::unitOutcome(result);
+        view.nextStep = ProvisionTexts::nextStep(result);
+        m_model->setUnitView(result.unit.unit, view);
+    } else {
+        m_model->setUnitView(result.unit.unit, ProvisionTexts::finished(result));
+    }
     m_prompt.finished(result);
     m_board->unitFinished(result);
     if (result.recordProblem && !result.recordProblem->isPassing())
@@ -1242,6 +1269,8 @@ void ProvisionWindow::onRunFinished(const RunResult &result)
                      "would change.")
                 : tr("The run is over. Every port is released."),
             false);
+    // The run's progress no longer widens the columns: Before and After come back in view.
+    m_table->refitColumns();
     updatePrompt();
     updateControls();
     emit runFinished(result);
@@ -1324,7 +1353,39 @@ QString ProvisionWindow::nextAfterRun() const
                   "export the report.",
                   nullptr, left);
     }
-    return tr("Open or make a plan, type the station's port, and press Start.");
+    return whatStartNeeds();
+}
+
+bool ProvisionWindow::isDone(const QString &unit) const
+{
+    const ReportRow::Category category
+        = m_categories.value(PlanText::unitKey(unit), ReportRow::Category::NotDone);
+    return category == ReportRow::Category::Verified || category == ReportRow::Category::Unchanged;
+}
+
+QString ProvisionWindow::whatStartNeeds() const
+{
+    const bool stationTyped
+        = std::any_of(m_stations.begin(), m_stations.end(),
+                      [](QLineEdit *field) { return !field->text().trimmed().isEmpty(); });
+    if (m_model->unitCount() == 0)
+        return stationTyped ? tr("Open or make a plan, then press Start.")
+                            : tr("Open or make a plan, type the station's port, and press Start.");
+    if (!m_model->problems().isEmpty())
+        return tr("Put right the cells marked in the plan, then press Start.");
+    const auto done = [this](const PlanUnit &unit) {
+        return isDone(unit.unit);
+    };
+    const QList<PlanUnit> &units = m_model->plan().units;
+    if (std::all_of(units.begin(), units.end(), done))
+        return tr("Every unit of the plan is done; the record says so.");
+    // Units connected in turn need a station.
+    const bool atStations = std::any_of(units.begin(), units.end(), [&](const PlanUnit &unit) {
+        return unit.port.isEmpty() && !done(unit);
+    });
+    if (atStations && !stationTyped)
+        return tr("Type the station's port, then press Start.");
+    return tr("Press Start.");
 }
 
 void ProvisionWindow::updatePrompt()
@@ -1395,6 +1456,22 @@ void ProvisionWindow::updateUnitActions()
     };
     const int count = int(units.size());
     const QString which = units.value(0);
+    if (isRunning()) {
+        // Now, in the run under way: not for a unit worked now, nor a skip of a done one.
+        m_redoUnit->setText(count <= 1 ? tr("&Redo %1 in this run").arg(which)
+                                       : tr("&Redo these %n units in this run", nullptr, count));
+        m_skipUnit->setText(count <= 1 ? tr("S&kip %1 in this run").arg(which)
+                                       : tr("S&kip these %n units in this run", nullptr, count));
+        const bool working = std::any_of(units.begin(), units.end(), [&](const QString &unit) {
+            return m_model->unitView(unit).working;
+        });
+        const bool done = std::any_of(units.begin(), units.end(),
+                                      [&](const QString &unit) { return isDone(unit); });
+        const bool now = count > 0 && !working && ledger().isEmpty() && !m_previewing;
+        m_redoUnit->setEnabled(now);
+        m_skipUnit->setEnabled(now && !done);
+        return;
+    }
     if (allMarked(PlanTableModel::Mark::Redo))
         m_redoUnit->setText(count == 1 ? tr("Do not redo %1").arg(which)
                                        : tr("Do not redo these %n units", nullptr, count));
@@ -1409,13 +1486,53 @@ void ProvisionWindow::updateUnitActions()
         m_skipUnit->setText(count <= 1 ? tr("S&kip %1 in the runs").arg(which)
                                        : tr("S&kip these %n units in the runs", nullptr, count));
     for (QAction *action : {m_redoUnit, m_skipUnit})
-        action->setEnabled(!isRunning() && count > 0);
+        action->setEnabled(count > 0);
+}
+
+void ProvisionWindow::changeNow(PlanTableModel::Mark mark)
+{
+    QStringList changed;
+    QStringList forNextRun;
+    QStringList refusals;
+    for (const QString &unit : chosenUnits()) {
+        const std::optional<UnitChangeRefusal> refused = mark == PlanTableModel::Mark::Redo
+            ? m_session->redoUnit(unit)
+            : m_session->skipUnit(unit);
+        if (!refused) {
+            changed << unit;
+            if (mark == PlanTableModel::Mark::Redo)
+                m_board->unitRedone(unit);
+            continue;
+        }
+        // The stations have finished: the unit is redone in the next run.
+        if (mark == PlanTableModel::Mark::Redo
+            && (refused->kind == UnitChangeRefusal::Kind::NoStation
+                || refused->kind == UnitChangeRefusal::Kind::NotNow)) {
+            m_model->setMark(unit, PlanTableModel::Mark::Redo);
+            forNextRun << unit;
+            continue;
+        }
+        refusals << ProvisionTexts::changeRefused(*refused, mark == PlanTableModel::Mark::Redo);
+    }
+    QStringList said;
+    if (!changed.isEmpty())
+        said << (mark == PlanTableModel::Mark::Redo
+                     ? tr("%1: worked on again in this run.").arg(EngineText::list(changed))
+                     : tr("%1: set aside, recorded as skipped.").arg(EngineText::list(changed)));
+    if (!forNextRun.isEmpty())
+        said << tr("%1: no station is left in this run; worked on again in the next run (Start).")
+                    .arg(EngineText::list(forNextRun));
+    said << refusals;
+    showMessage(said.join(u'\n'), !refusals.isEmpty());
+    updateUnitActions();
 }
 
 void ProvisionWindow::toggleMark(PlanTableModel::Mark mark)
 {
-    if (isRunning())
+    if (isRunning()) {
+        changeNow(mark);
         return;
+    }
     const QStringList units = chosenUnits();
     if (units.isEmpty())
         return;

@@ -150,6 +150,10 @@ private:
     void rememberSetup();
     // What the prompt says once no run works: what to do next after the last one.
     QString nextAfterRun() const;
+    // Before any run: what Start still needs (a plan, cells put right, a station), or nothing.
+    QString whatStartNeeds() const;
+    // The record gives the unit as done (verified or unchanged), as the window counts it.
+    bool isDone(const QString &unit) const;
     // Another plan: nothing of the run before is shown.
     void forgetLastRun();
     void updateControls();
@@ -158,8 +162,10 @@ private:
     // The units of the rows chosen in the table (the selection, else the current row).
     QStringList chosenUnits() const;
     void updateUnitActions();
-    // Marks the chosen units so for the next run, or takes the mark away when they all have it.
+    // Marks the chosen units so for the next run, or takes the mark away when they all have it;
+    // during a run, redoes or skips them in it (changeNow).
     void toggleMark(PlanTableModel::Mark mark);
+    void changeNow(PlanTableModel::Mark mark);
 
     void onUnitStarted(const PlanUnit &unit, const QString &port);
     void onUnitAttempt(const PlanUnit &unit, JobObserver::Phase phase, int number, int count,
@@ -212,6 +218,8 @@ private:
     QLabel *m_message = nullptr;
 
     StationSetups *m_setups = nullptr;
+    // The run under way is a preview.
+    bool m_previewing = false;
     // Read at was set by hand for this plan.
     bool m_readAtChosen = false;
 
@@ -236,4 +244,6 @@ private:
     QSet<QByteArray> m_acceptedChanges;
     // The read-backs of each unit's check so far, by unit key.
     QHash<QString, int> m_checks;
+    // What each unit's row said before the attempt under way began, by unit key.
+    QHash<QString, PlanTableModel::UnitView> m_viewsBefore;
 };

@@ -126,7 +126,9 @@ public:
 
     void started(const PlanUnit &unit)
     {
-        // A new unit is connected: the last verdict has been seen.
+        // A new unit is connected: the last verdict has been seen, and comes back only when the
+        // device was another unit's.
+        m_before = {m_unit->text(), m_verdict->text(), m_reason->text(), m_next->text(), m_kind};
         m_unit->setText(unitText(unit));
         m_step->clear();
         m_verdict->setText(StationBoard::tr("Working…"));
@@ -144,7 +146,19 @@ public:
     {
         tick();
         m_working = false;
+        // Another unit's device: the verdict on the unit before stays, and the note names the
+        // device.
+        if (result.again) {
+            m_unit->setText(m_before.unit);
+            m_verdict->setText(m_before.verdict);
+            m_reason->setText(m_before.reason);
+            m_next->setText(m_before.next);
+            showKind(m_before.kind);
+            m_step->setText(FleetMessages::unitOutcome(result));
+            return;
+        }
         m_step->clear();
+        m_lastOutcome = result.entry.outcome;
         const OutcomeLook::Kind kind = OutcomeLook::kindOf(result.entry.outcome);
         m_verdict->setText(FleetMessages::outcome(result.entry.outcome));
         m_reason->setText(FleetMessages::unitOutcome(result));
@@ -168,6 +182,9 @@ public:
         m_working = false;
         m_step->setText(stopped ? StationBoard::tr("Stopped; the port is released.")
                                 : StationBoard::tr("No unit left for this station."));
+        // No next unit comes: the last one done is only taken away; a failure keeps its step.
+        if (!stopped && m_lastOutcome && Outcomes::isDone(*m_lastOutcome))
+            m_next->setText(StationBoard::tr("Take it away."));
     }
 
     void tick()
@@ -181,6 +198,7 @@ public:
 private:
     void showKind(OutcomeLook::Kind kind)
     {
+        m_kind = kind;
         QPalette look = parentWidget() ? parentWidget()->palette() : palette();
         if (kind != OutcomeLook::Kind::None) {
             look.setColor(QPalette::Window, OutcomeLook::background(kind));
@@ -191,6 +209,19 @@ private:
         m_icon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(IconSize, IconSize));
     }
 
+    // What the tile showed before the unit under way began.
+    struct Shown
+    {
+        QString unit;
+        QString verdict;
+        QString reason;
+        QString next;
+        OutcomeLook::Kind kind = OutcomeLook::Kind::None;
+    };
+    Shown m_before;
+    // The verdict on the last unit finished with here.
+    std::optional<Outcome> m_lastOutcome;
+    OutcomeLook::Kind m_kind = OutcomeLook::Kind::None;
     QLabel *m_unit = nullptr;
     QLabel *m_step = nullptr;
     QLabel *m_time = nullptr;
@@ -230,8 +261,8 @@ StationBoard::StationBoard(QWidget *parent)
 
 StationBoard::~StationBoard() = default;
 
-void StationBoard::start(const QStringList &stations, int bound, int done, int total, int work,
-                         bool dryRun)
+void StationBoard::start(const QStringList &stations, int bound, int done, int total,
+                         const QStringList &work, bool dryRun)
 {
     qDeleteAll(m_stations);
     m_stations.clear();
@@ -250,7 +281,10 @@ void StationBoard::start(const QStringList &stations, int bound, int done, int t
     m_boundLastFailure.clear();
     m_done = done;
     m_total = total;
-    m_work = work;
+    m_toDo.clear();
+    for (const QString &unit : work)
+        m_toDo.insert(PlanText::unitKey(unit));
+    m_work = int(m_toDo.size());
     m_worked = 0;
     m_runTime.start();
     m_leftAtLastMs = -1;
@@ -294,6 +328,13 @@ void StationBoard::unitStep(const PlanUnit &unit, const QString &step)
 void StationBoard::unitFinished(const UnitResult &result)
 {
     const Outcome outcome = result.entry.outcome;
+    // Set aside by the technician: finished with, at no station.
+    if (result.setAside) {
+        m_toDo.remove(PlanText::unitKey(result.unit.unit));
+        ++m_worked;
+        updateCounts();
+        return;
+    }
     if (StationTile *tile = result.station >= 0 ? m_stations.value(result.station) : nullptr) {
         tile->finishedWith(result);
         m_stationOfUnit.remove(PlanText::unitKey(result.unit.unit));
@@ -313,12 +354,24 @@ void StationBoard::unitFinished(const UnitResult &result)
     // A device that was another unit's is asked for again: no unit was finished with.
     if (result.again)
         return;
+    m_toDo.remove(PlanText::unitKey(result.unit.unit));
     ++m_worked;
     if (!m_dryRun && result.recorded && Outcomes::isDone(outcome))
         ++m_done;
     const int left = m_work - m_worked;
     m_leftAtLastMs = left > 0 ? m_runTime.elapsed() * left / m_worked : 0;
     m_sinceLast.start();
+    updateCounts();
+}
+
+void StationBoard::unitRedone(const QString &unit)
+{
+    // Not yet worked in this run: it is worked once, as counted.
+    const QString key = PlanText::unitKey(unit);
+    if (m_toDo.contains(key))
+        return;
+    m_toDo.insert(key);
+    ++m_work;
     updateCounts();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,13 +26,17 @@ public:
     ~StationBoard() override;
 
     // A run begins at stations (their ports as the run has them) with bound units at their own
-    // ports; done of the plan's total units are done already, and the run works on work units.
-    void start(const QStringList &stations, int bound, int done, int total, int work, bool dryRun);
+    // ports; done of the plan's total units are done already, and the run works on the units
+    // of work.
+    void start(const QStringList &stations, int bound, int done, int total, const QStringList &work,
+               bool dryRun);
     void connectRequested(const ConnectRequest &request);
     void unitStarted(const PlanUnit &unit, const QString &port);
     // What the unit's attempt does now, in words.
     void unitStep(const PlanUnit &unit, const QString &step);
     void unitFinished(const UnitResult &result);
+    // The technician put a unit back to do in this run; one still to do is counted once.
+    void unitRedone(const QString &unit);
     // The plan's units done now, at whichever station: a ledger several stations share tells.
     void setDone(int done);
     // A word on a station while it waits (the device is another unit's, the port failed).
@@ -67,6 +72,8 @@ private:
     int m_done = 0;
     int m_total = 0;
     int m_work = 0;
+    // The units of this run not yet finished with, by unit key.
+    QSet<QString> m_toDo;
     // Units this run has finished with (a device that was another unit's does not count).
     int m_worked = 0;
     QElapsedTimer m_runTime;

@@ -160,7 +160,8 @@ TEST(CliTerminal, TheStatusLineAndThePromptStayInViewWhileBoundUnitsReport)
     Terminal terminal(dir,
                       {"provision", planPath, "--port", port, "--line", "19200-8N1", "--operator",
                        "Ana Li", "--bell"});
-    const QString prompt = port + ": connect S-001 (address 401), then press Enter.";
+    const QString prompt
+        = port + ": connect S-001 (address 401), then press Enter (s and Enter: skip it).";
     // Every bound unit reported while the station waited: the status line above the prompt.
     QStringList screen = terminal.waitFor([&](const QStringList &lines) {
         return lines.size() >= 2 && lines.last() == prompt
@@ -178,7 +179,8 @@ TEST(CliTerminal, TheStatusLineAndThePromptStayInViewWhileBoundUnitsReport)
     EXPECT_EQ(order, expected);
 
     terminal.type({});
-    terminal.waitForPrompt(port + ": connect S-002 (address 402), then press Enter.");
+    terminal.waitForPrompt(
+        port + ": connect S-002 (address 402), then press Enter (s and Enter: skip it).");
     terminal.type({});
     screen = terminal.waitFor(isExit);
     // The bottom lines are gone with the run; what was answered stays, each unit said once.
@@ -210,8 +212,8 @@ TEST(CliTerminal, QuietKeepsThePromptAndDropsTheStatus)
         = writeFile(dir, "one.csv", "unit,address,channel,line\r\nQ-1,601,5,19200-8N1\r\n");
     const QString port = station->portPath();
     Terminal terminal(dir, {"provision", planPath, "--port", port, "--quiet"});
-    const QStringList screen
-        = terminal.waitForPrompt(port + ": connect Q-1 (address 601), then press Enter.");
+    const QStringList screen = terminal.waitForPrompt(
+        port + ": connect Q-1 (address 601), then press Enter (s and Enter: skip it).");
     EXPECT_EQ(screen.size(), 1) << screen.join(u'\n').toStdString();
     terminal.type({});
     const QStringList end = terminal.waitFor(isExit);
@@ -219,6 +221,103 @@ TEST(CliTerminal, QuietKeepsThePromptAndDropsTheStatus)
     EXPECT_EQ(end.filter(" done, ").size(), 0) << end.join(u'\n').toStdString();
     EXPECT_EQ(end.filter(" trying ").size(), 0) << end.join(u'\n').toStdString();
     EXPECT_EQ(linesStarting(end, "Q-"), QStringList{"Q-1"});
+}
+
+// s and Enter at a station's request sets that unit aside: recorded as skipped, once, with no
+// facts, and the station asks for the next one.
+TEST(CliTerminal, SAndEnterSkipsTheUnitAskedFor)
+{
+    if (!hasTmux())
+        GTEST_SKIP() << "tmux (scripts/install-deps.sh) is not installed";
+    QTemporaryDir dir;
+    auto station = startDevice(deviceAt(19200, Format::None8N1, 0, 0));
+    const QString planPath = writeFile(dir, "skip.csv",
+                                       "unit,address,channel,line\r\n"
+                                       "U-002,302,5,19200-8N1\r\n"
+                                       "U-003,303,5,19200-8N1\r\n");
+    const QString port = station->portPath();
+    Terminal terminal(dir, {"provision", planPath, "--port", port});
+    terminal.waitForPrompt(port
+                           + ": connect U-002 (address 302), then press Enter (s and Enter: "
+                             "skip it).");
+    terminal.type("s");
+    QStringList screen = terminal.waitForPrompt(
+        port + ": connect U-003 (address 303), then press Enter (s and Enter: skip it).");
+    EXPECT_FALSE(screen.filter(port + ": U-002 skipped: recorded as set aside.").isEmpty())
+        << screen.join(u'\n').toStdString();
+    terminal.type({});
+    screen = terminal.waitFor(isExit);
+    // The plan is not finished: U-002 is still to do.
+    EXPECT_EQ(screen.last(), "[exit 6]") << screen.join(u'\n').toStdString();
+    const QList<RecordEntry> entries = Record::outcomes(Record::pathBeside(planPath));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].unit, "U-002");
+    EXPECT_EQ(entries[0].outcome, Outcome::Skipped);
+    EXPECT_FALSE(entries[0].facts);
+    EXPECT_EQ(entries[1].unit, "U-003");
+    EXPECT_EQ(entries[1].outcome, Outcome::Verified);
+    EXPECT_EQ(station->settings(), deviceAt(19200, Format::None8N1, 303, 5));
+}
+
+// Two stations asking for labels: each station's state is said as it comes, and a station left
+// with nothing to ask for (the other took the last label) asks for no label any more.
+TEST(CliTerminal, TwoStationsAskingForLabelsLeaveNoStalePrompt)
+{
+    if (!hasTmux())
+        GTEST_SKIP() << "tmux (scripts/install-deps.sh) is not installed";
+    QTemporaryDir dir;
+    const Devsim::DeviceSettings fresh = deviceAt(19200, Format::None8N1, 0, 0);
+    std::vector<std::unique_ptr<Devsim::DeviceSimulator>> stations;
+    for (int i = 0; i < 2; ++i) {
+        stations.push_back(startDevice(fresh));
+        Devsim::Lineup lineup;
+        lineup.devices = {fresh, fresh};
+        lineup.order = {0, 1};
+        // The next radio comes a while after the last is taken away: what the bottom of the
+        // terminal says meanwhile stays in view.
+        lineup.unplugAfterWriteMs = 200;
+        lineup.gapMs = 1500;
+        stations.back()->setLineup(lineup);
+    }
+    const QString planPath = writeFile(dir, "two.csv",
+                                       "unit,address,channel,line\r\n"
+                                       "L-001,701,5,19200-8N1\r\n"
+                                       "L-002,702,5,19200-8N1\r\n"
+                                       "L-003,703,5,19200-8N1\r\n");
+    const QString first = stations[0]->portPath();
+    const QString second = stations[1]->portPath();
+    Terminal terminal(dir,
+                      {"provision", planPath, "--port", first, "--port", second, "--auto-next",
+                       "--ask-label", "--line", "19200-8N1"});
+    const QString ask = ": scan the label of the unit connected here (or type it), then Enter:";
+    // The station asking: the stations ask in whatever order their threads come.
+    const auto askingAt = [&](const QStringList &lines) {
+        return !lines.isEmpty() && lines.last().trimmed().endsWith(ask.trimmed())
+            ? lines.last().section(ask, 0, 0)
+            : QString();
+    };
+    const QString one = askingAt(
+        terminal.waitFor([&](const QStringList &lines) { return !askingAt(lines).isEmpty(); }));
+    ASSERT_TRUE(one == first || one == second) << one.toStdString();
+    const QString other = one == first ? second : first;
+    terminal.type("L-001");
+    terminal.waitFor([&](const QStringList &lines) { return askingAt(lines) == other; });
+    terminal.type("L-002");
+    // Both done and both asking again: one request is shown, and the status line says of both
+    // stations that they wait for a label, not for the unit they had.
+    QStringList screen = terminal.waitFor([&](const QStringList &lines) {
+        return lines.size() >= 2 && !askingAt(lines).isEmpty()
+            && lines.at(lines.size() - 2).contains(one + ": L-001 verified; scan the next label")
+            && lines.at(lines.size() - 2).contains(other + ": L-002 verified; scan the next label");
+    });
+    terminal.type("L-003");
+    // The other station has nothing left to ask for: its request is gone from the bottom.
+    screen = terminal.waitFor([&](const QStringList &lines) {
+        return !lines.isEmpty() && lines.last().contains(" verified; nothing left");
+    });
+    screen = terminal.waitFor(isExit);
+    EXPECT_EQ(screen.last(), "[exit 0]") << screen.join(u'\n').toStdString();
+    EXPECT_EQ(linesStarting(screen, "L-"), QStringList({"L-001", "L-002", "L-003"}));
 }
 
 // The scanned (here typed) label picks the row: a label not in the plan and one of a unit done

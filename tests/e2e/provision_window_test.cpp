@@ -309,19 +309,20 @@ TEST_F(ProvisionWindowTest, AGeneratedPlanIsWorkedThroughOneStationWithAutomatic
     EXPECT_TRUE(portFree(station->portPath()));
 }
 
-TEST_F(ProvisionWindowTest, EnterTakesTheNextUnitAndAUnitConnectedAgainIsNotWritten)
+// At one station, by the operator's Enter: a unit set aside and one redone from their rows while
+// the run goes on, and the radio of the unit just finished, still connected when the next is
+// asked for, named as that unit: "skipped" is recorded on the unit set aside only.
+TEST_F(ProvisionWindowTest, EnterTakesTheNextUnitAndTheRowsRedoAndSkipActDuringTheRun)
 {
     auto station = startDevice(settings(0, 0));
     const QString planPath = writeFile(dir, QStringLiteral("confirm.csv"),
                                        "unit,address,channel,line\r\n"
-                                       "C-1,301,4,19200-8N1\r\n"
-                                       "C-2,302,4,19200-8N1\r\n");
+                                       "R-007,307,4,19200-8N1\r\n"
+                                       "R-008,308,4,19200-8N1\r\n"
+                                       "R-009,309,4,19200-8N1\r\n");
     ASSERT_TRUE(window->openPlan(planPath));
     window->setStationPorts({station->portPath()});
     readAtKnownLine();
-    QStringList prompts;
-    QObject::connect(window.get(), &ProvisionWindow::promptShown,
-                     [&](const QString &text) { prompts << text; });
     const auto promptWaiting = [&](const char *unit) {
         return DevsimTest::waitUntil(
             [&] {
@@ -333,40 +334,78 @@ TEST_F(ProvisionWindowTest, EnterTakesTheNextUnitAndAUnitConnectedAgainIsNotWrit
             },
             RunPatienceMs);
     };
+    const auto entries = [&] {
+        QStringList outcomes;
+        for (const RecordEntry &entry : Record::outcomes(window->recordPath()))
+            outcomes << entry.unit + u' ' + Outcomes::name(entry.outcome);
+        return outcomes;
+    };
+    auto *table = get<QTableView>("tvPlan");
+    QAction *redo = table->findChild<QAction *>(QStringLiteral("acRedoUnit"));
+    QAction *skip = table->findChild<QAction *>(QStringLiteral("acSkipUnit"));
+    ASSERT_TRUE(redo && skip);
     QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
     window->startRun();
 
-    ASSERT_TRUE(promptWaiting("C-1"));
+    ASSERT_TRUE(promptWaiting("R-007"));
     EXPECT_EQ(get<QLabel>("lbPrompt")->text(),
-              QString::fromUtf8("Connect C-1 — address 301, 414 MHz, then press Enter."));
+              QString::fromUtf8("Connect R-007 — address 307, 414 MHz, then press Enter."));
     QTest::keyClick(window.get(), Qt::Key_Return);
-    ASSERT_TRUE(promptWaiting("C-2"));
-    EXPECT_EQ(view("C-1").outcome, Outcome::Verified);
-    // C-1 is still on the line when Enter says C-2 is.
-    QTest::keyClick(get<QPushButton>("btConnected"), Qt::Key_Return);
+    ASSERT_TRUE(promptWaiting("R-008"));
+    EXPECT_EQ(view("R-007").outcome, Outcome::Verified);
+    // R-007 is done: it may be redone now, not skipped.
+    clickRow("R-007");
+    EXPECT_EQ(redo->text(), "&Redo R-007 in this run");
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_FALSE(skip->isEnabled());
+
+    // R-008's radio is not at hand: set aside while the station asks for it, with R-007's
+    // radio still connected. The station moves on.
+    pressOnRow("R-008", Qt::Key_K);
+    ASSERT_TRUE(promptWaiting("R-009"));
+    EXPECT_EQ(view("R-008").outcome, Outcome::Skipped);
+    EXPECT_EQ(entries(), QStringList({"R-007 verified", "R-008 skipped"}));
+
+    // Enter with R-007's radio still there: named as the unit just finished, nothing recorded.
+    get<QPushButton>("btConnected")->click();
     ASSERT_TRUE(DevsimTest::waitUntil(
         [&] {
             QCoreApplication::processEvents();
-            return view("C-2").outcome == Outcome::Skipped;
+            return get<QLabel>("lbPrompt")->text().contains("this is R-007, just finished");
         },
-        RunPatienceMs));
-    EXPECT_TRUE(get<QLabel>("lbPrompt")->text().contains("this is C-1 again"))
+        RunPatienceMs))
         << get<QLabel>("lbPrompt")->text().toStdString();
-    ASSERT_TRUE(promptWaiting("C-2"));
-    // The operator connects C-2 now.
+    ASSERT_TRUE(promptWaiting("R-009"));
+    EXPECT_FALSE(view("R-009").outcome) << view("R-009").status.toStdString();
+    EXPECT_TRUE(view("R-009").detail.contains("this is R-007, just finished"))
+        << view("R-009").detail.toStdString();
+    EXPECT_EQ(onTile("lbVerdict"), FleetMessages::outcome(Outcome::Verified));
+    EXPECT_EQ(entries(), QStringList({"R-007 verified", "R-008 skipped"}));
+
+    // R-008's radio is found after all: redone now, asked for before R-009.
+    pressOnRow("R-008", Qt::Key_R);
+    ASSERT_TRUE(promptWaiting("R-008"));
+    station->setLineup({{settings(0, 0)}, {0}});
+    get<QPushButton>("btConnected")->click();
+    ASSERT_TRUE(promptWaiting("R-009"));
+    EXPECT_EQ(view("R-008").outcome, Outcome::Verified);
     station->setLineup({{settings(0, 0)}, {0}});
     get<QPushButton>("btConnected")->click();
     const RunResult result = waitForRun(finished);
 
     EXPECT_FALSE(result.stopped);
-    EXPECT_EQ(view("C-2").outcome, Outcome::Verified);
-    EXPECT_EQ(station->lineupDevices(), QList<DeviceModel::DeviceSettings>{settings(302, 4)});
-    // Two writes in all: C-1's device was not written again.
-    EXPECT_EQ(framesWith(*station, Action::Applied), 2);
-    QStringList outcomes;
-    for (const RecordEntry &entry : Record::outcomes(window->recordPath()))
-        outcomes << entry.unit + u' ' + Outcomes::name(entry.outcome);
-    EXPECT_EQ(outcomes, QStringList({"C-1 verified", "C-2 skipped", "C-2 verified"}));
+    EXPECT_EQ(view("R-009").outcome, Outcome::Verified);
+    // Three writes in all: R-007's radio was not written again.
+    EXPECT_EQ(framesWith(*station, Action::Applied), 3);
+    EXPECT_EQ(entries(),
+              QStringList({"R-007 verified", "R-008 skipped", "R-008 verified", "R-009 verified"}));
+    const QList<RecordEntry> recorded = Record::outcomes(window->recordPath());
+    ASSERT_EQ(recorded.size(), 4);
+    // Set aside: nothing was tried, so the entry holds no facts.
+    EXPECT_FALSE(recorded[1].facts);
+    EXPECT_EQ(recorded[2].attempt, 2);
+    EXPECT_EQ(recorded[3].attempt, 1);
+    EXPECT_EQ(get<QLabel>("lbPrompt")->text(), "All done: export the report.");
 }
 
 TEST_F(ProvisionWindowTest, BoundUnitsArePreviewedWorkedReopenedAndReported)
@@ -637,8 +676,15 @@ TEST_F(ProvisionWindowTest, AFailedUnitSaysWhyAndWhatToDoInItsRowAndOnItsStation
                                                       "S-2,404,6,19200-8N1,\r\n")
                                            .arg(deaf->portPath())
                                            .toUtf8());
+    // Before the run the prompt says what Start still needs.
+    const auto prompt = [&] {
+        return get<QLabel>("lbPrompt")->text();
+    };
+    EXPECT_EQ(prompt(), "Open or make a plan, type the station's port, and press Start.");
     ASSERT_TRUE(window->openPlan(planPath));
+    EXPECT_EQ(prompt(), "Type the station's port, then press Start.");
     window->setStationPorts({station->portPath()});
+    EXPECT_EQ(prompt(), "Press Start.");
     readAtKnownLine();
     QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
     window->startRun();
@@ -682,6 +728,9 @@ TEST_F(ProvisionWindowTest, AFailedUnitSaysWhyAndWhatToDoInItsRowAndOnItsStation
     waitForRun(finished);
     EXPECT_EQ(onTile("lbStationUnit"), QString::fromUtf8("S-2 — address 404, 416 MHz"));
     EXPECT_EQ(onTile("lbVerdict"), "verified");
+    // No unit is left to connect: the last one is only taken away.
+    EXPECT_EQ(onTile("lbStationStep"), "No unit left for this station.");
+    EXPECT_EQ(onTile("lbNextStep"), "Take it away.");
     EXPECT_EQ(get<QLabel>("lbPlanCounts")->text(), "2 of 4 units done, 2 left.");
     EXPECT_EQ(get<QLabel>("lbPrompt")->text(),
               "The run is over with 2 unit(s) not done: redo them from their rows, or export the "
@@ -736,7 +785,8 @@ TEST_F(ProvisionWindowTest, AUnitIsRedoneOrSkippedFromItsRowAndTheEndSaysWhatIsN
     pressOnRow("B-3", Qt::Key_K);
     EXPECT_EQ(window->model().mark(QStringLiteral("B-3")), PlanTableModel::Mark::None);
     window->startRun();
-    EXPECT_FALSE(redo->isEnabled()) << "no marks are changed during a run";
+    // During the run the row's menu acts in it, not on the next run's marks.
+    EXPECT_EQ(redo->text(), "&Redo B-3 in this run");
     waitForRun(finished);
     // B-1 already held its values: nothing was written to it again.
     EXPECT_EQ(outcomesOf(window->recordPath()),
@@ -819,27 +869,44 @@ bool shownWhole(const QTableView &view, const QModelIndex &index)
         <= view.viewport()->width();
 }
 
+// A bound unit and two connected in turn at a station: what the run said while it worked (its
+// progress, in Outcome) leaves no column wider than the values once the run is over.
 TEST_F(ProvisionWindowTest, TheValuesBeforeAndAfterAreShownWholeAfterARun)
 {
     auto device = startDevice(settings(65535, 31));
-    const QString planPath = writeFile(
-        dir, QStringLiteral("whole.csv"),
-        QStringLiteral(
-            "unit,address,frequency,line,model,port\r\nW-001,65534,441,19200-8N1,,%1\r\n")
-            .arg(device->portPath())
-            .toUtf8());
+    Devsim::Lineup lineup;
+    lineup.devices = {settings(65535, 31), settings(65535, 31)};
+    lineup.order = {0, 1};
+    lineup.unplugAfterWriteMs = 600;
+    lineup.gapMs = 300;
+    auto station = startDevice(settings(65535, 31));
+    station->setLineup(lineup);
+    const QString planPath = writeFile(dir, QStringLiteral("whole.csv"),
+                                       QStringLiteral("unit,address,frequency,line,model,port\r\n"
+                                                      "W-001,65534,441,19200-8N1,,%1\r\n"
+                                                      "W-002,65533,441,19200-8N1,,\r\n"
+                                                      "W-003,65532,441,19200-8N1,,\r\n")
+                                           .arg(device->portPath())
+                                           .toUtf8());
     ASSERT_TRUE(window->openPlan(planPath));
+    window->setStationPorts({station->portPath()});
+    get<QCheckBox>("chAutoNext")->setChecked(true);
     readAtKnownLine();
+    // As wide as the window opens on a screen 1400 px wide.
+    window->resize(1260, window->height());
     QSignalSpy finished(window.get(), &ProvisionWindow::runFinished);
     window->startRun();
     waitForRun(finished);
-    ASSERT_EQ(view("W-001").outcome, Outcome::Verified);
     QCoreApplication::processEvents();
     const auto *table = get<QTableView>("tvPlan");
     const PlanTableModel &model = window->model();
-    for (int column = 0; column < model.stateColumn(PlanTableModel::StateColumn::Detail); ++column)
-        EXPECT_TRUE(shownWhole(*table, model.index(0, column)))
-            << column << ": " << model.index(0, column).data().toString();
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_EQ(view(qPrintable(model.unitOfRow(row))).outcome, Outcome::Verified) << row;
+        for (int column = 0; column < model.stateColumn(PlanTableModel::StateColumn::Detail);
+             ++column)
+            EXPECT_TRUE(shownWhole(*table, model.index(row, column)))
+                << row << ", " << column << ": " << model.index(row, column).data().toString();
+    }
     // The plan's columns are headed in the window's language, with the file's name beside.
     const QString port = model.headerData(5, Qt::Horizontal, Qt::DisplayRole).toString();
     if (Language::choose().language == QStringLiteral("en"))

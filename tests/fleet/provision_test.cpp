@@ -15,8 +15,10 @@
 
 #include <sys/resource.h>
 
+#include <future>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 using namespace FleetTest;
@@ -53,10 +55,13 @@ class Events : public ProvisionObserver
 {
 public:
     std::function<void(const ConnectRequest &)> onConnect;
+    std::function<void(const PlanUnit &)> onStarted;
     std::function<void(const UnitResult &)> onFinished;
 
     void unitStarted(const PlanUnit &unit, const QString &) override
     {
+        if (onStarted)
+            onStarted(unit);
         started << unit.unit;
         finishedBeforeStart[unit.unit] = int(finished.size());
         mostAtOnce = std::max(mostAtOnce, ++atWork);
@@ -421,16 +426,165 @@ TEST(ProvisionRun, AStationWaitsForTheOperatorAndPassesOverAnotherUnitsDevice)
     const UnitResult &passed = events.finished[0];
     ASSERT_TRUE(passed.again);
     EXPECT_EQ(passed.again->unit, "C-1");
-    EXPECT_EQ(passed.entry.outcome, Outcome::Skipped);
     EXPECT_TRUE(FleetMessages::unitOutcome(passed).startsWith("this is C-1 again"))
         << FleetMessages::unitOutcome(passed).toStdString();
-    EXPECT_EQ(passed.entry.attempt, 2);
+    // No attempt at C-2, let alone one set aside: nothing of it is recorded.
+    EXPECT_FALSE(passed.recorded);
     EXPECT_EQ(events.finished[1].entry.outcome, Outcome::Verified);
-    EXPECT_EQ(events.finished[1].entry.attempt, 3);
+    EXPECT_EQ(events.finished[1].entry.attempt, 2);
+    EXPECT_EQ(outcomesOf(setup.recordPath), "C-1 verified, C-2 not-found, C-2 verified");
     EXPECT_EQ(station->settings(), settings(302, 4));
     EXPECT_EQ(framesWith(*station, Action::Applied), 1);
     EXPECT_TRUE(result.units[1].done);
-    EXPECT_EQ(result.units[1].attempts, 2);
+    EXPECT_EQ(result.units[1].attempts, 1);
+}
+
+// The technician's word on one unit while the run goes on, at the moments a run passes
+// through: refused with its reason where the unit cannot take it; a bound unit not yet begun set
+// aside (recorded skipped once, never started); a bound unit redone once finished (worked again
+// on a thread of its own). One thread for all, so that the bound units wait for the station,
+// which has ended when they begin.
+TEST(ProvisionRun, AUnitIsRedoneOrSetAsideDuringTheRunOrRefusedWithItsReason)
+{
+    ASSERT_TRUE(DevsimTest::parityPreloadActive());
+    QTemporaryDir dir;
+    auto station = startDevice(settings(0, 0));
+    auto redone = startDevice(settings(0, 0));
+    auto setAside = startDevice(settings(0, 0));
+    const QString planPath = writeFile(dir, "bench.csv",
+                                       QStringLiteral("unit,address,channel,line,port\r\n"
+                                                      "S-0,400,4,19200-8N1,\r\n"
+                                                      "S-1,401,4,19200-8N1,\r\n"
+                                                      "B-1,411,4,19200-8N1,%1\r\n"
+                                                      "B-2,412,4,19200-8N1,%2\r\n")
+                                           .arg(redone->portPath(), setAside->portPath())
+                                           .toUtf8());
+    // S-0 was done in an earlier run.
+    {
+        const ProvisionSetup first = prepare(planPath);
+        RecordEntry done = entry("S-0", Outcome::Verified, settings(400, 4));
+        done.planSha256 = first.plan.sha256;
+        ASSERT_EQ(appendTo(first.recordPath, {done}), std::nullopt);
+    }
+    const ProvisionSetup setup = prepare(planPath);
+    ProvisionOptions oneThread = options({station->portPath()});
+    oneThread.lines = {Line19200N};
+    oneThread.portsAtOnce = 1;
+
+    enum class When : quint8 { StationAsks, StationWorks, BoundWorks, BoundFinished };
+    using Kind = UnitChangeRefusal::Kind;
+    const struct
+    {
+        const char *name;
+        When when;
+        bool redo;
+        const char *label;
+        std::optional<Kind> refused;
+        // The port named with a refusal of a unit at work.
+        const Devsim::DeviceSimulator *at;
+    } cases[] = {
+        {"a label not in the plan is no unit to redo", When::StationAsks, true, "X-9",
+         Kind::NotInPlan, nullptr},
+        {"a label not in the plan is no unit to skip", When::StationAsks, false, "x-9",
+         Kind::NotInPlan, nullptr},
+        {"a unit done in an earlier run is not skipped", When::StationAsks, false, "s-0",
+         Kind::Done, nullptr},
+        {"a bound unit not yet begun is set aside", When::StationAsks, false, "B-2", std::nullopt,
+         nullptr},
+        {"a unit set aside is not set aside twice", When::StationAsks, false, "b-2", Kind::SetAside,
+         nullptr},
+        {"the station's unit at work is not redone", When::StationWorks, true, "S-1", Kind::Working,
+         station.get()},
+        {"the station's unit at work is not skipped", When::StationWorks, false, "S-1",
+         Kind::Working, station.get()},
+        {"a unit done in this run is not skipped", When::BoundWorks, false, "S-1", Kind::Done,
+         nullptr},
+        {"a station's unit is not redone once every station has ended", When::BoundWorks, true,
+         "S-1", Kind::NoStation, nullptr},
+        {"a bound unit at work is not redone", When::BoundWorks, true, "B-1", Kind::Working,
+         redone.get()},
+        {"a bound unit at work is not skipped", When::BoundWorks, false, "B-1", Kind::Working,
+         redone.get()},
+        {"a bound unit finished is redone", When::BoundFinished, true, "B-1", std::nullopt,
+         nullptr},
+    };
+    Events events;
+    ProvisionRun run(setup, oneThread, &events);
+    // Each moment is passed once; the run's calls come one at a time.
+    std::vector<std::optional<UnitChangeRefusal>> answers(std::size(cases));
+    std::set<When> passed;
+    const auto reach = [&](When when) {
+        if (!passed.insert(when).second)
+            return;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            if (cases[i].when != when)
+                continue;
+            const QString label = QString::fromLatin1(cases[i].label);
+            answers[i] = cases[i].redo ? run.redoUnit(label) : run.skipUnit(label);
+        }
+    };
+    std::promise<void> asked;
+    events.onConnect = [&](const ConnectRequest &request) {
+        EXPECT_EQ(request.unit.unit, "S-1");
+        asked.set_value();
+    };
+    events.onStarted = [&](const PlanUnit &unit) {
+        reach(unit.unit == "S-1" ? When::StationWorks : When::BoundWorks);
+    };
+    events.onFinished = [&](const UnitResult &result) {
+        if (result.unit.unit == "B-1")
+            reach(When::BoundFinished);
+    };
+    QStringList onDiskWhileAsked;
+    const RunResult result = runOnThread(run, [&] {
+        // The skips and refusals are the test thread's while the station waits for S-1.
+        if (asked.get_future().wait_for(std::chrono::milliseconds(RunPatienceMs))
+            != std::future_status::ready) {
+            ADD_FAILURE() << "the station never asked for S-1";
+            run.requestStop();
+            return;
+        }
+        reach(When::StationAsks);
+        for (const RecordEntry &entry : Record::outcomes(setup.recordPath))
+            onDiskWhileAsked << entry.unit + u' ' + Outcomes::name(entry.outcome);
+        run.confirmConnected(0);
+    });
+
+    ASSERT_EQ(passed.size(), 4u);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::optional<UnitChangeRefusal> &answer = answers[i];
+        ASSERT_EQ(answer.has_value(), cases[i].refused.has_value());
+        if (!answer)
+            continue;
+        EXPECT_EQ(answer->kind, *cases[i].refused);
+        EXPECT_EQ(answer->port, cases[i].at ? cases[i].at->portPath() : QString());
+        if (answer->kind != Kind::NotInPlan)
+            EXPECT_EQ(answer->unit.unit.toLower(), QString::fromLatin1(cases[i].label).toLower());
+    }
+    // Recorded before the skip returned.
+    EXPECT_EQ(onDiskWhileAsked, QStringList({"S-0 verified", "B-2 skipped"}));
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(events.started, QStringList({"S-1", "B-1", "B-1"}));
+    EXPECT_TRUE(setAside->frames().isEmpty());
+    // B-1 written once, then found holding its values.
+    EXPECT_EQ(redone->settings(), settings(411, 4));
+    EXPECT_EQ(framesWith(*redone, Action::Applied), 1);
+    const QList<RecordEntry> recorded = Record::outcomes(setup.recordPath);
+    QStringList entries;
+    for (const RecordEntry &entry : recorded)
+        entries << QStringLiteral("%1 %2 %3")
+                       .arg(entry.unit, Outcomes::name(entry.outcome))
+                       .arg(entry.attempt);
+    EXPECT_EQ(entries,
+              QStringList({"S-0 verified 1", "B-2 skipped 1", "S-1 verified 1", "B-1 verified 1",
+                           "B-1 unchanged 2"}));
+    ASSERT_EQ(recorded.size(), 5);
+    EXPECT_FALSE(recorded[1].facts);
+    ASSERT_EQ(result.units.size(), 4);
+    EXPECT_TRUE(result.units[2].done);
+    EXPECT_EQ(result.units[2].attempts, 2);
+    EXPECT_FALSE(result.units[3].done);
 }
 
 TEST(ProvisionRun, AStopEndsEveryPortAndTheResumeFinishesTheRest)
