@@ -200,8 +200,12 @@ const QColor InvalidFieldBase(255, 205, 205);
 
 } // namespace
 
+// The design's frame (no maximize button) is given with the widget itself: set after its ninety
+// children are made, the flags would make each resolve its font again.
 MainWindow::MainWindow(const QString &settingsFile, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_ui(std::make_unique<Ui::MainWindow>())
 {
     installFontSubstitutes();
@@ -257,13 +261,14 @@ MainWindow::~MainWindow()
 // The form's own font and colours, given before its widgets are made so that each is laid out
 // once: set afterwards, they are handed down to ninety widgets and laid out again. The form
 // (MainWindow.ui) names no font: its face, the design's narrow one or the language's, and the
-// design's size come from the font its class is given here.
+// design's size come from the font the window is given here. The window's own, not one for its
+// class in the application: that one the window resolves again, for all its widgets, when shown.
 void MainWindow::prepareFormLooks()
 {
     QFont formFont = QApplication::font();
     formFont.setFamilies({OstrelApplication::faceFor(FormFontFamily)});
     formFont.setPixelSize(FormFontPixels);
-    QApplication::setFont(formFont, metaObject()->className());
+    setFont(formFont);
     QPalette formPalette = palette();
     formPalette.setColor(QPalette::WindowText, Qt::black);
     setPalette(formPalette);
@@ -271,8 +276,6 @@ void MainWindow::prepareFormLooks()
 
 void MainWindow::applyDesignLooks()
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
 
     QPalette banner = m_ui->pnProgram->palette();

@@ -101,6 +101,35 @@ bool isUsableLabel(const QString &label)
 
 } // namespace PlanText
 
+void UnitKeyRows::clear()
+{
+    m_byHash.clear();
+    m_collided.clear();
+}
+
+std::optional<int> UnitKeyRows::note(const QString &key, int row, const KeyOf &keyOf)
+{
+    if (const std::optional<int> found = first(key, keyOf))
+        return found;
+    const size_t hash = qHash(key);
+    if (m_byHash.contains(hash))
+        m_collided.insert(key, row);
+    else
+        m_byHash.insert(hash, row);
+    return std::nullopt;
+}
+
+std::optional<int> UnitKeyRows::first(const QString &key, const KeyOf &keyOf) const
+{
+    const auto found = m_byHash.constFind(qHash(key));
+    if (found == m_byHash.constEnd())
+        return std::nullopt;
+    if (keyOf(*found) == key)
+        return *found;
+    const auto other = m_collided.constFind(key);
+    return other == m_collided.constEnd() ? std::nullopt : std::optional<int>(*other);
+}
+
 DeviceModel::DeviceSettings PlanUnit::target(const DeviceModel::DeviceSettings &held) const
 {
     DeviceModel::DeviceSettings result = held;

@@ -3,10 +3,12 @@
 #include "link/DeviceModel.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // A plan: the units of a fleet, one row of a spreadsheet each, with the values every unit is to
@@ -51,6 +53,29 @@ bool isPlainText(const QString &text);
 bool isUsableLabel(const QString &label);
 
 } // namespace PlanText
+
+// The first row of each unit key (PlanText::unitKey), held as the key's hash beside the row: a
+// key is read again from its row when it matches, so a plan of tens of thousands of units keeps
+// no second copy of its labels. The rare key whose hash another key has is held whole, apart.
+// Rows are whatever numbers the caller gives, with keyOf giving the key of a row noted before.
+class UnitKeyRows
+{
+public:
+    using KeyOf = std::function<QString(int row)>;
+
+    void reserve(qsizetype size) { m_byHash.reserve(size); }
+    void clear();
+    // The first row of the key, or nothing when row is its first, which is then noted.
+    std::optional<int> note(const QString &key, int row, const KeyOf &keyOf);
+    // The first row of the key, or nothing.
+    std::optional<int> first(const QString &key, const KeyOf &keyOf) const;
+    // How many keys are noted.
+    qsizetype size() const { return m_byHash.size() + m_collided.size(); }
+
+private:
+    QHash<size_t, int> m_byHash;
+    QHash<QString, int> m_collided;
+};
 
 // The values the command line (or the window) gives every unit whose cell is empty.
 struct PlanDefaults

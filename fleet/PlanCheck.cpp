@@ -194,14 +194,19 @@ PlanCheckResult check(const PlanTable &table, const PlanDefaults &defaults)
     if (table.indexOf(PlanColumn::Unit) < 0 || table.indexOf(PlanColumn::Address) < 0)
         return result;
 
-    QHash<QString, int> unitRows;
+    // By their place in the table's rows.
+    UnitKeyRows unitRows;
+    const UnitKeyRows::KeyOf keyOf = [&table](int index) {
+        return PlanText::unitKey(table.cell(table.rows[index], PlanColumn::Unit));
+    };
     QHash<int, int> addressRows;
     QHash<QString, int> portRows;
     // A plan of tens of thousands of units is held once, not grown into.
     result.plan.units.reserve(table.rows.size());
     unitRows.reserve(table.rows.size());
     addressRows.reserve(table.rows.size());
-    for (const PlanTable::Row &row : table.rows) {
+    for (qsizetype index = 0; index < table.rows.size(); ++index) {
+        const PlanTable::Row &row = table.rows[index];
         RowCheck rowCheck(table, row, defaults, result.problems);
         const std::optional<PlanUnit> unit = rowCheck.unit();
         // A row's own problems come first; duplicates are looked for among clean values.
@@ -209,14 +214,12 @@ PlanCheckResult check(const PlanTable &table, const PlanDefaults &defaults)
         const QString key = PlanText::unitKey(label);
         bool duplicate = false;
         if (PlanText::isUsableLabel(label)) {
-            if (const auto first = unitRows.constFind(key); first != unitRows.constEnd()) {
+            if (const std::optional<int> first = unitRows.note(key, int(index), keyOf)) {
                 PlanProblem problem
                     = rowCheck.problem(PlanProblem::Kind::DuplicateUnit, PlanColumn::Unit);
-                problem.otherRow = *first;
+                problem.otherRow = table.rows[*first].row;
                 result.problems << problem;
                 duplicate = true;
-            } else {
-                unitRows.insert(key, row.row);
             }
         }
         if (const ValueText::Reading<int> address

@@ -63,7 +63,10 @@ public:
     QList<PlanTable::Row> rows(QList<PlanProblem> &problems)
     {
         QList<PlanTable::Row> rows;
+        // Reserved, not grown into: a plan of tens of thousands of rows is not held twice.
+        rows.reserve(m_text.count(u'\n') + 1);
         PlanTable::Row row{1, {}};
+        QStringList above;
         const qsizetype size = m_text.size();
         qsizetype i = 0;
         bool rowOpen = false;
@@ -113,7 +116,13 @@ public:
                 cell = m_text.mid(begin, i - begin);
             }
             // A cell neutralised so that a spreadsheet would not run it reads as it was.
-            row.cells << Csv::restored(cell);
+            cell = Csv::restored(cell);
+            // A cell that reads as the one above shares its text: a column of one line or one
+            // channel is held once, however many units the plan names.
+            if (const qsizetype column = row.cells.size();
+                column < above.size() && above[column] == cell)
+                cell = above[column];
+            row.cells << cell;
             if (i >= size)
                 break;
             if (m_text[i] == m_separator) {
@@ -128,6 +137,7 @@ public:
                 ++i;
             ++i;
             rows << row;
+            above = row.cells;
             row = PlanTable::Row{row.row + 1, {}};
             rowOpen = false;
         }

@@ -7,6 +7,9 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // The header is the file's first row: the first unit is on the spreadsheet's row 2.
@@ -149,17 +152,13 @@ void PlanTableModel::recheck()
 
 void PlanTableModel::indexChecked()
 {
-    m_rowOfKey.clear();
-    m_rowOfKey.reserve(m_rows.size());
+    m_keyRows.clear();
+    m_keyRows.reserve(m_rows.size());
     for (int row = 0; row < m_rows.size(); ++row) {
-        const QString key = unitKeyOf(unitOfRow(row));
-        if (!key.isEmpty() && !m_rowOfKey.contains(key))
-            m_rowOfKey.insert(key, row);
+        const QString key = keyOfRow(row);
+        if (!key.isEmpty())
+            m_keyRows.note(key, row, std::bind_front(&PlanTableModel::keyOfRow, this));
     }
-    m_planIndex.clear();
-    m_planIndex.reserve(m_plan.units.size());
-    for (qsizetype i = 0; i < m_plan.units.size(); ++i)
-        m_planIndex.insert(m_plan.units[i].row - FirstUnitRow, i);
     m_blankRows = int(std::count_if(m_rows.begin(), m_rows.end(), isBlank));
     m_cellProblems.clear();
     m_rowProblems.clear();
@@ -276,6 +275,11 @@ QString PlanTableModel::unitKeyOf(const QString &label) const
     return PlanText::unitKey(label);
 }
 
+QString PlanTableModel::keyOfRow(int row) const
+{
+    return unitKeyOf(unitOfRow(row));
+}
+
 QString PlanTableModel::unitOfRow(int row) const
 {
     const int column = m_table.indexOf(PlanColumn::Unit);
@@ -284,8 +288,12 @@ QString PlanTableModel::unitOfRow(int row) const
 
 const PlanUnit *PlanTableModel::checkedUnit(int row) const
 {
-    const auto found = m_planIndex.constFind(row);
-    return found == m_planIndex.cend() ? nullptr : &m_plan.units[*found];
+    // The units are in the rows' order, so a row's unit is found by halving, with no index kept.
+    const int planRow = row + FirstUnitRow;
+    const auto found
+        = std::lower_bound(m_plan.units.cbegin(), m_plan.units.cend(), planRow,
+                           [](const PlanUnit &unit, int wanted) { return unit.row < wanted; });
+    return found == m_plan.units.cend() || found->row != planRow ? nullptr : &*found;
 }
 
 void PlanTableModel::setMark(const QString &unit, Mark mark)
@@ -346,15 +354,21 @@ QString PlanTableModel::placeholder(int row, int column) const
 
 int PlanTableModel::rowOf(const QString &unit) const
 {
-    const QString key = unitKeyOf(unit);
-    return key.isEmpty() ? -1 : m_rowOfKey.value(key, -1);
+    return rowOfKey(unitKeyOf(unit));
+}
+
+int PlanTableModel::rowOfKey(const QString &key) const
+{
+    if (key.isEmpty())
+        return -1;
+    return m_keyRows.first(key, std::bind_front(&PlanTableModel::keyOfRow, this)).value_or(-1);
 }
 
 void PlanTableModel::setUnitView(const QString &unit, const UnitView &view)
 {
     const QString key = unitKeyOf(unit);
     m_views.insert(key, view);
-    const int row = key.isEmpty() ? -1 : m_rowOfKey.value(key, -1);
+    const int row = rowOfKey(key);
     if (row < 0)
         return;
     if (m_changedFirst < 0)

@@ -91,7 +91,7 @@ public:
     // The model's row of the unit (PlanText::unitKey of its cell), or -1.
     int rowOf(const QString &unit) const;
     // How many units the plan names, each label once.
-    int unitCount() const { return int(m_rowOfKey.size()); }
+    int unitCount() const { return int(m_keyRows.size()); }
     // The view is there at once; the table hears of all views set meanwhile together, once the
     // window's events come round again, so that a run's many updates repaint it once.
     void setUnitView(const QString &unit, const UnitView &view);
@@ -128,6 +128,9 @@ private:
     QList<PlanProblem> problemsOf(const QList<QStringList> &rows, PlanTable *table,
                                   Plan *plan = nullptr) const;
     QString unitKeyOf(const QString &label) const;
+    // The first row whose unit has the key, or -1.
+    int rowOfKey(const QString &key) const;
+    QString keyOfRow(int row) const;
     QVariant stateData(int row, StateColumn column, int role) const;
     QString placeholder(int row, int column) const;
     // The checked unit of a model row, or nullptr when the row has a problem.
@@ -137,9 +140,8 @@ private:
     QList<QStringList> m_rows;
     RecordContent m_record;
     PlanTable m_table;
-    // The rows a run would take, and each one's place there by model row.
+    // The rows a run would take, in the rows' order.
     Plan m_plan;
-    QHash<int, qsizetype> m_planIndex;
     int m_blankRows = 0;
     QList<PlanProblem> m_problems;
     // The problems' words by the cell they are in (row and column of the model), and by row for
@@ -149,7 +151,7 @@ private:
     QHash<QString, UnitView> m_views;
     QHash<QString, Mark> m_marks;
     // The first row of each unit key, as of the last check.
-    QHash<QString, int> m_rowOfKey;
+    UnitKeyRows m_keyRows;
     // The rows whose views changed since the table was last told, first and last.
     int m_changedFirst = -1;
     int m_changedLast = -1;

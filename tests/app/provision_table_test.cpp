@@ -203,6 +203,21 @@ TEST(PlanTable, UnitViewsSetTogetherAreToldOnceAndFoundByLabel)
     EXPECT_EQ(model->unitCount(), 3);
 }
 
+// A label written twice, whatever its case and the blanks around it, is one unit: found at its
+// first row and counted once.
+TEST(PlanTable, ALabelWrittenTwiceIsOneUnitAtItsFirstRow)
+{
+    std::unique_ptr<PlanTableModel> model(planOf({{"R-1", "117", "5", "19200-8N1"},
+                                                  {"R-2", "118", "5", "19200-8N1"},
+                                                  {" r-2 ", "119", "5", "19200-8N1"},
+                                                  {"R-1", "120", "5", "19200-8N1"},
+                                                  {"", "121", "5", "19200-8N1"}}));
+    EXPECT_EQ(model->rowOf(QStringLiteral("r-2")), 1);
+    EXPECT_EQ(model->rowOf(QStringLiteral("R-1")), 0);
+    EXPECT_EQ(model->rowOf(QString()), -1);
+    EXPECT_EQ(model->unitCount(), 2);
+}
+
 TEST(PlanTable, RowsPastedFromASpreadsheetGoIntoTheirColumns)
 {
     std::unique_ptr<PlanTableModel> model(planOf({{"R-1", "117", "5", "19200-8N1"}}));
