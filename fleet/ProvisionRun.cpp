@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -362,22 +363,20 @@ void ProvisionRun::workBoundUnit(const PlanUnit &unit)
             job, m_record,
             unitOptions(m_options.lines.isEmpty() ? DeviceModel::scanOrder() : m_options.lines));
         unitJob.setObserver(m_control.progress());
-        UnitResult result = unitJob.run(unit, unit.port, adapterSerialOf(unit.port));
-        // The port opened for the unit's first request, read or write.
-        if (const std::optional<StaleLock> removed = result.update.read.removedLock
-                ? result.update.read.removedLock
-                : result.update.write.removedLock)
-            m_control.notify([&](ProvisionObserver &observer) {
-                observer.staleLockRemoved(unit.port, *removed);
-            });
+        // The result is made in place on the heap: on the stack of the unit's thread its two
+        // kilobytes would keep a page more touched for all of the unit's waits, a thousand
+        // threads over.
+        const std::unique_ptr<UnitResult> result(
+            new UnitResult(unitJob.run(unit, unit.port, adapterSerialOf(unit.port))));
+        tellRemovedLock(*result);
         m_control.delist(job);
         // The port is released before the record is written.
         job.release();
-        const bool claimLost
-            = result.recordProblem && result.recordProblem->kind == RecordProblem::Kind::ClaimLost;
+        const bool claimLost = result->recordProblem
+            && result->recordProblem->kind == RecordProblem::Kind::ClaimLost;
         if (claimLost)
-            result.passed = UnitResult::Passed::ClaimLost;
-        finish(result);
+            result->passed = UnitResult::Passed::ClaimLost;
+        finish(*result);
         // Nothing was sent: the unit is tried again once it is this station's again.
         if (!claimLost || m_control.stopRequested())
             return;
@@ -762,41 +761,60 @@ void ProvisionRun::finish(UnitResult &result, const std::function<void()> &relea
     const bool anotherUnitsDevice = result.again && result.station >= 0;
     const bool toAppend = !m_options.dryRun && tried && !anotherUnitsDevice
         && (!result.recordProblem || result.recordProblem->isUnreachable());
-    if (toAppend) {
-        for (;;) {
-            result.recordProblem = m_record.append(result.entry);
-            if (!result.recordProblem || !result.recordProblem->isUnreachable())
-                break;
-            if (releasePort)
-                releasePort();
-            if (!waitForLedger(*result.recordProblem))
-                break;
-        }
-        result.recorded = !result.recordProblem;
-        // Nothing was sent, and the unit is another station's now.
-        if (result.recordProblem && result.recordProblem->kind == RecordProblem::Kind::ClaimLost)
-            result.passed = UnitResult::Passed::ClaimLost;
-    }
+    if (toAppend)
+        appendOutcome(result, releasePort);
     if (!m_options.dryRun)
         m_record.release(result.unit);
     // Without its record no unit may go on: what it did would be lost.
     if (result.recordProblem && !result.recordProblem->isPassing())
         m_control.requestStop();
-    {
-        std::lock_guard lock(m_mutex);
-        const QString key = PlanText::unitKey(result.unit.unit);
-        m_working.remove(key);
-        m_boundWorking.remove(key);
-        // Another unit's device was connected: the label may be given again, or the station
-        // asks for the unit again.
-        if (result.again)
-            m_taken.remove(key);
-        if (anotherUnitsDevice && !m_options.askLabel && !m_record.isShared())
-            m_askedAt.insert(result.station, result.unit);
-        if (tried && result.passed == UnitResult::Passed::No && !anotherUnitsDevice) {
-            m_results.insert(key, result);
-            ++m_attempts[key];
-        }
-    }
+    keep(result, tried);
     m_control.notify([&](ProvisionObserver &observer) { observer.unitFinished(result); });
+}
+
+void ProvisionRun::tellRemovedLock(const UnitResult &result)
+{
+    // The port opened for the unit's first request, read or write.
+    if (const std::optional<StaleLock> removed = result.update.read.removedLock
+            ? result.update.read.removedLock
+            : result.update.write.removedLock)
+        m_control.notify([&](ProvisionObserver &observer) {
+            observer.staleLockRemoved(result.unit.port, *removed);
+        });
+}
+
+void ProvisionRun::appendOutcome(UnitResult &result, const std::function<void()> &releasePort)
+{
+    for (;;) {
+        result.recordProblem = m_record.append(result.entry);
+        if (!result.recordProblem || !result.recordProblem->isUnreachable())
+            break;
+        if (releasePort)
+            releasePort();
+        if (!waitForLedger(*result.recordProblem))
+            break;
+    }
+    result.recorded = !result.recordProblem;
+    // Nothing was sent, and the unit is another station's now.
+    if (result.recordProblem && result.recordProblem->kind == RecordProblem::Kind::ClaimLost)
+        result.passed = UnitResult::Passed::ClaimLost;
+}
+
+void ProvisionRun::keep(const UnitResult &result, bool tried)
+{
+    const bool anotherUnitsDevice = result.again && result.station >= 0;
+    std::lock_guard lock(m_mutex);
+    const QString key = PlanText::unitKey(result.unit.unit);
+    m_working.remove(key);
+    m_boundWorking.remove(key);
+    // Another unit's device was connected: the label may be given again, or the station asks
+    // for the unit again.
+    if (result.again)
+        m_taken.remove(key);
+    if (anotherUnitsDevice && !m_options.askLabel && !m_record.isShared())
+        m_askedAt.insert(result.station, result.unit);
+    if (tried && result.passed == UnitResult::Passed::No && !anotherUnitsDevice) {
+        m_results.insert(key, result);
+        ++m_attempts[key];
+    }
 }

@@ -238,11 +238,19 @@ private:
     // A ledger that several stations share: the bound unit is this station's to work now
     // (true), or done elsewhere, not at this machine, or the run stopped (false, told).
     bool claimBound(const PlanUnit &unit);
+    // Tells of a stale lock file the unit's port open removed; a call of its own, as finish()'s
+    // parts are.
+    Q_NEVER_INLINE void tellRemovedLock(const UnitResult &result);
     void workStation(int station);
     // Appends the attempt's entry (unless nothing was tried or it is a dry run), keeps the
     // result and tells the observer; a record that fails stops the run. An outcome a shared
     // ledger cannot take now is appended once it is back, releasePort called first.
     void finish(UnitResult &result, const std::function<void()> &releasePort = {});
+    // finish()'s parts, calls of their own so that what each holds is off the stack of the
+    // unit's thread while the others run (the record's append among them).
+    Q_NEVER_INLINE void appendOutcome(UnitResult &result, const std::function<void()> &releasePort);
+    // Keeps the result of an attempt made (tried) for the run's end.
+    Q_NEVER_INLINE void keep(const UnitResult &result, bool tried);
     // A shared ledger cannot be reached: told once for the run, waited for until it is back
     // (true) or the run stops (false).
     bool waitForLedger(const RecordProblem &problem);

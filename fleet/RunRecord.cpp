@@ -201,24 +201,8 @@ std::optional<RecordProblem> RunRecord::append(RecordEntry &entry)
 {
     if (!entry.time.isValid())
         entry.time = QDateTime::currentDateTimeUtc();
-    if (m_ledger->isShared()) {
-        // Each entry of a shared ledger is a transaction of its own, with its unit's claim:
-        // one station's failure to hold a claim is not another's.
-        {
-            std::lock_guard queue(m_mutex);
-            if (m_failure)
-                return m_failure;
-        }
-        std::optional<RecordProblem> problem;
-        {
-            std::lock_guard ledger(m_ledgerMutex);
-            QList<RecordEntry> one{entry};
-            problem = m_ledger->append(one);
-            entry = one.first();
-        }
-        fail(problem);
-        return problem;
-    }
+    if (m_ledger->isShared())
+        return appendShared(entry);
     std::unique_lock lock(m_mutex);
     if (m_failure)
         return m_failure;
@@ -229,26 +213,51 @@ std::optional<RecordProblem> RunRecord::append(RecordEntry &entry)
             m_flushed.wait(lock);
             continue;
         }
-        // This thread writes what is waiting, its own entry among it, in one flush; the others
-        // wait for it meanwhile instead of each waiting for a flush of its own.
-        m_writing = true;
-        QList<RecordEntry> batch = std::exchange(m_waiting, {});
-        const quint64 last = m_handedIn;
-        lock.unlock();
-        std::optional<RecordProblem> problem;
-        {
-            std::lock_guard ledger(m_ledgerMutex);
-            problem = m_ledger->append(batch);
-        }
-        lock.lock();
-        m_writing = false;
-        if (problem)
-            m_failure = problem;
-        else
-            m_onDisk = last;
-        m_flushed.notify_all();
+        writeWaiting(lock);
     }
     if (m_onDisk >= ticket)
         return std::nullopt;
     return m_failure;
+}
+
+std::optional<RecordProblem> RunRecord::appendShared(RecordEntry &entry)
+{
+    // Each entry of a shared ledger is a transaction of its own, with its unit's claim: one
+    // station's failure to hold a claim is not another's.
+    {
+        std::lock_guard queue(m_mutex);
+        if (m_failure)
+            return m_failure;
+    }
+    std::optional<RecordProblem> problem;
+    {
+        std::lock_guard ledger(m_ledgerMutex);
+        QList<RecordEntry> one{entry};
+        problem = m_ledger->append(one);
+        entry = one.first();
+    }
+    fail(problem);
+    return problem;
+}
+
+void RunRecord::writeWaiting(std::unique_lock<std::mutex> &lock)
+{
+    // This thread writes what is waiting, its own entry among it, in one flush; the others wait
+    // for it meanwhile instead of each waiting for a flush of its own.
+    m_writing = true;
+    QList<RecordEntry> batch = std::exchange(m_waiting, {});
+    const quint64 last = m_handedIn;
+    lock.unlock();
+    std::optional<RecordProblem> problem;
+    {
+        std::lock_guard ledger(m_ledgerMutex);
+        problem = m_ledger->append(batch);
+    }
+    lock.lock();
+    m_writing = false;
+    if (problem)
+        m_failure = problem;
+    else
+        m_onDisk = last;
+    m_flushed.notify_all();
 }

@@ -20,8 +20,7 @@ public:
     // when nobody was named). A ledger on a server (setup.shared) names the station by its
     // stationPorts and holds each claim for leaseMs unless renewed.
     RunRecord(const ProvisionSetup &setup, const QString &tool, const QString &operatorName = {},
-              const QStringList &stationPorts = {},
-              int leaseMs = SharedLedgerRun::DefaultLeaseMs);
+              const QStringList &stationPorts = {}, int leaseMs = SharedLedgerRun::DefaultLeaseMs);
 
     // Opens the ledger for appending: another run holding it, a file that is no record, a
     // damaged one (unless the set-up accepted the damage), or one appended to since the set-up
@@ -67,6 +66,12 @@ public:
 private:
     // Notes a problem that stops the run.
     void fail(const std::optional<RecordProblem> &problem);
+    // append()'s parts, calls of their own: the threads that wait for another's flush, a
+    // thousand at once, then hold none of what the flush or a shared ledger's transaction needs
+    // on their stacks.
+    Q_NEVER_INLINE std::optional<RecordProblem> appendShared(RecordEntry &entry);
+    // Writes and flushes what waits (m_mutex held in lock, released meanwhile).
+    Q_NEVER_INLINE void writeWaiting(std::unique_lock<std::mutex> &lock);
 
     RecordContext m_context;
     ProvisionSetup m_setup;

@@ -134,12 +134,8 @@ UnitJob::candidatesAfter(const RecordEntry &intent,
     return lines;
 }
 
-void UnitJob::writeAhead(UnitResult &result, UpdateResult decided, const UpdateRequest &request)
+bool UnitJob::appendIntent(UnitResult &result, UpdateResult &decided)
 {
-    if (m_options.dryRun || decided.decision != UpdateResult::Decision::DryRun) {
-        result.update = decided;
-        return;
-    }
     RecordEntry intent = result.entry;
     intent.kind = EntryKind::Intent;
     if (decided.before)
@@ -148,56 +144,54 @@ void UnitJob::writeAhead(UnitResult &result, UpdateResult decided, const UpdateR
     intent.sentUnder = decided.current;
     intent.time = QDateTime::currentDateTimeUtc();
     decided.decision = UpdateResult::Decision::Written;
-    if (const std::optional<RecordProblem> refused
-        = m_options.writeAhead ? m_record.append(intent) : std::nullopt) {
-        // Not on disk, not sent: what the device would hold could be known to nobody.
-        result.recordProblem = refused;
-        result.intentRefused = true;
-        decided.write.ending = WriteResult::Ending::Stopped;
-        decided.write.target = decided.target;
-        decided.write.port = m_job.port();
-        result.update = decided;
-        return;
-    }
-    decided.write = m_job.write(decided.current, decided.target, request.checkTimeoutMs);
-    result.update = decided;
+    const std::optional<RecordProblem> refused
+        = m_options.writeAhead ? m_record.append(intent) : std::nullopt;
+    if (!refused)
+        return true;
+    // Not on disk, not sent: what the device would hold could be known to nobody.
+    result.recordProblem = refused;
+    result.intentRefused = true;
+    decided.write.ending = WriteResult::Ending::Stopped;
+    decided.write.target = decided.target;
+    decided.write.port = m_job.port();
+    return false;
 }
 
-UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString &adapterSerial,
-                        const std::optional<ReadResult> &found, qint64 foundTookMs)
+void UnitJob::writeAhead(UnitResult &result, UpdateResult decided, const UpdateRequest &request)
 {
-    QElapsedTimer timer;
-    timer.start();
-    std::optional<Progress> progress;
-    if (m_observer)
-        progress.emplace(m_observer, unit);
+    if (!m_options.dryRun && decided.decision == UpdateResult::Decision::DryRun
+        && appendIntent(result, decided))
+        decided.write = m_job.write(decided.current, decided.target, request.checkTimeoutMs);
+    result.update = std::move(decided);
+}
 
-    UnitResult result;
-    result.unit = unit;
-    result.port = port;
-    result.dryRun = m_options.dryRun;
-    if (!m_options.dryRun) {
-        if (const std::optional<RecordProblem> refused = m_record.claim(unit, port)) {
-            result.entry = m_record.entryFor(unit, port, adapterSerial);
-            result.tried = false;
-            result.recordProblem = refused;
-            return result;
-        }
-    }
+bool UnitJob::claim(UnitResult &result, const QString &adapterSerial)
+{
+    const std::optional<RecordProblem> refused
+        = m_options.dryRun ? std::nullopt : m_record.claim(result.unit, result.port);
     // After the claim, which reads what other stations appended: the attempt's number and what
     // the ledger says of the unit are as they stand now.
-    result.entry = m_record.entryFor(unit, port, adapterSerial);
-    m_job.setObserver(progress ? &*progress : nullptr);
+    result.entry = m_record.entryFor(result.unit, result.port, adapterSerial);
+    if (!refused)
+        return true;
+    result.tried = false;
+    result.recordProblem = refused;
+    return false;
+}
 
-    const std::optional<RecordEntry> unsettled = m_record.unsettledIntent(unit.unit);
-    ReadResult read;
-    if (found) {
-        read = *found;
-    } else {
-        read = m_job.read(unsettled ? candidatesAfter(*unsettled, m_options.candidates)
-                                    : m_options.candidates);
-    }
+QList<DeviceModel::LineSettings> UnitJob::readLines(const PlanUnit &unit,
+                                                    std::optional<QDateTime> &unsettled) const
+{
+    const std::optional<RecordEntry> intent = m_record.unsettledIntent(unit.unit);
+    if (!intent)
+        return m_options.candidates;
+    unsettled = intent->time;
+    return candidatesAfter(*intent, m_options.candidates);
+}
 
+void UnitJob::decide(UnitResult &result, const ReadResult &read)
+{
+    const PlanUnit &unit = result.unit;
     UpdateRequest request;
     request.change.line = unit.line;
     request.change.address = unit.address;
@@ -227,22 +221,50 @@ UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString
     } else {
         writeAhead(result, m_job.update(request, read), request);
     }
-    m_job.setObserver(nullptr);
+}
 
+UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString &adapterSerial,
+                        const std::optional<ReadResult> &found, qint64 foundTookMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::optional<Progress> progress;
+    if (m_observer)
+        progress.emplace(m_observer, unit);
+
+    UnitResult result;
+    result.unit = unit;
+    result.port = port;
+    result.dryRun = m_options.dryRun;
+    if (!claim(result, adapterSerial))
+        return result;
+    m_job.setObserver(progress ? &*progress : nullptr);
+    std::optional<QDateTime> unsettled;
+    const QList<DeviceModel::LineSettings> lines = readLines(unit, unsettled);
+    const ReadResult read = found ? *found : m_job.read(lines);
+    decide(result, read);
+    m_job.setObserver(nullptr);
+    settle(result, read.lineFixed, unsettled, foundTookMs + timer.elapsed());
+    return result;
+}
+
+void UnitJob::settle(UnitResult &result, bool lineFixed, const std::optional<QDateTime> &unsettled,
+                     qint64 tookMs)
+{
     RecordEntry &entry = result.entry;
     if (result.update.before)
-        entry.before = seen(*result.update.before, read.lineFixed);
+        entry.before = seen(*result.update.before, lineFixed);
     entry.outcome = result.again ? Outcome::Skipped : outcomeOf(result.update);
     // The device holds what an earlier run sent it and never read back: written then, checked
     // now, never unchanged.
     if (unsettled && !result.again && entry.outcome == Outcome::Unchanged) {
         entry.outcome = Outcome::Verified;
-        entry.writtenAt = unsettled->time;
+        entry.writtenAt = *unsettled;
         entry.after = entry.before;
     }
     if (result.update.decision == UpdateResult::Decision::Written && result.update.write.readBack)
         entry.after = seen(*result.update.write.readBack, result.update.write.lineFixed);
-    entry.durationMs = foundTookMs + timer.elapsed();
+    entry.durationMs = tookMs;
     entry.time = QDateTime::currentDateTimeUtc();
     UnitFacts facts;
     facts.update = result.update;
@@ -250,5 +272,4 @@ UnitResult UnitJob::run(const PlanUnit &unit, const QString &port, const QString
     facts.update.write.request.clear();
     facts.again = result.again;
     entry.facts = std::make_shared<const UnitFacts>(std::move(facts));
-    return result;
 }

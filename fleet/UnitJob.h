@@ -126,8 +126,26 @@ public:
     candidatesAfter(const RecordEntry &intent, const QList<DeviceModel::LineSettings> &candidates);
 
 private:
+    // The parts of run(), each a call of its own (never inlined): a unit's thread waits on its
+    // device for seconds, a thousand of them at once, and the stack each touches is what the
+    // deepest frames on the way down to those waits hold. What is built only before or after a
+    // wait (the claim's answer, the intent, the facts) then takes no room during it.
+    //
+    // Claims the unit in the ledger and makes its entry; false, with the reason, when refused.
+    Q_NEVER_INLINE bool claim(UnitResult &result, const QString &adapterSerial);
+    // The line settings to read the unit at; unsettled is set to when an earlier write that may
+    // have been taken unread was made, whether the unit is read here or was found already.
+    Q_NEVER_INLINE QList<DeviceModel::LineSettings>
+    readLines(const PlanUnit &unit, std::optional<QDateTime> &unsettled) const;
+    // Decides on what was read: passed over (another unit's device) or updated.
+    Q_NEVER_INLINE void decide(UnitResult &result, const ReadResult &read);
     // The write with its intent durable first; the update as decided (a dry run's) otherwise.
     void writeAhead(UnitResult &result, UpdateResult decided, const UpdateRequest &request);
+    // Appends the intent before the write; false, decided marked stopped, when refused.
+    Q_NEVER_INLINE bool appendIntent(UnitResult &result, UpdateResult &decided);
+    // The entry's outcome, values seen and facts once the attempt has ended.
+    Q_NEVER_INLINE void settle(UnitResult &result, bool lineFixed,
+                               const std::optional<QDateTime> &unsettled, qint64 tookMs);
 
     DeviceJob &m_job;
     RunRecord &m_record;

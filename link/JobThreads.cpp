@@ -49,6 +49,10 @@ JobThreads::JobThreads(int maxThreads)
     std::call_once(fewArenas, [] { ::mallopt(M_ARENA_MAX, FewArenas); });
 #endif
     m_pool.setMaxThreadCount(std::max(1, maxThreads));
+    // A thread ends as soon as no work waits for it: its stack and what the allocator keeps for
+    // it go back with it, and a thousand units that are done hold nothing while the last ones
+    // end. Starting a thread anew for the next piece of work costs some tens of microseconds.
+    m_pool.setExpiryTimeout(0);
 }
 
 JobThreads::~JobThreads()

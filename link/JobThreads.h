@@ -8,8 +8,8 @@
 // keeps at most a bound of them at work at once (work given beyond it waits its turn, in the
 // order given) and joins them. Each piece of work runs on a thread with an event dispatcher of
 // its own, as a device server's line needs, and leaves the process's stop signals (interrupt,
-// termination, hang-up) to the thread that waits for them. Threads are kept a while for the
-// next piece of work, then end by themselves.
+// termination, hang-up) to the thread that waits for them. A thread ends once no work waits for
+// it, and what it held goes back with it.
 class JobThreads
 {
 public:

@@ -198,12 +198,18 @@ QString PortLock::fileNameFor(const QString &devicePath)
 
 QStringList PortLock::folders()
 {
-    QStringList found;
-    for (const QString &folder : LockFolders) {
-        const QString real = QFileInfo(folder).canonicalFilePath();
-        if (!real.isEmpty() && QFileInfo(real).isDir() && !found.contains(real))
-            found << real;
-    }
+    // The system's own folders, looked up once for the process: resolving their links for each
+    // port's opening would cost a thousand ports' threads the system's path resolution deep on
+    // their stacks, each touching a page more for it.
+    static const QStringList found = [] {
+        QStringList real;
+        for (const QString &folder : LockFolders) {
+            const QString path = QFileInfo(folder).canonicalFilePath();
+            if (!path.isEmpty() && QFileInfo(path).isDir() && !real.contains(path))
+                real << path;
+        }
+        return real;
+    }();
     return found;
 }
 

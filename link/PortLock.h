@@ -40,7 +40,8 @@ public:
     // The lock file's name for a device (its real path, links resolved): "LCK..ttyUSB0", and
     // for a device in a folder of /dev "LCK..pts_3".
     static QString fileNameFor(const QString &devicePath);
-    // The lock folders that exist, each once (one is often a link to the other).
+    // The lock folders that exist, each once (one is often a link to the other), as they were
+    // when first asked for.
     static QStringList folders();
 
     // Looks at the device's lock files before it is opened. A lock of a program that has ended
