@@ -437,6 +437,10 @@ QVariant PlanTableModel::stateData(int row, StateColumn column, int role) const
             return tr("%1 — %2", "what happened — what to do next").arg(view.detail, view.nextStep);
         }
         return {};
+    case FitRole:
+        if (column == StateColumn::Outcome && view.working && mark == Mark::None)
+            return view.status.left(FittedProgress);
+        return {};
     case Qt::ToolTipRole: {
         QStringList lines;
         for (const QString &line : {view.detail, view.nextStep})

@@ -42,6 +42,12 @@ public:
     // What an empty cell will take (the model's default, the channel its frequency gives, or
     // that the unit keeps its own value), for the delegate to show in its place.
     static constexpr int PlaceholderRole = Qt::UserRole + 1;
+    // The text a column is fitted to where it is not the one shown: a unit's progress, which
+    // names its port and may be long, counts by its first characters only, so that it never
+    // pushes Before, After and What happened out of view (the cell is cut short, the station's
+    // tile shows it whole).
+    static constexpr int FitRole = Qt::UserRole + 2;
+    static constexpr int FittedProgress = 32;
 
     explicit PlanTableModel(QObject *parent = nullptr);
 

@@ -104,9 +104,12 @@ int PlanTableView::widthOf(int column, const QList<int> &rows) const
     const QFontMetrics metrics = fontMetrics();
     int widest = -1;
     QModelIndex widestIndex;
+    bool widestFitted = false;
     for (const int row : rows) {
         const QModelIndex index = model()->index(row, column);
-        QString text = index.data(Qt::DisplayRole).toString();
+        const QVariant fitted = index.data(PlanTableModel::FitRole);
+        QString text
+            = fitted.isValid() ? fitted.toString() : index.data(Qt::DisplayRole).toString();
         if (text.isEmpty())
             text = index.data(PlanTableModel::PlaceholderRole).toString();
         if (text.isEmpty())
@@ -115,13 +118,17 @@ int PlanTableView::widthOf(int column, const QList<int> &rows) const
         if (advance > widest) {
             widest = advance;
             widestIndex = index;
+            widestFitted = fitted.isValid();
         }
     }
     if (!widestIndex.isValid())
         return 0;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int width = itemDelegateForIndex(widestIndex)->sizeHint(option, widestIndex).width();
+    int width = itemDelegateForIndex(widestIndex)->sizeHint(option, widestIndex).width();
+    // A cell fitted to part of its text: the delegate's margins and sign, and that part.
+    if (widestFitted)
+        width += widest - metrics.horizontalAdvance(widestIndex.data(Qt::DisplayRole).toString());
     return showGrid() ? width + 1 : width;
 }
 

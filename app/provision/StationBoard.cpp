@@ -88,6 +88,10 @@ public:
         m_unit = label(QStringLiteral("lbStationUnit"), StationBoard::tr("Unit"), this);
         m_unit->setFont(scaled(font(), UnitScale, true));
         m_step = label(QStringLiteral("lbStationStep"), StationBoard::tr("Step"), this);
+        // A port's name, a unit's label and a step's text (a device server's whole problem) may
+        // be long: they wrap within the tile instead of widening the window past the screen.
+        for (QLabel *wrapped : {title, m_unit, m_step})
+            wrapped->setWordWrap(true);
         m_time = label(QStringLiteral("lbStationTime"), StationBoard::tr("Time on the unit"), this);
         auto *top = new QHBoxLayout;
         top->addWidget(title, 1);

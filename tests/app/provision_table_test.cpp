@@ -381,6 +381,23 @@ TEST(PlanTable, ColumnsAreAsWideAsWhatTheyShowWhereverItChanges)
     // The values before and after are in view beside the plan's columns.
     EXPECT_LE(view.columnViewportPosition(after) + view.columnWidth(after),
               view.viewport()->width());
+
+    // A unit at work whose progress names a long port widens its column by the progress's
+    // first characters only: the columns after it stay in view.
+    const int outcomeWidth = view.columnWidth(outcome);
+    PlanTableModel::UnitView working;
+    working.working = true;
+    working.status = QStringLiteral("connecting to rfc2217://") + QString(300, u'x')
+        + QStringLiteral(".example:4002");
+    model.setUnitView(QStringLiteral("R-%1").arg(far + 2), working);
+    QCoreApplication::processEvents();
+    EXPECT_LE(view.columnWidth(outcome),
+              std::max(outcomeWidth,
+                       view.fontMetrics().horizontalAdvance(
+                           working.status.left(PlanTableModel::FittedProgress))
+                           + 64));
+    EXPECT_LE(view.columnViewportPosition(after) + view.columnWidth(after),
+              view.viewport()->width());
 }
 
 TEST(PlanTable, MarksAreForTheNextRunOfTheirOwnPlan)
