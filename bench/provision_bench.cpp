@@ -6,6 +6,7 @@
 // one; a stop in the middle of 64 units; and a station's time per unit at a known line and
 // found by a scan. Prints the figures beside their targets; it judges nothing for the tests.
 #include "bench/ChildRun.h"
+#include "bench/DeviceServers.h"
 #include "bench/FileLoad.h"
 #include "fleet/Record.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -209,40 +210,6 @@ QString writePlan(const QTemporaryDir &dir, const QStringList &ports, int run)
     file.write(plan);
     return path;
 }
-
-// Device servers of ostrel-devsim, each a process of its own.
-class DeviceServers
-{
-public:
-    DeviceServers(const QString &devsim, int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            auto process = std::make_unique<QProcess>();
-            process->setStandardErrorFile(QProcess::nullDevice());
-            process->start(devsim,
-                           {"--rfc2217", "127.0.0.1:0", "--baud", "19200", "--format", "8N1",
-                            "--log", "/dev/null"});
-            m_processes.push_back(std::move(process));
-        }
-        for (const auto &process : m_processes) {
-            process->waitForReadyRead(10000);
-            const QString line = QString::fromLocal8Bit(process->readLine()).trimmed();
-            m_ports << QStringLiteral("rfc2217://") + line.section(u' ', -1);
-        }
-    }
-    ~DeviceServers()
-    {
-        for (const auto &process : m_processes)
-            process->terminate();
-        for (const auto &process : m_processes)
-            process->waitForFinished(5000);
-    }
-    const QStringList &ports() const { return m_ports; }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> m_processes;
-    QStringList m_ports;
-};
 
 QStringList provisionArguments(const QString &plan)
 {

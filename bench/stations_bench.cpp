@@ -5,6 +5,7 @@
 // how much CPU the ledger's thread takes in each station against the station's run; and the
 // report of a plan of 100,000 entries from the ledger (brought in with ledger import). Prints
 // the figures beside their targets; it judges nothing for the tests.
+#include "bench/DeviceServers.h"
 #include "fleet/RecordFile.h"
 #include "tests/common/PostgresServer.h"
 
@@ -39,41 +40,12 @@ constexpr int RunMs = 30 * 60 * 1000;
 constexpr int SampleMs = 100;
 const QString KnownLine = QStringLiteral("19200-8N1");
 
-// Device servers of ostrel-devsim, each a process of its own with devices swapped in turn.
-class Benches
+// Each bench's device server with devices swapped in turn: 50 ms after each is checked, 50 ms
+// between two.
+QStringList swappedIn(int devices)
 {
-public:
-    Benches(const QString &devsim, int count, int devices)
-    {
-        for (int i = 0; i < count; ++i) {
-            auto process = std::make_unique<QProcess>();
-            process->setStandardErrorFile(QProcess::nullDevice());
-            process->start(devsim,
-                           {"--rfc2217", "127.0.0.1:0", "--baud", "19200", "--format", "8N1",
-                            "--address", "0", "--channel", "0", "--devices",
-                            QString::number(devices), "--swap-after", "50", "--swap-gap", "50",
-                            "--log", "/dev/null"});
-            m_processes.push_back(std::move(process));
-        }
-        for (const auto &process : m_processes) {
-            process->waitForReadyRead(10000);
-            const QString line = QString::fromLocal8Bit(process->readLine()).trimmed();
-            m_ports << QStringLiteral("rfc2217://") + line.section(u' ', -1);
-        }
-    }
-    ~Benches()
-    {
-        for (const auto &process : m_processes)
-            process->terminate();
-        for (const auto &process : m_processes)
-            process->waitForFinished(5000);
-    }
-    const QStringList &ports() const { return m_ports; }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> m_processes;
-    QStringList m_ports;
-};
+    return {"--devices", QString::number(devices), "--swap-after", "50", "--swap-gap", "50"};
+}
 
 QString writePlan(const QTemporaryDir &dir, const QString &name, int first, int count)
 {
@@ -258,7 +230,7 @@ int main(int argc, char *argv[])
     // The same units at the same benches, each bench its own plan and record file.
     Run alone;
     {
-        const Benches benches(devsim, Stations, 2 * Units / Stations);
+        const DeviceServers benches(devsim, Stations, swappedIn(2 * Units / Stations));
         std::vector<QStringList> commands;
         for (int i = 0; i < Stations; ++i)
             commands.push_back({"provision",
@@ -270,7 +242,7 @@ int main(int argc, char *argv[])
     }
     Run shared;
     {
-        const Benches benches(devsim, Stations, 2 * Units / Stations);
+        const DeviceServers benches(devsim, Stations, swappedIn(2 * Units / Stations));
         const QString plan = writePlan(dir, QStringLiteral("shared.csv"), 0, Units);
         std::vector<QStringList> commands;
         for (int i = 0; i < Stations; ++i)
