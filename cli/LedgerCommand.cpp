@@ -112,7 +112,7 @@ int LedgerCommand::import(const QString &ledger, const QString &recordPath)
     const QString name = LedgerServer::planName(planPath);
     qint64 lines = 0;
     if (const std::optional<RecordProblem> refused
-        = server.importRecord(recordPath, checked.plan, content, name, network, &lines))
+        = server.importRecord(record, checked.plan, content, name, network, &lines))
         return m_commandLine.refuse(FleetMessages::recordProblem(*refused));
     Console::writeLine(
         Console::Stream::Out,

@@ -135,11 +135,11 @@ public:
     lines(const LedgerPlan &plan, qint64 afterLine,
           const std::function<bool(qint64 line, const QByteArray &text)> &visit)
         = 0;
-    // Brings the record at path into the ledger line for line, as the plan in planContent
-    // (stored under name on network when the ledger does not hold it): the record must be
-    // whole (its chain unbroken) and the plan hold no entries yet.
+    // Brings the record, as read (Record::read), into the ledger line for line, as the plan in
+    // planContent (stored under name on network when the ledger does not hold it): the record
+    // must be whole (its chain unbroken) and the plan hold no entries yet.
     virtual std::optional<RecordProblem>
-    importRecord(const QString &path, const Plan &plan, const QByteArray &planContent,
+    importRecord(const RecordContent &record, const Plan &plan, const QByteArray &planContent,
                  const QString &name, const QString &network, qint64 *lines)
         = 0;
     // The stations that work or worked the plan.

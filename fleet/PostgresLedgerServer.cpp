@@ -191,13 +191,13 @@ PostgresLedgerServer::lines(const LedgerPlan &plan, qint64 afterLine,
 }
 
 std::optional<RecordProblem>
-PostgresLedgerServer::importRecord(const QString &path, const Plan &plan,
+PostgresLedgerServer::importRecord(const RecordContent &record, const Plan &plan,
                                    const QByteArray &planContent, const QString &name,
                                    const QString &network, qint64 *lines)
 {
     *lines = 0;
+    const QString &path = record.path;
     // The record is checked whole before anything is stored.
-    const RecordContent record = Record::read(path);
     for (const RecordProblem &problem : record.check.problems)
         if (!record.isUsable() || problem.isDamage())
             return problem;
@@ -278,17 +278,22 @@ PostgresLedgerServer::importRecord(const QString &path, const Plan &plan,
             refusal = RecordProblem{};
             refusal->path = path;
             refusal->file = *unreadable;
-            return {};
+            // Whole or not at all: the pages already sent go back with the transaction.
+            PostgresProblem rolledBack;
+            rolledBack.detail = QStringLiteral("the record could not be read to its end");
+            return rolledBack;
         }
         if (refused)
             return refused;
         return flush();
     });
+    if (refusal) {
+        *lines = 0;
+        return refusal;
+    }
     if (failed)
         return serverProblem(*failed, stored.plan.name);
-    if (refusal)
-        *lines = 0;
-    return refusal;
+    return std::nullopt;
 }
 
 QList<LedgerStation> PostgresLedgerServer::stations(const LedgerPlan &plan,

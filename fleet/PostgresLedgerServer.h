@@ -27,7 +27,7 @@ public:
     std::optional<RecordProblem>
     lines(const LedgerPlan &plan, qint64 afterLine,
           const std::function<bool(qint64 line, const QByteArray &text)> &visit) override;
-    std::optional<RecordProblem> importRecord(const QString &path, const Plan &plan,
+    std::optional<RecordProblem> importRecord(const RecordContent &record, const Plan &plan,
                                               const QByteArray &planContent, const QString &name,
                                               const QString &network, qint64 *lines) override;
     QList<LedgerStation> stations(const LedgerPlan &plan,

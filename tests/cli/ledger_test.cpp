@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QTemporaryDir>
@@ -395,6 +396,56 @@ TEST_F(CliLedgerTest, APlanWhoseAddressesAnotherPlanGivesOnItsNetworkIsRefused)
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.describe();
     EXPECT_EQ(DevsimTest::appliedWrites(*northDevice), 1);
     EXPECT_EQ(DevsimTest::appliedWrites(*southDevice), 1);
+}
+
+// A record that cannot be read to its end while it is brought in leaves nothing of it in the
+// ledger: brought in again once it reads, it comes in whole.
+TEST_F(CliLedgerTest, ARecordThatFailsToReadIsBroughtInWholeOrNotAtAll)
+{
+#ifndef RECORD_FAULT_SHIM
+    GTEST_SKIP() << "no fault shim on this system";
+#else
+    // More rows than go to the server in one statement, before the failing read.
+    constexpr int Units = 3000;
+    QByteArray planText = "unit,address,channel,line\r\n";
+    for (int i = 1; i <= Units; ++i)
+        planText += QStringLiteral("H-%1,%2,5,19200-8N1\r\n").arg(i, 4, 10, u'0').arg(i).toUtf8();
+    const QString plan = writeFile(m_dir, "half.csv", planText);
+    const QByteArray sha = QCryptographicHash::hash(planText, QCryptographicHash::Sha256).toHex();
+    RecordHeader made = FleetTest::header(sha);
+    made.planFile = plan;
+    QList<RecordEntry> entries;
+    for (int i = 1; i <= Units; ++i) {
+        const QByteArray unit = QStringLiteral("H-%1").arg(i, 4, 10, u'0').toUtf8();
+        entries << FleetTest::entry(unit.constData(), Outcome::Verified, FleetTest::settings(i),
+                                    "2026-05-03T10:32:07.000Z", sha);
+        entries.last().planFile = plan;
+    }
+    const QString record = m_dir.filePath("half.record.jsonl");
+    ASSERT_EQ(FleetTest::appendTo(record, entries, made), std::nullopt);
+
+    // The record is read whole twice, to check it, before its rows go to the server, each time
+    // in pieces of 256 KiB and one read more at its end; the third reading fails at its last
+    // piece, after more than a statement's rows were sent.
+    const qint64 pieces = (QFileInfo(record).size() + 256 * 1024 - 1) / (256 * 1024);
+    ASSERT_GE(pieces, 4);
+    const QByteArray preload = qgetenv("LD_PRELOAD");
+    qputenv("LD_PRELOAD", (preload.isEmpty() ? QByteArray() : preload + ':') + RECORD_FAULT_SHIM);
+    qputenv("OSTREL_FAIL_CALL", "read");
+    qputenv("OSTREL_FAIL_AFTER", QByteArray::number(2 * (pieces + 1) + pieces - 1));
+    const CliRun failed = runCli({"ledger", "import", record, "--ledger", admin()});
+    qunsetenv("OSTREL_FAIL_CALL");
+    qunsetenv("OSTREL_FAIL_AFTER");
+    preload.isEmpty() ? qunsetenv("LD_PRELOAD") : qputenv("LD_PRELOAD", preload);
+    EXPECT_NE(failed.exitCode, 0) << failed.describe();
+    EXPECT_FALSE(failed.out.contains("as the plan")) << failed.describe();
+
+    const CliRun imported = runCli({"ledger", "import", record, "--ledger", admin()});
+    ASSERT_EQ(imported.exitCode, 0) << imported.describe();
+    const CliRun exported = runCli({"report", "--ledger", admin(), "--plan", "half", "--jsonl"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.describe();
+    EXPECT_EQ(exported.out, readFile(record));
+#endif
 }
 
 TEST_F(CliLedgerTest, ARecordBroughtInIsGivenBackLineForLine)

@@ -1,8 +1,8 @@
 // Test equipment, preloaded into ostrel-cli by the record fault tests: the record's own file
-// descriptor fails as a failing disk fails it. OSTREL_FAIL_CALL names the call ("write" or
-// "fsync"), OSTREL_FAIL_AFTER how many of them on the record succeed first, OSTREL_FAIL_ERRNO the
-// error (a number; EIO by default). Only files whose name ends in ".record.jsonl" are touched;
-// every other file, and every port, is left to the system.
+// descriptor fails as a failing disk fails it. OSTREL_FAIL_CALL names the call ("write",
+// "fsync" or "read"), OSTREL_FAIL_AFTER how many of them on the record succeed first,
+// OSTREL_FAIL_ERRNO the error (a number; EIO by default). Only files whose name ends in
+// ".record.jsonl" are touched; every other file, and every port, is left to the system.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -99,6 +99,23 @@ int open64(const char *path, int flags, ...)
     return fd;
 }
 
+// What a fortified open() without a mode calls when its flags are not known when compiled.
+int __open_2(const char *path, int flags)
+{
+    static auto real = next<int (*)(const char *, int)>("__open_2");
+    const int fd = real(path, flags);
+    track(fd, path);
+    return fd;
+}
+
+int __open64_2(const char *path, int flags)
+{
+    static auto real = next<int (*)(const char *, int)>("__open64_2");
+    const int fd = real(path, flags);
+    track(fd, path);
+    return fd;
+}
+
 int openat(int folder, const char *path, int flags, ...)
 {
     va_list arguments;
@@ -128,6 +145,16 @@ ssize_t write(int fd, const void *data, size_t size)
         return -1;
     }
     static auto real = next<ssize_t (*)(int, const void *, size_t)>("write");
+    return real(fd, data, size);
+}
+
+ssize_t read(int fd, void *data, size_t size)
+{
+    if (tracked(fd) && fails("read")) {
+        errno = failure();
+        return -1;
+    }
+    static auto real = next<ssize_t (*)(int, void *, size_t)>("read");
     return real(fd, data, size);
 }
 
